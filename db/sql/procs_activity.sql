@@ -130,22 +130,62 @@ BEGIN
   SET @result = ROW_COUNT();
 END//
 
--- Ranks today's recharges (run by the operator at the end of the day, again at will): every
--- account that recharged today gets a reward record of today's 00:00 with its amount and rank
--- (a rank without a row in the reward table earns nothing); a record not yet drawn takes the newer
--- amount and rank, a drawn one stays. @result 1.
+-- Writes the reward records of the recharges from p_since to before p_until: each account that
+-- recharged on a local day gets a record of that day's 00:00 with its amount and rank (the larger
+-- amount first, the smaller account id first on a tie; a rank without a row in the reward table
+-- earns nothing); a record not yet drawn takes the newer amount and rank, a drawn one stays. A
+-- function, so that the procedures of the list stay the only ones. Returns 1.
+DROP FUNCTION IF EXISTS `ChargeRankDays`//
+CREATE FUNCTION `ChargeRankDays`(p_since INT UNSIGNED, p_until INT UNSIGNED) RETURNS INT MODIFIES SQL DATA
+BEGIN
+  INSERT INTO charge_reward (acc_id, record_time, amount, rank_no)
+    SELECT t.ranked_acc, t.day_start, t.total,
+           ROW_NUMBER() OVER (PARTITION BY t.day_start ORDER BY t.total DESC, t.ranked_acc) AS place
+      FROM (SELECT acc_id AS ranked_acc, UNIX_TIMESTAMP(DATE(FROM_UNIXTIME(charge_time))) AS day_start,
+                   SUM(amount) AS total
+              FROM charge_record WHERE charge_time >= p_since AND charge_time < p_until
+             GROUP BY day_start, acc_id HAVING SUM(amount) > 0) t
+    ON DUPLICATE KEY UPDATE amount = IF(drawn = 0, VALUES(amount), amount),
+                            rank_no = IF(drawn = 0, VALUES(rank_no), rank_no);
+  RETURN 1;
+END//
+
+-- Ranks today's recharges (run by the operator at the end of the day, again at will). @result 1.
 DROP PROCEDURE IF EXISTS `FixPointCharge`//
 CREATE PROCEDURE `FixPointCharge`()
 BEGIN
-  DECLARE v_today INT UNSIGNED DEFAULT UNIX_TIMESTAMP(CURDATE());
-  INSERT INTO charge_reward (acc_id, record_time, amount, rank_no)
-    SELECT t.ranked_acc, v_today, t.total, t.place FROM (
-      SELECT acc_id AS ranked_acc, SUM(amount) AS total,
-             ROW_NUMBER() OVER (ORDER BY SUM(amount) DESC, acc_id) AS place
-        FROM charge_record WHERE charge_time >= v_today GROUP BY acc_id HAVING SUM(amount) > 0) t
-    ON DUPLICATE KEY UPDATE amount = IF(drawn = 0, VALUES(amount), amount),
-                            rank_no = IF(drawn = 0, VALUES(rank_no), rank_no);
+  SET @result = ChargeRankDays(UNIX_TIMESTAMP(CURDATE()), 4294967295);
+END//
+
+-- Ranks the recharges of every day that has ended again, so that a day the end-of-day step missed
+-- has its records too (today is that step's); only while the recharge ranking is switched on.
+-- @result 1 ranked, 0 while it is off (the records unchanged).
+DROP PROCEDURE IF EXISTS `RefreshChargeRank`//
+CREATE PROCEDURE `RefreshChargeRank`()
+BEGIN
+  SET @result = 0;
+  IF IFNULL((SELECT enabled FROM charge_rank_switch WHERE id = 1), 0) <> 0 THEN
+    SET @result = ChargeRankDays(0, UNIX_TIMESTAMP(CURDATE()));
+  END IF;
+END//
+
+-- Every reward record of the account, drawn or not, newest first: (amount, rank, record time,
+-- drawn). @result 1.
+DROP PROCEDURE IF EXISTS `GetChargeRankHistory`//
+CREATE PROCEDURE `GetChargeRankHistory`(IN p_acc INT UNSIGNED)
+BEGIN
   SET @result = 1;
+  SELECT amount, rank_no, record_time, drawn FROM charge_reward WHERE acc_id = p_acc ORDER BY record_time DESC;
+END//
+
+-- Removes the feedings made before local 00:00 p_days days ago (today's always stay: they count
+-- towards the daily limit); the bowls' counts are kept apart and stay. @result the feedings removed.
+DROP PROCEDURE IF EXISTS `CheckTreasureBowlHis`//
+CREATE PROCEDURE `CheckTreasureBowlHis`(IN p_days INT)
+BEGIN
+  DELETE FROM treasure_feed
+   WHERE feed_time < UNIX_TIMESTAMP(CURDATE() - INTERVAL GREATEST(IFNULL(p_days, 0), 0) DAY);
+  SET @result = ROW_COUNT();
 END//
 
 DELIMITER ;

@@ -1,14 +1,15 @@
--- The auction procedures. Goods never vanish: a sold, outbid, cancelled, expired or refused
--- listing or require sends its item records and money to the role they belong to by mail (sender
--- "Auction", system mail of the auction type, kept 30 days). A lock keeps a row for one role for
--- 60 seconds; a later lock of another role, or the settling of an overdue row, waits for it to
--- expire. Searches settle the overdue rows first.
+-- The auction procedures. Goods never vanish: a sold, outbid, cancelled, expired, returned or
+-- refused listing or require sends its item records and money to the role they belong to by mail
+-- (sender "Auction", system mail of the auction type, kept 30 days). A lock keeps a row for one
+-- role for 60 seconds; a later lock of another role, the settling of an overdue row or an
+-- operator's step on it waits for it to expire. Searches settle the overdue rows first.
 DELIMITER //
 
--- One auction mail (a function, so that the procedure list stays the server's): 1 when stored.
+-- One auction mail (a function, so that the procedure list stays the server's), p_text its text
+-- (none when NULL): 1 when stored.
 DROP PROCEDURE IF EXISTS `AucMail`//
 DROP FUNCTION IF EXISTS `AucMail`//
-CREATE FUNCTION `AucMail`(p_receiver BLOB, p_title BLOB, p_attach BLOB, p_money INT) RETURNS INT
+CREATE FUNCTION `AucMail`(p_receiver BLOB, p_title BLOB, p_attach BLOB, p_money INT, p_text BLOB) RETURNS INT
 MODIFIES SQL DATA
 BEGIN
   DECLARE v_now INT UNSIGNED DEFAULT UNIX_TIMESTAMP();
@@ -17,7 +18,7 @@ BEGIN
   END IF;
   INSERT INTO mail (receiver, sender, title, sender_type, mail_type, content, attach, money, price,
                     sent_at, expires_at)
-    VALUES (p_receiver, 'Auction', p_title, 2, 1, '', IFNULL(p_attach, ''), GREATEST(p_money, 0), 0,
+    VALUES (p_receiver, 'Auction', p_title, 2, 1, IFNULL(p_text, ''), IFNULL(p_attach, ''), GREATEST(p_money, 0), 0,
             v_now, v_now + 30 * 86400);
   RETURN 1;
 END//
@@ -193,10 +194,10 @@ BEGIN
      AND lock_mode IN (0, 1) AND p_price > bid_price
    FOR UPDATE;
   IF v_found = 1 THEN
-    DO AucMail(v_bidder, 'Auction outbid', NULL, v_bid);
+    DO AucMail(v_bidder, 'Auction outbid', NULL, v_bid, NULL);
     IF v_mode = 1 THEN
-      DO AucMail(p_name, 'Auction bought', v_record, 0);
-      DO AucMail(v_seller, 'Auction sold', NULL, p_price);
+      DO AucMail(p_name, 'Auction bought', v_record, 0, NULL);
+      DO AucMail(v_seller, 'Auction sold', NULL, p_price, NULL);
       DELETE FROM auction_sale WHERE id = p_id;
     ELSE
       UPDATE auction_sale SET bid_price = p_price, bidder_name = IFNULL(p_name, ''), bidder_uuid = p_uuid,
@@ -229,8 +230,8 @@ BEGIN
    WHERE id = p_id AND settle = 0 AND seller_uuid = p_uuid AND lock_uuid = p_uuid AND p_uuid <> ''
    FOR UPDATE;
   IF v_found = 1 THEN
-    DO AucMail(v_seller, 'Auction cancelled', v_record, 0);
-    DO AucMail(v_bidder, 'Auction outbid', NULL, v_bid);
+    DO AucMail(v_seller, 'Auction cancelled', v_record, 0, NULL);
+    DO AucMail(v_bidder, 'Auction outbid', NULL, v_bid, NULL);
     DELETE FROM auction_sale WHERE id = p_id;
     SET @result = 1;
   END IF;
@@ -349,8 +350,8 @@ BEGIN
      AND p_count >= 1 AND p_count <= count_left AND LENGTH(p_record) = 481
    FOR UPDATE;
   IF v_found = 1 THEN
-    DO AucMail(v_buyer, 'Require filled', p_record, 0);
-    DO AucMail(p_name, 'Require sold', NULL, v_unit * p_count);
+    DO AucMail(v_buyer, 'Require filled', p_record, 0, NULL);
+    DO AucMail(p_name, 'Require sold', NULL, v_unit * p_count, NULL);
     UPDATE auction_require SET count_left = count_left - p_count, lock_uuid = '', lock_until = 0, lock_count = 0
      WHERE id = p_id;
     DELETE FROM auction_require WHERE id = p_id AND count_left <= 0;
@@ -380,7 +381,86 @@ BEGIN
      AND (lock_until <= v_now OR lock_uuid = p_uuid)
    FOR UPDATE;
   IF v_found = 1 THEN
-    DO AucMail(v_buyer, 'Require cancelled', NULL, v_money);
+    DO AucMail(v_buyer, 'Require cancelled', NULL, v_money, NULL);
+    DELETE FROM auction_require WHERE id = p_id;
+    SET @result = 1;
+  END IF;
+  COMMIT;
+END//
+
+-- Ends listing p_id now (the operator's step), when no role holds it locked: the item back to the
+-- seller and a bid back to its bidder, each mail under p_title ("Auction returned" when NULL)
+-- with the text p_text. @result 1 returned, 0 no such listing or locked.
+DROP PROCEDURE IF EXISTS `ReturnAuction`//
+CREATE PROCEDURE `ReturnAuction`(IN p_id INT, IN p_title BLOB, IN p_text BLOB)
+BEGIN
+  DECLARE v_now INT UNSIGNED DEFAULT UNIX_TIMESTAMP();
+  DECLARE v_found INT DEFAULT 0;
+  DECLARE v_seller VARBINARY(64) DEFAULT '';
+  DECLARE v_bidder VARBINARY(64) DEFAULT '';
+  DECLARE v_bid INT DEFAULT 0;
+  DECLARE v_record BLOB DEFAULT NULL;
+  DECLARE EXIT HANDLER FOR SQLEXCEPTION BEGIN ROLLBACK; RESIGNAL; END;
+  SET @result = 0;
+  START TRANSACTION;
+  SELECT 1, seller_name, bidder_name, bid_price, record INTO v_found, v_seller, v_bidder, v_bid, v_record
+    FROM auction_sale WHERE id = p_id AND settle = 0 AND lock_until <= v_now
+   FOR UPDATE;
+  IF v_found = 1 THEN
+    DO AucMail(v_seller, IFNULL(p_title, 'Auction returned'), v_record, 0, p_text);
+    DO AucMail(v_bidder, IFNULL(p_title, 'Auction returned'), NULL, v_bid, p_text);
+    DELETE FROM auction_sale WHERE id = p_id;
+    SET @result = 1;
+  END IF;
+  COMMIT;
+END//
+
+-- Sells listing p_id now to its highest bidder (the operator's step) when its bid is still
+-- p_price and no role holds it locked: the item to the bidder, the bid to the seller, as an
+-- overdue listing settles. @result 1 sold, 0 no such listing, no bid, another bid or locked.
+DROP PROCEDURE IF EXISTS `WinAuction`//
+CREATE PROCEDURE `WinAuction`(IN p_id INT, IN p_price INT)
+BEGIN
+  DECLARE v_now INT UNSIGNED DEFAULT UNIX_TIMESTAMP();
+  DECLARE v_found INT DEFAULT 0;
+  DECLARE v_seller VARBINARY(64) DEFAULT '';
+  DECLARE v_bidder VARBINARY(64) DEFAULT '';
+  DECLARE v_record BLOB DEFAULT NULL;
+  DECLARE EXIT HANDLER FOR SQLEXCEPTION BEGIN ROLLBACK; RESIGNAL; END;
+  SET @result = 0;
+  START TRANSACTION;
+  SELECT 1, seller_name, bidder_name, record INTO v_found, v_seller, v_bidder, v_record
+    FROM auction_sale
+   WHERE id = p_id AND settle = 0 AND lock_until <= v_now AND bidder_name <> '' AND p_price > 0
+     AND bid_price = p_price
+   FOR UPDATE;
+  IF v_found = 1 THEN
+    DO AucMail(v_bidder, 'Auction won', v_record, 0, NULL);
+    DO AucMail(v_seller, 'Auction sold', NULL, p_price, NULL);
+    DELETE FROM auction_sale WHERE id = p_id;
+    SET @result = 1;
+  END IF;
+  COMMIT;
+END//
+
+-- Ends require p_id now (the operator's step), when no role holds it locked: the money of the
+-- items not delivered back to the buyer, mailed under p_title ("Require returned" when NULL) with
+-- the text p_text. @result 1 returned, 0 no such require or locked.
+DROP PROCEDURE IF EXISTS `ReturnRequire`//
+CREATE PROCEDURE `ReturnRequire`(IN p_id INT, IN p_title BLOB, IN p_text BLOB)
+BEGIN
+  DECLARE v_now INT UNSIGNED DEFAULT UNIX_TIMESTAMP();
+  DECLARE v_found INT DEFAULT 0;
+  DECLARE v_buyer VARBINARY(64) DEFAULT '';
+  DECLARE v_money INT DEFAULT 0;
+  DECLARE EXIT HANDLER FOR SQLEXCEPTION BEGIN ROLLBACK; RESIGNAL; END;
+  SET @result = 0;
+  START TRANSACTION;
+  SELECT 1, buyer_name, count_left * (unit_price + tax) INTO v_found, v_buyer, v_money
+    FROM auction_require WHERE id = p_id AND settle = 0 AND lock_until <= v_now
+   FOR UPDATE;
+  IF v_found = 1 THEN
+    DO AucMail(v_buyer, IFNULL(p_title, 'Require returned'), NULL, v_money, p_text);
     DELETE FROM auction_require WHERE id = p_id;
     SET @result = 1;
   END IF;

@@ -1396,3 +1396,76 @@ BEGIN
 END//
 
 DELIMITER ;
+
+DELIMITER //
+
+-- ---- pending pet mixes: the operator's checks
+
+-- A mix holding no pet record hands out nothing but shows as pending: such rows are removed.
+-- @result the rows removed.
+DROP PROCEDURE IF EXISTS `CheckCreatureMix`//
+CREATE PROCEDURE `CheckCreatureMix`()
+BEGIN
+  DELETE FROM crt_mix WHERE IFNULL(LENGTH(record1), 0) = 0 AND IFNULL(LENGTH(record2), 0) = 0;
+  SET @result = ROW_COUNT();
+END//
+
+-- A pending mix finishes at the latest one mix time from now (after the mix time was shortened
+-- or the clock set back). @result the mixes brought forward.
+DROP PROCEDURE IF EXISTS `CheckCompleteMix`//
+CREATE PROCEDURE `CheckCompleteMix`()
+BEGIN
+  DECLARE v_latest BIGINT DEFAULT UNIX_TIMESTAMP() + IFNULL((SELECT MAX(seconds) FROM crt_mix_setting WHERE id = 1), 0);
+  UPDATE crt_mix SET ready_at = v_latest WHERE ready_at > v_latest;
+  SET @result = ROW_COUNT();
+END//
+
+-- ---- the operators' address lists
+
+-- Makes special_status hold exactly the pairs of address list p_list among the rows that list
+-- wrote: pairs dropped from the list go, new ones come (a pair already there stays with the list
+-- or hand that wrote it). A function, so that the procedures of the list stay the only ones.
+-- Returns 1.
+DROP FUNCTION IF EXISTS `SpecialIPRefresh`//
+CREATE FUNCTION `SpecialIPRefresh`(p_list TINYINT) RETURNS INT MODIFIES SQL DATA
+BEGIN
+  DELETE s FROM special_status s
+    LEFT JOIN special_ip l ON l.list_no = p_list AND l.ip = s.ip AND l.status_id = s.status_id
+   WHERE s.list_no = p_list AND l.list_no IS NULL;
+  INSERT IGNORE INTO special_status (ip, status_id, list_no)
+    SELECT ip, status_id, p_list FROM special_ip WHERE list_no = p_list;
+  RETURN 1;
+END//
+
+-- RefreshSpecialIP<n>: the refresh of address list n.
+DROP PROCEDURE IF EXISTS `RefreshSpecialIP1`//
+CREATE PROCEDURE `RefreshSpecialIP1`() SET @result = SpecialIPRefresh(1)//
+
+DROP PROCEDURE IF EXISTS `RefreshSpecialIP2`//
+CREATE PROCEDURE `RefreshSpecialIP2`() SET @result = SpecialIPRefresh(2)//
+
+DROP PROCEDURE IF EXISTS `RefreshSpecialIP3`//
+CREATE PROCEDURE `RefreshSpecialIP3`() SET @result = SpecialIPRefresh(3)//
+
+DROP PROCEDURE IF EXISTS `RefreshSpecialIP4`//
+CREATE PROCEDURE `RefreshSpecialIP4`() SET @result = SpecialIPRefresh(4)//
+
+DROP PROCEDURE IF EXISTS `RefreshSpecialIP5`//
+CREATE PROCEDURE `RefreshSpecialIP5`() SET @result = SpecialIPRefresh(5)//
+
+DROP PROCEDURE IF EXISTS `RefreshSpecialIP6`//
+CREATE PROCEDURE `RefreshSpecialIP6`() SET @result = SpecialIPRefresh(6)//
+
+DROP PROCEDURE IF EXISTS `RefreshSpecialIP7`//
+CREATE PROCEDURE `RefreshSpecialIP7`() SET @result = SpecialIPRefresh(7)//
+
+DROP PROCEDURE IF EXISTS `RefreshSpecialIP8`//
+CREATE PROCEDURE `RefreshSpecialIP8`() SET @result = SpecialIPRefresh(8)//
+
+DROP PROCEDURE IF EXISTS `RefreshSpecialIP9`//
+CREATE PROCEDURE `RefreshSpecialIP9`() SET @result = SpecialIPRefresh(9)//
+
+DROP PROCEDURE IF EXISTS `RefreshSpecialIP10`//
+CREATE PROCEDURE `RefreshSpecialIP10`() SET @result = SpecialIPRefresh(10)//
+
+DELIMITER ;

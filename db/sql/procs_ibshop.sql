@@ -3,8 +3,10 @@
 -- the column order of ib_shop_offer. The IB market sells parcels of premium currency for money
 -- (diamond_sale), the money market parcels of money for premium currency (gold_sale): the seller's
 -- side is taken when the offer is made (the world takes money, these procedures premium currency),
--- and a purchase moves premium currency between the accounts and mails the money. Texts arrive as
--- bound values only. Every procedure sets @result; an SQL error rolls back and leaves it 0.
+-- and a purchase moves premium currency between the accounts and mails the money; an offer given
+-- back returns the seller's side the same way (money by mail, premium currency to the account). The
+-- shop's refill, sales count and answer cleanup are the operator's steps. Texts arrive as bound
+-- values only. Every procedure sets @result; an SQL error rolls back and leaves it 0.
 DELIMITER //
 
 -- The searches' rows: the 25 answer columns, the catalogue's own order, then whether the offer is
@@ -164,8 +166,13 @@ BEGIN
   SET @result = 1;
 END//
 
--- A market offer is open while it has not expired; an IB offer locked by a buyer stays his for
--- 60 seconds. The offer lists: offers of an amount in p_min..p_max, cheapest first, p_count rows
+-- Whether a buyer holds a market offer: a hold lasts 60 seconds from its taking.
+DROP FUNCTION IF EXISTS `MarketHeld`//
+CREATE FUNCTION `MarketHeld`(p_locker VARBINARY(64), p_locked INT UNSIGNED) RETURNS INT NOT DETERMINISTIC NO SQL
+RETURN p_locker <> '' AND p_locked + 60 >= UNIX_TIMESTAMP()//
+
+-- A market offer is open while it has not expired; an offer held by a buyer stays his for 60
+-- seconds. The offer lists: offers of an amount in p_min..p_max, cheapest first, p_count rows
 -- from p_offset, in the columns id, amount, price, seller's account. @result the number of offers.
 DROP PROCEDURE IF EXISTS `SearchDiamondSale`//
 CREATE PROCEDURE `SearchDiamondSale`(IN p_min INT, IN p_max INT, IN p_count INT, IN p_offset INT,
@@ -174,10 +181,10 @@ BEGIN
   DECLARE v_now INT UNSIGNED DEFAULT UNIX_TIMESTAMP();
   SET @result = -1;
   SELECT id, amount, price, acc_id FROM diamond_sale
-   WHERE amount BETWEEN p_min AND p_max AND expires_at > v_now AND (locker = '' OR locked_at + 60 < v_now)
+   WHERE amount BETWEEN p_min AND p_max AND expires_at > v_now AND NOT MarketHeld(locker, locked_at)
    ORDER BY price, id LIMIT p_offset, p_count;
   SELECT COUNT(*) INTO @result FROM diamond_sale
-   WHERE amount BETWEEN p_min AND p_max AND expires_at > v_now AND (locker = '' OR locked_at + 60 < v_now);
+   WHERE amount BETWEEN p_min AND p_max AND expires_at > v_now AND NOT MarketHeld(locker, locked_at);
 END//
 
 DROP PROCEDURE IF EXISTS `SearchGoldSale`//
@@ -186,10 +193,10 @@ CREATE PROCEDURE `SearchGoldSale`(IN p_min INT, IN p_max INT, IN p_count INT, IN
 BEGIN
   SET @result = -1;
   SELECT id, amount, price, acc_id FROM gold_sale
-   WHERE amount BETWEEN p_min AND p_max AND expires_at > UNIX_TIMESTAMP()
+   WHERE amount BETWEEN p_min AND p_max AND expires_at > UNIX_TIMESTAMP() AND NOT MarketHeld(locker, locked_at)
    ORDER BY price, id LIMIT p_offset, p_count;
   SELECT COUNT(*) INTO @result FROM gold_sale
-   WHERE amount BETWEEN p_min AND p_max AND expires_at > UNIX_TIMESTAMP();
+   WHERE amount BETWEEN p_min AND p_max AND expires_at > UNIX_TIMESTAMP() AND NOT MarketHeld(locker, locked_at);
 END//
 
 -- An IB offer: p_amount of the seller's plain premium currency is taken and offered for p_price
@@ -248,7 +255,7 @@ proc: BEGIN
     COMMIT;
     LEAVE proc;
   END IF;
-  IF v_locker <> '' AND v_locker <> p_buyer AND v_locked + 60 >= v_now THEN
+  IF v_locker <> p_buyer AND MarketHeld(v_locker, v_locked) THEN
     COMMIT;
     SET @result = 2;
     LEAVE proc;
@@ -310,7 +317,8 @@ END//
 
 -- The purchase of a money offer for its price in the buyer's plain premium currency: the price
 -- goes to the seller's account, the money to the buyer by mail. Row 0: seller, amount, price.
--- @result 1 bought, 2 the balance is short, 3 expired or gone, 4 the buyer's own offer.
+-- @result 1 bought, 2 the balance is short, 3 expired or gone, 4 the buyer's own offer, 5 held by
+-- another buyer.
 DROP PROCEDURE IF EXISTS `WinGoldSale`//
 CREATE PROCEDURE `WinGoldSale`(IN p_id INT, IN p_buyer BLOB, IN p_acc INT UNSIGNED, IN p_acc2 INT UNSIGNED,
                                IN p_name BLOB, IN p_level INT UNSIGNED, IN p_prof INT UNSIGNED,
@@ -323,10 +331,13 @@ proc: BEGIN
   DECLARE v_amount INT UNSIGNED;
   DECLARE v_price INT UNSIGNED;
   DECLARE v_expires INT UNSIGNED;
+  DECLARE v_locker VARBINARY(64);
+  DECLARE v_locked INT UNSIGNED;
   DECLARE EXIT HANDLER FOR SQLEXCEPTION BEGIN ROLLBACK; SET @result = 0; END;
   SET @result = 0;
   START TRANSACTION;
-  SELECT seller, acc_id, amount, price, expires_at INTO v_seller, v_seller_acc, v_amount, v_price, v_expires
+  SELECT seller, acc_id, amount, price, expires_at, locker, locked_at
+    INTO v_seller, v_seller_acc, v_amount, v_price, v_expires, v_locker, v_locked
     FROM gold_sale WHERE id = p_id FOR UPDATE;
   IF v_seller IS NULL OR v_expires <= v_now THEN
     COMMIT;
@@ -336,6 +347,11 @@ proc: BEGIN
   IF v_seller_acc = p_acc THEN
     COMMIT;
     SET @result = 4;
+    LEAVE proc;
+  END IF;
+  IF v_locker <> p_buyer AND MarketHeld(v_locker, v_locked) THEN
+    COMMIT;
+    SET @result = 5;
     LEAVE proc;
   END IF;
   IF AccTakeIB(p_acc, p_acc2, p_level, p_prof, p_ip, p_kind, p_key, p_count, v_price, v_price, 0) = 2 THEN
@@ -352,6 +368,143 @@ proc: BEGIN
   SELECT v_seller, v_amount, v_price;
   COMMIT;
   SET @result = 1;
+END//
+
+-- A buyer's hold on an open money offer. Row 0: its price. @result 1 held, 2 held by another
+-- buyer, 0 no such open offer or the buyer's own.
+DROP PROCEDURE IF EXISTS `LockGoldSale`//
+CREATE PROCEDURE `LockGoldSale`(IN p_id INT, IN p_acc INT UNSIGNED, IN p_buyer BLOB)
+BEGIN
+  DECLARE v_now INT UNSIGNED DEFAULT UNIX_TIMESTAMP();
+  SET @result = 0;
+  UPDATE gold_sale SET locker = p_buyer, locked_at = v_now
+   WHERE id = p_id AND expires_at > v_now AND acc_id <> p_acc AND IFNULL(p_buyer, '') <> ''
+     AND (locker = p_buyer OR NOT MarketHeld(locker, locked_at));
+  IF EXISTS (SELECT 1 FROM gold_sale WHERE id = p_id AND locker = p_buyer AND locked_at = v_now) THEN
+    SELECT price FROM gold_sale WHERE id = p_id;
+    SET @result = 1;
+  ELSEIF EXISTS (SELECT 1 FROM gold_sale WHERE id = p_id AND expires_at > v_now AND acc_id <> p_acc) THEN
+    SET @result = 2;
+  END IF;
+END//
+
+-- Releases the buyer's hold. @result 1 released, 0 not held by him.
+DROP PROCEDURE IF EXISTS `UnlockGoldSale`//
+CREATE PROCEDURE `UnlockGoldSale`(IN p_id INT, IN p_buyer BLOB)
+BEGIN
+  UPDATE gold_sale SET locker = '', locked_at = 0 WHERE id = p_id AND locker = p_buyer AND locker <> '';
+  SET @result = ROW_COUNT();
+END//
+
+-- Releases every hold of a market (after a restart no buyer is paying). @result 1.
+DROP PROCEDURE IF EXISTS `UnlockAllGoldSale`//
+CREATE PROCEDURE `UnlockAllGoldSale`()
+BEGIN
+  UPDATE gold_sale SET locker = '', locked_at = 0 WHERE locker <> '';
+  SET @result = 1;
+END//
+
+DROP PROCEDURE IF EXISTS `UnlockAllDiamondSale`//
+CREATE PROCEDURE `UnlockAllDiamondSale`()
+BEGIN
+  UPDATE diamond_sale SET locker = '', locked_at = 0 WHERE locker <> '';
+  SET @result = 1;
+END//
+
+-- Gives money offer p_id back to its seller (its money by mail) and ends it; p_id 0 gives back
+-- every expired offer. An offer a buyer holds stays until the hold ends. The offers are marked
+-- with a locker text no buyer has (it starts with a zero byte) inside the one transaction, so
+-- that the mails and the removal take the same rows. @result the offers given back.
+DROP PROCEDURE IF EXISTS `ReturnGoldSale`//
+CREATE PROCEDURE `ReturnGoldSale`(IN p_id INT)
+BEGIN
+  DECLARE v_now INT UNSIGNED DEFAULT UNIX_TIMESTAMP();
+  DECLARE v_mark VARBINARY(64) DEFAULT CONCAT(CHAR(0 USING binary), 'return', CONNECTION_ID());
+  DECLARE EXIT HANDLER FOR SQLEXCEPTION BEGIN ROLLBACK; SET @result = 0; END;
+  SET @result = 0;
+  START TRANSACTION;
+  UPDATE gold_sale SET locker = v_mark
+   WHERE IF(p_id = 0, expires_at <= v_now, id = p_id) AND NOT MarketHeld(locker, locked_at);
+  SET @result = ROW_COUNT();
+  INSERT INTO mail (receiver, sender, title, sender_type, content, attach, money, sent_at, expires_at)
+    SELECT seller, '', '', 2, '', '', amount, v_now, v_now + 30 * 86400
+      FROM gold_sale WHERE (p_id = 0 OR id = p_id) AND locker = v_mark ORDER BY id;
+  DELETE FROM gold_sale WHERE (p_id = 0 OR id = p_id) AND locker = v_mark;
+  COMMIT;
+END//
+
+-- Gives every expired money offer back to its seller. @result the offers given back.
+DROP PROCEDURE IF EXISTS `CheckGoldSale`//
+CREATE PROCEDURE `CheckGoldSale`()
+BEGIN
+  CALL ReturnGoldSale(0);
+END//
+
+-- Gives IB offer p_id back to its seller (the parcel to the seller's account) and ends it; p_id 0
+-- gives back every expired offer. Held offers stay, the rows are marked as in ReturnGoldSale, and
+-- each seller is noted as a role whose sales changed. @result the offers given back.
+DROP PROCEDURE IF EXISTS `ReturnDiamondSale`//
+CREATE PROCEDURE `ReturnDiamondSale`(IN p_id INT)
+BEGIN
+  DECLARE v_now INT UNSIGNED DEFAULT UNIX_TIMESTAMP();
+  DECLARE v_mark VARBINARY(64) DEFAULT CONCAT(CHAR(0 USING binary), 'return', CONNECTION_ID());
+  DECLARE EXIT HANDLER FOR SQLEXCEPTION BEGIN ROLLBACK; SET @result = 0; END;
+  SET @result = 0;
+  START TRANSACTION;
+  UPDATE diamond_sale SET locker = v_mark
+   WHERE IF(p_id = 0, expires_at <= v_now, id = p_id) AND NOT MarketHeld(locker, locked_at);
+  SET @result = ROW_COUNT();
+  INSERT INTO account_cash (acc_id, game_id, balance)
+    SELECT d.acc_id, IFNULL((SELECT MAX(a.game_id) FROM account a WHERE a.acc_id = d.acc_id), 0), SUM(d.amount)
+      FROM diamond_sale d WHERE (p_id = 0 OR d.id = p_id) AND d.locker = v_mark GROUP BY d.acc_id
+    ON DUPLICATE KEY UPDATE balance = balance + VALUES(balance);
+  INSERT INTO diamond_sale_change (role_name)
+    SELECT seller FROM diamond_sale WHERE (p_id = 0 OR id = p_id) AND locker = v_mark ORDER BY id;
+  DELETE FROM diamond_sale WHERE (p_id = 0 OR id = p_id) AND locker = v_mark;
+  COMMIT;
+END//
+
+-- Sets the stock of offer p_id (-1 unlimited) and the count its refill sets it back to (-1 never
+-- refilled). @result 1 set, 0 no such offer or a count below -1.
+DROP PROCEDURE IF EXISTS `SetIBShopStock`//
+CREATE PROCEDURE `SetIBShopStock`(IN p_id INT, IN p_stock INT, IN p_restock INT)
+BEGIN
+  SET @result = 0;
+  IF p_stock >= -1 AND p_restock >= -1 AND EXISTS (SELECT 1 FROM ib_shop_item WHERE shop_item_id = p_id) THEN
+    UPDATE ib_shop_item SET stock = p_stock, restock = p_restock WHERE shop_item_id = p_id;
+    SET @result = 1;
+  END IF;
+END//
+
+-- The refill of the limited offers (the operator's daily step): each offer with a refill count
+-- has that stock again. @result 1.
+DROP PROCEDURE IF EXISTS `RefreshIBItemLeftCount`//
+CREATE PROCEDURE `RefreshIBItemLeftCount`()
+BEGIN
+  UPDATE ib_shop_item SET stock = restock WHERE restock >= 0;
+  SET @result = 1;
+END//
+
+-- Counts the units sold of every offer (the sales ranking) again from the purchases kept in
+-- ib_shop_record. @result 1.
+DROP PROCEDURE IF EXISTS `RefreshIBRank`//
+CREATE PROCEDURE `RefreshIBRank`()
+BEGIN
+  UPDATE ib_shop_item i
+    LEFT JOIN (SELECT shop_item_id, SUM(bought) AS units FROM ib_shop_record GROUP BY shop_item_id) r
+      ON r.shop_item_id = i.shop_item_id
+     SET i.sold = IFNULL(r.units, 0);
+  SET @result = 1;
+END//
+
+-- Forgets the answers kept for the operation ids of payments and purchases done more than a day
+-- ago. A world repeats a call within seconds of its first, so every repeat still finds its
+-- answer and is never charged twice. @result the answers removed.
+DROP PROCEDURE IF EXISTS `ResetIBResultTable`//
+CREATE PROCEDURE `ResetIBResultTable`()
+BEGIN
+  DELETE FROM ib_operation WHERE done_at + 86400 < UNIX_TIMESTAMP();
+  SET @result = ROW_COUNT();
 END//
 
 DELIMITER ;

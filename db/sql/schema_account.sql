@@ -28,7 +28,8 @@ CREATE TABLE IF NOT EXISTS ib_operation (
 -- bundle of unit_count items, with the discount in percent; whether bound currency may pay, whether
 -- it may be given to others; stock (-1 unlimited, the remaining count of a limited offer otherwise,
 -- announced when broadcast is set), units one role may buy in all (0 unlimited) and the sale window
--- in Unix seconds (0: open on that side). The shop type is the client's shop tab (13 the welfare
+-- in Unix seconds (0: open on that side); restock is the count a limited offer's stock is set back
+-- to by the refill (-1: never refilled). The shop type is the client's shop tab (13 the welfare
 -- house's sale packages, 14 the secret shop); group_id joins the variants of one offer, category,
 -- sex and vip_level are the filters of the searches, sort_order their default order and sold the
 -- units sold (the sales ranking). tag and repack are texts shown with the offer, repack the packing
@@ -47,6 +48,7 @@ CREATE TABLE IF NOT EXISTS ib_shop_item (
   giftable TINYINT NOT NULL DEFAULT 1,
   bind_allowed TINYINT NOT NULL DEFAULT 1,
   stock INT NOT NULL DEFAULT -1,
+  restock INT NOT NULL DEFAULT -1,
   broadcast TINYINT NOT NULL DEFAULT 0,
   role_limit INT UNSIGNED NOT NULL DEFAULT 0,
   sale_from INT UNSIGNED NOT NULL DEFAULT 0,
@@ -74,6 +76,7 @@ ALTER TABLE ib_shop_item
   ADD COLUMN IF NOT EXISTS discount INT NOT NULL DEFAULT 100,
   ADD COLUMN IF NOT EXISTS pay_kind TINYINT NOT NULL DEFAULT 0,
   ADD COLUMN IF NOT EXISTS giftable TINYINT NOT NULL DEFAULT 1,
+  ADD COLUMN IF NOT EXISTS restock INT NOT NULL DEFAULT -1,
   ADD COLUMN IF NOT EXISTS broadcast TINYINT NOT NULL DEFAULT 0,
   ADD COLUMN IF NOT EXISTS shop_type INT NOT NULL DEFAULT 1,
   ADD COLUMN IF NOT EXISTS group_id INT UNSIGNED NOT NULL DEFAULT 0,
@@ -122,7 +125,7 @@ CREATE TABLE IF NOT EXISTS diamond_sale (
 ) ENGINE=InnoDB;
 
 -- The money market's offers: a parcel of money (already taken from the seller's bag) for a price
--- in premium currency, until expires_at.
+-- in premium currency, until expires_at; a buyer holds an offer as on the IB market.
 CREATE TABLE IF NOT EXISTS gold_sale (
   id INT NOT NULL AUTO_INCREMENT PRIMARY KEY,
   acc_id INT UNSIGNED NOT NULL,
@@ -131,5 +134,12 @@ CREATE TABLE IF NOT EXISTS gold_sale (
   price INT UNSIGNED NOT NULL,
   fee INT NOT NULL DEFAULT 0,
   expires_at INT UNSIGNED NOT NULL,
+  locker VARBINARY(64) NOT NULL DEFAULT '',
+  locked_at INT UNSIGNED NOT NULL DEFAULT 0,
   KEY (amount, price)
 ) ENGINE=InnoDB;
+
+-- A money market made before buyers could hold its offers gains the hold.
+ALTER TABLE gold_sale
+  ADD COLUMN IF NOT EXISTS locker VARBINARY(64) NOT NULL DEFAULT '',
+  ADD COLUMN IF NOT EXISTS locked_at INT UNSIGNED NOT NULL DEFAULT 0;

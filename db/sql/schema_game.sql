@@ -486,3 +486,15 @@ CREATE TABLE IF NOT EXISTS db_version (
   version INT UNSIGNED NOT NULL,
   updated_at INT UNSIGNED NOT NULL
 ) ENGINE=InnoDB;
+
+-- The operators' ten address lists (list_no 1..10): each pairs addresses with the statuses their
+-- roles get, and reaches special_status when its refresh runs.
+CREATE TABLE IF NOT EXISTS special_ip (
+  list_no TINYINT NOT NULL,
+  ip INT UNSIGNED NOT NULL,
+  status_id INT UNSIGNED NOT NULL,
+  PRIMARY KEY (list_no, ip, status_id)
+) ENGINE=InnoDB;
+
+-- The list that wrote a status row (0: written by hand, which no refresh touches).
+ALTER TABLE special_status ADD COLUMN IF NOT EXISTS list_no TINYINT NOT NULL DEFAULT 0;

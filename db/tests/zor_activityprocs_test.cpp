@@ -1,11 +1,14 @@
 // The daily activities' procedures on the private server: one sign-in per role and local date
 // and the month read back; bowl feedings up to the limit and the feeder's day limit, the history
-// filters and the emptying; today's recharge ranking, its reward records made by FixPointCharge
-// and drawn once; the first-charge gift offered after a recharge until it is taken.
+// filters and the emptying, old feedings removed while today's stay; today's recharge ranking,
+// its reward records made by FixPointCharge and drawn once, the ended days ranked again only while
+// the ranking is switched on and read back as the history; the first-charge gift offered after a
+// recharge until it is taken.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "zor_dbfixture.h"
@@ -47,6 +50,68 @@ protected:
     std::string m_role;
     uint32_t m_acc = 0, m_other = 0;
 };
+
+TEST_F(ActivityProcsTest, OldFeedingsGoAndTodaysStay) {
+    ASSERT_TRUE(m_db.Exec("INSERT INTO treasure_feed (owner_name, feeder_name, feed_time) VALUES ('" +
+                          m_role +
+                          "', 'a', "
+                          "UNIX_TIMESTAMP()), ('" +
+                          m_role + "', 'b', UNIX_TIMESTAMP(CURDATE() - INTERVAL 3 DAY)), ('" + m_role +
+                          "', 'c', UNIX_TIMESTAMP(CURDATE() - INTERVAL 10 DAY))"));
+    const struct {
+        const char* call;
+        Rows left;
+    } steps[] = {
+        {"CheckTreasureBowlHis(5)", {{"a"}, {"b"}}},
+        {"CheckTreasureBowlHis(5)", {{"a"}, {"b"}}},
+        {"CheckTreasureBowlHis(-1)", {{"a"}}},
+        {"CheckTreasureBowlHis(0)", {{"a"}}},
+    };
+    for (const auto& step : steps) {
+        Call(step.call);
+        EXPECT_EQ(m_db.Query("SELECT feeder_name FROM treasure_feed WHERE owner_name = '" + m_role +
+                             "' ORDER BY id"),
+                  step.left)
+            << step.call;
+    }
+}
+
+TEST_F(ActivityProcsTest, EndedDaysAreRankedAgainOnlyWhileSwitchedOn) {
+    const std::string a = std::to_string(m_acc), o = std::to_string(m_other);
+    // Days long past hold only these recharges; the switch row and every record written here are
+    // this transaction's, rolled back at the end, so that parallel tests see neither.
+    ASSERT_TRUE(m_db.Exec("START TRANSACTION"));
+    ASSERT_TRUE(m_db.Exec(
+        "INSERT INTO charge_rank_switch (id, enabled) VALUES (1, 0) ON DUPLICATE KEY UPDATE enabled = 0"));
+    const std::string day5 = m_db.Query("SELECT UNIX_TIMESTAMP('2001-01-05')")[0][0];
+    const std::string day6 = m_db.Query("SELECT UNIX_TIMESTAMP('2001-01-06')")[0][0];
+    uint64_t detail = (uint64_t(m_acc) << 20) + 100;
+    for (const auto& [acc, amount, time] :
+         std::vector<std::tuple<std::string, int, std::string>>{{a, 100, day5 + " + 3600"},
+                                                                {o, 300, day5 + " + 60"},
+                                                                {a, 50, day6 + " + 7200"},
+                                                                {a, 10, "UNIX_TIMESTAMP()"}})
+        ASSERT_TRUE(m_db.Exec("INSERT INTO charge_record VALUES (" + std::to_string(++detail) + ", " + acc +
+                              ", 9, " + std::to_string(amount) + ", " + time + ")"));
+    const std::string history = "GetChargeRankHistory(" + a + ")";
+    EXPECT_EQ(Call("RefreshChargeRank()").second, "0") << "switched off";
+    EXPECT_EQ(Call(history), (std::pair<Rows, std::string>{{}, "1"}));
+    ASSERT_TRUE(m_db.Exec("UPDATE charge_rank_switch SET enabled = 1 WHERE id = 1"));
+    const Rows ranked{{"50", "1", day6, "0"}, {"100", "2", day5, "0"}};
+    for (int call = 0; call < 2; ++call) {
+        EXPECT_EQ(Call("RefreshChargeRank()").second, "1");
+        EXPECT_EQ(Call(history).first, ranked)
+            << "call " << call << ": newest first, today left to its own step";
+    }
+    EXPECT_EQ(Call("GetChargeRankHistory(" + o + ")").first, (Rows{{"300", "1", day5, "0"}}));
+    EXPECT_EQ(Call("DrawChargeReward(" + a + ", " + day5 + ")").second, "1");
+    ASSERT_TRUE(m_db.Exec("INSERT INTO charge_record VALUES (" + std::to_string(++detail) + ", " + a +
+                          ", 9, 20, " + day6 + " + 60)"));
+    EXPECT_EQ(Call("RefreshChargeRank()").second, "1");
+    EXPECT_EQ(Call(history).first, (Rows{{"70", "1", day6, "0"}, {"100", "2", day5, "1"}}))
+        << "a drawn record stays";
+    ASSERT_TRUE(m_db.Exec("ROLLBACK"));
+}
 
 }  // namespace
 

@@ -2,11 +2,14 @@
 // price to the seller, a higher bid returns the outbid money, a cancel returns item and bid, a
 // lock keeps a listing for one role until it expires, overdue rows settle by mail, a refused
 // listing mails nothing (the center gives its goods back), a refused require gives its money
-// back, and a fill delivers and pays.
+// back, a fill delivers and pays, and the operator's steps sell a listing to its bidder or give
+// listings and requires back, each once and never while a role holds them locked.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
 #include <string>
+#include <tuple>
+#include <vector>
 
 #include "zor_dbfixture.h"
 
@@ -153,6 +156,57 @@ TEST_F(AuctionProcsTest, ARequireIsFilledAndCancelled) {
     EXPECT_EQ(Call("UnlockRequire(0, " + R("s") + ")"), "1") << "every lock of the role";
     EXPECT_EQ(Call("CancelRequire(" + id + ", " + R("b") + ")"), "1");
     EXPECT_EQ(Mails(), std::vector<std::string>{"b:Require cancelled:33:0"});
+}
+
+TEST_F(AuctionProcsTest, OperatorStepsSellOrGiveBackOnceAndWaitForLocks) {
+    const std::string sold = List(), back = List(), bare = List();
+    for (const auto& [id, price, who] : {std::tuple{sold, 50, "b"}, std::tuple{back, 30, "c"}}) {
+        const std::string bid = std::to_string(price);
+        ASSERT_EQ(Call("LockAuction(" + id + ", " + bid + ", 0, " + R(who) + ")"), "1");
+        ASSERT_EQ(Call("BidAuction(" + id + ", " + R(who) + ", " + R(who) + ", " + bid + ")"), "1");
+    }
+    const std::string require = Call("NewRequire(" + R("b") + ", " + R("b") +
+                                     ", 'Herb', 2, 10, 1, 3, 0, 0, 0, 0, 0, 1, 2, 3, 4, -1, 3)");
+    ASSERT_EQ(Call("LockAuction(" + sold + ", 60, 0, " + R("d") + ")"), "1");
+    ASSERT_EQ(Call("LockRequire(" + require + ", 1, 0, 0, 0, 1, 2, 3, 4, 0, '', " + R("d") + ")"), "1");
+    const struct {
+        std::string call;
+        const char* why;
+    } refused[] = {
+        {"WinAuction(" + sold + ", 50)", "locked by a bidder"},
+        {"ReturnAuction(" + sold + ", NULL, NULL)", "locked by a bidder"},
+        {"ReturnRequire(" + require + ", NULL, NULL)", "locked by a seller"},
+        {"WinAuction(" + back + ", 20)", "not the bid"},
+        {"WinAuction(" + bare + ", 10)", "no bid"},
+        {"WinAuction(" + bare + ", 0)", "no bid"},
+        {"WinAuction(0, 50)", "no such listing"},
+    };
+    for (const auto& c : refused) EXPECT_EQ(Call(c.call), "0") << c.call << ": " << c.why;
+    EXPECT_TRUE(Mails().empty());
+
+    ASSERT_TRUE(m_db.Exec("UPDATE auction_sale SET lock_until = UNIX_TIMESTAMP() - 1 WHERE id = " + sold));
+    ASSERT_TRUE(
+        m_db.Exec("UPDATE auction_require SET lock_until = UNIX_TIMESTAMP() - 1 WHERE id = " + require));
+    const struct {
+        std::string call;
+        std::vector<std::string> mails;
+    } done[] = {
+        {"WinAuction(" + sold + ", 50)", {"b:Auction won:0:481", "s:Auction sold:50:0"}},
+        {"ReturnAuction(" + back + ", 'Closed', 'maintenance')", {"s:Closed:0:481", "c:Closed:30:0"}},
+        {"ReturnAuction(" + bare + ", NULL, NULL)", {"s:Auction returned:0:481"}},
+        {"ReturnRequire(" + require + ", NULL, 'maintenance')", {"b:Require returned:33:0"}},
+    };
+    for (const auto& c : done) {
+        EXPECT_EQ(Call(c.call), "1") << c.call;
+        const bool withText = c.call.find("'maintenance'") != std::string::npos;
+        EXPECT_EQ(m_db.Query("SELECT COUNT(*) FROM mail WHERE receiver LIKE '" + m_tag +
+                             "%' AND content = 'maintenance'")[0][0],
+                  std::to_string(withText ? c.mails.size() : 0))
+            << c.call << ": the operator's text";
+        EXPECT_EQ(Mails(), c.mails) << c.call;
+        EXPECT_EQ(Call(c.call), "0") << c.call << " again";
+        EXPECT_TRUE(Mails().empty()) << c.call << " again";
+    }
 }
 
 }  // namespace

@@ -1,7 +1,8 @@
 // The pet arena and pending-mix procedures on the real tables: registration takes the rank
 // after the last and a refresh keeps it, ranks swap only between registered roles, candidates
 // leave the own rank out, a role keeps its five latest fight records, and a pending mix counts
-// as running until its time is up, is refused to too few free places and is handed out once.
+// as running until its time is up, is refused to too few free places and is handed out once; the
+// operator's checks bring a mix beyond one mix time forward and remove mixes that hold no pet.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -109,6 +110,40 @@ TEST_F(CrtProcsTest, APendingMixRunsThenWaitsToBeDrawnOnce) {
     EXPECT_EQ(drawn[0][2], "pet1");
     EXPECT_TRUE(m_db.Query("CALL GetMixTimeup('" + m_A + "', 1)").empty());
     EXPECT_EQ(Result(), "4") << "handed out once";
+}
+
+TEST_F(CrtProcsTest, TheChecksBringFarMixesForwardAndRemoveEmptyOnes) {
+    // The mix time and every change are this transaction's, rolled back at the end, so that
+    // parallel tests see neither.
+    ASSERT_TRUE(m_db.Exec("START TRANSACTION"));
+    ASSERT_TRUE(m_db.Exec(
+        "INSERT INTO crt_mix_setting (id, seconds) VALUES (1, 600) ON DUPLICATE KEY UPDATE seconds = 600"));
+    const std::string now = m_db.Query("SELECT UNIX_TIMESTAMP()")[0][0];
+    ASSERT_TRUE(m_db.Exec("INSERT INTO crt_mix (role_key, record1, record2, ready_at) VALUES ('" + m_A +
+                          "', NULL, 'far', " + now + " + 100000), ('" + m_A + "', 'near', NULL, " + now +
+                          " + 10), ('" + m_A + "', NULL, NULL, " + now + " + 5), ('" + m_A + "', '', '', " +
+                          now + " - 5)"));
+    const std::string rows =
+        "SELECT CONCAT(IFNULL(record1, '-'), '/', IFNULL(record2, '-'), '/', ready_at - " + now +
+        " < 1000) FROM crt_mix WHERE role_key = '" + m_A + "' ORDER BY id";
+    const struct {
+        const char* call;
+        SRows left;
+    } steps[] = {
+        {"CheckCompleteMix()", {{"-/far/1"}, {"near/-/1"}, {"-/-/1"}, {"//1"}}},
+        {"CheckCompleteMix()", {{"-/far/1"}, {"near/-/1"}, {"-/-/1"}, {"//1"}}},
+        {"CheckCreatureMix()", {{"-/far/1"}, {"near/-/1"}}},
+        {"CheckCreatureMix()", {{"-/far/1"}, {"near/-/1"}}},
+    };
+    const std::string nearAt =
+        "SELECT ready_at - " + now + " FROM crt_mix WHERE record1 = 'near' AND role_key = '" + m_A + "'";
+    for (const auto& step : steps) {
+        m_db.Query(std::string("CALL ") + step.call);
+        EXPECT_EQ(m_db.Query(rows), step.left) << step.call;
+        EXPECT_EQ(m_db.Query(nearAt)[0][0], "10")
+            << step.call << ": a mix within the mix time keeps its time";
+    }
+    ASSERT_TRUE(m_db.Exec("ROLLBACK"));
 }
 
 }  // namespace

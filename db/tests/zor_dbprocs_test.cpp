@@ -256,7 +256,7 @@ TEST_F(WrapperTest, DatabaseDefinesEveryProcedureOfTheList) {
     ASSERT_EQ(SDBWinAuction(1, 2, nullptr, 0, -1), 1);
     IProcResult* r = WaitResult(proc);
     ASSERT_NE(r, nullptr);
-    EXPECT_EQ(r->GetExeCode(), 1644);  // SIGNAL: not implemented
+    EXPECT_EQ(r->GetExeCode(), 0);  // a real body answers
 }
 
 TEST_F(WrapperTest, LogProceduresWriteTheirRows) {
