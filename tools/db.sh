@@ -97,12 +97,11 @@ GRANT ALL ON \`$LOG_DB\`.* TO '$DB_USER'@'localhost', '$DB_USER'@'127.0.0.1';
 GRANT ALL ON \`zorath\\_test%\`.* TO '$DB_USER'@'localhost', '$DB_USER'@'127.0.0.1';
 EOF
   [ $? -eq 0 ] || return 1
-  # The game database answers every procedure: generated ones that refuse first, then our bodies.
+  # The game database holds every procedure of db/procs.txt; the log database its own.
   {
     cat "$sql/schema_game.sql" "$sql/schema_account.sql" "$sql/schema_log.sql"
     cat "$sql/schema_battlelog.sql" "$sql/schema_activity.sql" "$sql/schema_league.sql" "$sql/schema_gmquestion.sql"
     cat "$sql/schema_gm.sql" "$sql/schema_auction.sql" "$sql/schema_rank.sql"
-    python3 "$ROOT/db/gen/zor_procgen.py" --sql "$ROOT/db/procs.txt"
     cat "$sql/procs_log.sql" "$sql/procs_game.sql" "$sql/procs_account.sql" "$sql/procs_ibshop.sql"
     cat "$sql/procs_battlelog.sql" "$sql/procs_battlerace.sql" "$sql/procs_activity.sql" "$sql/procs_league.sql"
     cat "$sql/procs_societysearch.sql" "$sql/procs_gmquestion.sql" "$sql/procs_gm.sql" "$sql/procs_auction.sql"

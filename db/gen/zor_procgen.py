@@ -1,8 +1,7 @@
 #!/usr/bin/env python3
-"""Generates the stored-procedure wrappers and the refusing procedures from db/procs.txt.
+"""Generates the stored-procedure wrappers from db/procs.txt.
 
   zor_procgen.py --cpp HEADER SOURCE procs.txt   the SDB... wrappers and the name table g_ProcType
-  zor_procgen.py --sql procs.txt                 refusing procedures (SQL on stdout)
 
 Each line of procs.txt is: id name type... (argument types in push order); # starts a comment.
 """
@@ -12,12 +11,6 @@ CPP_TYPES = {
     "i8": "char", "u8": "unsigned char", "i16": "short", "u16": "unsigned short",
     "i32": "int", "u32": "unsigned int", "i64": "long long", "u64": "unsigned long long",
     "str": "const char*", "wstr": "char*", "bin": "const SBinary&",
-}
-
-SQL_TYPES = {
-    "i8": "TINYINT", "u8": "TINYINT UNSIGNED", "i16": "SMALLINT", "u16": "SMALLINT UNSIGNED",
-    "i32": "INT", "u32": "INT UNSIGNED", "i64": "BIGINT", "u64": "BIGINT UNSIGNED",
-    "str": "BLOB", "wstr": "BLOB", "bin": "LONGBLOB",
 }
 
 
@@ -80,28 +73,11 @@ def write_cpp(procs, header, source):
             c.write("    return call.Finish(context, contextLength);\n}\n")
 
 
-def write_sql(procs):
-    out = sys.stdout
-    out.write("-- Generated from db/procs.txt by db/gen/zor_procgen.py: every procedure of the list.\n")
-    out.write("-- Each refuses the call with an SQL error; db/sql/ replaces those it has bodies for.\n")
-    out.write("DELIMITER //\n")
-    for name, types in procs:
-        params = ", ".join("IN a%d %s" % (i, SQL_TYPES[t]) for i, t in enumerate(types))
-        out.write("DROP PROCEDURE IF EXISTS `%s`//\n" % name)
-        out.write("CREATE PROCEDURE `%s`(%s)\nBEGIN\n" % (name, params))
-        out.write("  SET @result = -1;\n")
-        out.write("  SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = '%s: not implemented';\n" % name)
-        out.write("END//\n")
-    out.write("DELIMITER ;\n")
-
-
 def main(argv):
     if len(argv) == 5 and argv[1] == "--cpp":
         write_cpp(read_procs(argv[4]), argv[2], argv[3])
-    elif len(argv) == 3 and argv[1] == "--sql":
-        write_sql(read_procs(argv[2]))
     else:
-        fail("usage: zor_procgen.py --cpp HEADER SOURCE procs.txt | --sql procs.txt")
+        fail("usage: zor_procgen.py --cpp HEADER SOURCE procs.txt")
 
 
 if __name__ == "__main__":

@@ -1,4 +1,4 @@
--- Procedures of the game database with their bodies; the others are generated and refuse the call.
+-- Procedures of the game database: roles, saved actors, accounts, mails, rankings and the like.
 -- Every procedure sets @result (0 on success unless stated).
 DELIMITER //
 

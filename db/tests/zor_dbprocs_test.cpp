@@ -218,8 +218,7 @@ TEST_F(WrapperTest, FullRequestRingMakesTheWrapperFail) {
     EXPECT_EQ(stat->GetCalls(writeLog) - calls, static_cast<uint32_t>(refusedAt + 1));
 }
 
-// Every procedure of the list exists in the game database with the arity the wrapper sends,
-// and calling one without its body fails with the server's error instead of succeeding.
+// Every procedure of the list exists in the game database with the arity the wrapper sends.
 TEST_F(WrapperTest, DatabaseDefinesEveryProcedureOfTheList) {
     std::map<std::string, size_t> arity;
     const std::vector<zortest::SProcType> procs = zortest::ReadProcList();
@@ -251,12 +250,6 @@ TEST_F(WrapperTest, DatabaseDefinesEveryProcedureOfTheList) {
             EXPECT_EQ(std::to_string(arity[row[0]]), row[1]) << db << "." << row[0];
         }
     }
-    IProcedure* proc = OpenMain();
-    ASSERT_NE(proc, nullptr);
-    ASSERT_EQ(SDBWinAuction(1, 2, nullptr, 0, -1), 1);
-    IProcResult* r = WaitResult(proc);
-    ASSERT_NE(r, nullptr);
-    EXPECT_EQ(r->GetExeCode(), 0);  // a real body answers
 }
 
 TEST_F(WrapperTest, LogProceduresWriteTheirRows) {

@@ -16,18 +16,6 @@
 
 namespace {
 
-// Procedures whose bodies come with the market and ranking branch.
-const std::set<std::string> kBodiesElsewhere = {
-    "CheckGoldSale",        "LockGoldSale",      "ReturnGoldSale",         "UnlockGoldSale",
-    "UnlockAllGoldSale",    "ReturnDiamondSale", "UnlockAllDiamondSale",   "ReturnAuction",
-    "ReturnRequire",        "WinAuction",        "RefreshIBItemLeftCount", "RefreshIBRank",
-    "ResetIBResultTable",   "SetIBShopStock",    "RefreshChargeRank",      "GetChargeRankHistory",
-    "CheckTreasureBowlHis", "CheckCompleteMix",  "CheckCreatureMix",       "RefreshSpecialIP1",
-    "RefreshSpecialIP2",    "RefreshSpecialIP3", "RefreshSpecialIP4",      "RefreshSpecialIP5",
-    "RefreshSpecialIP6",    "RefreshSpecialIP7", "RefreshSpecialIP8",      "RefreshSpecialIP9",
-    "RefreshSpecialIP10",
-};
-
 // What a database holds against the list, by procedure name.
 struct SCheck {
     std::vector<std::string> missing;   // listed but not held (checked where all must be held)
@@ -82,7 +70,6 @@ protected:
                 if (holdsAll) check.missing.push_back(proc.name);
                 continue;
             }
-            if (kBodiesElsewhere.count(proc.name) != 0) continue;
             std::string call = "CALL `" + proc.name + "`(";
             for (size_t i = 0; i < proc.types.size(); ++i)
                 call += (i == 0 ? "" : ", ") + Harmless(proc.types[i]);
