@@ -7,6 +7,7 @@
 #pragma once
 
 #include <pthread.h>
+#include <sys/resource.h>
 #include <stdlib.h>
 
 #include <algorithm>
@@ -26,6 +27,17 @@
 #include "tools/bot/zor_botfleet.h"
 
 // The load average, as "load 1.0 2.0 3.0".
+// Raises the open-file limit to its hard limit, as every bot holds a socket here and one at
+// the server; the limit now in force.
+inline uint64_t SBenchRaiseFileLimit() {
+    rlimit files{};
+    getrlimit(RLIMIT_NOFILE, &files);
+    files.rlim_cur = files.rlim_max;
+    setrlimit(RLIMIT_NOFILE, &files);
+    getrlimit(RLIMIT_NOFILE, &files);
+    return files.rlim_cur;
+}
+
 inline std::string SBenchLoad() {
     double avg[3] = {};
     if (getloadavg(avg, 3) != 3) return "load ?";

@@ -14,7 +14,6 @@
 // The run skips, with the reason, when the open-file limit cannot carry the bots or the server,
 // the database or the payment stand-in does not start; it exits non-zero when bots fail or do
 // not reach the world.
-#include <sys/resource.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -475,16 +474,12 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "usage: dayscene_bench [--bots=1000]\n");
         return 2;
     }
-    rlimit files{};
-    getrlimit(RLIMIT_NOFILE, &files);
-    files.rlim_cur = files.rlim_max;
-    setrlimit(RLIMIT_NOFILE, &files);
-    getrlimit(RLIMIT_NOFILE, &files);
-    if (files.rlim_cur < bots + kSpareFiles) {
+    const uint64_t files = SBenchRaiseFileLimit();
+    if (files < bots + kSpareFiles) {
         std::printf(
             "dayscene_bench: skipped: the open-file limit is %llu, %u bots need %u (raise it with ulimit "
             "-n)\n",
-            static_cast<unsigned long long>(files.rlim_cur), bots, bots + kSpareFiles);
+            static_cast<unsigned long long>(files), bots, bots + kSpareFiles);
         return 0;
     }
     SBenchSampleServer server("zordaybench", bots + SFleetRun::kWave, false);

@@ -12,7 +12,6 @@
 //   load_bench [--bots=1000,2000,4000]
 // The run skips, with the reason, when the open-file limit cannot carry the bots or the
 // server or database does not start.
-#include <sys/resource.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -114,18 +113,13 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "usage: load_bench [--bots=1000,2000,4000]\n");
         return 2;
     }
-    // Each bot holds one socket here and one at the server.
-    rlimit files{};
-    getrlimit(RLIMIT_NOFILE, &files);
-    files.rlim_cur = files.rlim_max;
-    setrlimit(RLIMIT_NOFILE, &files);
-    getrlimit(RLIMIT_NOFILE, &files);
-    const uint64_t fit = files.rlim_cur > kSpareFiles ? files.rlim_cur - kSpareFiles : 0;
+    const uint64_t files = SBenchRaiseFileLimit();
+    const uint64_t fit = files > kSpareFiles ? files - kSpareFiles : 0;
     std::vector<uint32_t> dropped;
     while (!targets.empty() && targets.back() > fit) dropped.push_back(targets.back()), targets.pop_back();
     for (uint32_t n : dropped)
         std::printf("load_bench: %u bots skipped: the open-file limit is %llu (raise it with ulimit -n)\n", n,
-                    static_cast<unsigned long long>(files.rlim_cur));
+                    static_cast<unsigned long long>(files));
     if (targets.empty()) return 0;
     const uint32_t most = targets.back();
     SBenchSampleServer server("zorloadbench", most + SFleetRun::kWave);
