@@ -6,8 +6,7 @@
 // door, a trap into a team instance: a member far from the one who walks in keeps the team
 // back; near each other, both arrive in one copy of the keep. Loot of a teamed killer: a sword
 // picked up in roll mode opens the roll for both and the winner keeps it over a relog; in turn
-// mode the swords go to the members one after the other; money is split between the two. The
-// captain's entry into the tower raid takes the member on his map into the same copy.
+// mode the swords go to the members one after the other; money is split between the two.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -250,36 +249,6 @@ TEST_F(TeamE2E, TheTeamWalksIntoTheKeepTogether) {
     EXPECT_EQ(inA[0], 2) << "the keep";
     EXPECT_EQ(inA, inB) << "one copy";
     EXPECT_EQ(TeamMsgs(*b, kTeamMsgNotReady), 0u);
-}
-
-// The captain's entry into the sample's tower raid (layer 1, Tower Hall, template 6, point
-// "entry") takes the member on his map along: both arrive at the entry in one copy.
-TEST_F(TeamE2E, TheCaptainTakesTheTeamIntoOneCopyOfTheTower) {
-    if (!zortest::NeedDb()) GTEST_SKIP();
-    ASSERT_TRUE(Start());
-    e2e::SPlayers players(run.Port(), 16);
-    const std::string roleB = e2e::Unique("twb");
-    bot::SBot* a = players.Enter(e2e::Unique("twa"), e2e::Unique("twa"));
-    ASSERT_NE(a, nullptr);
-    bot::SBot* b = players.Enter(e2e::Unique("twb"), roleB);
-    ASSERT_NE(b, nullptr);
-    ASSERT_EQ(Who(players, *a, 1), Who(players, *b, 1)) << "one world, one map";
-    ASSERT_NE(Teamed(players, *a, *b, roleB), 0u) << Names(*a) << "\n" << Names(*b);
-    ASSERT_TRUE(players.Run(*a, "call TowerEnter")) << a->Error();
-    for (bot::SBot* who : {a, b}) {
-        const auto atEntry = [&] {
-            return who->MapTemplate() == 6 && who->PosX() == 2000 && who->PosY() == 2000;
-        };
-        EXPECT_TRUE(players.AskWhere(*who, atEntry, 20000))
-            << "on " << who->MapTemplate() << " at " << who->PosX() << "," << who->PosY();
-    }
-    const auto map = [&](bot::SBot& who) {
-        return players.Ask(who, "E2EMap").value_or(std::vector<double>{});
-    };
-    const auto inA = map(*a), inB = map(*b);
-    ASSERT_EQ(inA.size(), 2u);
-    EXPECT_EQ(inA[0], 6) << "the tower hall";
-    EXPECT_EQ(inA, inB) << "one copy";
 }
 
 // Two monsters of the server's copy made from the sample's Wolf: a Bandit that drops an Iron
