@@ -86,7 +86,7 @@ int FuncUse(uint32_t x, const int64_t* c, SStatRecord* out) {
 }
 
 // The skill kinds name the skill of a position of the main-series sub-skill list; no hook
-// fills their counters, and the skill tables keep no such list, so a is 0.
+// fills their counters, so their records are never written and a is 0.
 int SkillUse(uint32_t, const int64_t* c, SStatRecord* out) {
     return c[3] == 0 ? 0 : One(out, SampleRec(40, 0, 0, c));
 }

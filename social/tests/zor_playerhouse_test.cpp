@@ -1,7 +1,8 @@
 // The house of a player as its load answers and its level-ups reach it: the best-ranked record is
 // kept and the others deleted, a failed load makes no second house, a level-up at the house level
 // saves a new house record, and the item-bill price of clearing a raise's cooldown. The house
-// actor in the owner's sight takes the client's raises and renames.
+// actor in the owner's sight takes the client's raises and renames; a league member's raise at its
+// contribution cost starts the raise.
 #include "social/zor_playerhouse.h"
 
 #include <gtest/gtest.h>
@@ -12,6 +13,8 @@
 #include "actor/zor_npc.h"
 #include "actor/zor_npcset.h"
 #include "actor/zor_npcstatuslist.h"
+#include "league/tests/zor_leaguemirror.h"
+#include "league/zor_leaguemgr.h"
 #include "player/tests/zor_loadedplayer.h"
 #include "player/zor_playerexp.h"
 #include "player/zor_wplayerdbmgr.h"
@@ -149,6 +152,53 @@ TEST_F(HouseActorTest, ASecondRenameWithin200MsIsRefused) {
     socialtest::g_Ms += 1;
     ASSERT_TRUE(Gate("ReqChgHouseSign", {}, "Welcome"));
     EXPECT_STREQ(m_House->GetDescribe(), "Welcome");
+}
+
+// The owner is a present member of a league in use, so his contribution can be spent.
+class MemberHouseTest : public HouseActorTest {
+protected:
+    void SetUp() override {
+        HouseActorTest::SetUp();
+        if (HasFatalFailure()) return;
+        m_Leagues = SGetLeagueMgr();
+        ASSERT_NE(m_Leagues, nullptr);
+        ASSERT_TRUE(m_Leagues->Init());
+        m_Block.Init();
+        leaguetest::SJoinSkilledLeague(*m_Leagues, m_Block, m_Me->GetID());
+        ASSERT_NE(m_Me->GetLeague().GetLeagueObj(), nullptr);
+        ToClient(m_Me);
+    }
+    void TearDown() override {
+        if (m_Leagues != nullptr) m_Leagues->Unit();
+        HouseActorTest::TearDown();
+    }
+
+    SLeagueMgr* m_Leagues = nullptr;
+    SCWLeagueShrData m_Block;
+};
+
+TEST_F(MemberHouseTest, ARaiseAtItsContributionSpendsItAndStartsTheCooldownOnce) {
+    SPlayerHouse& house = m_Me->GetHouse();
+    const int32_t cost = house.GetUpLvCostContribute(0);
+    const int32_t seconds = house.GetUpLvCoolDown(0);
+    ASSERT_GT(cost, 0);
+    ASSERT_GT(seconds, 0);
+    m_Me->GetTask().ChgTaskVal(kContributeTaskVal, uint32_t(cost + 5));
+    ASSERT_TRUE(Gate("ReqHouseLvUp", {0}));
+    std::vector<std::string> calls;
+    EXPECT_TRUE(Codes(kSociety, "UpdateHouseLvUpCD", &calls).empty());
+    ASSERT_EQ(calls.size(), 1u) << "the client is told the raise's remaining and whole time";
+    const SStatus* cd = m_House->GetStatusList().FindStatusByTpltID(SPlayerHouse::kCoolDownStatus);
+    ASSERT_NE(cd, nullptr);
+    EXPECT_EQ(cd->GetPersist(), seconds * 1000);
+    EXPECT_EQ(house.GetHouseLvUpCD(), seconds);
+    EXPECT_EQ(m_Me->GetTask().GetTaskVal(kContributeTaskVal), 5u);
+    // A second raise while the first runs is refused and spends nothing.
+    socialtest::g_Ms += 1000;
+    m_Me->GetTask().ChgTaskVal(kContributeTaskVal, uint32_t(cost));
+    ASSERT_TRUE(Gate("ReqHouseLvUp", {0}));
+    EXPECT_EQ(Codes(kSociety), std::vector<int>{64});
+    EXPECT_EQ(m_Me->GetTask().GetTaskVal(kContributeTaskVal), uint32_t(cost));
 }
 
 }  // namespace

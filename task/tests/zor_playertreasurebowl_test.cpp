@@ -140,12 +140,10 @@ TEST_F(PlayerTreasureBowlTest, AFriendFeedingWaitsForTheCenterAndIsCountedOnce) 
 
 namespace {
 
-// The bowl's cool-down status (2751) a copy of the sample's cool-down report status 35.
+// The sample's own status table, whose bowl cool-down status is 2751.
 class BowlCoolDownTest : public PlayerTreasureBowlTest {
 protected:
-    void PrepareStatuses() override {
-        ASSERT_TRUE(zortest::GrowIdTable("settings/skill/status.txt", "35", Bowl::kCoolDownStatus));
-    }
+    void PrepareStatuses() override {}
 };
 
 TEST_F(BowlCoolDownTest, AnOwnFeedingWaitsForItsCoolDown) {

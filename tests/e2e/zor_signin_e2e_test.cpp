@@ -90,10 +90,11 @@ TEST_F(SigninE2E, TheBowlTheFirstChargeGiftAndTheRechargeAward) {
     const std::string account = e2e::Unique("sb"), role = e2e::Unique("sbr");
     bot::SBot* b = players.Enter(account, role);
     ASSERT_NE(b, nullptr);
-    // Own feedings to the limit of 3, then the bowl emptied for vouchers.
+    // Own feedings to the limit of 3, each after the last one's cool-down (status 2751, at least a
+    // second), then the bowl emptied for vouchers.
     for (size_t fed = 1; fed <= 3; ++fed) {
-        ASSERT_TRUE(players.Run(*b, "call ReqSelfTBowl")) << b->Error();
-        ASSERT_TRUE(players.Until([&] { return CallsOf(*b, "SelfTBowlSuc").size() >= fed; }, 5000)) << fed;
+        const auto suc = [&] { return CallsOf(*b, "SelfTBowlSuc").size() >= fed; };
+        ASSERT_TRUE(Retry(players, *b, "ReqSelfTBowl", suc)) << fed;
     }
     EXPECT_EQ(CallsOf(*b, "SelfTBowlSuc").back().values, (std::vector<double>{3, 3}));
     ASSERT_TRUE(players.Run(*b, "call ReqTBowlGains")) << b->Error();
