@@ -229,15 +229,9 @@ private:
         return "";
     }
     static uint32_t Held(const bot::SBot& b, int32_t genre, int32_t detail) {
-        for (const auto& [id, item] : b.Items())
-            if (item.genre == genre && item.detail == detail) return id;
-        return 0;
+        return b.HeldOfKind(genre, detail);
     }
-    static uint32_t Elder(const bot::SBot& b) {
-        for (const auto& [id, actor] : b.Actors())
-            if (actor.templateId == kElderTemplate) return id;
-        return 0;
-    }
+    static uint32_t Elder(const bot::SBot& b) { return b.ActorOfTemplate(kElderTemplate); }
 
     // The steps of bot n's stage; a wait while the stage waits for its partner or an answer,
     // empty when the stage is given up or done with nothing to send.

@@ -55,9 +55,7 @@ protected:
     }
     // The id of the first held item of that kind, 0 when none.
     static uint32_t Held(const bot::SBot& b, int32_t genre, int32_t detail) {
-        for (const auto& [id, item] : b.Items())
-            if (item.genre == genre && item.detail == detail) return id;
-        return 0;
+        return b.HeldOfKind(genre, detail);
     }
     // The slot holding a stone of the template (genre, detail, particular, level) in the last
     // inlay data (message 116) of an item received from message from on; -1 when none.

@@ -149,15 +149,9 @@ protected:
         return e2e::TaskMsgs(b, kind);
     }
     static uint32_t Held(const bot::SBot& b, int32_t genre, int32_t detail) {
-        for (const auto& [id, item] : b.Items())
-            if (item.genre == genre && item.detail == detail) return id;
-        return 0;
+        return b.HeldOfKind(genre, detail);
     }
-    static uint32_t Elder(const bot::SBot& b) {
-        for (const auto& [id, actor] : b.Actors())
-            if (actor.templateId == kElderTemplate) return id;
-        return 0;
-    }
+    static uint32_t Elder(const bot::SBot& b) { return b.ActorOfTemplate(kElderTemplate); }
     // Runs a step until done() holds, again (after a pause) while it was too soon after the
     // player's last operation of its kind; too() counts those refusals.
     static bool Retried(e2e::SPlayers& players, bot::SBot& b, const std::string& step,

@@ -60,11 +60,7 @@ protected:
                 out += "; " + bot::DescribeTaskMsg(msg);
         return out;
     }
-    static uint32_t Elder(const bot::SBot& b) {
-        for (const auto& [id, actor] : b.Actors())
-            if (actor.templateId == kElderTemplate) return id;
-        return 0;
-    }
+    static uint32_t Elder(const bot::SBot& b) { return b.ActorOfTemplate(kElderTemplate); }
     // The last full state's note of the task; null without one.
     static bool LastNote(const bot::SBot& b, uint32_t task, bot::STaskNote& out) {
         const std::vector<bot::STaskMsg> all = Task(b, 0);

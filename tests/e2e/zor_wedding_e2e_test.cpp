@@ -70,11 +70,7 @@ protected:
             if (m.size() == kFilmLen) out.push_back(m);
         return out;
     }
-    static uint32_t Officiant(const bot::SBot& b) {
-        for (const auto& [id, actor] : b.Actors())
-            if (actor.templateId == kOfficiantTemplate) return id;
-        return 0;
-    }
+    static uint32_t Officiant(const bot::SBot& b) { return b.ActorOfTemplate(kOfficiantTemplate); }
     // The caller's marriage state (0), whether its body carries the status (1) or whether it knows
     // its partner (2); -1 unknown.
     static int Wed(e2e::SPlayers& players, bot::SBot& b, size_t i, int status = 0) {

@@ -338,6 +338,18 @@ uint32_t SBot::WhereId(const SStep& step) const {
     return step.args.empty() ? m_SelfId : uint32_t(std::strtoul(Arg(step, 0).c_str(), nullptr, 10));
 }
 
+uint32_t SBot::HeldOfKind(int32_t genre, int32_t detail) const {
+    for (const auto& [id, item] : m_Items)
+        if (item.genre == genre && item.detail == detail) return id;
+    return 0;
+}
+
+uint32_t SBot::ActorOfTemplate(int32_t templateId) const {
+    for (const auto& [id, actor] : m_Actors)
+        if (actor.templateId == templateId) return id;
+    return 0;
+}
+
 uint32_t SBot::HeldAt(long room, long cell) const {
     for (const auto& [id, item] : m_Items) {
         const Bytes& m = item.body;

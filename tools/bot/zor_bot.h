@@ -154,6 +154,10 @@ public:
         int32_t x = 0, y = 0;  // where it came into view or was last answered to stand
     };
     const std::map<uint32_t, SActor>& Actors() const { return m_Actors; }
+    // The id of the first held item of that genre and detail, 0 when none.
+    uint32_t HeldOfKind(int32_t genre, int32_t detail) const;
+    // The id of the first actor in view of that template, 0 when none.
+    uint32_t ActorOfTemplate(int32_t templateId) const;
 
 private:
     std::string Arg(const SStep& step, size_t i, const char* fallback = "") const;
