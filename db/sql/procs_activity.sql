@@ -44,20 +44,24 @@ BEGIN
   DECLARE EXIT HANDLER FOR SQLEXCEPTION BEGIN ROLLBACK; SET @result = 0; SELECT v_count; END;
   SET @result = 0;
   START TRANSACTION;
-  SELECT COALESCE(MAX(count), 0) INTO v_count FROM treasure_count WHERE role_name = p_owner FOR UPDATE;
   IF NOT EXISTS (SELECT 1 FROM role_list WHERE role_name = p_owner) THEN
     SET @result = 3;
-  ELSEIF v_count >= p_limit THEN
-    SET @result = 2;
-  ELSEIF (SELECT COUNT(*) FROM treasure_feed
-            WHERE owner_name = p_owner AND feeder_name = p_feeder AND feed_time >= v_today) >= p_daylimit THEN
-    SET @result = 3;
   ELSE
-    INSERT INTO treasure_count (role_name, count) VALUES (p_owner, 1)
-      ON DUPLICATE KEY UPDATE count = count + 1;
-    INSERT INTO treasure_feed (owner_name, feeder_name, feed_time) VALUES (p_owner, p_feeder, UNIX_TIMESTAMP());
-    SET v_count = v_count + 1;
-    SET @result = 1;
+    -- The bowl's row exists before it is locked: a locking read of a missing row would lock its
+    -- gap, and two first feedings of two bowls in one gap would deadlock.
+    INSERT INTO treasure_count (role_name, count) VALUES (p_owner, 0) ON DUPLICATE KEY UPDATE count = count;
+    SELECT count INTO v_count FROM treasure_count WHERE role_name = p_owner FOR UPDATE;
+    IF v_count >= p_limit THEN
+      SET @result = 2;
+    ELSEIF (SELECT COUNT(*) FROM treasure_feed
+              WHERE owner_name = p_owner AND feeder_name = p_feeder AND feed_time >= v_today) >= p_daylimit THEN
+      SET @result = 3;
+    ELSE
+      UPDATE treasure_count SET count = count + 1 WHERE role_name = p_owner;
+      INSERT INTO treasure_feed (owner_name, feeder_name, feed_time) VALUES (p_owner, p_feeder, UNIX_TIMESTAMP());
+      SET v_count = v_count + 1;
+      SET @result = 1;
+    END IF;
   END IF;
   COMMIT;
   SELECT v_count;

@@ -641,6 +641,8 @@ END//
 DROP PROCEDURE IF EXISTS `Charge`//
 CREATE PROCEDURE `Charge`(IN p_detail BIGINT UNSIGNED, IN p_acc INT UNSIGNED, IN p_amount INT, IN p_game INT)
 proc: BEGIN
+  DECLARE v_taken INT DEFAULT 0;
+  DECLARE CONTINUE HANDLER FOR 1062 SET v_taken = 1;
   DECLARE EXIT HANDLER FOR SQLEXCEPTION BEGIN ROLLBACK; SET @result = 4; END;
   SET @result = 0;
   IF p_amount <= 0 THEN
@@ -652,9 +654,11 @@ proc: BEGIN
     LEAVE proc;
   END IF;
   START TRANSACTION;
-  IF NOT EXISTS (SELECT 1 FROM charge_record WHERE detail_id = p_detail FOR UPDATE) THEN
-    INSERT INTO charge_record (detail_id, acc_id, game_id, amount, charge_time)
-      VALUES (p_detail, p_acc, p_game, p_amount, UNIX_TIMESTAMP());
+  -- The insert itself tells a taken detail id: a locking read of a missing id would lock its
+  -- gap, and two recharges of new ids in one gap would deadlock.
+  INSERT INTO charge_record (detail_id, acc_id, game_id, amount, charge_time)
+    VALUES (p_detail, p_acc, p_game, p_amount, UNIX_TIMESTAMP());
+  IF v_taken = 0 THEN
     INSERT INTO account_cash (acc_id, game_id, balance) VALUES (p_acc, p_game, p_amount)
       ON DUPLICATE KEY UPDATE balance = balance + p_amount;
   END IF;

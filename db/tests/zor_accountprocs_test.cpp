@@ -41,7 +41,9 @@ protected:
     }
     // The catalogue rows are shared with the searches of other tests: none stays behind.
     void TearDown() override {
-        if (m_item != 0) EXPECT_TRUE(DropShopRows());
+        if (m_item != 0) {
+            EXPECT_TRUE(DropShopRows());
+        }
         SDbTest::TearDown();
     }
     bool DropShopRows() {

@@ -1,5 +1,6 @@
 #include "zor_dbfixture.h"
 
+#include <mysqld_error.h>
 #include <pwd.h>
 #include <unistd.h>
 
@@ -39,8 +40,19 @@ SPlainConnection::~SPlainConnection() {
     if (m_handle != nullptr) mysql_close(m_handle);
 }
 
+bool SPlainConnection::Send(const std::string& sql) {
+    // Outside a transaction of the test's own, a statement the server chose as a deadlock's
+    // victim was rolled back whole and is sent again, as the server asks: the tests of parallel
+    // processes share the tables, and the procedures' reads lock the rows they look at.
+    const bool ownTransaction = (m_handle->server_status & SERVER_STATUS_IN_TRANS) != 0;
+    for (int attempt = 0;; ++attempt) {
+        if (mysql_real_query(m_handle, sql.data(), sql.size()) == 0) return true;
+        if (ownTransaction || mysql_errno(m_handle) != ER_LOCK_DEADLOCK || attempt == 4) return false;
+    }
+}
+
 bool SPlainConnection::Exec(const std::string& sql) {
-    if (mysql_real_query(m_handle, sql.data(), sql.size()) != 0) {
+    if (!Send(sql)) {
         ADD_FAILURE() << sql << ": " << mysql_error(m_handle);
         return false;
     }
@@ -52,7 +64,7 @@ bool SPlainConnection::Exec(const std::string& sql) {
 
 std::vector<std::vector<std::string>> SPlainConnection::Query(const std::string& sql) {
     std::vector<std::vector<std::string>> rows;
-    if (mysql_real_query(m_handle, sql.data(), sql.size()) != 0) {
+    if (!Send(sql)) {
         ADD_FAILURE() << sql << ": " << mysql_error(m_handle);
         return rows;
     }

@@ -33,6 +33,8 @@ public:
     MYSQL* Handle() { return m_handle; }
 
 private:
+    bool Send(const std::string& sql);
+
     MYSQL* m_handle = nullptr;
 };
 
