@@ -40,6 +40,7 @@ DROP PROCEDURE IF EXISTS `AddTreasureNum`//
 CREATE PROCEDURE `AddTreasureNum`(IN p_feeder BLOB, IN p_owner BLOB, IN p_limit INT, IN p_daylimit INT)
 BEGIN
   DECLARE v_count INT DEFAULT 0;
+  DECLARE v_fed INT DEFAULT 0;
   DECLARE v_today INT UNSIGNED DEFAULT UNIX_TIMESTAMP(CURDATE());
   DECLARE EXIT HANDLER FOR SQLEXCEPTION BEGIN ROLLBACK; SET @result = 0; SELECT v_count; END;
   SET @result = 0;
@@ -51,10 +52,13 @@ BEGIN
     -- gap, and two first feedings of two bowls in one gap would deadlock.
     INSERT INTO treasure_count (role_name, count) VALUES (p_owner, 0) ON DUPLICATE KEY UPDATE count = count;
     SELECT count INTO v_count FROM treasure_count WHERE role_name = p_owner FOR UPDATE;
+    -- A plain read under the bowl's lock: a count in the condition below would lock the
+    -- feedings' index gaps, which the next feeding of a neighbouring bowl inserts into.
+    SELECT COUNT(*) INTO v_fed FROM treasure_feed
+      WHERE owner_name = p_owner AND feeder_name = p_feeder AND feed_time >= v_today;
     IF v_count >= p_limit THEN
       SET @result = 2;
-    ELSEIF (SELECT COUNT(*) FROM treasure_feed
-              WHERE owner_name = p_owner AND feeder_name = p_feeder AND feed_time >= v_today) >= p_daylimit THEN
+    ELSEIF v_fed >= p_daylimit THEN
       SET @result = 3;
     ELSE
       UPDATE treasure_count SET count = count + 1 WHERE role_name = p_owner;

@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <string>
+#include <thread>
 #include <tuple>
 #include <vector>
 
@@ -214,4 +215,32 @@ TEST_F(ActivityProcsTest, TheFirstChargeGiftIsOfferedAfterARechargeUntilTaken) {
     EXPECT_EQ(offered(), "0") << "taken";
     EXPECT_EQ(Call("SetAccountFirstCharge(" + a + ", 1)").second, "1");
     EXPECT_EQ(offered(), "1") << "granted again by a game master";
+}
+
+// First feedings of many bowls at once on several connections all land: none waits on another's
+// lock of a missing bowl row and none is chosen as a deadlock's victim.
+TEST_F(ActivityProcsTest, ConcurrentFirstFeedingsOfNewBowlsAllLand) {
+    constexpr int kConnections = 6;
+    constexpr int kEach = 20;
+    // Owners interleaved by name: neighbours in the index are fed from other connections.
+    auto owner = [&](int i, int c) { return m_role + "o" + std::to_string(1000 + i * kConnections + c); };
+    for (int k = 0; k < kConnections * kEach; ++k)
+        ASSERT_TRUE(m_db.Exec("INSERT INTO role_list (role_name, role_id, account, game_id, acc_id) VALUES ('" +
+                              owner(k / kConnections, k % kConnections) + "', " +
+                              std::to_string(3500000000u + uint32_t(getpid()) * (kConnections * kEach) + k) +
+                              ", 'a', 9, " + std::to_string(m_acc) + ")"));
+    std::vector<std::thread> feeders;
+    std::vector<int> fed(kConnections, 0);
+    for (int c = 0; c < kConnections; ++c) {
+        feeders.emplace_back([&, c] {
+            zortest::SPlainConnection db;
+            if (!db.Open("zorath")) return;
+            for (int i = 0; i < kEach; ++i) {
+                db.Query("CALL AddTreasureNum(" + Q(m_role) + ", " + Q(owner(i, c)) + ", 3, 2)");
+                if (db.Query("SELECT @result")[0][0] == "1") ++fed[c];
+            }
+        });
+    }
+    for (auto& f : feeders) f.join();
+    for (int c = 0; c < kConnections; ++c) EXPECT_EQ(fed[c], kEach) << "connection " << c;
 }

@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "zor_dbfixture.h"
@@ -98,4 +99,30 @@ TEST_F(ChargeProcsTest, UnacknowledgedWorkIsListedUntilAcknowledged) {
     EXPECT_EQ(Call("AckIBUse(" + d + ")").second, "1");
     EXPECT_TRUE(listed("GetUnAckIBPayRecord()").empty());
     EXPECT_TRUE(listed("GetUnAckIBUseRecord()").empty());
+}
+
+// Recharges of new detail ids arriving at once on several connections all land: none waits on
+// another's lock of a missing id and none is chosen as a deadlock's victim.
+TEST_F(ChargeProcsTest, ConcurrentRechargesOfNewIdsAllLand) {
+    constexpr int kConnections = 6;
+    constexpr int kEach = 40;
+    std::vector<std::thread> senders;
+    std::vector<int> landed(kConnections, 0);
+    for (int c = 0; c < kConnections; ++c) {
+        senders.emplace_back([this, c, &landed] {
+            zortest::SPlainConnection db;
+            if (!db.Open("zorath")) return;
+            for (int i = 0; i < kEach; ++i) {
+                // Interleaved ids: neighbours in the index belong to other connections.
+                db.Query("CALL Charge(" + Detail(100 + i * kConnections + c) + ", " + std::to_string(m_acc) +
+                         ", 1, 9)");
+                if (db.Query("SELECT @result")[0][0] == "1") ++landed[c];
+            }
+        });
+    }
+    for (auto& s : senders) s.join();
+    for (int c = 0; c < kConnections; ++c) EXPECT_EQ(landed[c], kEach) << "connection " << c;
+    EXPECT_EQ(m_db.Query("SELECT balance FROM account_cash WHERE acc_id = " + std::to_string(m_acc) +
+                         " AND game_id = 9"),
+              (Rows{{std::to_string(kConnections * kEach)}}));
 }
