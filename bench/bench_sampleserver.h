@@ -5,6 +5,8 @@
 // log in. The copy is made once; the server is started (once by the constructor, or as often
 // as the owner calls Start) and stopped, the copy removed at the end. A child that dies before
 // it opens its gate is noticed at once. Used on the benchmark program's main thread.
+// With ZOR_BENCH_WRAP set (a command line such as "heaptrack -o /tmp/day"), the server runs
+// under that command: memory figures and the stop then go to the server below the wrapper.
 #pragma once
 
 #include <netinet/in.h>
@@ -24,6 +26,7 @@
 #include <string>
 #include <thread>
 #include <utility>
+#include <vector>
 
 // A loopback TCP port nobody listens on now (the kernel's pick for port 0); 0 when none.
 inline uint32_t SBenchFreePort() {
@@ -94,7 +97,12 @@ public:
             if (chdir(m_Dir.c_str()) != 0) _exit(127);
             if (freopen("out.txt", "w", stdout) == nullptr || freopen("/dev/null", "r", stdin) == nullptr)
                 _exit(127);
-            execl(ZOR_SERVER_BIN, ZOR_SERVER_BIN, static_cast<char*>(nullptr));
+            if (const char* wrap = std::getenv("ZOR_BENCH_WRAP"); wrap != nullptr && *wrap != 0) {
+                const std::string line = std::string("exec ") + wrap + " \"$0\"";
+                execl("/bin/sh", "sh", "-c", line.c_str(), ZOR_SERVER_BIN, static_cast<char*>(nullptr));
+            } else {
+                execl(ZOR_SERVER_BIN, ZOR_SERVER_BIN, static_cast<char*>(nullptr));
+            }
             _exit(127);
         }
         int status = 0;
@@ -119,10 +127,10 @@ public:
     }
     void Stop() {
         if (m_Pid > 0) {
-            kill(m_Pid, SIGTERM);
+            kill(Pid(), SIGTERM);
             waitpid(m_Pid, nullptr, 0);
         }
-        m_Pid = 0;
+        m_Pid = m_Server = 0;
         m_Up = false;
     }
 
@@ -153,19 +161,23 @@ public:
     // Why the server is not up.
     const std::string& Why() const { return m_Why; }
     double StartSeconds() const { return m_StartSeconds; }
-    pid_t Pid() const { return m_Pid; }
+    // The server's process: the child, or under a wrapper the descendant running the server.
+    pid_t Pid() const {
+        if (m_Pid > 0 && m_Server == 0) m_Server = Below(m_Pid);
+        return m_Server > 0 ? m_Server : m_Pid;
+    }
     uint32_t Port() const { return m_Port; }
     // A file of the server's directory (its logs).
     std::string File(const std::string& name) const { return Read(m_Dir / name); }
     // The server's resident memory in KiB (VmRSS), 0 when it is not running.
     uint64_t ResidentKb() const {
-        const std::string status = Read("/proc/" + std::to_string(m_Pid) + "/status");
+        const std::string status = Read("/proc/" + std::to_string(Pid()) + "/status");
         const size_t at = status.find("VmRSS:");
         return at == std::string::npos ? 0 : std::strtoull(status.c_str() + at + 6, nullptr, 10);
     }
     // The CPU seconds (user and system, all threads) the server has used; 0 when it is not running.
     double CpuSeconds() const {
-        const std::string stat = Read("/proc/" + std::to_string(m_Pid) + "/stat");
+        const std::string stat = Read("/proc/" + std::to_string(Pid()) + "/stat");
         const size_t close = stat.rfind(')');
         if (close == std::string::npos) return 0;
         std::istringstream fields(stat.substr(close + 2));
@@ -184,6 +196,21 @@ public:
     }
 
 private:
+    // pid when it runs the server binary, else the first of its descendants that does; 0 when
+    // none does (yet).
+    static pid_t Below(pid_t pid) {
+        namespace fs = std::filesystem;
+        std::error_code error;
+        const fs::path server = fs::canonical(ZOR_SERVER_BIN, error);
+        std::vector<pid_t> look{pid};
+        for (size_t i = 0; i < look.size(); ++i) {
+            const std::string at = "/proc/" + std::to_string(look[i]);
+            if (fs::read_symlink(at + "/exe", error) == server) return look[i];
+            std::istringstream children(Read(at + "/task/" + std::to_string(look[i]) + "/children"));
+            for (pid_t child = 0; children >> child;) look.push_back(child);
+        }
+        return 0;
+    }
     // The first line a command prints; empty when it fails.
     static std::string Output(const std::string& command) {
         FILE* pipe = popen(command.c_str(), "r");
@@ -221,6 +248,7 @@ private:
     std::filesystem::path m_Dir;
     uint32_t m_Port = 0;
     pid_t m_Pid = 0;
+    mutable pid_t m_Server = 0;  // the process running the server binary, once Pid has found it
     bool m_Prepared = false;
     bool m_Up = false;
     double m_StartSeconds = 0;

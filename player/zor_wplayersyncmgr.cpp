@@ -27,7 +27,6 @@ void SWPlayerSyncMgr::Init(int32_t playerIndex) {
 
 void SWPlayerSyncMgr::Unit() {
     SPlayerFacet::Unit();
-    m_InClient.clear();
     m_Pending.clear();
     m_Cursor = m_Pending.end();
 }
@@ -48,7 +47,6 @@ void SWPlayerSyncMgr::AddNpcInClient(int32_t npcIndex, int32_t immediate) {
     SNpc* npc = OtherNpc(player, npcIndex);
     if (npc == nullptr || !npc->IsVisibleTo(player)) return;
     RemoveDlySync(npc->GetId());
-    m_InClient.insert(npcIndex);
     if (immediate == 0)
         m_Pending[npc->GetId()] = SNpcSyncRegistry{npcIndex, kPendingAppear, 0, 0};
     else
@@ -60,7 +58,6 @@ void SWPlayerSyncMgr::RmvNpcInClient(int32_t npcIndex, int32_t flag) {
     SPlayer* player = g_Players.Get(m_PlayerIndex);
     const SNpc* npc = OtherNpc(player, npcIndex);
     if (npc == nullptr || !player->IsValid()) return;
-    m_InClient.erase(npcIndex);
     player->OnNpcOutSight(npcIndex);
     const auto it = m_Pending.find(npc->GetId());
     if (it != m_Pending.end()) {
@@ -77,7 +74,6 @@ void SWPlayerSyncMgr::OnNpcLeaveMap(int32_t npcIndex) {
 }
 
 void SWPlayerSyncMgr::RemoveAllClientNpc() {
-    m_InClient.clear();
     m_Pending.clear();
     m_Cursor = m_Pending.end();
     if (SPlayer* player = g_Players.Get(m_PlayerIndex)) player->OnNpcOutSight(-1);

@@ -8,7 +8,6 @@
 #include <cstddef>
 #include <cstdint>
 #include <map>
-#include <set>
 
 #include "player/zor_playerfacet.h"
 
@@ -63,10 +62,6 @@ public:
     // The 10 Hz pass over the waiting entries.
     void Active();
 
-    // Whether an actor (pool index) is in the client's view, and how many are.
-    bool IsNpcInClient(int32_t npc) const { return m_InClient.count(npc) != 0; }
-    size_t GetClientNpcCount() const { return m_InClient.size(); }
-
 private:
     using SPending = std::map<uint32_t, SNpcSyncRegistry>;
     // Erases an entry, moving the cursor off it.
@@ -77,5 +72,4 @@ private:
     SPending::iterator m_Cursor = m_Pending.end();  // where the next pass goes on
     uint32_t m_LastPosReq = 0;                      // millisecond clock of the last answer
     bool m_Answered = false;
-    std::set<int32_t> m_InClient;  // actor pool indexes in the client's view
 };

@@ -200,11 +200,16 @@ protected:
         for (int32_t y = y0; y <= y1; ++y)
             for (int32_t x = x0; x <= x1; ++x) m_Viewers.push_back(&AddPlayer(m_Map, InZone(x, y, 7, 7)));
     }
-    // The viewers whose client shows the actor.
+    // Whether the viewer's client is to show the actor: no sync pass runs here, so an actor in
+    // sight waits in the viewer's pending set.
+    static bool InView(const SWPlayerSyncMgr& view, const SNpc* npc) {
+        return view.FindNpcInDlySyncSet(npc->GetId()) != nullptr;
+    }
+    // The zones of the viewers whose client is to show the actor.
     std::set<int32_t> Seeing(const SNpc* npc) const {
         std::set<int32_t> zones;
         for (const TestPlayer* v : m_Viewers)
-            if (v->player->GetSyncMgr().IsNpcInClient(npc->GetIndex())) zones.insert(v->body->GetZoneIdx());
+            if (InView(v->player->GetSyncMgr(), npc)) zones.insert(v->body->GetZoneIdx());
         return zones;
     }
     static std::set<int32_t> Around(int32_t cx, int32_t cy) {
@@ -257,14 +262,14 @@ TEST_F(MapViewTest, AMovingPlayerDropsAndRegainsWhatLeavesItsView) {
     TestPlayer& walker = AddPlayer(m_Map, InZone(2, 4, 9, 9));
     m_Map->PlayerEnterSync(walker.player->GetIndex());
     SWPlayerSyncMgr& view = walker.player->GetSyncMgr();
-    EXPECT_TRUE(view.IsNpcInClient(wolf->GetIndex()));
+    EXPECT_TRUE(InView(view, wolf));
     const struct {
         int32_t zx;
         bool sees;
     } path[] = {{3, true}, {4, false}, {3, true}, {2, true}};
     for (const auto& step : path) {
         walker.body->MoveTo(InZone(step.zx, 4, 9, 9), 0, 0);
-        EXPECT_EQ(view.IsNpcInClient(wolf->GetIndex()), step.sees) << step.zx;
+        EXPECT_EQ(InView(view, wolf), step.sees) << step.zx;
         EXPECT_EQ(m_Map->GetZone(4 * kEdge + step.zx)->GetPlayerCount(), 1);
     }
 }
@@ -276,8 +281,8 @@ TEST_F(MapViewTest, TwoPlayersEnteringSeeEachOtherAcrossTheirZones) {
     ASSERT_TRUE(walker.player->AttachNpcToMap(m_Map->GetIndex(), InZone(5, 4)));
     SWPlayerSyncMgr& stillView = still.player->GetSyncMgr();
     SWPlayerSyncMgr& walkerView = walker.player->GetSyncMgr();
-    EXPECT_TRUE(stillView.IsNpcInClient(walker.body->GetIndex())) << "shown to those already there";
-    EXPECT_TRUE(walkerView.IsNpcInClient(still.body->GetIndex())) << "given what is there on entry";
+    EXPECT_TRUE(InView(stillView, walker.body)) << "shown to those already there";
+    EXPECT_TRUE(InView(walkerView, still.body)) << "given what is there on entry";
     EXPECT_EQ(m_Map->GetZone(4 * kEdge + 5)->GetPlayerCount(), 1);
     const struct {
         int32_t zx;
@@ -285,12 +290,12 @@ TEST_F(MapViewTest, TwoPlayersEnteringSeeEachOtherAcrossTheirZones) {
     } path[] = {{6, false}, {7, false}, {6, false}, {5, true}};
     for (const auto& step : path) {
         walker.body->MoveTo(InZone(step.zx, 4), 0, 0);
-        EXPECT_EQ(stillView.IsNpcInClient(walker.body->GetIndex()), step.sees) << step.zx;
-        EXPECT_EQ(walkerView.IsNpcInClient(still.body->GetIndex()), step.sees) << step.zx;
+        EXPECT_EQ(InView(stillView, walker.body), step.sees) << step.zx;
+        EXPECT_EQ(InView(walkerView, still.body), step.sees) << step.zx;
     }
     walker.player->DettachMap();
-    EXPECT_FALSE(stillView.IsNpcInClient(walker.body->GetIndex())) << "hidden when it leaves the map";
-    EXPECT_EQ(walkerView.GetClientNpcCount(), 0u) << "a client leaving the map forgets it";
+    EXPECT_FALSE(InView(stillView, walker.body)) << "hidden when it leaves the map";
+    EXPECT_EQ(walkerView.GetDlySyncCount(), 0u) << "a client leaving the map forgets it";
     EXPECT_EQ(walker.body->GetMapIdx(), -1);
 }
 

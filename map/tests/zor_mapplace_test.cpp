@@ -304,14 +304,16 @@ TEST_F(MapPlaceTest, AnActorTakenOffTheMapIsRemovedFromItsViewersAsGone) {
     SNpc* wolf = Make(11, 10);
     ASSERT_NE(wolf, nullptr);
     ASSERT_TRUE(SGetNpcSet()->Add(wolf->GetIndex(), kSlot, {6300, 6000, 0}));
+    ASSERT_NE(p.player->GetSyncMgr().FindNpcInDlySyncSet(wolf->GetId()), nullptr) << "queued in sight";
     p.player->GetSyncMgr().Active();  // the wolf's appearance reaches the client
-    ASSERT_TRUE(p.player->GetSyncMgr().IsNpcInClient(wolf->GetIndex()));
+    ASSERT_EQ(p.player->GetSyncMgr().FindNpcInDlySyncSet(wolf->GetId()), nullptr);
     p.connection.sent.clear();
 
     SGetNpcSet()->Remove(wolf->GetIndex());
     const std::vector<std::pair<uint32_t, uint8_t>> gone{{wolf->GetId(), 1}};
     EXPECT_EQ(Removals(p.connection), gone) << "reason 1: off the map, not out of sight";
-    EXPECT_FALSE(p.player->GetSyncMgr().IsNpcInClient(wolf->GetIndex()));
+    EXPECT_EQ(p.player->GetSyncMgr().FindNpcInDlySyncSet(wolf->GetId()), nullptr)
+        << "no removal left waiting";
     p.player->DettachMap();
 }
 
