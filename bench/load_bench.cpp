@@ -28,6 +28,9 @@
 namespace {
 
 constexpr uint32_t kSpareFiles = 200;  // the program's own files besides the bots' sockets
+// The extra channels the load opened close once they have been empty 120 s, the center asking
+// one a second: the memory after the leave is read after that.
+constexpr uint32_t kChannelCloseMs = 150000;
 constexpr int32_t kSpawnX = 6000, kSpawnY = 6000, kStride = 200;
 
 bot::SFleetArgs LoadArgs() {
@@ -78,7 +81,7 @@ public:
         std::fflush(stdout);
     }
 
-    bool Leave() { return m_Run.Leave(); }
+    bool Leave() { return m_Run.Leave(kChannelCloseMs); }
 
     const std::map<uint32_t, double>& WorstP99() const { return m_WorstP99; }
     const std::map<uint32_t, double>& RttP50() const { return m_RttP50; }
