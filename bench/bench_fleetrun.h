@@ -217,9 +217,10 @@ public:
         return m;
     }
 
-    // Every bot leaves; true once the world has kicked each one that entered and the memory
+    // Every bot leaves; true once the world has kicked each one that entered and, after
+    // closeMs more (the time the server takes to close what the bots left empty), the memory
     // has stopped moving.
-    bool Leave() {
+    bool Leave(uint32_t closeMs = 0) {
         const size_t kicked = SBenchCount(m_Server.File("svrrunnig.log"), " Kick reason:3 ");
         const size_t entered = Entered();
         for (auto& f : m_Fleets) f->Stop();
@@ -228,6 +229,7 @@ public:
         while (!(out = SBenchCount(m_Server.File("svrrunnig.log"), " Kick reason:3 ") >= kicked + entered) &&
                std::chrono::steady_clock::now() < end)
             std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        std::this_thread::sleep_for(std::chrono::milliseconds(closeMs));
         // The final saves follow the kicks: wait until the memory is still (within 1 MB), 60 s at most.
         uint64_t last = 0;
         for (int i = 0; i < 20; ++i) {

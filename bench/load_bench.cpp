@@ -28,6 +28,10 @@
 namespace {
 
 constexpr uint32_t kSpareFiles = 200;  // the program's own files besides the bots' sockets
+// The extra channels the load opened close once they have been empty 120 s, the center asking
+// for the next one once the last is gone (2-3 s each): the memory after the leave is read
+// after that. The sample's field channels hold 200 players.
+constexpr uint32_t kChannelEmptyMs = 130000, kChannelStepMs = 3000, kChannelPlayers = 200;
 constexpr int32_t kSpawnX = 6000, kSpawnY = 6000, kStride = 200;
 
 bot::SFleetArgs LoadArgs() {
@@ -78,7 +82,7 @@ public:
         std::fflush(stdout);
     }
 
-    bool Leave() { return m_Run.Leave(); }
+    bool Leave(uint32_t bots) { return m_Run.Leave(kChannelEmptyMs + kChannelStepMs * (bots / kChannelPlayers)); }
 
     const std::map<uint32_t, double>& WorstP99() const { return m_WorstP99; }
     const std::map<uint32_t, double>& RttP50() const { return m_RttP50; }
@@ -146,7 +150,7 @@ int main(int argc, char** argv) {
         }
         run.Hold(target);
     }
-    const bool out = run.Leave();
+    const bool out = run.Leave(most);
     const uint64_t afterKb = server.ResidentKb();
     std::printf("== after every bot left%s (%s)\n  server resident %.1f MB against %.1f MB before the first wave: "
                 "%.2fx (goal within 1.10x)\n",

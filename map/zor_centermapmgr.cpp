@@ -41,7 +41,6 @@ constexpr int32_t kRecycleTemplatesPerPass = 256;
 constexpr int32_t kExchangeMargin = 20;
 constexpr int32_t kNoCount = 2147483647;
 constexpr int32_t kMinSpawnEF = 50;
-constexpr int kPlayerChnlRecycleCnt = 262;
 constexpr uint8_t kCtxSave = 0;
 constexpr uint8_t kCtxLoad = 1;
 constexpr int32_t kGlobalRecord = 1;

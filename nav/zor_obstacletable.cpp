@@ -8,6 +8,7 @@
 #include "nav/zor_navinit.h"
 #include "runtime/zor_blockalloc.h"
 #include "runtime/zor_logicmath.h"
+#include "runtime/zor_vmem.h"
 
 namespace {
 
@@ -73,6 +74,14 @@ SDNodeSlot* SDNodeCube::SlotAt(uint32_t level, int32_t dx, int32_t dy) {
         default:
             return nullptr;
     }
+}
+
+void* SDNodePool::operator new(size_t bytes, const std::nothrow_t&) noexcept {
+    return SReserveMemory(bytes);
+}
+
+void SDNodePool::operator delete(void* p, size_t bytes) noexcept {
+    SReleaseMemory(p, bytes);
 }
 
 SDNodePool::SDNodePool() {

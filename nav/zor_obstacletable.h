@@ -5,7 +5,9 @@
 // blocks (from G_MiniAlloc) belong to the caller. Used on its world core's thread only.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <new>
 #include <vector>
 
 #include "nav/zor_navquery.h"
@@ -64,12 +66,17 @@ struct SDEntryBlock {
 static_assert(sizeof(SDEntryBlock) == 1040, "1040-byte entry blocks");
 
 // The table's node records and the stack of the free ones. The table is used on its core's
-// thread only, so the stack is a plain array (no atomic operation per entered point).
+// thread only, so the stack is a plain array (no atomic operation per entered point). Each
+// pool is a mapping of its own, so a pool destroyed when its table is recycled gives its
+// pages back to the kernel at once, whatever the state of the heap.
 class SDNodePool {
 public:
     SDNodePool();
     SDNodePool(const SDNodePool&) = delete;
     SDNodePool& operator=(const SDNodePool&) = delete;
+
+    static void* operator new(size_t bytes, const std::nothrow_t&) noexcept;
+    static void operator delete(void* p, size_t bytes) noexcept;
 
     // A free record's index, cleared; -1 when none is free.
     int32_t Require();

@@ -1,12 +1,15 @@
 // The map geometry over the navigation tests' 2048-unit map: the geometry sets of two world
 // cores sharing each mesh, their template bounds and refused navigation names; a geometry
 // without navigation answering "nothing known"; and with navigation, standing and line
-// checks through the wall, barriers that block movers but not lines, static-only maps and
-// the reset by the last Release.
+// checks through the wall, barriers that block movers but not lines, static-only maps, the
+// reset by the last Release, and a closed map's obstacle table keeping no memory resident.
 #include "map/zor_mapgeometry.h"
 
 #include <gtest/gtest.h>
+#include <sys/mman.h>
+#include <unistd.h>
 
+#include <cerrno>
 #include <filesystem>
 #include <string>
 
@@ -14,6 +17,7 @@
 #include "map/zor_navgeometryset.h"
 #include "nav/zor_navigation.h"
 #include "nav/zor_navinit.h"
+#include "nav/zor_obstacletable.h"
 #include "zor_navtestmap.h"
 
 namespace {
@@ -26,6 +30,21 @@ std::string Templates() {
     return names + "0\t0\t0\t0\t0\t0\t0\r\n" + "1\tfield\ttestmap\t2048\t2048\t0\t0\r\n" +
            "2\tstill\ttestmap\t2048\t2048\t0\t8192\r\n" + "3\tbare\t\t2048\t2048\t0\t0\r\n" + "4\tlong\t" +
            std::string(300, 'n') + "\t2048\t2048\t0\t0\r\n" + "5\tflat\ttestmap\t0\t2048\t0\t0\r\n";
+}
+
+// The pages of [p, p + bytes) that are resident; an unmapped page counts as not resident.
+size_t ResidentPages(const void* p, size_t bytes) {
+    const size_t page = size_t(sysconf(_SC_PAGESIZE));
+    const uintptr_t from = reinterpret_cast<uintptr_t>(p) / page * page;
+    size_t resident = 0;
+    for (uintptr_t at = from; at < reinterpret_cast<uintptr_t>(p) + bytes; at += page) {
+        unsigned char in = 0;
+        if (mincore(reinterpret_cast<void*>(at), page, &in) == 0)
+            resident += in & 1;
+        else
+            EXPECT_EQ(errno, ENOMEM);
+    }
+    return resident;
 }
 
 class MapGeometryTest : public actortest::ActorWorld {
@@ -154,6 +173,29 @@ TEST_F(MapGeometryTest, WallsAndBarriersBlockMoversLinesPassBarriers) {
     EXPECT_TRUE(geo.CheckPosBarrier(open, &z, nullptr, 1, nullptr, 1, nullptr));
     EXPECT_TRUE(geo.Init(1));
     geo.Unit();
+}
+
+// A channel opened, filled and closed twice, as the load opens and the center recycles them:
+// each close parks the obstacle table on the navigation object for the next copy, and the
+// node pool it entered barriers with is none of the process's resident memory afterwards.
+TEST_F(MapGeometryTest, AClosedMapKeepsNoNodePoolResident) {
+    auto* nav = static_cast<SNavigation*>(SGetGeometrySet()->GetGeometry(1));
+    ASSERT_NE(nav, nullptr);
+    for (int round = 0; round < 2; ++round) {
+        SMapGeometry geo;
+        ASSERT_TRUE(geo.Init(1));
+        SLogicBarrier pillar = Pillar(SMapAt(30, 50, 16));
+        ASSERT_TRUE(geo.AttachBarrier(&pillar));
+        const SDObstacleTable* table = nav->GetObstacleTable(0);
+        ASSERT_NE(table, nullptr);
+        const SDNode* pool = table->GetPoolNode(0);
+        ASSERT_NE(pool, nullptr);
+        EXPECT_GT(ResidentPages(pool, sizeof(SDNodePool)), 0u);
+        geo.DettachBarrier(&pillar);
+        geo.Unit();
+        EXPECT_EQ(nav->GetObstacleTable(0), nullptr);
+        EXPECT_EQ(ResidentPages(pool, sizeof(SDNodePool)), 0u) << "round " << round;
+    }
 }
 
 TEST_F(MapGeometryTest, AMapWithoutDynamicObstaclesTestsStaticBricksOnly) {
