@@ -731,7 +731,9 @@ public:
     void TimeTrigger3FPS();
     void TimeTrigger2FPS();
     void TimeTrigger1FPS();
-    // Reports a moved position to the center, at most once a second.
+    // Reports a position changed since the last report to the center: from the 1 Hz pass, so
+    // at most once a second while the player walks, and before a team's entry that the
+    // center decides by it.
     void ChkSendCenterData();
     void SetPosDirty() { m_PosDirty = 1; }
     // The map-ready time-out: a map announced more than 60 s ago counts as confirmed.

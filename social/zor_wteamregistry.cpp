@@ -206,6 +206,11 @@ void SWorldTeamRegestry::Active() {
 void SWorldTeamRegestry::DoEnterInstance(uint32_t mapId, int32_t level, int32_t mode, uint32_t position,
                                          uint32_t useGivenData, int32_t d0, int32_t d1, int32_t d2,
                                          int32_t d3, const SMap* sourceMap) const {
+    // The center moves the members that its records put on the source map. A member who
+    // entered or left a map here since his last report is reported first: the channel keeps
+    // the order, so the center reads his current map when it handles the entry.
+    for (const auto& [id, slot] : m_Members)
+        if (SPlayer* player = Live(slot)) player->ChkSendCenterData();
     const bool source = sourceMap != nullptr && sourceMap->IsValid();
     SEnterMsg msg;
     msg.team = m_TeamId;

@@ -149,16 +149,20 @@ TEST_F(TeamInstanceTest, EntryCasesTable) {
         uint32_t create;
         bool movesAny;
         bool ticket;
+        bool noWorld = false;
     };
     const Case cases[] = {
         {"an unknown map moves nobody", 300, 1, false, false},
         {"an instance map without ticket and create flag moves nobody", kRuin, 0, false, false},
         {"an ownerless instance map makes a copy but no ticket", kRuin, 1, true, false},
         {"a lines map sends the team to the line the map manager picks", kField, 0, true, false},
+        {"a copy that no world can take moves nobody", kKeep, 1, false, false, true},
     };
     for (const Case& c : cases) {
         SCTeam* team = Team(3, {4});
+        for (uint32_t w = 1; c.noWorld && w <= maptest::kWorlds; ++w) mgr().OnWorldDisconnect(w);
         Enter(team, c.map, c.create);
+        for (uint32_t w = 1; c.noWorld && w <= maptest::kWorlds; ++w) mgr().OnWorldConnect(w);
         const std::set<std::string> moved = Moved();
         EXPECT_EQ(!moved.empty(), c.movesAny) << c.what;
         EXPECT_EQ(team->GetInstTickets().GetInstanceID(c.map) != 0, c.ticket) << c.what;

@@ -1,7 +1,8 @@
 // The world's teams: the center's team calls and binary messages as the world dispatches them
 // (the registries, the member agents and the packets their clients get, byte for byte), bad
 // messages dropped, and the player's requests as the scripts make them, with the checks the
-// agent makes before it asks the center.
+// agent makes before it asks the center; a team's entry reports the members' changed positions
+// ahead of itself.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -9,6 +10,7 @@
 
 #include "map/zor_map.h"
 #include "player/tests/zor_loadedplayer.h"
+#include "runtime/zor_bytecodec.h"
 #include "script/zor_scriptvalpacker.h"
 #include "server/zor_centershrdata.h"
 #include "server/zor_rpcpack.h"
@@ -307,6 +309,41 @@ TEST_F(WorldTeamTest, LeavingAndTheCaptaincyReachTheMembers) {
     EXPECT_TRUE(Has(Got(m_Other, &m_OtherLink), ClientCall("DTeam")));
     ASSERT_TRUE(FromCenter("TeamMgr:Kicked", 78u));
     EXPECT_TRUE(Got(m_Other, &m_OtherLink).empty()) << "outside a team nothing happens";
+}
+
+// The captain's tower entry right after both entered their map, before any 1 Hz pass reported
+// the line to the center: each member's position (player module 3, kind 1, with the instance)
+// leaves ahead of the team's Enter, so the center finds both on the source map. Positions
+// reported once are not sent again.
+TEST_F(WorldTeamTest, AnEntryReportsTheMembersNewPositionsAheadOfItself) {
+    MakeTeam();
+    const SMap* map = m_Me->GetMap();
+    ASSERT_NE(map, nullptr);
+    ASSERT_EQ(m_Other->GetMap(), map);
+    const auto entry = [&] {
+        Script(m_Me, "SGetTowerRaid():Trans(Me, 1)");
+        std::vector<std::string> order;
+        for (const std::string& m : ToCenter()) {
+            const auto* bytes = reinterpret_cast<const uint8_t*>(m.data());
+            SByteReader in(bytes, m.size());
+            const uint8_t module = in.U8(), kind = in.U8();
+            if (module == kCenterPlayerMgrModule && kind == 1 && m.size() == kW2CPlayerPosLength) {
+                const uint32_t id = in.U32(), tmpl = in.U16();
+                in.Skip(12);
+                order.push_back("pos " + std::to_string(id) + " " + std::to_string(tmpl) + "/" +
+                                std::to_string(in.U32()));
+            }
+            SEnterMsg enter;
+            if (module == kWorldModule && kind == kWEnter && SEnterMsg::Read(bytes, m.size(), enter))
+                order.push_back("enter " + std::to_string(enter.mapId) + " from " +
+                                std::to_string(enter.sourceMapId) + "/" +
+                                std::to_string(enter.sourceInstanceId));
+        }
+        return order;
+    };
+    const std::string on = std::to_string(map->GetTemplateId()) + "/" + std::to_string(map->GetInstanceId());
+    EXPECT_EQ(entry(), (std::vector<std::string>{"pos 77 " + on, "pos 78 " + on, "enter 6 from " + on}));
+    EXPECT_EQ(entry(), std::vector<std::string>{"enter 6 from " + on});
 }
 
 TEST_F(WorldTeamTest, ALogoutOnATeamMapTellsTheMembersOnTeamMaps) {

@@ -6,7 +6,8 @@
 // door, a trap into a team instance: a member far from the one who walks in keeps the team
 // back; near each other, both arrive in one copy of the keep. Loot of a teamed killer: a sword
 // picked up in roll mode opens the roll for both and the winner keeps it over a relog; in turn
-// mode the swords go to the members one after the other; money is split between the two.
+// mode the swords go to the members one after the other; money is split between the two. The
+// captain's entry into the tower raid takes the member on his map into the same copy.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -245,6 +246,40 @@ TEST_F(TeamE2E, TheTeamWalksIntoTheKeepTogether) {
     EXPECT_EQ(inA[0], 2) << "the keep";
     EXPECT_EQ(inA, inB) << "one copy";
     EXPECT_EQ(TeamMsgs(*b, kTeamMsgNotReady), 0u);
+}
+
+// The captain's entry into the sample's tower raid (layer 1, Tower Hall, template 6, point
+// "entry") as soon as the two are teamed, often before the member's world has made its
+// once-a-second report of his line to the center: the member on the captain's map comes
+// along, both arrive at the entry in one copy. Each repeat of the test plays new roles.
+TEST_F(TeamE2E, TheCaptainTakesTheTeamIntoOneCopyOfTheTower) {
+    if (!zortest::NeedDb()) GTEST_SKIP();
+    ASSERT_TRUE(Start());
+    e2e::SPlayers players(run.Port(), 16);
+    static int round = 0;
+    const std::string nameA = e2e::Unique("twa") + std::to_string(++round);
+    const std::string nameB = e2e::Unique("twb") + std::to_string(round);
+    bot::SBot* a = players.Enter(nameA, nameA);
+    ASSERT_NE(a, nullptr);
+    bot::SBot* b = players.Enter(nameB, nameB);
+    ASSERT_NE(b, nullptr);
+    ASSERT_EQ(Who(players, *a, 1), Who(players, *b, 1)) << "one world, one map";
+    ASSERT_NE(Teamed(players, *a, *b, nameB), 0u) << Names(*a) << "\n" << Names(*b);
+    ASSERT_TRUE(players.Run(*a, "call TowerEnter")) << a->Error();
+    for (bot::SBot* who : {a, b}) {
+        const auto atEntry = [&] {
+            return who->MapTemplate() == 6 && who->PosX() == 2000 && who->PosY() == 2000;
+        };
+        EXPECT_TRUE(players.AskWhere(*who, atEntry, 20000))
+            << "on " << who->MapTemplate() << " at " << who->PosX() << "," << who->PosY();
+    }
+    const auto map = [&](bot::SBot& who) {
+        return players.Ask(who, "E2EMap").value_or(std::vector<double>{});
+    };
+    const auto inA = map(*a), inB = map(*b);
+    ASSERT_EQ(inA.size(), 2u);
+    EXPECT_EQ(inA[0], 6) << "the tower hall";
+    EXPECT_EQ(inA, inB) << "one copy";
 }
 
 // Two monsters of the server's copy made from the sample's Wolf: a Bandit that drops an Iron
