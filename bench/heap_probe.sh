@@ -32,6 +32,7 @@ after)
     done
     gdb --batch-silent -n -p "$pid" -ex "call (int) malloc_trim(0)" -ex detach
     echo "after a trim: $(rss)" >>"$dir/notes.txt"
+    exit 0
     ;;
 esac
 exit 2
