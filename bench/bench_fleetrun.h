@@ -154,6 +154,7 @@ public:
     static constexpr uint32_t kHoldMs = 150000;   // the longest a hold waits for its worlds' whole minutes
     static constexpr uint32_t kLeaveMs = 180000;  // every bot out and saved within this
     static constexpr uint32_t kSettleMs = 3000;
+    static constexpr uint32_t kStillReads = 3;  // reads kSettleMs apart that find the memory still
 
     // The fleets' bots follow args (its port, steps and hooks); fleet k numbers its bots from
     // 2,000 k.
@@ -230,13 +231,15 @@ public:
                std::chrono::steady_clock::now() < end)
             std::this_thread::sleep_for(std::chrono::milliseconds(200));
         std::this_thread::sleep_for(std::chrono::milliseconds(closeMs));
-        // The final saves follow the kicks: wait until the memory is still (within 1 MB), 60 s at most.
+        // The final saves and the heap's trims follow the kicks: wait until the memory has been
+        // still (within 1 MB) for kStillReads reads in a row, as a pass stalled on a busy machine
+        // holds it still for a read or two mid-fall; 120 s at most.
         uint64_t last = 0;
-        for (int i = 0; i < 20; ++i) {
+        for (uint32_t i = 0, still = 0; i < 40 && still < kStillReads; ++i) {
             const uint64_t now = m_Server.ResidentKb();
-            if (now + 1024 > last && now < last + 1024) break;
+            still = now + 1024 > last && now < last + 1024 ? still + 1 : 0;
             last = now;
-            std::this_thread::sleep_for(std::chrono::milliseconds(kSettleMs));
+            if (still < kStillReads) std::this_thread::sleep_for(std::chrono::milliseconds(kSettleMs));
         }
         return out;
     }

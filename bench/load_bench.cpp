@@ -10,6 +10,8 @@
 // memory back within 10%, no fleet needing more than a core. The load average is printed with
 // every figure.
 //   load_bench [--bots=1000,2000,4000]
+// With ZOR_LOAD_PROBE set, the command it names runs as "<command> before|after <server pid>" at
+// the two memory reads and the run waits for it (bench/heap_probe.sh records the heap between).
 // The run skips, with the reason, when the open-file limit cannot carry the bots or the
 // server or database does not start.
 #include <unistd.h>
@@ -17,6 +19,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <map>
 #include <sstream>
 #include <string>
@@ -92,6 +95,14 @@ private:
     std::map<uint32_t, double> m_WorstP99, m_RttP50;
 };
 
+// Runs the probe command of ZOR_LOAD_PROBE, if any, at point of the server's run.
+void Probe(const char* point, pid_t server) {
+    const char* command = std::getenv("ZOR_LOAD_PROBE");
+    if (command == nullptr || *command == 0) return;
+    const std::string line = std::string(command) + " " + point + " " + std::to_string(server);
+    if (std::system(line.c_str()) != 0) std::printf("load_bench: the probe failed: %s\n", line.c_str());
+}
+
 // The targets of --bots=A,B,C (1,000, 2,000 and 4,000 by default), ascending.
 std::vector<uint32_t> Targets(int argc, char** argv) {
     std::vector<uint32_t> targets = {1000, 2000, 4000};
@@ -138,6 +149,7 @@ int main(int argc, char** argv) {
     }
     std::this_thread::sleep_for(std::chrono::seconds(2));
     const uint64_t beforeKb = server.ResidentKb();
+    Probe("before", server.Pid());
     std::printf("load_bench: server up in %.1f s, resident %.1f MB before the first wave (%s)\n",
                 server.StartSeconds(), double(beforeKb) / 1024, SBenchLoad().c_str());
     std::fflush(stdout);
@@ -152,6 +164,7 @@ int main(int argc, char** argv) {
     }
     const bool out = run.Leave(most);
     const uint64_t afterKb = server.ResidentKb();
+    Probe("after", server.Pid());
     std::printf("== after every bot left%s (%s)\n  server resident %.1f MB against %.1f MB before the first wave: "
                 "%.2fx (goal within 1.10x)\n",
                 out ? "" : " (not every kick seen in time)", SBenchLoad().c_str(), double(afterKb) / 1024,

@@ -96,6 +96,9 @@ public:
                                           const char* sslCipher) = 0;
     // Adds every open channel's counters to the three out-parameters.
     virtual void GetStatInfo(uint32_t& calls, uint32_t& delivered, uint32_t& replaced) = 0;
+    // The calls queued on every open channel whose results their cores have not taken yet.
+    // Safe from any thread.
+    virtual uint32_t GetPendingCalls() = 0;
     virtual void GetCnnError(uint32_t& error) = 0;
     // The client's text for the last failed channel request, with the host and port it tried
     // (never the password); empty after a successful one.

@@ -67,6 +67,12 @@ void SMySQLService::GetStatInfo(uint32_t& calls, uint32_t& delivered, uint32_t& 
     for (uint32_t i = 0; i < count; ++i) m_slots[i].AddStatInfo(calls, delivered, replaced);
 }
 
+uint32_t SMySQLService::GetPendingCalls() {
+    uint32_t count = HandedOut(), pending = 0;
+    for (uint32_t i = 0; i < count; ++i) pending += m_slots[i].PendingCalls();
+    return pending;
+}
+
 IDBService* SCreateDBService(ZorDBType type) {
     if (type != ZOR_DB_MYSQL) return nullptr;
     static SMySQLService service;

@@ -29,6 +29,7 @@ public:
                                   const char* sslCert, const char* sslCA, const char* sslCAPath,
                                   const char* sslCipher) override;
     void GetStatInfo(uint32_t& calls, uint32_t& delivered, uint32_t& replaced) override;
+    uint32_t GetPendingCalls() override;
     void GetCnnError(uint32_t& error) override { error = m_lastError.load(); }
     void GetCnnErrorText(char* text, uint32_t size) override;
 

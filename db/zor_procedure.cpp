@@ -81,12 +81,20 @@ void SProcedure::Close() {
     m_calls.store(0);
     m_delivered.store(0);
     m_replaced.store(0);
+    m_queued.store(0);
+    m_taken.store(0);
 }
 
 void SProcedure::AddStatInfo(uint32_t& calls, uint32_t& delivered, uint32_t& replaced) const {
     calls += m_calls.load(std::memory_order_relaxed);
     delivered += m_delivered.load(std::memory_order_relaxed);
     replaced += m_replaced.load(std::memory_order_relaxed);
+}
+
+uint32_t SProcedure::PendingCalls() const {
+    // Taken first: a result is taken after its call was queued, so the difference never wraps.
+    const uint32_t taken = m_taken.load(std::memory_order_acquire);
+    return m_queued.load(std::memory_order_acquire) - taken;
 }
 
 bool SProcedure::CallProcedure() {
@@ -96,6 +104,7 @@ bool SProcedure::CallProcedure() {
     // Only a call closed by End carries its text length in the header.
     if (SByteReader(record, kCallHeader).At<uint32_t>(4) != m_textLength - kCallHeader) return false;
     if (!m_requests.SendPak(record, m_textLength)) return false;
+    m_queued.fetch_add(1, std::memory_order_release);
     if (m_keep != nullptr) {
         // Each kept record is its length, then the record.
         unsigned char head[4];
@@ -115,6 +124,7 @@ bool SProcedure::CallKept(const std::vector<unsigned char>& keep) {
         if (length < kCallHeader || record == nullptr) return false;
         m_calls.fetch_add(1, std::memory_order_relaxed);
         if (!m_requests.SendPak(record, length)) return false;
+        m_queued.fetch_add(1, std::memory_order_release);
     }
     return true;
 }
@@ -123,7 +133,9 @@ IProcResult* SProcedure::GetResult() {
     if (m_block.Get() == nullptr) return nullptr;
     uint32_t length = 0;
     uint8_t* body = m_results.RecvPak(&length);
-    if (body == nullptr || !m_view.FromBytes(body, length)) return nullptr;
+    if (body == nullptr) return nullptr;
+    m_taken.fetch_add(1, std::memory_order_release);
+    if (!m_view.FromBytes(body, length)) return nullptr;
     return &m_view;
 }
 

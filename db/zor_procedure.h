@@ -85,6 +85,8 @@ public:
     bool Open(const SProcedureCfg& cfg, SProcedureError& error);
     void Close();
     void AddStatInfo(uint32_t& calls, uint32_t& delivered, uint32_t& replaced) const;
+    // The calls queued whose results the owning core has not taken yet; safe from any thread.
+    uint32_t PendingCalls() const;
 
 private:
     void ProcessQuery();
@@ -116,5 +118,8 @@ private:
     std::atomic<uint32_t> m_calls{0};
     std::atomic<uint32_t> m_delivered{0};
     std::atomic<uint32_t> m_replaced{0};
+    // The calls the owning core queued and the results it took (each call has one result).
+    std::atomic<uint32_t> m_queued{0};
+    std::atomic<uint32_t> m_taken{0};
     SThreadHelper<SProcedure> m_thread;
 };

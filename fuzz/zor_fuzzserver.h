@@ -47,6 +47,7 @@ public:
     void GetStatInfo(uint32_t& calls, uint32_t& delivered, uint32_t& replaced) override {
         calls = delivered = replaced = 0;
     }
+    uint32_t GetPendingCalls() override { return 0; }
     void GetCnnError(uint32_t& error) override { error = 0; }
     void GetCnnErrorText(char* text, uint32_t size) override {
         if (size > 0) text[0] = '\0';

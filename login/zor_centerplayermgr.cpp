@@ -324,10 +324,14 @@ void SCenterPlayerMgr::TimeTrigger1FPSInvoker(void* self) {
 }
 
 void SCenterPlayerMgr::TimeTrigger1FPS(uint32_t now) {
+    uint32_t quitting = 0;
     for (auto it = m_Players.begin(); it != m_Players.end();) {
         SCPlayer* player = (it++)->second;
         player->TimeTrigger1FPS();
-        if (player->CanQuit()) Remove(player->GetID());
+        if (player->CanQuit())
+            Remove(player->GetID());
+        else if (player->GetQuitTime() != 0)
+            ++quitting;
     }
     if (now - m_PayReportTime > kOnlineReportMs) ReportOnline(now);
     if (!SIsCurSvrDataLimit() && now - m_CashCheckTime > kCashCheckMs) {
@@ -336,7 +340,10 @@ void SCenterPlayerMgr::TimeTrigger1FPS(uint32_t now) {
         m_CashCheckTime = now;
     }
     SaveSchedule();
-    m_HeapTrim.Tick(GetCount());
+    // Logouts are under way while a record waits for its final save or a database call (a
+    // world's final save, its Offline) has no answer taken yet.
+    const bool busy = quitting != 0 || (g_DBService != nullptr && g_DBService->GetPendingCalls() != 0);
+    m_HeapTrim.Tick(GetCount(), busy);
 }
 
 void SCenterPlayerMgr::ReportOnline(uint32_t now) {

@@ -88,7 +88,11 @@ void SNpcAI::Init(int actorIndex) {
 
 void SNpcAI::Unit() {
     m_Threat.ClearAll();
-    m_Events.clear();
+    // A parked npc holds no heap (a player's body is parked at each logout); Init reserves
+    // the chain's and the events' room again.
+    std::vector<SNpcAIAction>().swap(m_Chain);
+    std::vector<SNpcAIInterEvent>().swap(m_Events);
+    for (std::string& s : m_StrData) std::string().swap(s);
 }
 
 void SNpcAI::SetAIType(unsigned type) {

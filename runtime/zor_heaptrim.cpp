@@ -12,7 +12,7 @@ void TrimProcessHeap() {
 
 SHeapTrimmer::SHeapTrimmer(TrimFn trim) : m_Trim(trim != nullptr ? trim : TrimProcessHeap) {}
 
-bool SHeapTrimmer::Tick(uint32_t online) {
+bool SHeapTrimmer::Tick(uint32_t online, bool busy) {
     const uint32_t last = m_Last;
     m_Last = online;
     if (online < m_High) {
@@ -21,18 +21,17 @@ bool SHeapTrimmer::Tick(uint32_t online) {
         if (left >= kMinLeft && (paused || left * 4 >= m_High)) {
             m_Trim();
             m_High = online;
-            m_Settle = kSettleTicks;
+            m_Due = true;
+            m_Quiet = 0;
             return true;
         }
     } else {
         m_High = online;
     }
-    if (m_Settle == 0) return false;
-    if (online != last) {
-        m_Settle = kSettleTicks;
-        return false;
-    }
-    if (--m_Settle != 0) return false;
+    if (!m_Due) return false;
+    m_Quiet = online == last && !busy ? m_Quiet + 1 : 0;
+    if (m_Quiet < kQuietTicks) return false;
+    m_Due = false;
     m_Trim();
     return true;
 }

@@ -1,11 +1,12 @@
 // SHeapTrimmer: hands the general heap's free pages back to the kernel (malloc_trim) after a
 // large logout, so that resident memory follows the players online, not the most there ever
-// were. Its owner feeds it the online count once a second; it trims when the count has fallen
-// by a good part since the last trim and the fall has paused (or is a quarter of the count the
-// trim started from), at most once a tick; and once more when the count has then held still
-// for a few ticks, for what the logouts free later (the world cores' clean-up, the final
-// saves). Owned by one core and called on its thread; the
-// trim itself is safe from any thread.
+// were. Its owner feeds it, once a second, the online count and whether logouts are still
+// under way (players quitting, database calls not yet answered). It trims when the count has
+// fallen by a good part since the last trim and the fall has paused (or is a quarter of the
+// count the trim started from), at most once a tick; and once more after that, when the count
+// has held still and nothing was under way for a few ticks, for what the logouts free last
+// (the final saves, the world cores' clean-up). Owned by one core and called on its thread;
+// the trim itself is safe from any thread.
 #pragma once
 
 #include <cstdint>
@@ -14,19 +15,21 @@ class SHeapTrimmer {
 public:
     // Players that must have left since the last trim before another.
     static constexpr uint32_t kMinLeft = 64;
-    // Ticks the count holds still after a trim before the one that follows it.
-    static constexpr uint32_t kSettleTicks = 3;
+    // Quiet ticks (the count still, nothing under way) before the follow-up trim.
+    static constexpr uint32_t kQuietTicks = 2;
 
     using TrimFn = void (*)();
     // The process heap's trim by default; tests give their own.
     explicit SHeapTrimmer(TrimFn trim = nullptr);
 
-    // The online count of this tick; true when it trimmed.
-    bool Tick(uint32_t online);
+    // The online count of this tick and whether logouts are still under way; true when it
+    // trimmed.
+    bool Tick(uint32_t online, bool busy);
 
 private:
     TrimFn m_Trim;
-    uint32_t m_High = 0;  // the most online since the last trim
-    uint32_t m_Last = 0;  // the count of the previous tick
-    uint32_t m_Settle = 0;  // still ticks left before the follow-up trim; 0: none due
+    uint32_t m_High = 0;   // the most online since the last trim
+    uint32_t m_Last = 0;   // the count of the previous tick
+    bool m_Due = false;    // a follow-up trim waits for the quiet
+    uint32_t m_Quiet = 0;  // quiet ticks in a row while one is due
 };

@@ -170,10 +170,12 @@ TEST_F(ProcedureTest, FullResultRingReplacesResultsAndCountsThem) {
 TEST_F(ProcedureTest, FullResultRingStillAnswersEveryCall) {
     // Twelve calls on the 8187-byte result ring, none taken until the worker has filled it with
     // two results and as many replacements as fit: the replacements of the others wait for
-    // room, so every call is answered once, in the order of the calls.
+    // room, so every call is answered once, in the order of the calls. Each call is pending
+    // until its result is taken.
     IProcedure* proc = OpenChannel(m_db, 4096, 3);
     ASSERT_NE(proc, nullptr);
     IDBService* service = SCreateDBService(ZOR_DB_MYSQL);
+    const uint32_t idle = service->GetPendingCalls();
     constexpr unsigned char kCalls = 12;
     for (unsigned char i = 0; i < kCalls; ++i) ASSERT_TRUE(CallWith(proc, "ZtBig", 3000, i));
     uint32_t calls = 0, delivered = 0, replaced = 0;
@@ -189,8 +191,10 @@ TEST_F(ProcedureTest, FullResultRingStillAnswersEveryCall) {
         EXPECT_TRUE(r->GetExeCode() == 0 || r->GetExeCode() == kExeRingFull) << r->GetExeCode();
         uint32_t length = 0;
         EXPECT_EQ(r->GetParam(length)[0], i);
+        EXPECT_EQ(service->GetPendingCalls(), idle + kCalls - i - 1u);
     }
     EXPECT_EQ(WaitResult(proc, 200), nullptr);
+    EXPECT_EQ(service->GetPendingCalls(), idle);
     calls = delivered = replaced = 0;
     service->GetStatInfo(calls, delivered, replaced);
     EXPECT_EQ(delivered + replaced, uint32_t{kCalls});
@@ -199,6 +203,7 @@ TEST_F(ProcedureTest, FullResultRingStillAnswersEveryCall) {
 TEST_F(ProcedureTest, FullRequestRingRefusesTheCall) {
     IProcedure* proc = OpenChannel(m_db, 4096, 3);
     ASSERT_NE(proc, nullptr);
+    const uint32_t idle = SCreateDBService(ZOR_DB_MYSQL)->GetPendingCalls();
     IProcArgs* args = proc->GetArgsInterface();
     args->Begin("ZtSleep");
     args->Push(1);
@@ -218,6 +223,8 @@ TEST_F(ProcedureTest, FullRequestRingRefusesTheCall) {
     EXPECT_TRUE(refused);
     EXPECT_GE(queued, 3);
     EXPECT_LE(queued, 5);
+    // A refused call is not pending.
+    EXPECT_EQ(SCreateDBService(ZOR_DB_MYSQL)->GetPendingCalls(), idle + 1 + uint32_t(queued));
 }
 
 TEST_F(ProcedureTest, KeptCallsRunAgainAsTheyWereQueued) {

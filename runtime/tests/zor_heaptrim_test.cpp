@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
 
 namespace {
@@ -16,25 +17,37 @@ TEST(HeapTrimmer, TrimsOnceALargeLogoutPausesOrPassesAQuarter) {
         const char* what;
         std::vector<uint32_t> online;  // one count a tick
         std::vector<int> trims;        // the ticks that trim
+        std::vector<int> busy = {};    // the ticks with logouts still under way
     };
     const Case cases[] = {
         {"growing and steady never trim", {0, 100, 4000, 4000, 4000}, {}},
         {"a fall below the least left never trims", {4000, 3950, 3950, 3937}, {}},
         {"a fall of a quarter trims at once", {4000, 3500, 3000, 2999}, {2}},
-        {"a smaller fall trims when it pauses", {4000, 3900, 3800, 3800, 3800}, {3}},
+        {"a smaller fall trims when it pauses", {4000, 3900, 3800, 3800}, {3}},
         {"each trim starts a new count", {4000, 3900, 3900, 3850, 3800, 3800}, {2, 5}},
         {"all leaving: trims on the way down and at the end",
-         {4000, 2000, 1000, 500, 200, 100, 0, 0},
-         {1, 2, 3, 4, 5, 6}},
-        {"a trim is followed by one more once the count held still", {4000, 3000, 3000, 3000, 3000, 3000}, {1, 4}},
-        {"a change puts the follow-up off", {4000, 3000, 3000, 3010, 3010, 3010, 3010}, {1, 6}},
+         {4000, 2000, 1000, 500, 200, 100, 0, 0, 0},
+         {1, 2, 3, 4, 5, 6, 8}},
+        {"a trim is followed by one more once the count held still", {4000, 3000, 3000, 3000, 3000}, {1, 3}},
+        {"a change puts the follow-up off", {4000, 3000, 3000, 3010, 3010, 3010, 3010}, {1, 5}},
+        {"the follow-up waits until nothing is under way",
+         {4000, 3000, 3000, 3000, 3000, 3000, 3000, 3000, 3000},
+         {1, 7},
+         {2, 3, 4, 5}},
+        {"work under way between quiet ticks starts the wait again",
+         {4000, 3000, 3000, 3000, 3000, 3000, 3000},
+         {1, 5},
+         {3}},
+        {"under way alone never trims", {4000, 4000, 4000, 4000}, {}, {1, 2, 3}},
     };
     for (const Case& c : cases) {
         g_Trims = 0;
         SHeapTrimmer trimmer(CountTrim);
         std::vector<int> trims;
-        for (size_t t = 0; t < c.online.size(); ++t)
-            if (trimmer.Tick(c.online[t])) trims.push_back(int(t));
+        for (size_t t = 0; t < c.online.size(); ++t) {
+            const bool busy = std::find(c.busy.begin(), c.busy.end(), int(t)) != c.busy.end();
+            if (trimmer.Tick(c.online[t], busy)) trims.push_back(int(t));
+        }
         EXPECT_EQ(trims, c.trims) << c.what;
         EXPECT_EQ(g_Trims, int(trims.size())) << c.what;
     }
