@@ -306,6 +306,11 @@ void SAEIOModle::CloseSocket(SSocket& s) {
     if (fd < 0) return;
     epoll_ctl(m_epoll, EPOLL_CTL_DEL, fd, nullptr);
     SSockClose(fd);
+    // Nothing in the send ring can leave any more and the owner's sends fail from now on, so
+    // its pages go back now, not when the owner gets round to shutting the slot down (after a
+    // logout's final save). A send the owner began just before may still touch a page; the
+    // recycle gives that back.
+    SDecommitMemory(s.sendArea, s.sendSize);
 }
 
 SAEIOStat SAEIOModle::GetStat() const {

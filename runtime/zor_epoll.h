@@ -29,7 +29,8 @@ struct SSocket {
     void ReInit();
     // ReInit for a slot whose socket closed: the rings' pages also go back to the kernel (they
     // read zero again, as Init wants), so that resident memory follows the connections open
-    // now, not every one the slot once carried.
+    // now, not every one the slot once carried. The send ring's pages already went back when
+    // the socket closed.
     void Recycle();
 
     int32_t index = -1;

@@ -196,3 +196,33 @@ TEST_F(EpollModel, ARecycledSlotGivesItsRingPagesBack) {
     for (int pass = 0; pass < 20; ++pass) model_.AsyncProcess(200);
     EXPECT_LE(ResidentBytes(), busy - kSlots * kRing * 3 / 4) << "the closed slots' rings are resident still";
 }
+
+// A logout's first step: the peer goes while the owner has not shut the slot down yet (it
+// does so after the final save). The send ring's pages leave the resident set with the socket,
+// not only at the recycle.
+TEST_F(EpollModel, APeerGoneGivesTheSendRingBackBeforeTheShutdown) {
+    constexpr int kSlots = 8;
+    constexpr uint32_t kRing = 1u << 20;
+    ASSERT_TRUE(model_.Create(kSlots, kRing, 1u << 16, 16384));
+    std::vector<int32_t> slots;
+    for (int k = 0; k < kSlots; ++k) slots.push_back(model_.Attach(Accepted()));
+    const std::vector<uint8_t> body(8000, 7);
+    const size_t before = ResidentBytes();
+    for (int32_t slot : slots) {
+        ASSERT_GE(slot, 0);
+        while (model_.SendPak(slot, body.data(), uint32_t(body.size()))) {
+        }
+    }
+    const size_t busy = ResidentBytes();
+    EXPECT_GE(busy, before + kSlots * kRing * 3 / 4) << "the send rings filled";
+    for (int k = 0; k < kSlots; ++k) {
+        close(clients_[size_t(k)]);
+        EXPECT_TRUE(Pump([&] { return !model_.IsConnected(slots[size_t(k)]); }));
+    }
+    clients_.clear();
+    EXPECT_LE(ResidentBytes(), busy - kSlots * kRing * 3 / 4)
+        << "the closed sockets' send rings are resident still";
+    for (int32_t slot : slots) EXPECT_TRUE(model_.Shutdown(slot));
+    const int32_t fd = Accepted();
+    EXPECT_TRUE(Pump([&] { return model_.Attach(fd) >= 0; })) << "the slots are recycled as before";
+}
