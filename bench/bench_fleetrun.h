@@ -23,6 +23,7 @@
 #include <thread>
 #include <vector>
 
+#include "bench_plainsql.h"
 #include "bench_sampleserver.h"
 #include "tools/bot/zor_botfleet.h"
 
@@ -230,6 +231,8 @@ public:
         while (!(out = SBenchCount(m_Server.File("svrrunnig.log"), " Kick reason:3 ") >= kicked + entered) &&
                std::chrono::steady_clock::now() < end)
             std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        // The center lets a player go only after its final save, later than the world's kick.
+        out = NobodyOnline(end) && out;
         std::this_thread::sleep_for(std::chrono::milliseconds(closeMs));
         // The final saves and the heap's trims follow the kicks: wait until the memory has been
         // still (within 1 MB) for kStillReads reads in a row, as a pass stalled on a busy machine
@@ -242,6 +245,25 @@ public:
             if (still < kStillReads) std::this_thread::sleep_for(std::chrono::milliseconds(kSettleMs));
         }
         return out;
+    }
+
+    // Waits until the center reports (to its database, once a second) nobody online in a report
+    // made after the call began; false when that does not come before end.
+    bool NobodyOnline(std::chrono::steady_clock::time_point end) {
+        MYSQL* db = mysql_init(nullptr);
+        const bool linked = mysql_real_connect(db, "127.0.0.1", "zorath", "zorath", "zorath",
+                                               m_Server.DbPort(), nullptr, 0) != nullptr;
+        const std::string since = std::to_string(std::time(nullptr));
+        bool empty = false;
+        while (linked && !empty && std::chrono::steady_clock::now() < end) {
+            std::string online;
+            empty = SBenchExec(db, "SELECT online FROM ums_online WHERE kind = 1 AND reported_at > " + since,
+                               &online) &&
+                    online == "0";
+            if (!empty) std::this_thread::sleep_for(std::chrono::milliseconds(500));
+        }
+        mysql_close(db);
+        return empty;
     }
 
     // Every bot of every fleet in their order, each fleet under its lock.

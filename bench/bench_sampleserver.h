@@ -68,6 +68,7 @@ public:
         // The sample's gate and database ports, each replaced where it stands.
         ReplaceAll(ini, "\nPort=17000", "\nPort=" + std::to_string(m_Port));
         ReplaceAll(ini, "\nPort=13306", "\nPort=" + dbPort);
+        m_DbPort = uint32_t(std::strtoul(dbPort.c_str(), nullptr, 10));
         if (places != 0) {
             SetValue(ini, "MaxCon", std::to_string(places));
             SetValue(ini, "MaxQueue", "100");
@@ -167,6 +168,7 @@ public:
         return m_Server > 0 ? m_Server : m_Pid;
     }
     uint32_t Port() const { return m_Port; }
+    uint32_t DbPort() const { return m_DbPort; }
     // A file of the server's directory (its logs).
     std::string File(const std::string& name) const { return Read(m_Dir / name); }
     // The server's resident memory in KiB (VmRSS), 0 when it is not running.
@@ -247,6 +249,7 @@ private:
 
     std::filesystem::path m_Dir;
     uint32_t m_Port = 0;
+    uint32_t m_DbPort = 0;  // the private database the server's copy uses
     pid_t m_Pid = 0;
     mutable pid_t m_Server = 0;  // the process running the server binary, once Pid has found it
     bool m_Prepared = false;
