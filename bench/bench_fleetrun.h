@@ -156,6 +156,7 @@ public:
     static constexpr uint32_t kLeaveMs = 180000;  // every bot out and saved within this
     static constexpr uint32_t kSettleMs = 3000;
     static constexpr uint32_t kStillReads = 3;  // reads kSettleMs apart that find the memory still
+    static constexpr uint32_t kShutDelayMs = 12000;  // a left session's 10 s, and a second's pass or two
 
     // The fleets' bots follow args (its port, steps and hooks); fleet k numbers its bots from
     // 2,000 k.
@@ -231,9 +232,10 @@ public:
         while (!(out = SBenchCount(m_Server.File("svrrunnig.log"), " Kick reason:3 ") >= kicked + entered) &&
                std::chrono::steady_clock::now() < end)
             std::this_thread::sleep_for(std::chrono::milliseconds(200));
-        // The center lets a player go only after its final save, later than the world's kick.
+        // The center lets a player go only after its final save, later than the world's kick,
+        // and the player's session closes its connection kShutDelayMs after that.
         out = NobodyOnline(end) && out;
-        std::this_thread::sleep_for(std::chrono::milliseconds(closeMs));
+        std::this_thread::sleep_for(std::chrono::milliseconds(std::max(closeMs, kShutDelayMs)));
         // The final saves and the heap's trims follow the kicks: wait until the memory has been
         // still (within 1 MB) for kStillReads reads in a row, as a pass stalled on a busy machine
         // holds it still for a read or two mid-fall; 120 s at most.
