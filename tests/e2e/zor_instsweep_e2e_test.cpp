@@ -78,7 +78,9 @@ protected:
         ASSERT_TRUE(zortest::WriteFile(cfg, text.replace(at, item.size(), "instclean_addexp_item=1,1,1,1")));
     }
     void TearDown() override { e2e::DropOwnDatabase(m_Db); }
-    std::vector<std::vector<std::string>> Query(const std::string& sql) const { return e2e::Query(sql, m_Db); }
+    std::vector<std::vector<std::string>> Query(const std::string& sql) const {
+        return e2e::Query(sql, m_Db);
+    }
     static std::vector<std::string> Split(const std::string& text, const std::string& sep) {
         std::vector<std::string> parts;
         size_t from = 0;
@@ -108,7 +110,8 @@ protected:
         return state;
     }
     // Polls the bots until the query's first cell reads want, asking the database twice a second.
-    bool UntilCell(e2e::SPlayers& players, const std::string& sql, const std::string& want, uint32_t ms) const {
+    bool UntilCell(e2e::SPlayers& players, const std::string& sql, const std::string& want,
+                   uint32_t ms) const {
         const uint64_t end = bot::NowUs() + uint64_t(ms) * 1000;
         while (bot::NowUs() < end) {
             const auto rows = Query(sql);
@@ -164,7 +167,8 @@ TEST_F(InstSweepE2E, AnIBSweepIsPaidRunsAndAwardsAndARefusedPaymentGivesTheItemB
     // The payment as the platform is told of it: the sweep's kind (17), the price.
     const std::string paid = "SELECT c7, c10 FROM ib_pay WHERE account = '" + account + "'";
     EXPECT_EQ(Query(paid), (std::vector<std::vector<std::string>>{{"17", std::to_string(kRunPrice)}}));
-    EXPECT_TRUE(UntilCell(players, "SELECT acked FROM ib_pay WHERE account = '" + account + "'", "1", kEventMs))
+    EXPECT_TRUE(
+        UntilCell(players, "SELECT acked FROM ib_pay WHERE account = '" + account + "'", "1", kEventMs))
         << "reported and taken";
 
     // The account's IB is spent elsewhere: the player still shows 90, the payment is refused.

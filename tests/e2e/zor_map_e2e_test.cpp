@@ -45,7 +45,8 @@ TEST_F(MapE2E, NewRolesStayOnTheirStartPointMoveAndSeeEachOther) {
 
     // Still there seconds later; a run moves the body towards the target.
     ASSERT_TRUE(players.Run(a, "wait 3000;run 6300 6000")) << a.Error();
-    EXPECT_TRUE(players.AskWhere(a, [&] { return a.PosX() > kStartX; }, kEventMs)) << a.Error();
+    const auto moved = [&] { return a.PosX() > kStartX; };
+    EXPECT_TRUE(players.AskWhere(a, moved, kEventMs)) << a.Error();
     EXPECT_LE(a.PosX(), 6300);
     EXPECT_EQ(a.PosY(), kStartY);
     EXPECT_TRUE(a.InWorld() && a.Connected());
