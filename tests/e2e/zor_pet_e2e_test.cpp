@@ -306,8 +306,9 @@ TEST_F(PetE2E, AnArenaChallengeReachesBothWorldsSwapsTheRanksAndReplaysOnTheAren
     };
     for (int draws = 0; !offered() && draws < 10; ++draws) {
         players.Until(offered, 2000);
-        if (!offered())
+        if (!offered()) {
             ASSERT_TRUE(players.Run(*a, "wait 1100;call CrtArenaChallenge " + std::to_string(rankA)));
+        }
     }
     ASSERT_TRUE(offered()) << "B is offered to A";
 
