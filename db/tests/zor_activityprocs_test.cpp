@@ -18,24 +18,17 @@ namespace {
 
 using Rows = std::vector<std::vector<std::string>>;
 
-class ActivityProcsTest : public SDbTest {
+// On a database of its own: the history checks and the ranking of ended days act on every
+// role's feedings and every account's recharges, and the ranking switch is one row for all.
+class ActivityProcsTest : public SOwnDbTest {
 protected:
+    ActivityProcsTest() : SOwnDbTest("zorath_test_act") {}
     void SetUp() override {
-        SDbTest::SetUp();
+        SOwnDbTest::SetUp();
         if (IsSkipped() || HasFatalFailure()) return;
-        ASSERT_TRUE(m_db.Open("zorath"));
-        // Names and ids of this process only: the database outlives the tests.
         m_role = "sg" + std::to_string(getpid());
-        // Accounts above those of the other procedure tests (pids reach 4,194,304).
         m_acc = 3300000000u + static_cast<uint32_t>(getpid());
         m_other = m_acc + 500000;
-        for (const char* table : {"role_signin", "treasure_count"})
-            ASSERT_TRUE(m_db.Exec(std::string("DELETE FROM ") + table + " WHERE role_name LIKE '" + m_role + "%'"));
-        ASSERT_TRUE(m_db.Exec("DELETE FROM treasure_feed WHERE owner_name LIKE '" + m_role + "%'"));
-        ASSERT_TRUE(m_db.Exec("DELETE FROM role_list WHERE role_name LIKE '" + m_role + "%'"));
-        for (uint32_t acc : {m_acc, m_other})
-            for (const char* table : {"charge_record", "charge_reward", "account_premium", "account", "account_cash"})
-                ASSERT_TRUE(m_db.Exec(std::string("DELETE FROM ") + table + " WHERE acc_id = " + std::to_string(acc)));
         ASSERT_TRUE(m_db.Exec("INSERT INTO role_list (role_name, role_id, account, game_id, acc_id) VALUES ('" +
                               m_role + "', " + std::to_string(m_acc % 1000000000) + ", 'a', 9, " +
                               std::to_string(m_acc) + ")"));
@@ -47,7 +40,6 @@ protected:
     std::string Now() { return m_db.Query("SELECT UNIX_TIMESTAMP()")[0][0]; }
     std::string Q(const std::string& text) { return "'" + text + "'"; }
 
-    zortest::SPlainConnection m_db;
     std::string m_role;
     uint32_t m_acc = 0, m_other = 0;
 };
@@ -79,9 +71,7 @@ TEST_F(ActivityProcsTest, OldFeedingsGoAndTodaysStay) {
 
 TEST_F(ActivityProcsTest, EndedDaysAreRankedAgainOnlyWhileSwitchedOn) {
     const std::string a = std::to_string(m_acc), o = std::to_string(m_other);
-    // Days long past hold only these recharges; the switch row and every record written here are
-    // this transaction's, rolled back at the end, so that parallel tests see neither.
-    ASSERT_TRUE(m_db.Exec("START TRANSACTION"));
+    // Days long past hold only these recharges.
     ASSERT_TRUE(m_db.Exec(
         "INSERT INTO charge_rank_switch (id, enabled) VALUES (1, 0) ON DUPLICATE KEY UPDATE enabled = 0"));
     const std::string day5 = m_db.Query("SELECT UNIX_TIMESTAMP('2001-01-05')")[0][0];
@@ -111,7 +101,6 @@ TEST_F(ActivityProcsTest, EndedDaysAreRankedAgainOnlyWhileSwitchedOn) {
     EXPECT_EQ(Call("RefreshChargeRank()").second, "1");
     EXPECT_EQ(Call(history).first, (Rows{{"70", "1", day6, "0"}, {"100", "2", day5, "1"}}))
         << "a drawn record stays";
-    ASSERT_TRUE(m_db.Exec("ROLLBACK"));
 }
 
 }  // namespace
@@ -234,7 +223,7 @@ TEST_F(ActivityProcsTest, ConcurrentFirstFeedingsOfNewBowlsAllLand) {
     for (int c = 0; c < kConnections; ++c) {
         feeders.emplace_back([&, c] {
             zortest::SPlainConnection db;
-            if (!db.Open("zorath")) return;
+            if (!db.Open(m_name)) return;
             for (int i = 0; i < kEach; ++i) {
                 db.Query("CALL AddTreasureNum(" + Q(m_role) + ", " + Q(owner(i, c)) + ", 3, 2)");
                 if (db.Query("SELECT @result")[0][0] == "1") ++fed[c];

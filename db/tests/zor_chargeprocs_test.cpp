@@ -14,18 +14,16 @@ namespace {
 
 using Rows = std::vector<std::vector<std::string>>;
 
-class ChargeProcsTest : public SDbTest {
+// On a database of its own: every running server's center lists the unacknowledged IB payments
+// and uses of the whole database and acknowledges what its platform takes.
+class ChargeProcsTest : public SOwnDbTest {
 protected:
+    ChargeProcsTest() : SOwnDbTest("zorath_test_chg") {}
     void SetUp() override {
-        SDbTest::SetUp();
+        SOwnDbTest::SetUp();
         if (IsSkipped() || HasFatalFailure()) return;
-        ASSERT_TRUE(m_db.Open("zorath"));
-        // Ids of this process only: the database outlives the tests.
         m_acc = 3000000000u + static_cast<uint32_t>(getpid());
         m_detail = uint64_t(m_acc) << 20;
-        ASSERT_TRUE(m_db.Exec("DELETE FROM account WHERE acc_id = " + std::to_string(m_acc)));
-        ASSERT_TRUE(m_db.Exec("DELETE FROM account_cash WHERE acc_id = " + std::to_string(m_acc)));
-        ASSERT_TRUE(m_db.Exec("DELETE FROM charge_record WHERE acc_id = " + std::to_string(m_acc)));
         ASSERT_TRUE(m_db.Exec("CALL CreateOrUpdateAccount(" + std::to_string(m_acc) + ", 'payacc" +
                               std::to_string(getpid()) + "', 9, '')"));
     }
@@ -36,7 +34,6 @@ protected:
     }
     std::string Detail(uint64_t offset) const { return std::to_string(m_detail + offset); }
 
-    zortest::SPlainConnection m_db;
     uint32_t m_acc = 0;
     uint64_t m_detail = 0;
 };
@@ -77,8 +74,6 @@ TEST_F(ChargeProcsTest, RechargeIsCreditedOnceAndRefusalsHaveTheirCodes) {
 
 TEST_F(ChargeProcsTest, UnacknowledgedWorkIsListedUntilAcknowledged) {
     const std::string d = Detail(7);
-    ASSERT_TRUE(m_db.Exec("DELETE FROM ib_pay WHERE detail_id = " + d));
-    ASSERT_TRUE(m_db.Exec("DELETE FROM ib_use WHERE detail_id = " + d));
     ASSERT_TRUE(m_db.Exec("INSERT INTO ib_pay (detail_id, account, c1, ip, c8, bound) VALUES (" + d +
                           ", 'alice', 4, 16777343, 'shop', 1)"));
     ASSERT_TRUE(m_db.Exec("INSERT INTO ib_use (detail_id, account, c6) VALUES (" + d + ", 'alice', 6)"));
@@ -111,7 +106,7 @@ TEST_F(ChargeProcsTest, ConcurrentRechargesOfNewIdsAllLand) {
     for (int c = 0; c < kConnections; ++c) {
         senders.emplace_back([this, c, &landed] {
             zortest::SPlainConnection db;
-            if (!db.Open("zorath")) return;
+            if (!db.Open(m_name)) return;
             for (int i = 0; i < kEach; ++i) {
                 // Interleaved ids: neighbours in the index belong to other connections.
                 db.Query("CALL Charge(" + Detail(100 + i * kConnections + c) + ", " + std::to_string(m_acc) +

@@ -4,7 +4,6 @@
 // as running until its time is up, is refused to too few free places and is handed out once; the
 // operator's checks bring a mix beyond one mix time forward and remove mixes that hold no pet.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <string>
 #include <vector>
@@ -15,37 +14,18 @@ namespace {
 
 using SRows = std::vector<std::vector<std::string>>;
 
-class CrtProcsTest : public SDbTest {
+// On a database of its own: the checks act on every pending mix, the mix time is one row for
+// all, and the ladder's ranks are counted over every role.
+class CrtProcsTest : public SOwnDbTest {
 protected:
-    void SetUp() override {
-        SDbTest::SetUp();
-        if (IsSkipped() || HasFatalFailure()) return;
-        ASSERT_TRUE(m_db.Open("zorath"));
-        // Roles of this process only: the database outlives the tests.
-        const std::string tag = std::to_string(getpid());
-        m_A = "crta-" + tag;
-        m_B = "crtb-" + tag;
-        Clean();
-    }
-    void TearDown() override {
-        if (!m_A.empty()) Clean();
-        SDbTest::TearDown();
-    }
-    void Clean() {
-        for (const std::string& role : {m_A, m_B}) {
-            m_db.Exec("DELETE FROM crt_rank WHERE role_name = '" + role + "'");
-            m_db.Exec("DELETE FROM crt_fight WHERE role_name = '" + role + "'");
-            m_db.Exec("DELETE FROM crt_mix WHERE role_key = '" + role + "'");
-        }
-    }
+    CrtProcsTest() : SOwnDbTest("zorath_test_crt") {}
     std::string Result() { return m_db.Query("SELECT @result")[0][0]; }
     int Rank(const std::string& role) {
         const SRows rows = m_db.Query("CALL GetCreature('" + role + "')");
         return rows.empty() ? 0 : std::stoi(rows[0][1]);
     }
 
-    zortest::SPlainConnection m_db;
-    std::string m_A, m_B;
+    const std::string m_A = "crta", m_B = "crtb";
 };
 
 TEST_F(CrtProcsTest, TheLadderRegistersSwapsAndDrawsCandidates) {
@@ -113,9 +93,6 @@ TEST_F(CrtProcsTest, APendingMixRunsThenWaitsToBeDrawnOnce) {
 }
 
 TEST_F(CrtProcsTest, TheChecksBringFarMixesForwardAndRemoveEmptyOnes) {
-    // The mix time and every change are this transaction's, rolled back at the end, so that
-    // parallel tests see neither.
-    ASSERT_TRUE(m_db.Exec("START TRANSACTION"));
     ASSERT_TRUE(m_db.Exec(
         "INSERT INTO crt_mix_setting (id, seconds) VALUES (1, 600) ON DUPLICATE KEY UPDATE seconds = 600"));
     const std::string now = m_db.Query("SELECT UNIX_TIMESTAMP()")[0][0];
@@ -143,7 +120,6 @@ TEST_F(CrtProcsTest, TheChecksBringFarMixesForwardAndRemoveEmptyOnes) {
         EXPECT_EQ(m_db.Query(nearAt)[0][0], "10")
             << step.call << ": a mix within the mix time keeps its time";
     }
-    ASSERT_TRUE(m_db.Exec("ROLLBACK"));
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include <sstream>
 #include <thread>
 
+#include "tests/support/zor_testdbload.h"
 #include "tests/support/zor_testfile.h"
 
 namespace zortest {
@@ -150,4 +151,18 @@ void SDbTest::SetUp() {
 void SDbTest::TearDown() {
     SCreateDBService(ZOR_DB_MYSQL)->Close();
     m_onCore.reset();
+}
+
+void SOwnDbTest::SetUp() {
+    SDbTest::SetUp();
+    if (IsSkipped() || HasFatalFailure()) return;
+    ASSERT_TRUE(m_admin.Open("", true));
+    m_name = m_prefix + std::to_string(getpid());
+    ASSERT_TRUE(zortest::LoadDatabases(m_name, m_name));
+    ASSERT_TRUE(m_db.Open(m_name));
+}
+
+void SOwnDbTest::TearDown() {
+    if (!m_name.empty()) m_admin.Exec("DROP DATABASE IF EXISTS `" + m_name + "`");
+    SDbTest::TearDown();
 }

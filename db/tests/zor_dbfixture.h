@@ -67,3 +67,21 @@ protected:
     zortest::STestWorldCore m_core;
     std::unique_ptr<zortest::SOnCore> m_onCore;
 };
+
+// A database test on a game database of this test process only, loaded from db/sql/ (the log
+// tables in it too), for procedures that change or lock rows of every role, offer, mail or pet:
+// the rows and locks of tests in other processes and of running servers stay out of their reach.
+// m_db is connected to it; it is dropped after the test.
+class SOwnDbTest : public SDbTest {
+protected:
+    // The database is named prefix + the process id.
+    explicit SOwnDbTest(const char* prefix) : m_prefix(prefix) {}
+    void SetUp() override;
+    void TearDown() override;
+
+    zortest::SPlainConnection m_admin, m_db;
+    std::string m_name;
+
+private:
+    const char* m_prefix;
+};

@@ -15,35 +15,20 @@ namespace {
 
 using Rows = std::vector<std::vector<std::string>>;
 
-class MarketProcsTest : public SDbTest {
+// On a database of its own: the holds, returns and checks act on every offer, and every
+// server's center takes the whole offer change list.
+class MarketProcsTest : public SOwnDbTest {
 protected:
+    MarketProcsTest() : SOwnDbTest("zorath_test_mk") {}
     void SetUp() override {
-        SDbTest::SetUp();
+        SOwnDbTest::SetUp();
         if (IsSkipped() || HasFatalFailure()) return;
-        ASSERT_TRUE(m_db.Open("zorath"));
-        // Names, accounts, amounts and offers of this process only: the database outlives the tests.
         const uint32_t pid = static_cast<uint32_t>(getpid());
         m_tag = "mk" + std::to_string(pid);
         m_seller = 3500000000u + pid;
         m_buyer = m_seller + 500000;
         m_amount = std::to_string(7000000 + pid);
         m_item = std::to_string(1500000000u + pid);
-        Clean();
-    }
-    void TearDown() override {
-        if (!m_tag.empty()) Clean();
-        SDbTest::TearDown();
-    }
-    void Clean() {
-        const std::string s = std::to_string(m_seller);
-        for (const char* table : {"gold_sale", "diamond_sale", "account_cash", "account_premium"})
-            m_db.Exec(std::string("DELETE FROM ") + table + " WHERE acc_id = " + s);
-        m_db.Exec("DELETE FROM ib_pay WHERE c1 = " + s);
-        m_db.Exec("DELETE FROM mail WHERE receiver LIKE '" + m_tag + "%'");
-        m_db.Exec("DELETE FROM diamond_sale_change WHERE role_name LIKE '" + m_tag + "%'");
-        m_db.Exec("DELETE FROM ib_shop_item WHERE shop_item_id = " + m_item);
-        m_db.Exec("DELETE FROM ib_shop_record WHERE shop_item_id = " + m_item);
-        m_db.Exec("DELETE FROM ib_operation WHERE op_id LIKE '" + m_tag + "%'");
     }
     std::string Q(const std::string& suffix) { return "'" + m_tag + suffix + "'"; }
     std::string Result() { return m_db.Query("SELECT @result")[0][0]; }
@@ -86,7 +71,6 @@ protected:
                               " SET expires_at = UNIX_TIMESTAMP() - 1 WHERE id = " + id));
     }
 
-    zortest::SPlainConnection m_db;
     std::string m_tag, m_amount, m_item;
     uint32_t m_seller = 0, m_buyer = 0;
 };

@@ -3,34 +3,21 @@
 // expired mails, stray league members and combined accounts are cleared; the point table, the
 // version row, the error line and the table steps do their work.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <ctime>
 #include <set>
 #include <string>
 #include <vector>
 
-#include "tests/support/zor_testdbload.h"
 #include "zor_dbfixture.h"
 
 namespace {
 
 const long kDay = 86400;
 
-class UpkeepProcsTest : public SDbTest {
+class UpkeepProcsTest : public SOwnDbTest {
 protected:
-    void SetUp() override {
-        SDbTest::SetUp();
-        if (IsSkipped() || HasFatalFailure()) return;
-        ASSERT_TRUE(m_admin.Open("", true));
-        m_name = "zorath_test_up" + std::to_string(getpid());
-        ASSERT_TRUE(zortest::LoadDatabases(m_name, m_name));
-        ASSERT_TRUE(m_db.Open(m_name));
-    }
-    void TearDown() override {
-        if (!m_name.empty()) m_admin.Exec("DROP DATABASE IF EXISTS `" + m_name + "`");
-        SDbTest::TearDown();
-    }
+    UpkeepProcsTest() : SOwnDbTest("zorath_test_up") {}
     // The call's @result after its result sets.
     std::string Call(const std::string& call) {
         m_db.Query("CALL " + call);
@@ -59,9 +46,6 @@ protected:
             marks.push_back(row[0] + (row[17] == "0" ? "" : "*"));
         return marks;
     }
-
-    zortest::SPlainConnection m_admin, m_db;
-    std::string m_name;
 };
 
 using Marked = std::vector<std::string>;

@@ -18,7 +18,6 @@
 namespace {
 
 using e2e::CallsOf;
-using e2e::Query;
 
 // Test-only gate functions in the server's copy of the sample. Sweeps are function switch 8, which
 // the sample turns on at the start. The experience item is the Red Potion (1,1,1,1), the award
@@ -42,14 +41,23 @@ end
 constexpr int kRunPrice = 10;
 constexpr int kRunExp = 150;
 
+// The bound of a wait on the server's answer or row: generous, as the suite runs many servers at
+// once on a shared machine.
+constexpr uint32_t kEventMs = 60000;
+
 // The sweep's state as the server reports it.
 struct SSwpState {
     int ib = -1, potions = -1, swords = -1, entered = -1;
 };
 
+// On a game database of its own: every center reports the unacknowledged IB payments of the whole
+// database to its own platform stand-in, so a server of another test could take this one's.
 class InstSweepE2E : public e2e::SBotTest {
 protected:
     void SetUp() override {
+        if (!zortest::NeedDb()) GTEST_SKIP();
+        m_Db = run.MakeOwnDatabase("zorath_test_swp");
+        ASSERT_FALSE(m_Db.empty());
         ASSERT_TRUE(run.AddGate(kTestGate));
         // Rule 1, level 0, IB type: 2 seconds a run, award item 0 the sword at chance 100.
         const std::string table = run.Path("settings/map/instanceclean.txt");
@@ -68,6 +76,10 @@ protected:
         const size_t at = text.find(item);
         ASSERT_NE(at, std::string::npos);
         ASSERT_TRUE(zortest::WriteFile(cfg, text.replace(at, item.size(), "instclean_addexp_item=1,1,1,1")));
+    }
+    void TearDown() override { e2e::DropOwnDatabase(m_Db); }
+    std::vector<std::vector<std::string>> Query(const std::string& sql) const {
+        return e2e::Query(sql, m_Db);
     }
     static std::vector<std::string> Split(const std::string& text, const std::string& sep) {
         std::vector<std::string> parts;
@@ -98,8 +110,8 @@ protected:
         return state;
     }
     // Polls the bots until the query's first cell reads want, asking the database twice a second.
-    static bool UntilCell(e2e::SPlayers& players, const std::string& sql, const std::string& want,
-                          uint32_t ms) {
+    bool UntilCell(e2e::SPlayers& players, const std::string& sql, const std::string& want,
+                   uint32_t ms) const {
         const uint64_t end = bot::NowUs() + uint64_t(ms) * 1000;
         while (bot::NowUs() < end) {
             const auto rows = Query(sql);
@@ -108,10 +120,11 @@ protected:
         }
         return false;
     }
+
+    std::string m_Db;
 };
 
 TEST_F(InstSweepE2E, AnIBSweepIsPaidRunsAndAwardsAndARefusedPaymentGivesTheItemBack) {
-    if (!zortest::NeedDb()) GTEST_SKIP();
     ASSERT_TRUE(Start());
     e2e::SPlayers players(run.Port());
     const std::string account = e2e::Unique("sa"), role = e2e::Unique("sr");
@@ -124,9 +137,8 @@ TEST_F(InstSweepE2E, AnIBSweepIsPaidRunsAndAwardsAndARefusedPaymentGivesTheItemB
     const uint32_t accId = sim.With([&](SPaySim& s) { return s.FindAccount(account)->id; });
     const uint64_t detail = (uint64_t{uint32_t(getpid())} << 32) | uint32_t(time(nullptr) + 11);
     ASSERT_TRUE(sim.With([&](SPaySim& s) { return s.SendCharge(account, 100, 1, detail); }));
-    // A generous wait: the suite runs many servers at once on a shared machine.
     SSwpState state = StateUntil(
-        players, b, [](const SSwpState& s) { return s.ib == 100; }, 60000);
+        players, b, [](const SSwpState& s) { return s.ib == 100; }, kEventMs);
     const SPaySim::SChargeAnswer charged = sim.With([](SPaySim& s) { return s.LastCharge(); });
     ASSERT_EQ(state.ib, 100) << "the recharge reached the player; the center answered " << charged.answers
                              << " charge(s), the last with code " << charged.code << " and balance "
@@ -135,41 +147,40 @@ TEST_F(InstSweepE2E, AnIBSweepIsPaidRunsAndAwardsAndARefusedPaymentGivesTheItemB
     ASSERT_EQ(state.potions, 2);
 
     ASSERT_TRUE(players.Run(b, "call E2ESwp 1 1")) << b.Error();
-    ASSERT_TRUE(players.Until([&] { return !CallsOf(b, "StartICSuc").empty(); }, 10000))
+    ASSERT_TRUE(players.Until([&] { return !CallsOf(b, "StartICSuc").empty(); }, kEventMs))
         << "paid and started";
     const std::vector<double> started = CallsOf(b, "StartICSuc")[0].values;
     ASSERT_EQ(started.size(), 7u);
     EXPECT_EQ(std::vector<double>(started.begin(), started.begin() + 5),
               (std::vector<double>{2, 0, 1, 1, 1}));
-    ASSERT_TRUE(players.Until([&] { return !CallsOf(b, "FshIC").empty(); }, 10000)) << "the run completed";
+    ASSERT_TRUE(players.Until([&] { return !CallsOf(b, "FshIC").empty(); }, kEventMs)) << "the run completed";
     // One run and one experience item, each a run's experience.
     EXPECT_EQ(CallsOf(b, "FshIC")[0].values, std::vector<double>{2 * kRunExp});
     // The balance comes back from its own database query, after the award.
     state = StateUntil(
-        players, b, [](const SSwpState& s) { return s.swords == 1 && s.ib == 100 - kRunPrice; }, 10000);
+        players, b, [](const SSwpState& s) { return s.swords == 1 && s.ib == 100 - kRunPrice; }, kEventMs);
     EXPECT_EQ(state.ib, 100 - kRunPrice);
     EXPECT_EQ(state.potions, 1);
     EXPECT_EQ(state.swords, 1) << "the award";
     EXPECT_EQ(state.entered, 1) << "the run counts as an entry";
 
-    // The payment as the platform is told of it: the sweep's kind (17), the price. The test
-    // servers share the database, so any of their centers may report it; each one's stand-in
-    // takes it.
+    // The payment as the platform is told of it: the sweep's kind (17), the price.
     const std::string paid = "SELECT c7, c10 FROM ib_pay WHERE account = '" + account + "'";
     EXPECT_EQ(Query(paid), (std::vector<std::vector<std::string>>{{"17", std::to_string(kRunPrice)}}));
-    EXPECT_TRUE(UntilCell(players, "SELECT acked FROM ib_pay WHERE account = '" + account + "'", "1", 40000))
+    EXPECT_TRUE(
+        UntilCell(players, "SELECT acked FROM ib_pay WHERE account = '" + account + "'", "1", kEventMs))
         << "reported and taken";
 
     // The account's IB is spent elsewhere: the player still shows 90, the payment is refused.
     Query("UPDATE account_cash SET balance = 0 WHERE acc_id = " + std::to_string(accId));
     ASSERT_TRUE(players.Run(b, "call E2ESwp 1 1")) << b.Error();
     const std::string ops = "SELECT COUNT(*) FROM ib_operation WHERE acc_id = " + std::to_string(accId);
-    ASSERT_TRUE(UntilCell(players, ops, "2", 10000)) << "the second payment was asked";
+    ASSERT_TRUE(UntilCell(players, ops, "2", kEventMs)) << "the second payment was asked";
     EXPECT_EQ(Query("SELECT ret_code FROM ib_operation WHERE acc_id = " + std::to_string(accId) +
                     " ORDER BY ret_code"),
               (std::vector<std::vector<std::string>>{{"1"}, {"2"}}));
     state = StateUntil(
-        players, b, [](const SSwpState& s) { return s.potions == 1; }, 5000);
+        players, b, [](const SSwpState& s) { return s.potions == 1; }, kEventMs);
     EXPECT_EQ(state.potions, 1) << "the experience item came back";
     EXPECT_EQ(state.entered, 1) << "nothing counted";
     EXPECT_EQ(CallsOf(b, "StartICSuc").size(), 1u);

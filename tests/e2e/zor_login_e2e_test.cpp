@@ -243,6 +243,10 @@ TEST_F(LoginE2E, PaymentLinkFaultsAreLogged) {
         b.Close();
         binds += f.fault == SPaySim::kBadCrc ? 0 : 1;
     }
+    // The recharge link's keep-alives, sent at their own times, never took a fault meant for the
+    // request link.
+    EXPECT_EQ(zortest::ReadFile(run.Path("svrrunnig.log")).find("Payment recharge link: a frame"),
+              std::string::npos);
 }
 
 TEST_F(LoginE2E, LoginPacketsOfAnotherLengthAreDroppedUntilTheTimeOut) {

@@ -22,6 +22,9 @@ constexpr int32_t kStartX = 6000, kStartY = 6000;
 // The wall of the sample's navigation for map 1 (65536 units square) stands at x 16384 to
 // 16512 from y 4096 to y 32768.
 constexpr int32_t kWallX = 16384;
+// The bound of a wait on what the server shows: generous, as the suite runs many servers at once
+// on a shared machine.
+constexpr uint32_t kEventMs = 30000;
 
 class MapE2E : public e2e::SBotTest {};
 
@@ -38,11 +41,12 @@ TEST_F(MapE2E, NewRolesStayOnTheirStartPointMoveAndSeeEachOther) {
     bot::SBot& b = players.New(e2e::Unique("mb"));
     ASSERT_TRUE(players.Enter(b, e2e::Unique("rb"))) << b.Error();
     // b lands on the world with fewer players and moves to the one hosting the channel map.
-    EXPECT_TRUE(players.Until([&] { return a.Sees(b.SelfId()) && b.Sees(a.SelfId()); }, 5000));
+    EXPECT_TRUE(players.Until([&] { return a.Sees(b.SelfId()) && b.Sees(a.SelfId()); }, kEventMs));
 
     // Still there seconds later; a run moves the body towards the target.
     ASSERT_TRUE(players.Run(a, "wait 3000;run 6300 6000")) << a.Error();
-    EXPECT_TRUE(players.AskWhere(a, [&] { return a.PosX() > kStartX; })) << a.Error();
+    const auto moved = [&] { return a.PosX() > kStartX; };
+    EXPECT_TRUE(players.AskWhere(a, moved, kEventMs)) << a.Error();
     EXPECT_LE(a.PosX(), 6300);
     EXPECT_EQ(a.PosY(), kStartY);
     EXPECT_TRUE(a.InWorld() && a.Connected());
@@ -60,7 +64,7 @@ TEST_F(MapE2E, APlayerTwoZonesAwayLeavesTheOthersViewAndComesBack) {
     bot::SBot& b = players.New(e2e::Unique("zb"));
     ASSERT_TRUE(players.Enter(a, e2e::Unique("ya"))) << a.Error();
     ASSERT_TRUE(players.Enter(b, e2e::Unique("yb"))) << b.Error();
-    ASSERT_TRUE(players.Until([&] { return b.Sees(a.SelfId()); }, 5000));
+    ASSERT_TRUE(players.Until([&] { return b.Sees(a.SelfId()); }, kEventMs));
     // Zones are 4096 units wide: from zone 1 to zone 3 the body leaves the nine zones around
     // b's, and it is back in them once it returns to zone 2.
     const auto runTo = [&](int32_t x) {
@@ -73,10 +77,10 @@ TEST_F(MapE2E, APlayerTwoZonesAwayLeavesTheOthersViewAndComesBack) {
     };
     ASSERT_TRUE(runTo(13000)) << a.Error();
     EXPECT_EQ(a.PosX(), 13000);
-    EXPECT_TRUE(players.Until([&] { return !b.Sees(a.SelfId()); }, 3000));
+    EXPECT_TRUE(players.Until([&] { return !b.Sees(a.SelfId()); }, kEventMs));
     ASSERT_TRUE(runTo(9000)) << a.Error();
     EXPECT_EQ(a.PosX(), 9000);
-    EXPECT_TRUE(players.Until([&] { return b.Sees(a.SelfId()); }, 3000));
+    EXPECT_TRUE(players.Until([&] { return b.Sees(a.SelfId()); }, kEventMs));
 }
 
 TEST_F(MapE2E, ARunIntoTheWallStopsAtIt) {
@@ -144,7 +148,7 @@ TEST_F(MapE2E, TheFirstLoginOpensChannelOneAndIsToldItsChannels) {
             }
             return false;
         },
-        5000));
+        kEventMs));
 }
 
 }  // namespace

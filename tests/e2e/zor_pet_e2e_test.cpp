@@ -27,6 +27,9 @@ using e2e::CallsOf;
 
 constexpr int32_t kEggGenre = 1, kEggDetail = 6;
 constexpr uint32_t kArenaMap = 360;
+// The bound of a wait on the server's answer: generous, as the pets' calls pass the database
+// and the suite runs in parallel.
+constexpr uint32_t kEventMs = 30000;
 
 // A test-only gate function in the server's copy of the sample: one Pet Egg (1,6,1,1).
 constexpr const char* kTestGate = R"(
@@ -180,14 +183,14 @@ TEST_F(PetE2E, ASingleMixIsDrawnLaterAndAPetIsViewedFromBothWorlds) {
     const auto addPet = [&] {
         const size_t before = PetMsgs(*a, creature_msg_whole).size();
         if (!players.Run(*a, "call E2EPet")) return false;
-        if (!players.Until([&] { return PetMsgs(*a, creature_msg_whole).size() > before; }, 5000))
+        if (!players.Until([&] { return PetMsgs(*a, creature_msg_whole).size() > before; }, kEventMs))
             return false;
         pets.push_back(PetId(PetMsgs(*a, creature_msg_whole).back()));
         return true;
     };
     ASSERT_TRUE(addPet() && addPet()) << a->Error();
     ASSERT_TRUE(players.Run(*a, "call E2EMixReady")) << a->Error();
-    ASSERT_TRUE(players.Until([&] { return !CallsOf(*a, "OpenSigMix").empty(); }, 5000));
+    ASSERT_TRUE(players.Until([&] { return !CallsOf(*a, "OpenSigMix").empty(); }, kEventMs));
     const auto before = e2e::Query("SELECT IFNULL(MAX(id), 0) FROM crt_mix");
     ASSERT_EQ(before.size(), 1u);
 
@@ -199,7 +202,7 @@ TEST_F(PetE2E, ASingleMixIsDrawnLaterAndAPetIsViewedFromBothWorlds) {
         ASSERT_TRUE(
             players.Run(*a, "call CrtSelfMix " + std::to_string(pets[0]) + " " + std::to_string(pets[1])))
             << a->Error();
-        ASSERT_TRUE(players.Until([&] { return CallsOf(*a, "MixFsh").size() > seen; }, 5000));
+        ASSERT_TRUE(players.Until([&] { return CallsOf(*a, "MixFsh").size() > seen; }, kEventMs));
         const bot::SClientCall fin = CallsOf(*a, "MixFsh").back();
         ASSERT_EQ(fin.values.size(), 2u);
         code = int(fin.values[0]);
@@ -207,7 +210,7 @@ TEST_F(PetE2E, ASingleMixIsDrawnLaterAndAPetIsViewedFromBothWorlds) {
         if (code == 0) break;
         const size_t gone = CallsOf(*a, "RmvCreature").size();
         ASSERT_TRUE(players.Run(*a, "call CrtDismiss " + std::to_string(pets[1]) + " 0")) << a->Error();
-        ASSERT_TRUE(players.Until([&] { return CallsOf(*a, "RmvCreature").size() > gone; }, 5000));
+        ASSERT_TRUE(players.Until([&] { return CallsOf(*a, "RmvCreature").size() > gone; }, kEventMs));
         pets.pop_back();
         ASSERT_TRUE(addPet()) << a->Error();
     }
@@ -219,11 +222,11 @@ TEST_F(PetE2E, ASingleMixIsDrawnLaterAndAPetIsViewedFromBothWorlds) {
     e2e::Query("UPDATE crt_mix SET ready_at = 0 WHERE id > " + before[0][0]);
     const size_t held = PetMsgs(*a, creature_msg_whole).size();
     ASSERT_TRUE(players.Run(*a, "call CrtDrawMix")) << a->Error();
-    ASSERT_TRUE(players.Until([&] { return !CallsOf(*a, "DrawMixFsh").empty(); }, 5000));
+    ASSERT_TRUE(players.Until([&] { return !CallsOf(*a, "DrawMixFsh").empty(); }, kEventMs));
     const bot::SClientCall drawn = CallsOf(*a, "DrawMixFsh").back();
     ASSERT_EQ(drawn.values.size(), 1u);
     EXPECT_EQ(int(drawn.values[0]), 17);
-    EXPECT_TRUE(players.Until([&] { return PetMsgs(*a, creature_msg_whole).size() == held + 2; }, 5000))
+    EXPECT_TRUE(players.Until([&] { return PetMsgs(*a, creature_msg_whole).size() == held + 2; }, kEventMs))
         << "the two new pets arrive";
 
     // Views are 2000 ms apart from the viewer's entry on; both viewers get the same message.
@@ -232,7 +235,7 @@ TEST_F(PetE2E, ASingleMixIsDrawnLaterAndAPetIsViewedFromBothWorlds) {
     std::vector<bot::Bytes> shown;
     for (bot::SBot* viewer : {b, c}) {
         ASSERT_TRUE(players.Run(*viewer, view)) << viewer->Error();
-        ASSERT_TRUE(players.Until([&] { return !PetMsgs(*viewer, creature_msg_view).empty(); }, 5000))
+        ASSERT_TRUE(players.Until([&] { return !PetMsgs(*viewer, creature_msg_view).empty(); }, kEventMs))
             << (viewer == b ? "the same world" : "the other world");
         shown.push_back(PetMsgs(*viewer, creature_msg_view).front());
         ASSERT_EQ(shown.back().size(), kCrtMsgViewSize);
@@ -303,8 +306,9 @@ TEST_F(PetE2E, AnArenaChallengeReachesBothWorldsSwapsTheRanksAndReplaysOnTheAren
     };
     for (int draws = 0; !offered() && draws < 10; ++draws) {
         players.Until(offered, 2000);
-        if (!offered())
+        if (!offered()) {
             ASSERT_TRUE(players.Run(*a, "wait 1100;call CrtArenaChallenge " + std::to_string(rankA)));
+        }
     }
     ASSERT_TRUE(offered()) << "B is offered to A";
 

@@ -58,9 +58,21 @@ constexpr int32_t kHallX = 2000, kHallY = 2000;  // revive point 1 of template 4
 constexpr int32_t kBelowWallY = 600, kGoalX = 6000;
 constexpr uint32_t kFirstKillString = 2533, kBestTimeString = 2534;
 
+// On a game database of its own: every center writes the instance rankings whole from its cache
+// and rebuilds the point lists from the points of every role, so servers of other tests would
+// overwrite this test's trial entry and level list.
 class RankE2E : public e2e::SBotTest {
 protected:
-    void SetUp() override { ASSERT_TRUE(run.AddGate(kTestGate)); }
+    void SetUp() override {
+        if (!zortest::NeedDb()) GTEST_SKIP();
+        m_Db = run.MakeOwnDatabase("zorath_test_rank");
+        ASSERT_FALSE(m_Db.empty());
+        ASSERT_TRUE(run.AddGate(kTestGate));
+    }
+    void TearDown() override { e2e::DropOwnDatabase(m_Db); }
+    std::vector<std::vector<std::string>> Query(const std::string& sql) const {
+        return e2e::Query(sql, m_Db);
+    }
     // The last value of a score slot shown to the bot; -1 when none was.
     static int64_t Shown(const bot::SBot& b, uint32_t want) {
         int64_t value = -1;
@@ -148,13 +160,11 @@ protected:
             answer(&names);
         return names;
     }
+
+    std::string m_Db;
 };
 
 TEST_F(RankE2E, ATrialsBestTimeIsRankedAndSurvivesARestart) {
-    if (!zortest::NeedDb()) GTEST_SKIP();
-    // The trial's key is this test's: earlier runs' rows go before the server loads them.
-    e2e::Query("DELETE FROM ins_rank WHERE map_id = " + std::to_string(kTrialMap) +
-               " AND level = " + std::to_string(kTrialLevel));
     ASSERT_TRUE(Start());
     const std::string account = e2e::Unique("rt"), role = e2e::Unique("rtr");
     const std::vector<std::string> alone{role};
@@ -195,7 +205,6 @@ TEST_F(RankE2E, ATrialsBestTimeIsRankedAndSurvivesARestart) {
 }
 
 TEST_F(RankE2E, ScoresReturnAndListsComeFromTheCacheAndTheStarsStay) {
-    if (!zortest::NeedDb()) GTEST_SKIP();
     ASSERT_TRUE(Start());
     e2e::SPlayers players(run.Port(), 8);
     const std::string account = e2e::Unique("rk"), role = e2e::Unique("rkr");
@@ -240,7 +249,7 @@ TEST_F(RankE2E, ScoresReturnAndListsComeFromTheCacheAndTheStarsStay) {
     ASSERT_TRUE(players.Run(*b, "quit")) << b->Error();
     const auto point = [&](uint32_t slot) {
         const auto rows =
-            e2e::Query("SELECT value FROM point_rank WHERE point_type = " + std::to_string(slot) +
+            Query("SELECT value FROM point_rank WHERE point_type = " + std::to_string(slot) +
                        " AND name = '" + role + "'");
         return rows.empty() ? std::string("none") : rows[0][0];
     };
@@ -252,15 +261,15 @@ TEST_F(RankE2E, ScoresReturnAndListsComeFromTheCacheAndTheStarsStay) {
 
     // The rows the next login reads, and the level list as the center would have sorted it.
     const std::string owner =
-        e2e::Query("SELECT owner_id FROM point_rank WHERE point_type = 6 AND name = '" + role + "'")[0][0];
+        Query("SELECT owner_id FROM point_rank WHERE point_type = 6 AND name = '" + role + "'")[0][0];
     for (uint32_t slot : kLoadSlots)
-        e2e::Query(
+        Query(
             "INSERT INTO point_rank (point_type, owner_id, name, text3, text4, value, value2, profession, "
             "level) VALUES (" +
             std::to_string(slot) + ", '" + owner + "', '" + role + "', '', NULL, " +
             std::to_string(1000 + slot) + ", 0, 0, 1) ON DUPLICATE KEY UPDATE value = VALUES(value)");
-    e2e::Query("DELETE FROM point_rank_list WHERE rank_type = 1");
-    e2e::Query(
+    Query("DELETE FROM point_rank_list WHERE rank_type = 1");
+    Query(
         "INSERT INTO point_rank_list (rank_type, place, owner_id, name, value, level) VALUES (1, 1, '" +
         owner + "', '" + role + "', 90, 90)");
 

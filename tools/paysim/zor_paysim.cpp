@@ -172,6 +172,7 @@ std::vector<std::string> SPaySim::TakeEvents() {
 bool SPaySim::Send(IConnection* conn, SPayPacket& pak) {
     if (conn == nullptr || m_Fault == kSilence) return false;
     uint8_t* p = const_cast<uint8_t*>(pak.Seal());
+    if (conn != m_Request) return conn->Send(p, pak.Size());
     if (m_Fault == kBadCrc) p[pak.Size() - 1] ^= 0x5A;
     if (m_Fault == kOversize || m_Fault == kShortHeader) {
         SNetByteWriter(p, pak.Size())

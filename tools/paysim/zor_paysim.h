@@ -4,7 +4,8 @@
 // operations, ranking), connects the recharge link to the center, binds it, keeps it alive
 // and sends recharge, audit and account notices on command. Accounts (name, password,
 // recharged total) live in a small text file, rewritten when a recharge is confirmed. Faults
-// can be injected: a bad CRC, an oversized frame, a header shorter than a header, or silence.
+// can be injected: a bad CRC, an oversized frame or a header shorter than a header on the
+// request link only, or silence on both links.
 // One thread drives it (Poll and the commands); the framework's threads move the bytes.
 #pragma once
 
@@ -45,9 +46,9 @@ class SPaySim {
 public:
     enum SFault : int32_t {
         kNoFault = 0,
-        kBadCrc = 1,       // every packet sent carries a wrong CRC
-        kOversize = 2,     // the next packet sent announces 1501 bytes
-        kShortHeader = 3,  // the next packet sent announces 19 bytes
+        kBadCrc = 1,       // every packet sent on the request link carries a wrong CRC
+        kOversize = 2,     // the next packet sent on the request link announces 1501 bytes
+        kShortHeader = 3,  // the next packet sent on the request link announces 19 bytes
         kSilence = 4,      // nothing is answered or sent
     };
 
