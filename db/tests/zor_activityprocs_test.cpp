@@ -8,7 +8,6 @@
 #include <unistd.h>
 
 #include <string>
-#include <thread>
 #include <tuple>
 #include <vector>
 
@@ -218,18 +217,8 @@ TEST_F(ActivityProcsTest, ConcurrentFirstFeedingsOfNewBowlsAllLand) {
                               owner(k / kConnections, k % kConnections) + "', " +
                               std::to_string(3500000000u + uint32_t(getpid()) * (kConnections * kEach) + k) +
                               ", 'a', 9, " + std::to_string(m_acc) + ")"));
-    std::vector<std::thread> feeders;
-    std::vector<int> fed(kConnections, 0);
-    for (int c = 0; c < kConnections; ++c) {
-        feeders.emplace_back([&, c] {
-            zortest::SPlainConnection db;
-            if (!db.Open(m_name)) return;
-            for (int i = 0; i < kEach; ++i) {
-                db.Query("CALL AddTreasureNum(" + Q(m_role) + ", " + Q(owner(i, c)) + ", 3, 2)");
-                if (db.Query("SELECT @result")[0][0] == "1") ++fed[c];
-            }
-        });
-    }
-    for (auto& f : feeders) f.join();
+    const std::vector<int> fed = zortest::CallsAtOnce(m_name, kConnections, kEach, [&](int c, int i) {
+        return "AddTreasureNum(" + Q(m_role) + ", " + Q(owner(i, c)) + ", 3, 2)";
+    });
     for (int c = 0; c < kConnections; ++c) EXPECT_EQ(fed[c], kEach) << "connection " << c;
 }

@@ -5,7 +5,6 @@
 #include <unistd.h>
 
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "zor_dbfixture.h"
@@ -101,21 +100,10 @@ TEST_F(ChargeProcsTest, UnacknowledgedWorkIsListedUntilAcknowledged) {
 TEST_F(ChargeProcsTest, ConcurrentRechargesOfNewIdsAllLand) {
     constexpr int kConnections = 6;
     constexpr int kEach = 40;
-    std::vector<std::thread> senders;
-    std::vector<int> landed(kConnections, 0);
-    for (int c = 0; c < kConnections; ++c) {
-        senders.emplace_back([this, c, &landed] {
-            zortest::SPlainConnection db;
-            if (!db.Open(m_name)) return;
-            for (int i = 0; i < kEach; ++i) {
-                // Interleaved ids: neighbours in the index belong to other connections.
-                db.Query("CALL Charge(" + Detail(100 + i * kConnections + c) + ", " + std::to_string(m_acc) +
-                         ", 1, 9)");
-                if (db.Query("SELECT @result")[0][0] == "1") ++landed[c];
-            }
-        });
-    }
-    for (auto& s : senders) s.join();
+    // Interleaved ids: neighbours in the index belong to other connections.
+    const std::vector<int> landed = zortest::CallsAtOnce(m_name, kConnections, kEach, [&](int c, int i) {
+        return "Charge(" + Detail(100 + i * kConnections + c) + ", " + std::to_string(m_acc) + ", 1, 9)";
+    });
     for (int c = 0; c < kConnections; ++c) EXPECT_EQ(landed[c], kEach) << "connection " << c;
     EXPECT_EQ(m_db.Query("SELECT balance FROM account_cash WHERE acc_id = " + std::to_string(m_acc) +
                          " AND game_id = 9"),

@@ -93,6 +93,24 @@ std::string SPlainConnection::Quote(const std::string& bytes) {
     return "'" + out + "'";
 }
 
+std::vector<int> CallsAtOnce(const std::string& database, int connections, int each,
+                             const std::function<std::string(int connection, int i)>& call) {
+    std::vector<int> landed(connections, 0);
+    std::vector<std::thread> callers;
+    for (int c = 0; c < connections; ++c) {
+        callers.emplace_back([&, c] {
+            SPlainConnection db;
+            if (!db.Open(database)) return;
+            for (int i = 0; i < each; ++i) {
+                db.Query("CALL " + call(c, i));
+                if (db.Query("SELECT @result")[0][0] == "1") ++landed[c];
+            }
+        });
+    }
+    for (auto& caller : callers) caller.join();
+    return landed;
+}
+
 IProcResult* WaitResult(IProcedure* proc, int timeoutMs) {
     auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
     while (std::chrono::steady_clock::now() < deadline) {

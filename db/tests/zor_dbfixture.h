@@ -7,6 +7,7 @@
 #include <mysql.h>
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -37,6 +38,11 @@ private:
 
     MYSQL* m_handle = nullptr;
 };
+
+// Runs each times on every one of connections connections to database at once the procedure
+// call(connection, i) names ("Name(args)"); per connection, how many answered @result 1.
+std::vector<int> CallsAtOnce(const std::string& database, int connections, int each,
+                             const std::function<std::string(int connection, int i)>& call);
 
 // Waits (bounded) until proc has a result; null when none came.
 IProcResult* WaitResult(IProcedure* proc, int timeoutMs = 15000);
