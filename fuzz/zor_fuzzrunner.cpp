@@ -1,23 +1,35 @@
-// The runner that the normal build links each fuzz target with in place of libFuzzer: it
-// feeds the target every file under the directories (or the files) named on the command
-// line, in name order (a missing one holds nothing), and reports how many it ran; none at
-// all fails, since every target has seeds. A finding ends the process as it would
-// under the fuzzer (a crash, or an abort from a sanitizer build), so ctest marks it failed.
+// The runner that the normal build holds the fuzz targets in, in place of libFuzzer:
+// `zor_fuzzrun <target> <path>...` feeds the target every file under the directories (or the
+// files) named after it, in name order (a missing one holds nothing), and reports how many it
+// ran; none at all fails, since every target has seeds, and so does an unknown target. A
+// finding ends the process as it would under the fuzzer (a crash, or an abort from a
+// sanitizer build), so ctest marks it failed.
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
 #include <vector>
 
-#include "fuzz/zor_fuzzsupport.h"
+#include "fuzz/zor_fuzzrunner.h"
 
 namespace fs = std::filesystem;
 
 int main(int argc, char** argv) {
+    const zorfuzz::SFuzzTarget* target = nullptr;
+    for (size_t i = 0; argc > 1 && i < zorfuzz::kFuzzTargetCount; ++i) {
+        if (std::strcmp(zorfuzz::kFuzzTargets[i].name, argv[1]) == 0) target = &zorfuzz::kFuzzTargets[i];
+    }
+    if (!target) {
+        std::fprintf(stderr, "usage: %s <target> <path>...; the targets:", argv[0]);
+        for (size_t i = 0; i < zorfuzz::kFuzzTargetCount; ++i) std::fprintf(stderr, " %s", zorfuzz::kFuzzTargets[i].name);
+        std::fprintf(stderr, "\n");
+        return 2;
+    }
     std::vector<fs::path> inputs;
-    for (int i = 1; i < argc; ++i) {
+    for (int i = 2; i < argc; ++i) {
         const fs::path arg = argv[i];
         std::error_code ec;
         if (fs::is_directory(arg, ec)) {
@@ -32,7 +44,7 @@ int main(int argc, char** argv) {
     for (const fs::path& p : inputs) {
         std::ifstream in(p, std::ios::binary);
         const std::vector<char> bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-        LLVMFuzzerTestOneInput(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size());
+        target->run(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size());
     }
     std::printf("%zu inputs run\n", inputs.size());
     return inputs.empty() ? 1 : 0;

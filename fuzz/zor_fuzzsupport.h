@@ -1,6 +1,7 @@
 // Shared pieces of the fuzz targets. Each target defines LLVMFuzzerTestOneInput over one
 // parser of outside bytes; built with clang and -fsanitize=fuzzer, libFuzzer drives it,
-// and in the normal build zor_fuzzrunner.cpp feeds it the seed corpus and the kept
+// and in the normal build every target sits in one runner (zor_fuzzrunner.cpp; the build
+// renames each entry point after its target) that feeds it the seed corpus and the kept
 // regressions. A target runs on one thread and keeps its set-up in function statics.
 #pragma once
 
