@@ -20,6 +20,7 @@
 #include "player/zor_player.h"
 #include "player/zor_playerfatigue.h"
 #include "player/zor_playerset.h"
+#include "runtime/zor_heaptrim.h"
 #include "script/zor_scriptbind.h"
 #include "script/zor_scriptcallhelper.h"
 #include "script/zor_scriptvalpacker.h"
@@ -325,6 +326,7 @@ void SMapSet::TimeTrigger1FPSInvoker(void* self) {
 }
 
 void SMapSet::TimeTrigger1FPS() {
+    bool destroyed = false;
     for (std::map<uint32_t, int32_t>& hosted : m_MapIdx) {
         for (auto it = hosted.begin(); it != hosted.end();) {
             SMap* map = g_Maps.Get(it->second);
@@ -336,8 +338,12 @@ void SMapSet::TimeTrigger1FPS() {
             const int32_t index = it->second;
             it = hosted.erase(it);
             DestroyMapIdx(index);
+            destroyed = true;
         }
     }
+    // A destroyed map leaves its zones' lists, spawn records and scene as free heap of this
+    // core's arena, freed after the center's last trim of a logout: give the pages back now.
+    if (destroyed) STrimHeap();
 }
 
 int32_t SMapSet::TakeSlot(uint32_t templateId, uint32_t instanceId) {

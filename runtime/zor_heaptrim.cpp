@@ -10,6 +10,10 @@ void TrimProcessHeap() {
 
 }  // namespace
 
+void STrimHeap() {
+    TrimProcessHeap();
+}
+
 SHeapTrimmer::SHeapTrimmer(TrimFn trim) : m_Trim(trim != nullptr ? trim : TrimProcessHeap) {}
 
 bool SHeapTrimmer::Tick(uint32_t online, bool busy) {

@@ -6,10 +6,15 @@
 // count the trim started from), at most once a tick; and once more after that, when the count
 // has held still and nothing was under way for a few ticks, for what the logouts free last
 // (the final saves, the world cores' clean-up). Owned by one core and called on its thread;
-// the trim itself is safe from any thread.
+// the trim itself is safe from any thread. STrimHeap is the one trim, for the other points
+// where much heap is freed at once (a world core destroying a closed map).
 #pragma once
 
 #include <cstdint>
+
+// Hands the free pages of every heap arena back to the kernel. Safe from any thread; it walks
+// the whole heap, so it belongs at rare points only.
+void STrimHeap();
 
 class SHeapTrimmer {
 public:

@@ -1,14 +1,21 @@
 // The world map module against the center's orders: copies built in the center's map block,
 // failed creations answered with one InstanceDestroyed, registrations kept once and always
 // answered, closed copies destroyed by the once-a-second pass (InstanceDestroyed, then
-// InstanceUnreged, block back in the pool), and the channel list a player is told.
+// InstanceUnreged, block back in the pool, free heap back to the kernel), and the channel list
+// a player is told.
 #include "map/zor_mapset.h"
 
 #include <gtest/gtest.h>
+#include <sys/mman.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <functional>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -33,6 +40,46 @@ namespace {
 using Bytes = std::vector<uint8_t>;
 
 constexpr uint32_t kField = 1, kKeep = 2, kUnknown = 9;
+
+// A stretch of this thread's heap, written and then freed, kept off the heap's top by the
+// highest of its blocks, which stays: its pages stay resident until the heap is trimmed.
+class SHeapHole {
+public:
+    SHeapHole() {
+        void* taken[kBlocks + 1];
+        for (void*& block : taken) {
+            block = std::malloc(kBlockBytes);
+            std::memset(block, 1, kBlockBytes);
+        }
+        std::sort(std::begin(taken), std::end(taken), std::less<void*>());
+        std::copy(taken, taken + kBlocks, m_Blocks);
+        m_Pin = taken[kBlocks];
+        for (void* block : m_Blocks) std::free(block);
+    }
+    ~SHeapHole() { std::free(m_Pin); }
+    SHeapHole(const SHeapHole&) = delete;
+    SHeapHole& operator=(const SHeapHole&) = delete;
+
+    // The pages inside the freed blocks (each block's first page may hold the heap's own links)
+    // and how many of them are resident. Only addresses are looked at, never the memory.
+    size_t Pages() const { return kBlocks * (kBlockBytes / kPage - 1); }
+    size_t Resident() const {
+        size_t resident = 0;
+        for (void* block : m_Blocks) {
+            const uintptr_t start = (reinterpret_cast<uintptr_t>(block) / kPage + 1) * kPage;
+            unsigned char in[kBlockBytes / kPage] = {};
+            const size_t pages = kBlockBytes / kPage - 1;
+            if (mincore(reinterpret_cast<void*>(start), pages * kPage, in) != 0) continue;
+            for (size_t i = 0; i < pages; ++i) resident += in[i] & 1;
+        }
+        return resident;
+    }
+
+private:
+    static constexpr size_t kPage = 4096, kBlockBytes = 64 * 1024, kBlocks = 32;
+    void* m_Blocks[kBlocks] = {};
+    void* m_Pin = nullptr;
+};
 
 class MapSetTest : public playertest::PlayerWorld {
 protected:
@@ -161,10 +208,16 @@ TEST_F(MapSetTest, UnregistrationIsAlwaysAnsweredAndShortOrBadMessagesAreDropped
 TEST_F(MapSetTest, AClosedCopyIsDestroyedByThePassAndItsBlockFreed) {
     const int32_t index = SReserveMapBlock();
     Order(Create(kKeep, 8, index));
+    SHeapHole hole;
+    const size_t written = hole.Resident();
+    ASSERT_GE(written, hole.Pages() * 9 / 10);
+    Maps().TimeTrigger1FPS();
+    EXPECT_GE(hole.Resident(), written * 9 / 10) << "a pass that ends no map keeps the heap as it is";
     KeyOrder(kInstC2WDestroy, kKeep, 8);
     EXPECT_TRUE(SGetMapBlock(index)->IsClosing());
     EXPECT_TRUE(ToCenter().empty()) << "the map ends in the pass";
     Maps().TimeTrigger1FPS();
+    EXPECT_LE(hole.Resident(), written / 4) << "the pass that ends a map gives free heap back";
     EXPECT_EQ(ToCenter(),
               (std::vector<Bytes>{Key(kInstW2CDestroyed, kKeep, 8), Key(kInstW2CUnreged, kKeep, 8)}));
     EXPECT_EQ(Maps().FindMapIdx(kKeep, 8), -1);
