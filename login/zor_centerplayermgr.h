@@ -15,6 +15,7 @@
 #include "runtime/zor_blockalloc.h"
 #include "runtime/zor_heaptrim.h"
 #include "server/zor_logicmodule.h"
+#include "server/zor_servercore.h"
 
 // Handlers of world message 3.
 enum SCPlayerMgrWorldMsg : uint8_t {
@@ -148,7 +149,7 @@ private:
 
     SMiniBlockAlloc m_Pool;
     uint32_t m_PoolCreated = 0;
-    SHeapTrimmer m_HeapTrim;
+    SHeapTrimmer m_HeapTrim{STrimCoreHeap};  // also collects the center's script garbage
     Index m_Players;
     Index::iterator m_Iter = m_Players.end();
     Index::iterator m_SaveCursor = m_Players.end();

@@ -20,7 +20,6 @@
 #include "player/zor_player.h"
 #include "player/zor_playerfatigue.h"
 #include "player/zor_playerset.h"
-#include "runtime/zor_heaptrim.h"
 #include "script/zor_scriptbind.h"
 #include "script/zor_scriptcallhelper.h"
 #include "script/zor_scriptvalpacker.h"
@@ -343,7 +342,7 @@ void SMapSet::TimeTrigger1FPS() {
     }
     // A destroyed map leaves its zones' lists, spawn records and scene as free heap of this
     // core's arena, freed after the center's last trim of a logout: give the pages back now.
-    if (destroyed) STrimHeap();
+    if (destroyed) STrimCoreHeap();
 }
 
 int32_t SMapSet::TakeSlot(uint32_t templateId, uint32_t instanceId) {

@@ -111,6 +111,10 @@ ICompressor* SGetCompressor();
 ILogicLoger* SGetLoger();
 // Runner threads only.
 SEfStatMgr* SGetEFStatMgr();
+// Collects the calling core's script garbage (the references that left players and closed maps
+// left in its script state), then gives the heap's free pages back (STrimHeap). A full
+// collection walks the whole script state: for rare points only (a large logout, a closed map).
+void STrimCoreHeap();
 
 // The process clock in Unix seconds, written by the center core on every pass.
 extern std::atomic<uint32_t> g_SysTime;

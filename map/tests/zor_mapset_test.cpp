@@ -1,12 +1,14 @@
 // The world map module against the center's orders: copies built in the center's map block,
 // failed creations answered with one InstanceDestroyed, registrations kept once and always
 // answered, closed copies destroyed by the once-a-second pass (InstanceDestroyed, then
-// InstanceUnreged, block back in the pool, free heap back to the kernel), and the channel list
-// a player is told.
+// InstanceUnreged, block back in the pool, script garbage collected and free heap back to the
+// kernel), and the channel list a player is told.
 #include "map/zor_mapset.h"
 
 #include <gtest/gtest.h>
 #include <sys/mman.h>
+
+#include <lua.hpp>
 
 #include <algorithm>
 #include <cstdint>
@@ -208,16 +210,23 @@ TEST_F(MapSetTest, UnregistrationIsAlwaysAnsweredAndShortOrBadMessagesAreDropped
 TEST_F(MapSetTest, AClosedCopyIsDestroyedByThePassAndItsBlockFreed) {
     const int32_t index = SReserveMapBlock();
     Order(Create(kKeep, 8, index));
+    // What players and maps leave behind: script objects nothing refers to, and free heap.
+    ASSERT_TRUE(m_Core.UseCompressorAndScript("mapset"));
+    lua_State* state = SGetScriptEnv()->GetState();
+    ASSERT_TRUE(SGetScriptEnv()->DoString("local left = {} for i = 1, 20000 do left[i] = {i} end"));
+    const int scriptKb = lua_gc(state, LUA_GCCOUNT, 0);
     SHeapHole hole;
     const size_t written = hole.Resident();
     ASSERT_GE(written, hole.Pages() * 9 / 10);
     Maps().TimeTrigger1FPS();
     EXPECT_GE(hole.Resident(), written * 9 / 10) << "a pass that ends no map keeps the heap as it is";
+    EXPECT_GE(lua_gc(state, LUA_GCCOUNT, 0), scriptKb * 9 / 10);
     KeyOrder(kInstC2WDestroy, kKeep, 8);
     EXPECT_TRUE(SGetMapBlock(index)->IsClosing());
     EXPECT_TRUE(ToCenter().empty()) << "the map ends in the pass";
     Maps().TimeTrigger1FPS();
     EXPECT_LE(hole.Resident(), written / 4) << "the pass that ends a map gives free heap back";
+    EXPECT_LE(lua_gc(state, LUA_GCCOUNT, 0), scriptKb / 2) << "and collects the script garbage";
     EXPECT_EQ(ToCenter(),
               (std::vector<Bytes>{Key(kInstW2CDestroyed, kKeep, 8), Key(kInstW2CUnreged, kKeep, 8)}));
     EXPECT_EQ(Maps().FindMapIdx(kKeep, 8), -1);
