@@ -340,8 +340,8 @@ void SMapSet::TimeTrigger1FPS() {
             destroyed = true;
         }
     }
-    // A destroyed map leaves its zones' lists, spawn records and scene as free heap of this
-    // core's arena, freed after the center's last trim of a logout: give the pages back now.
+    // A destroyed map frees its records to this core's heap arena, after the center's last trim
+    // of a logout, and leaves script garbage: collect it and give the pages back now.
     if (destroyed) STrimCoreHeap();
 }
 
