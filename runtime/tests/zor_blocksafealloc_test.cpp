@@ -301,7 +301,8 @@ TEST(BlockSafeAlloc, TheLogoutTrimGivesBackThePagesNoElementUses) {
 TEST(BlockSafeAlloc, TrimsNeverTouchAnElementInUse) {
     constexpr int kThreads = 4, kRounds = 400, kBurst = 150;
     constexpr int32_t kSize = 100;
-    SMiniBlockSafeAlloc pool(kSize, 40000);
+    // Takers racing a trim carve new pages; room enough that the trim is never passed over.
+    SMiniBlockSafeAlloc pool(kSize, 400000);
     std::atomic<int> running{kThreads}, cleared{0}, refused{0};
     std::vector<std::thread> threads;
     for (int t = 0; t < kThreads; ++t) {
@@ -341,13 +342,14 @@ TEST(BlockSafeAlloc, TrimsNeverTouchAnElementInUse) {
     while (carved < pool.GetCapacity() && pool.GetBlock(carved) != nullptr) ++carved;
     const size_t whole = size_t(carved) * stride / 4096;  // the last, part-carved page stays
     EXPECT_EQ(ResidentPages(base, whole), std::vector<bool>(whole, false));
-    std::vector<int> seen(size_t(pool.GetCapacity()), 0);
-    for (int32_t k = 0; k < pool.GetCapacity(); ++k) {
+    // The carved indices come out once each before any new page is carved.
+    std::vector<int> seen(size_t(carved), 0);
+    for (int32_t k = 0; k < carved; ++k) {
         const int32_t i = pool.AllocIdx();
-        ASSERT_GE(i, 0) << "lost after " << k;
+        ASSERT_TRUE(i >= 0 && i < carved) << "lost after " << k;
         ++seen[size_t(i)];
     }
-    EXPECT_EQ(std::count(seen.begin(), seen.end(), 1), pool.GetCapacity()) << "every index once";
+    EXPECT_EQ(std::count(seen.begin(), seen.end(), 1), carved) << "every index once";
 }
 
 }  // namespace
