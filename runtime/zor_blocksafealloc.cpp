@@ -233,23 +233,20 @@ void SMiniBlockSafeAlloc::Unregister() {
     m_prevPool = m_nextPool = nullptr;
 }
 
-size_t SMiniBlockSafeAlloc::TrimAllPools() {
+void SMiniBlockSafeAlloc::TrimAllPools() {
     std::lock_guard<std::mutex> hold(g_poolsLock);
-    size_t bytes = 0;
-    for (SMiniBlockSafeAlloc* pool = g_pools; pool != nullptr; pool = pool->m_nextPool)
-        bytes += pool->TrimFreePages();
-    return bytes;
+    for (SMiniBlockSafeAlloc* pool = g_pools; pool != nullptr; pool = pool->m_nextPool) pool->TrimFreePages();
 }
 
 // The pass owns every element it has detached: no taker can reach them, so nothing writes
 // to a page all of whose slots it holds. Slots carved meanwhile are not held, so the pages
 // they share are kept. The held elements go back with the detached order kept, those on
 // pages given back underneath, so that takers reuse resident pages first.
-size_t SMiniBlockSafeAlloc::TrimFreePages() {
+void SMiniBlockSafeAlloc::TrimFreePages() {
     const int64_t carved = std::min<int64_t>(int64_t{m_nextPage.load()} * m_blocksPerPage, m_capacity);
     const int64_t uncarved = int64_t{m_capacity} - carved;
     const int32_t free = GetFreeCount() - static_cast<int32_t>(uncarved);
-    if (free < static_cast<int32_t>(m_blocksPerPage) || uncarved < free) return 0;
+    if (free < static_cast<int32_t>(m_blocksPerPage) || uncarved < free) return;
     int32_t heads[kShards];
     for (int s = 0; s < kShards; ++s) heads[s] = Detach(m_shards[s].top);
     // Detached elements were carved before the detach, so all lie below the count read now.
@@ -260,7 +257,6 @@ size_t SMiniBlockSafeAlloc::TrimFreePages() {
     // System page p holds slots first .. last; it goes back when all of them are held.
     const int64_t pages = (bound * int64_t(m_stride) + kPageSize - 1) / kPageSize;
     std::vector<uint8_t> gone(static_cast<size_t>(pages), 0);
-    size_t bytes = 0;
     for (int64_t p = 0; p < pages;) {
         auto whole = [&](int64_t page) {
             const int64_t first = page * kPageSize / int64_t(m_stride);
@@ -278,7 +274,6 @@ size_t SMiniBlockSafeAlloc::TrimFreePages() {
         while (end < pages && whole(end)) ++end;
         SDecommitMemory(m_slots + p * kPageSize, size_t(end - p) * kPageSize);
         std::fill(gone.begin() + p, gone.begin() + end, 1);
-        bytes += size_t(end - p) * kPageSize;
         p = end;
     }
     auto onGone = [&](int32_t i) { return gone[size_t(int64_t(i) * int64_t(m_stride) / kPageSize)] != 0; };
@@ -289,13 +284,14 @@ size_t SMiniBlockSafeAlloc::TrimFreePages() {
             const int32_t next = m_links[i].load(std::memory_order_relaxed);
             int32_t& head = onGone(i) ? goneHead : keptHead;
             int32_t& tail = onGone(i) ? goneTail : keptTail;
-            if (tail >= 0) m_links[tail].store(i, std::memory_order_relaxed);
-            else head = i;
+            if (tail >= 0)
+                m_links[tail].store(i, std::memory_order_relaxed);
+            else
+                head = i;
             tail = i;
             i = next;
         }
         Attach(m_shards[s].top, m_links, goneHead, goneTail);
         Attach(m_shards[s].top, m_links, keptHead, keptTail);
     }
-    return bytes;
 }

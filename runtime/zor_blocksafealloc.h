@@ -54,11 +54,11 @@ public:
     int32_t GetFreeCount() const;
 
     // Gives back to the kernel, in every pool of small elements, the whole pages whose
-    // elements are all free (they read zero when taken again); the bytes given back. Run after
+    // elements are all free (they read zero when taken again). Run after
     // a large logout, by the heap trim. While it runs it holds a pool's free elements for a
     // moment: a taker meanwhile carves a new page instead, and a pool with fewer elements
     // left to carve than it has free ones is passed over.
-    static size_t TrimAllPools();
+    static void TrimAllPools();
 
     // Each slot is kHeader bytes, the last 4 of which hold the index, then the element,
     // rounded up so that every element is aligned as the general heap aligns.
@@ -83,7 +83,7 @@ private:
     bool Refill(int shard);
     int32_t Taken(int32_t index, int shard);
     void Release(int32_t index);
-    size_t TrimFreePages();
+    void TrimFreePages();
     void Register();
     void Unregister();
 
