@@ -1,6 +1,9 @@
 #include "runtime/zor_blocksafealloc.h"
 
+#include <algorithm>
 #include <cstring>
+#include <mutex>
+#include <vector>
 
 #include "runtime/zor_freelock.h"
 #include "runtime/zor_vmem.h"
@@ -48,6 +51,29 @@ int ThreadShard(int shards) {
     return t_shard >= 0 ? t_shard : AssignShard(shards);
 }
 
+// The pools TrimAllPools walks; both have constant initialisation and no destructor work,
+// so pools that are globals themselves may register and unregister at any time.
+constinit std::mutex g_poolsLock;
+constinit SMiniBlockSafeAlloc* g_pools = nullptr;
+
+// Takes a whole stack: the head of its chain (-1 when empty). The change counter moves on,
+// so a pop that read the old head cannot succeed.
+int32_t Detach(std::atomic<uint64_t>& top) {
+    uint64_t t = top.load();
+    while (!top.compare_exchange_weak(t, SFreeLock::kEmptyTop | ((t >> 32) + 1) << 32)) {
+    }
+    return static_cast<int32_t>(static_cast<uint32_t>(t));
+}
+
+// Puts a chain linked through links, head to tail, back on top of a stack.
+void Attach(std::atomic<uint64_t>& top, std::atomic<int32_t>* links, int32_t head, int32_t tail) {
+    if (head < 0) return;
+    uint64_t t = top.load();
+    do {
+        links[tail].store(static_cast<int32_t>(static_cast<uint32_t>(t)), std::memory_order_relaxed);
+    } while (!top.compare_exchange_weak(t, static_cast<uint32_t>(head) | (t & ~uint64_t{0xFFFFFFFFu})));
+}
+
 }  // namespace
 
 bool SMiniBlockSafeAlloc::Create(int32_t blockSize, int32_t count) {
@@ -84,10 +110,12 @@ bool SMiniBlockSafeAlloc::Create(int32_t blockSize, int32_t count) {
     m_blocksPerPage = static_cast<uint32_t>(perPage);
     m_maxPages = static_cast<uint32_t>(pages);
     m_created = 1;
+    if (stride < kDecommitStride) Register();
     return true;
 }
 
 void SMiniBlockSafeAlloc::Clear() {
+    Unregister();
     SReleaseMemory(m_slots, m_reserved);
     SReleaseMemory(m_links, static_cast<size_t>(m_capacity) * sizeof(std::atomic<int32_t>));
     m_slots = nullptr;
@@ -187,4 +215,83 @@ int32_t SMiniBlockSafeAlloc::GetFreeCount() const {
     int64_t taken = 0;
     for (const Shard& s : m_shards) taken += s.taken.load(std::memory_order_relaxed);
     return m_capacity - static_cast<int32_t>(taken);
+}
+
+void SMiniBlockSafeAlloc::Register() {
+    std::lock_guard<std::mutex> hold(g_poolsLock);
+    m_prevPool = nullptr;
+    m_nextPool = g_pools;
+    if (g_pools != nullptr) g_pools->m_prevPool = this;
+    g_pools = this;
+}
+
+void SMiniBlockSafeAlloc::Unregister() {
+    std::lock_guard<std::mutex> hold(g_poolsLock);
+    if (m_prevPool == nullptr && g_pools != this) return;  // never registered
+    (m_prevPool != nullptr ? m_prevPool->m_nextPool : g_pools) = m_nextPool;
+    if (m_nextPool != nullptr) m_nextPool->m_prevPool = m_prevPool;
+    m_prevPool = m_nextPool = nullptr;
+}
+
+void SMiniBlockSafeAlloc::TrimAllPools() {
+    std::lock_guard<std::mutex> hold(g_poolsLock);
+    for (SMiniBlockSafeAlloc* pool = g_pools; pool != nullptr; pool = pool->m_nextPool) pool->TrimFreePages();
+}
+
+// The pass owns every element it has detached: no taker can reach them, so nothing writes
+// to a page all of whose slots it holds. Slots carved meanwhile are not held, so the pages
+// they share are kept. The held elements go back with the detached order kept, those on
+// pages given back underneath, so that takers reuse resident pages first.
+void SMiniBlockSafeAlloc::TrimFreePages() {
+    const int64_t carved = std::min<int64_t>(int64_t{m_nextPage.load()} * m_blocksPerPage, m_capacity);
+    const int64_t uncarved = int64_t{m_capacity} - carved;
+    const int32_t free = GetFreeCount() - static_cast<int32_t>(uncarved);
+    if (free < static_cast<int32_t>(m_blocksPerPage) || uncarved < free) return;
+    int32_t heads[kShards];
+    for (int s = 0; s < kShards; ++s) heads[s] = Detach(m_shards[s].top);
+    // Detached elements were carved before the detach, so all lie below the count read now.
+    const int64_t bound = std::min<int64_t>(int64_t{m_nextPage.load()} * m_blocksPerPage, m_capacity);
+    std::vector<uint8_t> held(static_cast<size_t>(bound), 0);
+    for (int s = 0; s < kShards; ++s)
+        for (int32_t i = heads[s]; i >= 0; i = m_links[i].load(std::memory_order_relaxed)) held[i] = 1;
+    // System page p holds slots first .. last; it goes back when all of them are held.
+    const int64_t pages = (bound * int64_t(m_stride) + kPageSize - 1) / kPageSize;
+    std::vector<uint8_t> gone(static_cast<size_t>(pages), 0);
+    for (int64_t p = 0; p < pages;) {
+        auto whole = [&](int64_t page) {
+            const int64_t first = page * kPageSize / int64_t(m_stride);
+            const int64_t last = ((page + 1) * kPageSize - 1) / int64_t(m_stride);
+            if (last >= bound) return false;
+            for (int64_t i = first; i <= last; ++i)
+                if (held[i] == 0) return false;
+            return true;
+        };
+        if (!whole(p)) {
+            ++p;
+            continue;
+        }
+        int64_t end = p + 1;
+        while (end < pages && whole(end)) ++end;
+        SDecommitMemory(m_slots + p * kPageSize, size_t(end - p) * kPageSize);
+        std::fill(gone.begin() + p, gone.begin() + end, 1);
+        p = end;
+    }
+    auto onGone = [&](int32_t i) { return gone[size_t(int64_t(i) * int64_t(m_stride) / kPageSize)] != 0; };
+    for (int s = 0; s < kShards; ++s) {
+        // Split the chain, order kept, into the elements on given-back pages and the rest.
+        int32_t keptHead = -1, keptTail = -1, goneHead = -1, goneTail = -1;
+        for (int32_t i = heads[s]; i >= 0;) {
+            const int32_t next = m_links[i].load(std::memory_order_relaxed);
+            int32_t& head = onGone(i) ? goneHead : keptHead;
+            int32_t& tail = onGone(i) ? goneTail : keptTail;
+            if (tail >= 0)
+                m_links[tail].store(i, std::memory_order_relaxed);
+            else
+                head = i;
+            tail = i;
+            i = next;
+        }
+        Attach(m_shards[s].top, m_links, goneHead, goneTail);
+        Attach(m_shards[s].top, m_links, keptHead, keptTail);
+    }
 }

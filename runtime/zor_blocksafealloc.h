@@ -3,12 +3,13 @@
 // grows beyond the capacity fixed by Create. The whole pool is reserved as address space at
 // Create; memory is committed only as slots are touched, and a freed element of two pages
 // or more gives all of its slot's pages back to the kernel (such slots are whole pages), so
-// that resident memory follows the elements in use. Freed
+// that resident memory follows the elements in use. Smaller elements share pages; those
+// pages go back in a separate pass (TrimAllPools) once every element on them is free. Freed
 // elements are taken again before a new page is carved, whichever thread freed them.
 //
-// Alloc, AllocIdx, Free, FreeIdx and the getters are safe from any thread at once; Create
-// and Clear run while no other thread uses the pool. The pool owns its storage, not the
-// objects its owners construct in it.
+// Alloc, AllocIdx, Free, FreeIdx, the getters and TrimAllPools are safe from any thread at
+// once; Create and Clear run while no other thread uses the pool. The pool owns its
+// storage, not the objects its owners construct in it.
 #pragma once
 
 #include <atomic>
@@ -52,6 +53,13 @@ public:
     // Elements not in use (capacity less those handed out and not freed).
     int32_t GetFreeCount() const;
 
+    // Gives back to the kernel, in every pool of small elements, the whole pages whose
+    // elements are all free (they read zero when taken again). Run after
+    // a large logout, by the heap trim. While it runs it holds a pool's free elements for a
+    // moment: a taker meanwhile carves a new page instead, and a pool with fewer elements
+    // left to carve than it has free ones is passed over.
+    static void TrimAllPools();
+
     // Each slot is kHeader bytes, the last 4 of which hold the index, then the element,
     // rounded up so that every element is aligned as the general heap aligns.
     static constexpr size_t kHeader = 16;
@@ -75,6 +83,9 @@ private:
     bool Refill(int shard);
     int32_t Taken(int32_t index, int shard);
     void Release(int32_t index);
+    void TrimFreePages();
+    void Register();
+    void Unregister();
 
     uint32_t m_created = 0;
     uint8_t* m_slots = nullptr;  // reserved: capacity slots of m_stride bytes
@@ -87,4 +98,7 @@ private:
     uint32_t m_blockSize = 0;
     uint32_t m_blocksPerPage = 0;
     uint32_t m_maxPages = 0;
+    // The pools of small elements, linked for TrimAllPools under its lock.
+    SMiniBlockSafeAlloc* m_prevPool = nullptr;
+    SMiniBlockSafeAlloc* m_nextPool = nullptr;
 };

@@ -2,9 +2,13 @@
 
 #include <malloc.h>
 
+#include "runtime/zor_blocksafealloc.h"
+
 namespace {
 
+// The pools' free pages first: the pass's own scratch memory then goes back with the heap's.
 void TrimProcessHeap() {
+    SMiniBlockSafeAlloc::TrimAllPools();
     malloc_trim(0);
 }
 

@@ -29,7 +29,7 @@ public:
     // resident only where its traffic is, not wherever its traffic once was.
     bool InitZeroed(void* area, uint32_t length, uint32_t maxPacket);
     static constexpr uint32_t kReleaseMinSize = 4u << 20;
-    static constexpr uint32_t kReleaseStep = 256u << 10;
+    static constexpr uint32_t kReleaseStep = 64u << 10;
     // Empties the ring in place.
     bool Reinit();
 

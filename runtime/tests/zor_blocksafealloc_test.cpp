@@ -12,7 +12,23 @@
 #include <thread>
 #include <vector>
 
+#include "runtime/zor_heaptrim.h"
+
 namespace {
+
+// The residency of each system page of [start, start + pages * page size).
+std::vector<bool> ResidentPages(const void* start, size_t pages) {
+    std::vector<unsigned char> bits(pages);
+    EXPECT_EQ(mincore(const_cast<void*>(start), pages * 4096, bits.data()), 0);
+    return std::vector<bool>(bits.begin(), bits.end());
+}
+
+// What the server does after a large logout: the count falls, the trimmer's own trim runs.
+void LogoutTrim() {
+    SHeapTrimmer trimmer;
+    trimmer.Tick(1000, false);
+    ASSERT_TRUE(trimmer.Tick(0, false));
+}
 
 TEST(BlockSafeAlloc, GeometryFollowsPagesOf4096Bytes) {
     struct Case {
@@ -225,6 +241,115 @@ TEST(BlockSafeAlloc, EightThreadsNeverShareAnIndex) {
     EXPECT_EQ(pool.AllocIdx(), -1);
     EXPECT_EQ(pool.GetFreeCount(), 0);
     for (int32_t i = 0; i < capacity; ++i) EXPECT_EQ(seen[i], 1) << i;
+}
+
+// Small elements share pages (here they straddle them too). After a large logout the heap
+// trim gives back exactly the pages all of whose slots are free; a page with one survivor,
+// and the page where the carved slots end, stay with the survivors' bytes intact; the next
+// takers get slots on resident pages first.
+TEST(BlockSafeAlloc, TheLogoutTrimGivesBackThePagesNoElementUses) {
+    constexpr int32_t kSize = 200, kCount = 2000;
+    SMiniBlockSafeAlloc pool(kSize, 100000);
+    std::vector<uint8_t*> elements(kCount);
+    for (auto& e : elements) {
+        e = static_cast<uint8_t*>(pool.Alloc());
+        ASSERT_NE(e, nullptr);
+    }
+    auto index = [](const uint8_t* e) {
+        int32_t i;
+        std::memcpy(&i, e - 4, 4);
+        return i;
+    };
+    for (uint8_t* e : elements) std::memset(e, index(e) % 251 + 1, kSize);
+    uint8_t* base = static_cast<uint8_t*>(pool.GetBlock(0)) - SMiniBlockSafeAlloc::kHeader;
+    const size_t stride = static_cast<uint8_t*>(pool.GetBlock(1)) - static_cast<uint8_t*>(pool.GetBlock(0));
+    auto survives = [](int32_t i) { return i % 300 == 7 || (i >= 1200 && i < 1260); };
+    for (uint8_t* e : elements)
+        if (!survives(index(e))) ASSERT_TRUE(pool.Free(e));
+    const size_t pages = (kCount * stride + 4095) / 4096;
+    ASSERT_EQ(ResidentPages(base, pages), std::vector<bool>(pages, true));
+
+    LogoutTrim();
+
+    const std::vector<bool> resident = ResidentPages(base, pages);
+    size_t gone = 0;
+    for (size_t p = 0; p < pages; ++p) {
+        const size_t first = p * 4096 / stride, last = ((p + 1) * 4096 - 1) / stride;
+        bool used = last >= size_t(kCount);
+        for (size_t i = first; i <= last && i < size_t(kCount); ++i) used = used || survives(int32_t(i));
+        EXPECT_EQ(resident[p], used) << "page " << p;
+        gone += !used;
+    }
+    EXPECT_GT(gone, pages / 2);
+    for (uint8_t* e : elements) {
+        const int32_t i = index(e);
+        if (!survives(i)) continue;
+        EXPECT_EQ(std::count(e, e + kSize, uint8_t(i % 251 + 1)), kSize) << "survivor " << i;
+    }
+    int32_t survivors = 0;
+    for (int32_t i = 0; i < kCount; ++i) survivors += survives(i);
+    EXPECT_EQ(pool.GetFreeCount(), pool.GetCapacity() - survivors) << "no element lost or doubled";
+    // Free slots on kept pages come out before those on pages given back.
+    uint8_t* next = static_cast<uint8_t*>(pool.Alloc());
+    ASSERT_NE(next, nullptr);
+    EXPECT_TRUE(resident[size_t(next - base) / 4096]) << "took slot " << index(next);
+}
+
+// Four threads take bursts of elements, fill them, check them and give them back while the
+// logout trim runs again and again: no element in use is ever cleared under its owner, no
+// index is lost or handed out twice, and once all is free the trim leaves no page resident.
+TEST(BlockSafeAlloc, TrimsNeverTouchAnElementInUse) {
+    constexpr int kThreads = 4, kRounds = 400, kBurst = 150;
+    constexpr int32_t kSize = 100;
+    // Takers racing a trim carve new pages; room enough that the trim is never passed over.
+    SMiniBlockSafeAlloc pool(kSize, 400000);
+    std::atomic<int> running{kThreads}, cleared{0}, refused{0};
+    std::vector<std::thread> threads;
+    for (int t = 0; t < kThreads; ++t) {
+        threads.emplace_back([&, t] {
+            std::vector<uint8_t*> held;
+            for (int round = 0; round < kRounds; ++round) {
+                const uint8_t mark = uint8_t(1 + (t * kRounds + round) % 255);
+                for (int k = 0; k < kBurst + round % 37; ++k) {
+                    auto* e = static_cast<uint8_t*>(pool.Alloc());
+                    if (e == nullptr) {
+                        refused.fetch_add(1);
+                        continue;
+                    }
+                    std::memset(e, mark, kSize);
+                    held.push_back(e);
+                }
+                std::this_thread::yield();
+                for (uint8_t* e : held) {
+                    if (std::count(e, e + kSize, mark) != kSize) cleared.fetch_add(1);
+                    pool.Free(e);
+                }
+                held.clear();
+            }
+            running.fetch_sub(1);
+        });
+    }
+    while (running.load() > 0) LogoutTrim();
+    for (auto& th : threads) th.join();
+    EXPECT_EQ(cleared.load(), 0);
+    EXPECT_EQ(refused.load(), 0);
+    ASSERT_EQ(pool.GetFreeCount(), pool.GetCapacity());
+
+    LogoutTrim();
+    uint8_t* base = static_cast<uint8_t*>(pool.GetBlock(0)) - SMiniBlockSafeAlloc::kHeader;
+    const size_t stride = static_cast<uint8_t*>(pool.GetBlock(1)) - static_cast<uint8_t*>(pool.GetBlock(0));
+    int32_t carved = 0;
+    while (carved < pool.GetCapacity() && pool.GetBlock(carved) != nullptr) ++carved;
+    const size_t whole = size_t(carved) * stride / 4096;  // the last, part-carved page stays
+    EXPECT_EQ(ResidentPages(base, whole), std::vector<bool>(whole, false));
+    // The carved indices come out once each before any new page is carved.
+    std::vector<int> seen(size_t(carved), 0);
+    for (int32_t k = 0; k < carved; ++k) {
+        const int32_t i = pool.AllocIdx();
+        ASSERT_TRUE(i >= 0 && i < carved) << "lost after " << k;
+        ++seen[size_t(i)];
+    }
+    EXPECT_EQ(std::count(seen.begin(), seen.end(), 1), carved) << "every index once";
 }
 
 }  // namespace
