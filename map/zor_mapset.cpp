@@ -341,8 +341,15 @@ void SMapSet::TimeTrigger1FPS() {
         }
     }
     // A destroyed map frees its records to this core's heap arena, after the center's last trim
-    // of a logout, and leaves script garbage: collect it and give the pages back now.
-    if (destroyed) STrimCoreHeap();
+    // of a logout, and leaves script garbage: collect it and give the pages back, at most once
+    // in kMapTrimGapPasses passes (the later maps' wait for the next).
+    m_TrimDue = m_TrimDue || destroyed;
+    if (m_TrimWait > 0) --m_TrimWait;
+    if (m_TrimDue && m_TrimWait == 0) {
+        STrimCoreHeap();
+        m_TrimDue = false;
+        m_TrimWait = kMapTrimGapPasses;
+    }
 }
 
 int32_t SMapSet::TakeSlot(uint32_t templateId, uint32_t instanceId) {

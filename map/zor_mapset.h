@@ -27,6 +27,8 @@ struct SWorldPos;
 
 // Template ids that per-template operations accept run 1..512; 0 stays empty.
 constexpr uint32_t kMapSetTemplateMax = 512;
+// The fewest once-a-second passes between two heap trims after destroyed maps.
+constexpr uint32_t kMapTrimGapPasses = 10;
 
 // The registration of one copy on some world, as the center announced it.
 class SGloablInstanceReg {
@@ -150,6 +152,10 @@ private:
     std::list<SGlobalInstanceOpDesc> m_EchoQueue;                  // the front one is in flight
     std::vector<int32_t> m_ReuseVec;
     SMapFlagTrackerPool m_FlagTrackers;
+    // The trim after destroyed maps: due since one was destroyed, and the passes left before the
+    // next may run (copies close often, and a trim walks the script state and the whole heap).
+    bool m_TrimDue = false;
+    uint32_t m_TrimWait = 0;
 };
 
 // The calling world core's module; null off the world threads.

@@ -4,21 +4,13 @@
 
 #include "runtime/zor_blocksafealloc.h"
 
-namespace {
-
 // The pools' free pages first: the pass's own scratch memory then goes back with the heap's.
-void TrimProcessHeap() {
+void STrimHeap() {
     SMiniBlockSafeAlloc::TrimAllPools();
     malloc_trim(0);
 }
 
-}  // namespace
-
-void STrimHeap() {
-    TrimProcessHeap();
-}
-
-SHeapTrimmer::SHeapTrimmer(TrimFn trim) : m_Trim(trim != nullptr ? trim : TrimProcessHeap) {}
+SHeapTrimmer::SHeapTrimmer(TrimFn trim) : m_Trim(trim != nullptr ? trim : STrimHeap) {}
 
 bool SHeapTrimmer::Tick(uint32_t online, bool busy) {
     const uint32_t last = m_Last;

@@ -2,7 +2,7 @@
 // failed creations answered with one InstanceDestroyed, registrations kept once and always
 // answered, closed copies destroyed by the once-a-second pass (InstanceDestroyed, then
 // InstanceUnreged, block back in the pool, script garbage collected and free heap back to the
-// kernel), and the channel list a player is told.
+// kernel, at most once in a few passes), and the channel list a player is told.
 #include "map/zor_mapset.h"
 
 #include <gtest/gtest.h>
@@ -233,6 +233,18 @@ TEST_F(MapSetTest, AClosedCopyIsDestroyedByThePassAndItsBlockFreed) {
     EXPECT_EQ(Maps().FindGlobalInstanceReg(kKeep, 8), nullptr);
     EXPECT_EQ(g_Maps.Get(index), nullptr);
     EXPECT_EQ(SReserveMapBlock(), index);
+
+    // A copy destroyed soon after waits out the gap for its trim.
+    Order(Create(kKeep, 9, index));
+    SHeapHole later;
+    const size_t laterWritten = later.Resident();
+    KeyOrder(kInstC2WDestroy, kKeep, 9);
+    Maps().TimeTrigger1FPS();
+    EXPECT_EQ(Maps().FindMapIdx(kKeep, 9), -1);
+    for (uint32_t pass = 2; pass < kMapTrimGapPasses; ++pass) Maps().TimeTrigger1FPS();
+    EXPECT_GE(later.Resident(), laterWritten * 9 / 10) << "no trim within the gap";
+    Maps().TimeTrigger1FPS();
+    EXPECT_LE(later.Resident(), laterWritten / 4) << "the trim that waited runs at its end";
 }
 
 TEST_F(MapSetTest, APlayerOnChannelThreeIsToldThreeThenEveryChannel) {
