@@ -21,6 +21,9 @@
 
 namespace {
 
+// The longest wait for a message the supervisor must get; a loaded machine can be slow.
+constexpr uint32_t kWaitMs = 10000;
+
 TEST(BridgeName, IsTheLastComponentLowered) {
     struct {
         const char* cwd;
@@ -73,7 +76,7 @@ protected:
         EXPECT_TRUE(m_Dir.sup.RunChunk(chunk, request));
         bridge->ServiceLoop();
         SSupMessage m;
-        EXPECT_TRUE(m_Dir.sup.WaitFor("RetCode", 2000, &m)) << chunk;
+        EXPECT_TRUE(m_Dir.sup.WaitFor("RetCode", kWaitMs, &m)) << chunk;
         EXPECT_EQ(m.request, request);
         return m;
     }
@@ -85,7 +88,7 @@ protected:
 
 TEST_F(BridgeTest, LinkingSendsTheProcessId) {
     SSupMessage m;
-    ASSERT_TRUE(m_Dir.sup.WaitFor("EvtID=\"1004\"", 2000, &m));
+    ASSERT_TRUE(m_Dir.sup.WaitFor("EvtID=\"1004\"", kWaitMs, &m));
     EXPECT_EQ(m.xml, "<SvrMsg EvtID=\"1004\" Level=\"1\"><Msg1>" + std::to_string(getpid()) +
                          "</Msg1><Msg2></Msg2><Msg3></Msg3></SvrMsg>");
     EXPECT_EQ(m.request, 0);
@@ -153,7 +156,7 @@ TEST_F(BridgeTest, ChunksRunInTheCenterAndReplyWithTheirRequest) {
 
 TEST_F(BridgeTest, PacketsThatAreNotCommandsAreIgnored) {
     g_CenterCore = &m_Core;
-    m_Dir.sup.WaitFor("1004", 2000);
+    m_Dir.sup.WaitFor("1004", kWaitMs);
     ASSERT_TRUE(m_Dir.sup.SendPacket(242, "SGetGlobalService():GetPid()", 1, 4108));
     ASSERT_TRUE(m_Dir.sup.SendPacket(240, "SGetGlobalService():GetPid()", 2, 4107));  // short
     ASSERT_TRUE(m_Dir.sup.SendPacket(240, "", 0, 7));
@@ -174,12 +177,12 @@ TEST_F(BridgeTest, LongMessagesGoInPiecesOf2048Bytes) {
     struct {
         uint32_t length, pieces, last;
     } cases[] = {{2048, 1, 2048}, {2049, 2, 1}, {4096, 2, 2048}, {5000, 3, 904}};
-    m_Dir.sup.WaitFor("1004", 2000);
+    m_Dir.sup.WaitFor("1004", kWaitMs);
     for (const auto& c : cases) {
         std::string text(c.length - frame.size(), 'x');
         bridge->SendLog(1, text.c_str(), 1);
         SSupMessage m;
-        ASSERT_TRUE(m_Dir.sup.WaitFor("EvtID=\"1101\"", 2000, &m));
+        ASSERT_TRUE(m_Dir.sup.WaitFor("EvtID=\"1101\"", kWaitMs, &m));
         EXPECT_EQ(m.xml.size(), c.length);
         EXPECT_EQ(m.pieces, c.pieces) << c.length;
         EXPECT_EQ(m.lastLen, c.last) << c.length;
@@ -192,7 +195,7 @@ TEST_F(BridgeTest, StartupLogLinesGoToTheSupervisorWhileLinked) {
     SWriteStartupLog("InitDB.Init failed");
     SCloseStartupLog();
     SSupMessage m;
-    ASSERT_TRUE(m_Dir.sup.WaitFor("InitDB.Init failed", 2000, &m));
+    ASSERT_TRUE(m_Dir.sup.WaitFor("InitDB.Init failed", kWaitMs, &m));
     EXPECT_EQ(SSupervisor::Attr(m.xml, "EvtID"), "1101");
     EXPECT_EQ(zortest::ReadFile("./svrstartup.log"), "");
 }
@@ -201,7 +204,7 @@ TEST_F(BridgeTest, StopGameRepliesNotifiesAndEndsTheServiceLoop) {
     EXPECT_TRUE(bridge->ServiceLoop());
     SSupMessage reply, stopping;
     Run("SGetGlobalService():StopGame()", 9);
-    ASSERT_TRUE(m_Dir.sup.WaitFor("EvtID=\"1014\"", 2000, &stopping));
+    ASSERT_TRUE(m_Dir.sup.WaitFor("EvtID=\"1014\"", kWaitMs, &stopping));
     EXPECT_EQ(SSupervisor::Elem(stopping.xml, "Msg1"), "0");
     EXPECT_EQ(SSupervisor::Elem(stopping.xml, "Msg2"), "0");
     EXPECT_TRUE(bridge->IsStopRequested());
@@ -221,7 +224,7 @@ TEST_F(BridgeTest, FailedProceduresAreListedByName) {
     SLogDBFailed(512);
     bridge->OutputDBFailed();
     SSupMessage m;
-    ASSERT_TRUE(m_Dir.sup.WaitFor("DBFailedOp:", 2000, &m));
+    ASSERT_TRUE(m_Dir.sup.WaitFor("DBFailedOp:", kWaitMs, &m));
     EXPECT_EQ(SSupervisor::Elem(m.xml, "Msg1"), "DBFailedOp:\nWriteLog 2\n");
 }
 
