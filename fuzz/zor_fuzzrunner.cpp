@@ -4,6 +4,8 @@
 // ran; none at all fails, since every target has seeds, and so does an unknown target. A
 // finding ends the process as it would under the fuzzer (a crash, or an abort from a
 // sanitizer build), so ctest marks it failed.
+#include "fuzz/zor_fuzzrunner.h"
+
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
@@ -12,8 +14,6 @@
 #include <iterator>
 #include <string>
 #include <vector>
-
-#include "fuzz/zor_fuzzrunner.h"
 
 namespace fs = std::filesystem;
 
@@ -24,7 +24,8 @@ int main(int argc, char** argv) {
     }
     if (!target) {
         std::fprintf(stderr, "usage: %s <target> <path>...; the targets:", argv[0]);
-        for (size_t i = 0; i < zorfuzz::kFuzzTargetCount; ++i) std::fprintf(stderr, " %s", zorfuzz::kFuzzTargets[i].name);
+        for (size_t i = 0; i < zorfuzz::kFuzzTargetCount; ++i)
+            std::fprintf(stderr, " %s", zorfuzz::kFuzzTargets[i].name);
         std::fprintf(stderr, "\n");
         return 2;
     }

@@ -1,11 +1,10 @@
 #include "server/zor_servercore.h"
 
-#include <lua.hpp>
-
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <lua.hpp>
 #include <string>
 
 #include "config/zor_iniconfig.h"

@@ -8,8 +8,6 @@
 #include <gtest/gtest.h>
 #include <sys/mman.h>
 
-#include <lua.hpp>
-
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
@@ -18,6 +16,7 @@
 #include <filesystem>
 #include <functional>
 #include <iterator>
+#include <lua.hpp>
 #include <string>
 #include <vector>
 
@@ -42,6 +41,14 @@ namespace {
 using Bytes = std::vector<uint8_t>;
 
 constexpr uint32_t kField = 1, kKeep = 2, kUnknown = 9;
+
+// The sanitizers' allocators keep freed blocks to themselves: only the C library's heap gives
+// its free pages back to a trim.
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+constexpr bool kHeapGivesPagesBack = false;
+#else
+constexpr bool kHeapGivesPagesBack = true;
+#endif
 
 // A stretch of this thread's heap, written and then freed, kept off the heap's top by the
 // highest of its blocks, which stays: its pages stay resident until the heap is trimmed.
@@ -213,7 +220,8 @@ TEST_F(MapSetTest, AClosedCopyIsDestroyedByThePassAndItsBlockFreed) {
     // What players and maps leave behind: script objects nothing refers to, and free heap.
     ASSERT_TRUE(m_Core.UseCompressorAndScript("mapset"));
     lua_State* state = SGetScriptEnv()->GetState();
-    ASSERT_TRUE(SGetScriptEnv()->DoString("local left = {} for i = 1, 20000 do left[i] = {i} end"));
+    const char* garbage = "local left = {} for i = 1, 20000 do left[i] = {i} end";
+    ASSERT_TRUE(SGetScriptEnv()->DoString(garbage));
     const int scriptKb = lua_gc(state, LUA_GCCOUNT, 0);
     SHeapHole hole;
     const size_t written = hole.Resident();
@@ -225,7 +233,8 @@ TEST_F(MapSetTest, AClosedCopyIsDestroyedByThePassAndItsBlockFreed) {
     EXPECT_TRUE(SGetMapBlock(index)->IsClosing());
     EXPECT_TRUE(ToCenter().empty()) << "the map ends in the pass";
     Maps().TimeTrigger1FPS();
-    EXPECT_LE(hole.Resident(), written / 4) << "the pass that ends a map gives free heap back";
+    if (kHeapGivesPagesBack)
+        EXPECT_LE(hole.Resident(), written / 4) << "the pass that ends a map gives free heap back";
     EXPECT_LE(lua_gc(state, LUA_GCCOUNT, 0), scriptKb / 2) << "and collects the script garbage";
     EXPECT_EQ(ToCenter(),
               (std::vector<Bytes>{Key(kInstW2CDestroyed, kKeep, 8), Key(kInstW2CUnreged, kKeep, 8)}));
@@ -236,6 +245,8 @@ TEST_F(MapSetTest, AClosedCopyIsDestroyedByThePassAndItsBlockFreed) {
 
     // A copy destroyed soon after waits out the gap for its trim.
     Order(Create(kKeep, 9, index));
+    ASSERT_TRUE(SGetScriptEnv()->DoString(garbage));
+    const int laterKb = lua_gc(state, LUA_GCCOUNT, 0);
     SHeapHole later;
     const size_t laterWritten = later.Resident();
     KeyOrder(kInstC2WDestroy, kKeep, 9);
@@ -243,8 +254,11 @@ TEST_F(MapSetTest, AClosedCopyIsDestroyedByThePassAndItsBlockFreed) {
     EXPECT_EQ(Maps().FindMapIdx(kKeep, 9), -1);
     for (uint32_t pass = 2; pass < kMapTrimGapPasses; ++pass) Maps().TimeTrigger1FPS();
     EXPECT_GE(later.Resident(), laterWritten * 9 / 10) << "no trim within the gap";
+    EXPECT_GE(lua_gc(state, LUA_GCCOUNT, 0), laterKb * 9 / 10);
     Maps().TimeTrigger1FPS();
-    EXPECT_LE(later.Resident(), laterWritten / 4) << "the trim that waited runs at its end";
+    if (kHeapGivesPagesBack)
+        EXPECT_LE(later.Resident(), laterWritten / 4) << "the trim that waited runs at its end";
+    EXPECT_LE(lua_gc(state, LUA_GCCOUNT, 0), laterKb / 2);
 }
 
 TEST_F(MapSetTest, APlayerOnChannelThreeIsToldThreeThenEveryChannel) {
