@@ -219,13 +219,19 @@ TEST_F(BridgeTest, GlobalGMSetsItsSharedSlot) {
 }
 
 TEST_F(BridgeTest, FailedProceduresAreListedByName) {
+    // Failures count for the process's life: tests run before this one in the same process may
+    // have left some of their own in the list.
+    const uint32_t before = SGetProcStatistic()->GetFailures(279);
     SLogDBFailed(279);
     SLogDBFailed(279);
-    SLogDBFailed(512);
+    SLogDBFailed(512);  // no such procedure
+    EXPECT_EQ(SGetProcStatistic()->GetFailures(512), 0u);
     bridge->OutputDBFailed();
     SSupMessage m;
     ASSERT_TRUE(m_Dir.sup.WaitFor("DBFailedOp:", kWaitMs, &m));
-    EXPECT_EQ(SSupervisor::Elem(m.xml, "Msg1"), "DBFailedOp:\nWriteLog 2\n");
+    const std::string list = SSupervisor::Elem(m.xml, "Msg1");
+    EXPECT_EQ(list.rfind("DBFailedOp:\n", 0), 0u) << list;
+    EXPECT_NE(list.find("\nWriteLog " + std::to_string(before + 2) + "\n"), std::string::npos) << list;
 }
 
 TEST(BridgeAccount, DebuggerLoginNeedsTheConfiguredPair) {
