@@ -12,6 +12,7 @@
 
 #include "player/tests/zor_playerworld.h"
 #include "player/zor_playercfg.h"
+#include "server/zor_worldmodulemgr.h"
 #include "zor_dbfixture.h"
 
 namespace {
@@ -53,7 +54,7 @@ protected:
         const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
         while (std::chrono::steady_clock::now() < end) {
             while (IProcResult* result = m_Proc->GetResult()) {
-                SGetPlayerSet()->ProcessDbRet(result);
+                SGetWorldModuleMgr()->ProcessDbRet(result);
                 result->Release();
             }
             if (done()) return true;

@@ -14,7 +14,6 @@
 #include <string>
 #include <thread>
 
-#include "center/zor_battleracemgr.h"
 #include "item/zor_item.h"
 #include "item/zor_itemmgr.h"
 #include "item/zor_itemtranshelper.h"
@@ -27,6 +26,7 @@
 #include "server/zor_scriptrpc.h"
 #include "server/zor_svrglobal.h"
 #include "server/zor_svrstartupcfg.h"
+#include "server/zor_worldmodulemgr.h"
 #include "skill/zor_skillmgr.h"
 #include "task/zor_playertask.h"
 #include "zor_dbfixture.h"
@@ -190,12 +190,7 @@ protected:
         const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
         while (std::chrono::steady_clock::now() < end) {
             while (IProcResult* result = m_Proc->GetResult()) {
-                uint32_t length = 0;
-                const unsigned char* context = result->GetParam(length);
-                if (length > 0 && context[0] == kBattleRaceDbRet)
-                    SGetBattleRaceMgr()->ProcessDbRet(result);
-                else
-                    SGetPlayerSet()->ProcessDbRet(result);
+                SGetWorldModuleMgr()->ProcessDbRet(result);
                 result->Release();
             }
             SGetWorldPlayerTransport()->PrcocessTask(true);
@@ -258,7 +253,6 @@ protected:
         }
     }
 
-    static constexpr uint8_t kBattleRaceDbRet = 12;
     static constexpr uint8_t kOwnRead = 200;
     static constexpr uint32_t kPlayerId = 4242;
     uint32_t m_SavedTime = g_SysTime.load();
@@ -383,7 +377,7 @@ TEST_F(PlayerPartsDbTest, LoginLoadsEveryPartAndLogoutWritesThemBack) {
         if (length == 1 && param[0] == kOwnRead) {
             own = result;
         } else if (result != nullptr) {
-            SGetPlayerSet()->ProcessDbRet(result);
+            SGetWorldModuleMgr()->ProcessDbRet(result);
             result->Release();
         } else {
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
