@@ -56,24 +56,6 @@ int ThreadShard(int shards) {
 constinit std::mutex g_poolsLock;
 constinit SMiniBlockSafeAlloc* g_pools = nullptr;
 
-// Takes a whole stack: the head of its chain (-1 when empty). The change counter moves on,
-// so a pop that read the old head cannot succeed.
-int32_t Detach(std::atomic<uint64_t>& top) {
-    uint64_t t = top.load();
-    while (!top.compare_exchange_weak(t, SFreeLock::kEmptyTop | ((t >> 32) + 1) << 32)) {
-    }
-    return static_cast<int32_t>(static_cast<uint32_t>(t));
-}
-
-// Puts a chain linked through links, head to tail, back on top of a stack.
-void Attach(std::atomic<uint64_t>& top, std::atomic<int32_t>* links, int32_t head, int32_t tail) {
-    if (head < 0) return;
-    uint64_t t = top.load();
-    do {
-        links[tail].store(static_cast<int32_t>(static_cast<uint32_t>(t)), std::memory_order_relaxed);
-    } while (!top.compare_exchange_weak(t, static_cast<uint32_t>(head) | (t & ~uint64_t{0xFFFFFFFFu})));
-}
-
 }  // namespace
 
 bool SMiniBlockSafeAlloc::Create(int32_t blockSize, int32_t count) {
@@ -248,7 +230,7 @@ void SMiniBlockSafeAlloc::TrimFreePages() {
     const int32_t free = GetFreeCount() - static_cast<int32_t>(uncarved);
     if (free < static_cast<int32_t>(m_blocksPerPage) || uncarved < free) return;
     int32_t heads[kShards];
-    for (int s = 0; s < kShards; ++s) heads[s] = Detach(m_shards[s].top);
+    for (int s = 0; s < kShards; ++s) heads[s] = SFreeLock::TakeAllFrom(m_shards[s].top);
     // Detached elements were carved before the detach, so all lie below the count read now.
     const int64_t bound = std::min<int64_t>(int64_t{m_nextPage.load()} * m_blocksPerPage, m_capacity);
     std::vector<uint8_t> held(static_cast<size_t>(bound), 0);
@@ -291,7 +273,7 @@ void SMiniBlockSafeAlloc::TrimFreePages() {
             tail = i;
             i = next;
         }
-        Attach(m_shards[s].top, m_links, goneHead, goneTail);
-        Attach(m_shards[s].top, m_links, keptHead, keptTail);
+        SFreeLock::PushChainTo(m_shards[s].top, m_links, goneHead, goneTail);
+        SFreeLock::PushChainTo(m_shards[s].top, m_links, keptHead, keptTail);
     }
 }

@@ -32,11 +32,17 @@ public:
     // stale head and link cannot succeed.
     static constexpr uint64_t kEmptyTop = 0xFFFFFFFFu;
     static void PushTo(std::atomic<uint64_t>& top, std::atomic<int32_t>* links, int32_t index) {
+        PushChainTo(top, links, index, index);
+    }
+    // Pushes a chain linked through links, head to tail, as a whole; a head of -1 pushes nothing.
+    static void PushChainTo(std::atomic<uint64_t>& top, std::atomic<int32_t>* links, int32_t head,
+                            int32_t tail) {
+        if (head < 0) return;
         uint64_t t = top.load();
         // The counter stays; a concurrent pop changes it and makes this exchange retry, which is harmless.
         do {
-            links[index].store(HeadOf(t), std::memory_order_relaxed);
-        } while (!top.compare_exchange_weak(t, Word(index, TagOf(t))));
+            links[tail].store(HeadOf(t), std::memory_order_relaxed);
+        } while (!top.compare_exchange_weak(t, Word(head, TagOf(t))));
     }
     static int32_t PopFrom(std::atomic<uint64_t>& top, std::atomic<int32_t>* links) {
         uint64_t t = top.load();
@@ -47,6 +53,14 @@ public:
         } while (
             !top.compare_exchange_weak(t, Word(links[head].load(std::memory_order_relaxed), TagOf(t) + 1)));
         return head;
+    }
+    // Empties the stack, returning its chain's head (-1 when it was empty). The counter moves
+    // on, so a pop that read the old head cannot succeed.
+    static int32_t TakeAllFrom(std::atomic<uint64_t>& top) {
+        uint64_t t = top.load();
+        while (!top.compare_exchange_weak(t, Word(-1, TagOf(t) + 1))) {
+        }
+        return HeadOf(t);
     }
 
 private:

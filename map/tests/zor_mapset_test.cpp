@@ -233,8 +233,9 @@ TEST_F(MapSetTest, AClosedCopyIsDestroyedByThePassAndItsBlockFreed) {
     EXPECT_TRUE(SGetMapBlock(index)->IsClosing());
     EXPECT_TRUE(ToCenter().empty()) << "the map ends in the pass";
     Maps().TimeTrigger1FPS();
-    if (kHeapGivesPagesBack)
+    if (kHeapGivesPagesBack) {
         EXPECT_LE(hole.Resident(), written / 4) << "the pass that ends a map gives free heap back";
+    }
     EXPECT_LE(lua_gc(state, LUA_GCCOUNT, 0), scriptKb / 2) << "and collects the script garbage";
     EXPECT_EQ(ToCenter(),
               (std::vector<Bytes>{Key(kInstW2CDestroyed, kKeep, 8), Key(kInstW2CUnreged, kKeep, 8)}));
@@ -256,8 +257,9 @@ TEST_F(MapSetTest, AClosedCopyIsDestroyedByThePassAndItsBlockFreed) {
     EXPECT_GE(later.Resident(), laterWritten * 9 / 10) << "no trim within the gap";
     EXPECT_GE(lua_gc(state, LUA_GCCOUNT, 0), laterKb * 9 / 10);
     Maps().TimeTrigger1FPS();
-    if (kHeapGivesPagesBack)
+    if (kHeapGivesPagesBack) {
         EXPECT_LE(later.Resident(), laterWritten / 4) << "the trim that waited runs at its end";
+    }
     EXPECT_LE(lua_gc(state, LUA_GCCOUNT, 0), laterKb / 2);
 }
 
