@@ -44,8 +44,20 @@ private:
 std::vector<int> CallsAtOnce(const std::string& database, int connections, int each,
                              const std::function<std::string(int connection, int i)>& call);
 
+// The bound of every wait for what the database server or a channel's worker does: long enough
+// for a machine loaded by builds and the suite's parallel processes, so that only a result that
+// never comes fails the wait.
+constexpr int kWaitMs = 60000;
+
+// Polls done until it holds or timeoutMs have passed; whether it held.
+bool WaitFor(const std::function<bool()>& done, int timeoutMs = kWaitMs);
+
+// Whether every call queued on the open channels has had its result taken: a test that ends
+// with calls in flight waits for this before it removes its rows.
+bool AllAnswered();
+
 // Waits (bounded) until proc has a result; null when none came.
-IProcResult* WaitResult(IProcedure* proc, int timeoutMs = 15000);
+IProcResult* WaitResult(IProcedure* proc, int timeoutMs = kWaitMs);
 
 // Opens a channel to database on the private server; null (and a test failure) on error.
 IProcedure* OpenChannel(const std::string& database, uint32_t recordSize, uint32_t recordCount);
