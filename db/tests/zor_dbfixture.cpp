@@ -111,6 +111,21 @@ std::vector<int> CallsAtOnce(const std::string& database, int connections, int e
     return landed;
 }
 
+void ExpectSteps(SPlainConnection& db, const std::vector<SProcStep>& steps) {
+    for (const SProcStep& step : steps) {
+        SCOPED_TRACE(step.call);
+        if (!step.before.empty()) {
+            ASSERT_TRUE(db.Exec(step.before));
+        }
+        ASSERT_TRUE(db.Exec("SET @result = NULL"));
+        EXPECT_EQ(db.Query("CALL " + step.call), step.answer);
+        EXPECT_EQ(db.Query("SELECT @result"), Rows{{step.result}});
+        if (!step.after.empty()) {
+            EXPECT_EQ(db.Query(step.after), step.rows) << step.after;
+        }
+    }
+}
+
 bool WaitFor(const std::function<bool()>& done, int timeoutMs) {
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
     while (!done()) {

@@ -64,6 +64,25 @@ IProcedure* OpenChannel(const std::string& database, uint32_t recordSize, uint32
 
 std::string CellString(IProcResult* result, uint32_t row, uint32_t col);
 
+using Rows = std::vector<std::vector<std::string>>;
+
+// One step of a procedure's table of cases: the rows set up before it, the call, what the call
+// answers (the rows of its first result set and @result) and what a query of the rows it leaves
+// reads afterwards.
+// A table names only the parts a step has (designated initializers); the rest stay empty.
+struct SProcStep {
+    std::string before{};  // statements run first ("" for none)
+    std::string call{};    // "Name(args)", run as CALL
+    Rows answer{};         // the call's first result set
+    std::string result{};  // @result after the call; "<null>" when the call sets none
+    std::string after{};   // a query of the rows the call leaves ("" for none)
+    Rows rows{};           // what after reads
+};
+
+// Runs the steps in order on db, @result cleared before each call (so that a call which sets
+// none never shows the one before), and checks each; a mismatch names its step's call.
+void ExpectSteps(SPlainConnection& db, const std::vector<SProcStep>& steps);
+
 // A procedure of db/procs.txt: its name and its argument types in push order.
 struct SProcType {
     std::string name;
