@@ -115,22 +115,23 @@ BEGIN
     FROM ib_shop_offer WHERE on_sale AND vip_level <= GREATEST(p_vip, 0);
 END//
 
--- The offers of an account's p_count latest purchases, newest first, each once. @result the number
--- of rows.
+-- The p_count offers an account bought last, newest first, each once; an offer the shop no longer
+-- holds is passed over, so it takes no place of the count. @result the number of rows.
 DROP PROCEDURE IF EXISTS `GetRecentIBRec`//
 CREATE PROCEDURE `GetRecentIBRec`(IN p_acc INT UNSIGNED, IN p_tab INT, IN p_count INT)
 BEGIN
   SET @result = -1;
   DROP TEMPORARY TABLE IF EXISTS ib_shop_recent;
   CREATE TEMPORARY TABLE ib_shop_recent ENGINE=MEMORY AS
-    SELECT shop_item_id, MAX(id) AS last_id FROM ib_shop_record WHERE acc_id = p_acc
-     GROUP BY shop_item_id ORDER BY last_id DESC LIMIT p_count;
+    SELECT r.shop_item_id, MAX(r.id) AS last_id FROM ib_shop_record r
+      JOIN ib_shop_item o ON o.shop_item_id = r.shop_item_id
+     WHERE r.acc_id = p_acc GROUP BY r.shop_item_id ORDER BY last_id DESC LIMIT p_count;
   SELECT o.shop_item_id, o.name, o.genre, o.detail, o.particular, o.level, o.unit_count, o.price, o.sale_from,
          o.discount, o.pay_kind, o.giftable, o.sale_to, o.role_limit, o.group_id, o.shop_type, o.stock,
          o.broadcast, o.vip_level, o.sold, o.category, o.sex, o.bind_allowed, o.tag, o.repack
     FROM ib_shop_item o JOIN ib_shop_recent r ON r.shop_item_id = o.shop_item_id
    ORDER BY r.last_id DESC;
-  SELECT COUNT(*) INTO @result FROM ib_shop_recent r JOIN ib_shop_item o ON o.shop_item_id = r.shop_item_id;
+  SELECT COUNT(*) INTO @result FROM ib_shop_recent;
   DROP TEMPORARY TABLE ib_shop_recent;
 END//
 

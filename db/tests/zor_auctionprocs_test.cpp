@@ -3,7 +3,8 @@
 // lock keeps a listing for one role until it expires, overdue rows settle by mail, a refused
 // listing mails nothing (the center gives its goods back), a refused require gives its money
 // back, a fill delivers and pays, and the operator's steps sell a listing to its bidder or give
-// listings and requires back, each once and never while a role holds them locked.
+// listings and requires back, each once and never while a role holds them locked; the checks
+// settle every overdue listing and require no role holds, once, and the unlock frees every listing.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -207,6 +208,77 @@ TEST_F(AuctionProcsTest, OperatorStepsSellOrGiveBackOnceAndWaitForLocks) {
         EXPECT_EQ(Call(c.call), "0") << c.call << " again";
         EXPECT_TRUE(Mails().empty()) << c.call << " again";
     }
+}
+
+// On a database of its own: the checks settle and the unlock frees the listings of every role.
+class AuctionUpkeepProcsTest : public SOwnDbTest {
+protected:
+    AuctionUpkeepProcsTest() : SOwnDbTest("zorath_test_au") {}
+    // A listing of Sel's with record rec, seconds left and locked seconds left (negative: past),
+    // and a bid of Bob's at bid when bid is above 0.
+    void Listing(const std::string& rec, int left, int locked, int bid) {
+        ASSERT_TRUE(m_db.Exec(
+            "INSERT INTO auction_sale (seller_name, seller_uuid, item_name, item_uuid, start_price, "
+            "buyout_price, bid_price, bidder_name, bidder_uuid, colour, level_req, genre, detail, "
+            "particular, level, prof, record, stack, upgrade, fee, created_at, expires_at, lock_uuid, "
+            "lock_until) VALUES ('Sel', 'us', 'Sword', 'i', 10, 100, " +
+            std::to_string(bid) + ", " + (bid > 0 ? "'Bob', 'ub'" : "'', ''") + ", 1, 1, 1, 1, 1, 1, 0, '" +
+            rec + "', 1, 0, 1, 0, UNIX_TIMESTAMP() + " + std::to_string(left) + ", " +
+            (locked > 0 ? "'uc'" : "''") + ", UNIX_TIMESTAMP() + " + std::to_string(locked) + ")"));
+    }
+    // A require of Bob's for count items at 10 with a tax of 1, as Listing for the times.
+    void Require(int count, int left, int locked) {
+        ASSERT_TRUE(m_db.Exec(
+            "INSERT INTO auction_require (buyer_name, buyer_uuid, item_name, unit_price, tax, count_left, "
+            "min_colour, min_upgrade, max_level_req, r4, r5, genre, detail, particular, level, flag, fee, "
+            "created_at, expires_at, lock_uuid, lock_until) VALUES ('Bob', 'ub', 'Herb', 10, 1, " +
+            std::to_string(count) + ", 0, 0, 0, 0, 0, 1, 1, 1, 1, 0, 1, 0, UNIX_TIMESTAMP() + " +
+            std::to_string(left) + ", " + (locked > 0 ? "'uc'" : "''") + ", UNIX_TIMESTAMP() + " +
+            std::to_string(locked) + ")"));
+    }
+};
+
+TEST_F(AuctionUpkeepProcsTest, ChecksSettleOverdueUnlockedRowsOnceAndTheUnlockFreesAll) {
+    Listing("won", -1, -1, 60);
+    Listing("bare", -1, 0, 0);
+    Listing("held", -1, 600, 0);
+    Listing("open", 600, 600, 30);
+    Require(2, -1, 0);
+    Require(0, -1, 0);
+    Require(3, -1, 600);
+    Require(4, 600, 0);
+    const std::string mails = "SELECT receiver, title, money, attach FROM mail ORDER BY receiver, title";
+    const std::string sales = "SELECT record, lock_uuid, lock_until > 0 FROM auction_sale ORDER BY id";
+    ExpectSteps(m_db, std::vector<zortest::SProcStep>{
+                          {.call = "CheckAuction()",
+                           .result = "2",
+                           .after = mails,
+                           .rows = {{"Bob", "Auction won", "0", "won"},
+                                    {"Sel", "Auction returned", "0", "bare"},
+                                    {"Sel", "Auction sold", "60", ""}}},
+                          {.call = "CheckAuction()",
+                           .result = "0",
+                           .after = sales,
+                           .rows = {{"held", "uc", "1"}, {"open", "uc", "1"}}},
+                          {.before = "DELETE FROM mail",
+                           .call = "CheckRequire()",
+                           .result = "2",
+                           .after = mails,
+                           .rows = {{"Bob", "Require returned", "22", ""}}},
+                          {.call = "CheckRequire()",
+                           .result = "0",
+                           .after = "SELECT count_left FROM auction_require ORDER BY id",
+                           .rows = {{"3"}, {"4"}}},
+                          {.call = "UnlockAllAuction()",
+                           .result = "1",
+                           .after = sales,
+                           .rows = {{"held", "", "0"}, {"open", "", "0"}}},
+                          {.before = "DELETE FROM mail",
+                           .call = "CheckAuction()",
+                           .result = "1",
+                           .after = mails,
+                           .rows = {{"Sel", "Auction returned", "0", "held"}}},
+                      });
 }
 
 }  // namespace

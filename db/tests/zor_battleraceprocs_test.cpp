@@ -1,6 +1,6 @@
 // The battle race's qualifying and finalist procedures on the real tables: qualify counts added
 // to a role's record and read back, the eight best qualifiers made finalists with their saved
-// data, the clears; and the gift ranking's page.
+// data, the clears; the gift ranking's page; the season's reset of the scores of a kind.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -98,6 +98,45 @@ TEST_F(BattleRaceProcsTest, GiftsRankTheirGivers) {
     EXPECT_EQ(Result(), "2");
     Call("ClearBattleRaceOpRank()");
     EXPECT_EQ(Call("QueryBattleRaceOpRank(NULL, 0, 10)").size(), 1u);
+}
+
+// On a database of its own: the season's reset changes the records of every role of a kind, and
+// the gift ranking's refresh counts every gift record.
+class BattleRaceSeasonProcsTest : public SOwnDbTest {
+protected:
+    BattleRaceSeasonProcsTest() : SOwnDbTest("zorath_test_br") {}
+};
+
+TEST_F(BattleRaceSeasonProcsTest, TheSeasonResetsAKindsScoresAndLossesAreSetPerRole) {
+    ASSERT_TRUE(m_db.Exec(
+        "INSERT INTO battle_race (role_uuid, kind, win_times, lose_times) VALUES ('a', 1, 1500, 3), "
+        "('b', 1, 900, 4), ('c', 0, 50, 5)"));
+    const std::string records =
+        "SELECT role_uuid, kind, win_times, lose_times FROM battle_race ORDER BY role_uuid";
+    ExpectSteps(m_db, std::vector<zortest::SProcStep>{
+                          {.call = "RecoverBattleRace(1, 1000, -1)",
+                           .result = "2",
+                           .after = records,
+                           .rows = {{"a", "1", "1000", "3"}, {"b", "1", "1000", "4"}, {"c", "0", "50", "5"}}},
+                          {.call = "RecoverBattleRace(1, 0, 0)",
+                           .result = "2",
+                           .after = records,
+                           .rows = {{"a", "1", "0", "0"}, {"b", "1", "0", "0"}, {"c", "0", "50", "5"}}},
+                          {.call = "RecoverBattleRace(7, 0, 0)", .result = "0"},
+                          {.call = "SetBattleRaceLoseTimes('a', 1, 6)", .result = "0"},
+                          {.call = "SetBattleRaceLoseTimes('d', 0, 2)", .result = "0"},
+                          {.call = "SetBattleRaceLoseTimes('', 0, 9)",
+                           .result = "1",
+                           .after = records,
+                           .rows = {{"a", "1", "0", "6"},
+                                    {"b", "1", "0", "0"},
+                                    {"c", "0", "50", "5"},
+                                    {"d", "0", "0", "2"}}},
+                          {.before = "INSERT INTO battle_race_op (role_uuid, kind, op_count) VALUES ('a', 0, "
+                                     "3), ('a', 1, 1), ('b', 0, 2)",
+                           .call = "RefreshBattleRaceOpRank()",
+                           .result = "3"},
+                      });
 }
 
 }  // namespace

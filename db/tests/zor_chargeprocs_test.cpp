@@ -95,6 +95,23 @@ TEST_F(ChargeProcsTest, UnacknowledgedWorkIsListedUntilAcknowledged) {
     EXPECT_TRUE(listed("GetUnAckIBUseRecord()").empty());
 }
 
+TEST_F(ChargeProcsTest, UnacknowledgedCashExchangesAreListedByDetailUntilAcknowledged) {
+    const std::string d1 = Detail(11), d2 = Detail(12);
+    ASSERT_TRUE(
+        m_db.Exec("INSERT INTO cash_exchange (detail_id, account, c1, c2, c3, c4, c5, c6, c8) VALUES (" + d2 +
+                  ", 'bob', 9, 0, 0, 0, 0, 0, 0), (" + d1 + ", 'alice', 1, 2, 3, 4, 5, 6, -8)"));
+    const std::vector<std::string> alice = {"alice", "1", "2", "3", "4", "5", "6", d1, "-8"},
+                                   bob = {"bob", "9", "0", "0", "0", "0", "0", d2, "0"};
+    ExpectSteps(m_db, std::vector<zortest::SProcStep>{
+                          {.call = "GetUnAckCashExRecord()", .answer = {alice, bob}, .result = "2"},
+                          {.call = "AckCashExchange(" + d1 + ")", .result = "1"},
+                          {.call = "GetUnAckCashExRecord()", .answer = {bob}, .result = "1"},
+                          {.call = "AckCashExchange(" + d1 + ")", .result = "0"},
+                          {.call = "AckCashExchange(" + d2 + ")", .result = "1"},
+                          {.call = "GetUnAckCashExRecord()", .result = "0"},
+                      });
+}
+
 // Recharges of new detail ids arriving at once on several connections all land: none waits on
 // another's lock of a missing id and none is chosen as a deadlock's victim.
 TEST_F(ChargeProcsTest, ConcurrentRechargesOfNewIdsAllLand) {

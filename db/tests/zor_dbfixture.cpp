@@ -111,13 +111,38 @@ std::vector<int> CallsAtOnce(const std::string& database, int connections, int e
     return landed;
 }
 
-IProcResult* WaitResult(IProcedure* proc, int timeoutMs) {
-    auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
-    while (std::chrono::steady_clock::now() < deadline) {
-        if (IProcResult* result = proc->GetResult()) return result;
+void ExpectSteps(SPlainConnection& db, const std::vector<SProcStep>& steps) {
+    for (const SProcStep& step : steps) {
+        SCOPED_TRACE(step.call);
+        if (!step.before.empty()) {
+            ASSERT_TRUE(db.Exec(step.before));
+        }
+        ASSERT_TRUE(db.Exec("SET @result = NULL"));
+        EXPECT_EQ(db.Query("CALL " + step.call), step.answer);
+        EXPECT_EQ(db.Query("SELECT @result"), Rows{{step.result}});
+        if (!step.after.empty()) {
+            EXPECT_EQ(db.Query(step.after), step.rows) << step.after;
+        }
+    }
+}
+
+bool WaitFor(const std::function<bool()>& done, int timeoutMs) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+    while (!done()) {
+        if (std::chrono::steady_clock::now() >= deadline) return false;
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
-    return nullptr;
+    return true;
+}
+
+bool AllAnswered() {
+    return SCreateDBService(ZOR_DB_MYSQL)->GetPendingCalls() == 0;
+}
+
+IProcResult* WaitResult(IProcedure* proc, int timeoutMs) {
+    IProcResult* result = nullptr;
+    WaitFor([&] { return (result = proc->GetResult()) != nullptr; }, timeoutMs);
+    return result;
 }
 
 IProcedure* OpenChannel(const std::string& database, uint32_t recordSize, uint32_t recordCount) {

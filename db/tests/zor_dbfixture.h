@@ -44,13 +44,44 @@ private:
 std::vector<int> CallsAtOnce(const std::string& database, int connections, int each,
                              const std::function<std::string(int connection, int i)>& call);
 
+// The bound of every wait for what the database server or a channel's worker does: long enough
+// for a machine loaded by builds and the suite's parallel processes, so that only a result that
+// never comes fails the wait.
+constexpr int kWaitMs = 60000;
+
+// Polls done until it holds or timeoutMs have passed; whether it held.
+bool WaitFor(const std::function<bool()>& done, int timeoutMs = kWaitMs);
+
+// Whether every call queued on the open channels has had its result taken: a test that ends
+// with calls in flight waits for this before it removes its rows.
+bool AllAnswered();
+
 // Waits (bounded) until proc has a result; null when none came.
-IProcResult* WaitResult(IProcedure* proc, int timeoutMs = 15000);
+IProcResult* WaitResult(IProcedure* proc, int timeoutMs = kWaitMs);
 
 // Opens a channel to database on the private server; null (and a test failure) on error.
 IProcedure* OpenChannel(const std::string& database, uint32_t recordSize, uint32_t recordCount);
 
 std::string CellString(IProcResult* result, uint32_t row, uint32_t col);
+
+using Rows = std::vector<std::vector<std::string>>;
+
+// One step of a procedure's table of cases: the rows set up before it, the call, what the call
+// answers (the rows of its first result set and @result) and what a query of the rows it leaves
+// reads afterwards.
+// A table names only the parts a step has (designated initializers); the rest stay empty.
+struct SProcStep {
+    std::string before{};  // statements run first ("" for none)
+    std::string call{};    // "Name(args)", run as CALL
+    Rows answer{};         // the call's first result set
+    std::string result{};  // @result after the call; "<null>" when the call sets none
+    std::string after{};   // a query of the rows the call leaves ("" for none)
+    Rows rows{};           // what after reads
+};
+
+// Runs the steps in order on db, @result cleared before each call (so that a call which sets
+// none never shows the one before), and checks each; a mismatch names its step's call.
+void ExpectSteps(SPlainConnection& db, const std::vector<SProcStep>& steps);
 
 // A procedure of db/procs.txt: its name and its argument types in push order.
 struct SProcType {

@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
-#include <chrono>
 #include <map>
 #include <string>
 #include <thread>
@@ -46,6 +45,11 @@ TEST_F(WrapperTest, SendsTheCallTextOfEachArgumentType) {
     zortest::SPlainConnection admin;
     ASSERT_TRUE(admin.Open("", true));
     ASSERT_TRUE(admin.Exec("SET GLOBAL log_output = 'TABLE'; SET GLOBAL general_log = 1"));
+    // The log slows every test of the server: it is turned off also when this test fails.
+    struct SLogOff {
+        zortest::SPlainConnection& admin;
+        ~SLogOff() { admin.Exec("SET GLOBAL general_log = 0"); }
+    } logOff{admin};
     auto start = admin.Query("SELECT NOW(6)");
     ASSERT_EQ(start.size(), 1u);
     IProcedure* proc = OpenMain();
@@ -82,7 +86,6 @@ TEST_F(WrapperTest, SendsTheCallTextOfEachArgumentType) {
         ASSERT_EQ(rows.size(), 1u);
         EXPECT_EQ(rows[0][0], "1") << c.sent;
     }
-    admin.Exec("SET GLOBAL general_log = 0");
 }
 
 // Routes results by context byte 0 and records what it saw on which thread.
@@ -118,15 +121,19 @@ TEST_F(WrapperTest, RoleDataRoundTripsAndResultsReachTheirModuleOnTheCallingThre
     unsigned char ctxSet[] = {3, 1};
     unsigned char ctxGet[] = {200, 2, 0xAA, 0xBB};
     unsigned char ctxMissing[] = {3, 9};
+    unsigned char ctxLast[] = {3, 10};
     ASSERT_EQ(SDBSetRoleData(role.c_str(), key.data(), SBinary{all.data(), 256}, ctxSet, 2, -1), 1);
     ASSERT_EQ(SDBGetRoleData(role.c_str(), key.data(), ctxGet, 4, -1), 1);
     ASSERT_EQ(SDBGetRoleData(role.c_str(), const_cast<char*>("NoSuchKey"), ctxMissing, 2, -1), 1);
     ASSERT_EQ(SDBInitData(nullptr, 0, -1), 1);  // no context: dropped by the router
-    for (int wait = 0; wait < 15000 && first.contexts.size() + second.contexts.size() < 3; ++wait) {
+    // The channel answers in call order: once the last call's result is routed, the one before
+    // it was dropped.
+    ASSERT_EQ(SDBGetRoleData(role.c_str(), const_cast<char*>("NoSuchKey"), ctxLast, 2, -1), 1);
+    ASSERT_TRUE(zortest::WaitFor([&] {
         m_core.ProcessDBRet();
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-    ASSERT_EQ(first.contexts.size(), 2u);
+        return first.contexts.size() + second.contexts.size() >= 4;
+    }));
+    ASSERT_EQ(first.contexts.size(), 3u);
     ASSERT_EQ(second.contexts.size(), 1u);
     EXPECT_EQ(first.contexts[0], std::string("\x03\x01", 2));
     EXPECT_EQ(first.retCodes[0], 0);
@@ -140,9 +147,8 @@ TEST_F(WrapperTest, RoleDataRoundTripsAndResultsReachTheirModuleOnTheCallingThre
     EXPECT_EQ(second.cells[0], all);
     EXPECT_EQ(second.retCodes[0], 1);
     EXPECT_EQ(second.rowCounts[0], 1u);
+    EXPECT_EQ(first.contexts[2], std::string("\x03\x0A", 2));
     EXPECT_EQ(second.thread, std::this_thread::get_id());
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    m_core.ProcessDBRet();
     EXPECT_EQ(proc->GetResult(), nullptr);
 
     // The quotes, backslash and Ctrl-Z are stored as plain bytes.
@@ -237,11 +243,8 @@ TEST_F(WrapperTest, DatabaseDefinesEveryProcedureOfTheList) {
             db + "' AND r.ROUTINE_TYPE = 'PROCEDURE' GROUP BY r.ROUTINE_NAME";
         // The routine catalogue reads as empty while another test drops a database that holds
         // procedures (the catalogue is locked for that moment): ask again for a while.
-        auto rows = m_plain.Query(query);
-        for (int tries = 0; rows.empty() && tries < 50; ++tries) {
-            std::this_thread::sleep_for(std::chrono::milliseconds(100));
-            rows = m_plain.Query(query);
-        }
+        std::vector<std::vector<std::string>> rows;
+        EXPECT_TRUE(zortest::WaitFor([&] { return !(rows = m_plain.Query(query)).empty(); })) << db;
         if (std::string(db) == "zorath") {
             EXPECT_EQ(rows.size(), arity.size());
         }

@@ -3,12 +3,10 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
-#include <thread>
 
 #include "db/zor_dbprocs.h"
 #include "tests/support/zor_tempdir.h"
@@ -76,26 +74,20 @@ TEST_F(RestartTest, ChannelReconnectsAndFailedCallsNeverReadAsSuccess) {
 
     DbTool(m_dbDir, "stop");
     ASSERT_EQ(store(2), 1);
-    r = WaitResult(proc, 30000);
+    r = WaitResult(proc);
     ASSERT_NE(r, nullptr);
     EXPECT_NE(r->GetExeCode(), 0);  // the server is gone: an error, never a success
     int lastStored = 1;
 
     DbTool(m_dbDir, "start");
     // Calls succeed again once the client library has reconnected (bounded).
-    bool succeeded = false;
-    for (int value = 3; value < 200 && !succeeded; ++value) {
-        ASSERT_EQ(store(value), 1);
-        r = WaitResult(proc, 30000);
-        ASSERT_NE(r, nullptr);
-        if (r->GetExeCode() == 0) {
-            succeeded = true;
-            lastStored = value;
-        } else {
-            std::this_thread::sleep_for(std::chrono::milliseconds(100));
-        }
-    }
-    ASSERT_TRUE(succeeded);
+    int value = 2;
+    ASSERT_TRUE(zortest::WaitFor([&] {
+        ++value;
+        if (store(value) != 1 || (r = WaitResult(proc)) == nullptr || r->GetExeCode() != 0) return false;
+        lastStored = value;
+        return true;
+    }));
     // The stored value is that of the last call reported as a success.
     char key[] = "Value";
     ASSERT_EQ(SDBGetRoleData(role.c_str(), key, nullptr, 0, -1), 1);

@@ -72,11 +72,8 @@ TEST_F(GameLogDbTest, HelperRowsLandInTheirColumns) {
         "SELECT event, object_a, object_b, object_c, text, amount, value, extra, id FROM game_log WHERE "
         "object_a IN (" +
         m_Plain.Quote(ids[0]) + "," + m_Plain.Quote(ids[1]) + ") ORDER BY id";
-    SRows got = m_Plain.Query(query);
-    for (int tries = 0; tries < 150 && got.size() < 3; ++tries) {
-        usleep(100000);
-        got = m_Plain.Query(query);
-    }
+    SRows got;
+    zortest::WaitFor([&] { return (got = m_Plain.Query(query)).size() >= 3; });
     ASSERT_EQ(got.size(), 3u);
     for (auto& row : got) row.pop_back();
     EXPECT_EQ(got, (SRows{{"8", ids[0], "<null>", "<null>", "it's", "2000000", "-294967296", "0"},

@@ -4,11 +4,9 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
-#include <chrono>
 #include <cstdlib>
 #include <functional>
 #include <string>
-#include <thread>
 
 #include "player/tests/zor_playerworld.h"
 #include "player/zor_playercfg.h"
@@ -44,23 +42,22 @@ protected:
     }
     void TearDown() override {
         if (m_Proc != nullptr) {
-            Pump([] { return false; }, 50);
+            Pump(zortest::AllAnswered);
             m_Plain.Exec("DELETE FROM ib_pay WHERE c1 = " + std::to_string(m_Acc));
         }
         PlayerWorld::TearDown();
         if (m_Proc != nullptr) SCreateDBService(ZOR_DB_MYSQL)->Close();
     }
-    bool Pump(const std::function<bool()>& done, int timeoutMs = 15000) {
-        const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
-        while (std::chrono::steady_clock::now() < end) {
-            while (IProcResult* result = m_Proc->GetResult()) {
-                SGetWorldModuleMgr()->ProcessDbRet(result);
-                result->Release();
-            }
-            if (done()) return true;
-            std::this_thread::sleep_for(std::chrono::milliseconds(2));
-        }
-        return false;
+    bool Pump(const std::function<bool()>& done, int timeoutMs = zortest::kWaitMs) {
+        return zortest::WaitFor(
+            [&] {
+                while (IProcResult* result = m_Proc->GetResult()) {
+                    SGetWorldModuleMgr()->ProcessDbRet(result);
+                    result->Release();
+                }
+                return done();
+            },
+            timeoutMs);
     }
     // Pays 40 in game money first, then asks for the IB part of a marriage request.
     bool PayThenAsk(int32_t ib) {

@@ -6,11 +6,9 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
-#include <chrono>
 #include <functional>
 #include <map>
 #include <string>
-#include <thread>
 
 #include "actor/zor_npc.h"
 #include "league/tests/zor_leaguemirror.h"
@@ -38,7 +36,7 @@ protected:
     }
     void TearDown() override {
         if (m_Db != nullptr) {
-            Answers([] { return false; }, 50);
+            Answers(zortest::AllAnswered);
             Clean();
         }
         LeagueWorld::TearDown();
@@ -62,17 +60,14 @@ protected:
             ", 100, 0, 2, 0, 'house" + std::to_string(n) + "')"));
     }
     // Routes the database answers through the world's modules until done (bounded in time).
-    bool Answers(const std::function<bool()>& done, int ms = 15000) {
-        const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
-        while (std::chrono::steady_clock::now() < end) {
+    bool Answers(const std::function<bool()>& done) {
+        return zortest::WaitFor([&] {
             while (IProcResult* result = m_Db->GetResult()) {
                 SGetWorldModuleMgr()->ProcessDbRet(result);
                 result->Release();
             }
-            if (done()) return true;
-            std::this_thread::sleep_for(std::chrono::milliseconds(2));
-        }
-        return false;
+            return done();
+        });
     }
     // The live actors of a template on the map by owner, or by spawn group for those without one.
     static std::map<std::string, SNpc*> Actors(SMap* map, uint32_t tpl) {

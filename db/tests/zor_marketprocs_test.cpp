@@ -181,4 +181,82 @@ TEST_F(MarketProcsTest, StockRefillsSalesCountsAndOldAnswersAreKeptInStep) {
     }
 }
 
+TEST_F(MarketProcsTest, AnIBOfferIsListedHeldBoughtOnceOrReleased) {
+    ASSERT_TRUE(m_db.Exec("INSERT INTO account_cash (acc_id, game_id, balance) VALUES (" +
+                          std::to_string(m_seller) + ", 9, 500)"));
+    const std::string dear = DiamondOffer(100, "op1"), cheap = DiamondOffer(100, "op2"),
+                      small = DiamondOffer(50, "op3"), lapsed = DiamondOffer(100, "op4");
+    ASSERT_TRUE(m_db.Exec("UPDATE diamond_sale SET price = 60 WHERE id = " + cheap));
+    Expire("diamond_sale", lapsed);
+    const std::string s = std::to_string(m_seller), b = std::to_string(m_buyer);
+    const std::string search = "SearchDiamondSale(100, 100, 12, 0, 0, 0)";
+    const zortest::Rows both = {{cheap, "100", "60", s}, {dear, "100", "70", s}};
+    const std::string win = "WinDiamondSale(" + dear + ", " + Q("b") + ", " + b + ", 0, " + Q("bn") + ")";
+    // The buyer's balance, the seller's mails' money and the buyer's offer changes.
+    const std::string paid = "SELECT (SELECT balance FROM account_cash WHERE acc_id = " + b +
+                             "), (SELECT GROUP_CONCAT(money) FROM mail WHERE receiver = " + Q("s") +
+                             "), (SELECT COUNT(*) FROM diamond_sale_change WHERE role_name = " + Q("bn") +
+                             ")";
+    ExpectSteps(
+        m_db,
+        std::vector<zortest::SProcStep>{
+            {.call = search, .answer = both, .result = "2"},
+            {.call = "SearchDiamondSale(100, 100, 1, 1, 0, 0)", .answer = {both[1]}, .result = "2"},
+            {.call = "SearchDiamondSale(40, 60, 12, 0, 0, 0)",
+             .answer = {{small, "50", "70", s}},
+             .result = "1"},
+            {.call = "LockDiamondSale(" + dear + ", " + b + ", " + Q("b") + ")",
+             .answer = {{"70"}},
+             .result = "1"},
+            {.call = search, .answer = {both[0]}, .result = "1"},  // a held offer is not listed
+            {.call = "WinDiamondSale(" + dear + ", " + Q("c") + ", 1, 0, " + Q("cn") + ")", .result = "2"},
+            {.call = "UnlockDiamondSale(" + dear + ", " + Q("c") + ")", .result = "0"},
+            {.call = "UnlockDiamondSale(" + dear + ", " + Q("b") + ")", .result = "1"},
+            {.call = search, .answer = both, .result = "2"},
+            {.call = win, .result = "2"},  // released: no longer his
+            {.before = "CALL LockDiamondSale(" + dear + ", " + b + ", " + Q("b") + ")",
+             .call = win,
+             .answer = {{m_tag + "s", "100", "70"}},
+             .result = "1",
+             .after = paid,
+             .rows = {{"100", "70", "1"}}},
+            {.call = win, .result = "3", .after = paid, .rows = {{"100", "70", "1"}}},
+            {.call = search, .answer = {both[0]}, .result = "1"},
+            {.before = "UPDATE diamond_sale SET locker = " + Q("b") +
+                       ", locked_at = UNIX_TIMESTAMP() WHERE id = " + lapsed,
+             .call = "WinDiamondSale(" + lapsed + ", " + Q("b") + ", " + b + ", 0, " + Q("bn") + ")",
+             .result = "3",
+             .after = paid,
+             .rows = {{"100", "70", "1"}}},
+        });
+}
+
+// The cash shop's recent purchases of an account: the offers it bought last, latest first.
+TEST_F(MarketProcsTest, TheRecentPurchasesListTheOffersBoughtLastFirst) {
+    // Offer n of this test (ids above those of the sample shop).
+    const auto id = [](int n) { return std::to_string(4100000000u + n); };
+    ASSERT_TRUE(m_db.Exec("INSERT INTO ib_shop_item (shop_item_id, name, price) VALUES (" + id(1) +
+                          ", 'A', 10), (" + id(2) + ", 'B', 20), (" + id(3) + ", 'C', 30), (" + id(4) +
+                          ", 'D', 40)"));
+    ASSERT_TRUE(m_db.Exec("INSERT INTO ib_shop_record (acc_id, shop_item_id, bought, bought_at) VALUES (7, " +
+                          id(1) + ", 1, 0), (7, " + id(2) + ", 1, 0), (7, " + id(1) + ", 1, 0), (8, " +
+                          id(4) + ", 1, 0), (7, " + id(3) + ", 1, 0), (7, " + id(9) + ", 1, 0)"));
+    const auto offer = [&](int n) {
+        return m_db.Query(
+            "SELECT shop_item_id, name, genre, detail, particular, level, unit_count, price, sale_from, "
+            "discount, pay_kind, giftable, sale_to, role_limit, group_id, shop_type, stock, broadcast, "
+            "vip_level, sold, category, sex, bind_allowed, tag, repack FROM ib_shop_item "
+            "WHERE shop_item_id = " +
+            id(n))[0];
+    };
+    // Offer 9 is no longer sold: it is passed over and takes no place of the count.
+    ExpectSteps(
+        m_db,
+        std::vector<zortest::SProcStep>{
+            {.call = "GetRecentIBRec(7, 0, 5)", .answer = {offer(3), offer(1), offer(2)}, .result = "3"},
+            {.call = "GetRecentIBRec(7, 0, 2)", .answer = {offer(3), offer(1)}, .result = "2"},
+            {.call = "GetRecentIBRec(9, 0, 5)", .result = "0"},
+        });
+}
+
 }  // namespace

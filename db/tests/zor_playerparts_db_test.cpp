@@ -7,12 +7,10 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cstdlib>
 #include <cstring>
 #include <functional>
 #include <string>
-#include <thread>
 
 #include "item/zor_item.h"
 #include "item/zor_itemmgr.h"
@@ -109,7 +107,7 @@ protected:
     }
     void TearDown() override {
         if (m_Proc != nullptr) {
-            Pump([] { return false; }, 50);
+            Pump(zortest::AllAnswered);
             for (const char* table : {"role_base", "role_data", "role_star", "role_online"})
                 m_Plain.Exec(std::string("DELETE FROM ") + table +
                              " WHERE role_name = " + m_Plain.Quote(m_Role));
@@ -186,18 +184,17 @@ protected:
         return rows.size() == 1 ? rows[0] : std::vector<std::string>{};
     }
     // Delivers the channel's results to the player set until done holds (bounded).
-    bool Pump(const std::function<bool()>& done, int timeoutMs = 15000) {
-        const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
-        while (std::chrono::steady_clock::now() < end) {
-            while (IProcResult* result = m_Proc->GetResult()) {
-                SGetWorldModuleMgr()->ProcessDbRet(result);
-                result->Release();
-            }
-            SGetWorldPlayerTransport()->PrcocessTask(true);
-            if (done()) return true;
-            std::this_thread::sleep_for(std::chrono::milliseconds(2));
-        }
-        return false;
+    bool Pump(const std::function<bool()>& done, int timeoutMs = zortest::kWaitMs) {
+        return zortest::WaitFor(
+            [&] {
+                while (IProcResult* result = m_Proc->GetResult()) {
+                    SGetWorldModuleMgr()->ProcessDbRet(result);
+                    result->Release();
+                }
+                SGetWorldPlayerTransport()->PrcocessTask(true);
+                return done();
+            },
+            timeoutMs);
     }
     // The 141-byte login message of the center; its position is the entry point.
     std::string LoginMsg(SWorldPos pos, uint32_t id, const std::string& role, IConnection* link) {
@@ -370,20 +367,19 @@ TEST_F(PlayerPartsDbTest, LoginLoadsEveryPartAndLogoutWritesThemBack) {
     unsigned char context[] = {kOwnRead};
     ASSERT_TRUE(player->GetNpc()->GetSkillList().Load(context, sizeof context));
     IProcResult* own = nullptr;
-    for (int wait = 0; wait < 15000 && own == nullptr; ++wait) {
-        IProcResult* result = m_Proc->GetResult();
-        uint32_t length = 0;
-        const unsigned char* param = result != nullptr ? result->GetParam(length) : nullptr;
-        if (length == 1 && param[0] == kOwnRead) {
-            own = result;
-        } else if (result != nullptr) {
+    ASSERT_TRUE(zortest::WaitFor([&] {
+        while (IProcResult* result = m_Proc->GetResult()) {
+            uint32_t length = 0;
+            const unsigned char* param = result->GetParam(length);
+            if (length == 1 && param[0] == kOwnRead) {
+                own = result;
+                return true;
+            }
             SGetWorldModuleMgr()->ProcessDbRet(result);
             result->Release();
-        } else {
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
         }
-    }
-    ASSERT_NE(own, nullptr);
+        return false;
+    }));
     EXPECT_NE(own->GetRetCode(), 0);
     EXPECT_TRUE(player->GetNpc()->GetSkillList().OnLoadRet(own));
     own->Release();
@@ -547,7 +543,7 @@ TEST_F(PlayerPartsDbTest, LogoutsRunOneFinalSaveAtATime) {
     ASSERT_EQ(b->GetState(), kPlayerStateInGame);
     // What entering asked of the database is answered first, so the logouts' order is the
     // transport's alone.
-    Pump([] { return false; }, 200);
+    ASSERT_TRUE(Pump(zortest::AllAnswered));
     a->ReqLogout();
     b->ReqLogout();
     SWorldPlayerTransport* trans = SGetWorldPlayerTransport();

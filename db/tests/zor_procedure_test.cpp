@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
-#include <chrono>
 #include <cstring>
 #include <string>
 #include <thread>
@@ -54,6 +53,12 @@ protected:
         args->Begin(name);
         args->End(&context, 1);
         return proc->CallProcedure();
+    }
+    // The service's counts of calls and of results delivered and replaced; the results answered.
+    static uint32_t Answered(uint32_t& calls, uint32_t& delivered, uint32_t& replaced) {
+        calls = delivered = replaced = 0;
+        SCreateDBService(ZOR_DB_MYSQL)->GetStatInfo(calls, delivered, replaced);
+        return delivered + replaced;
     }
     static bool CallWith(IProcedure* proc, const char* name, int arg, unsigned char context = 0) {
         IProcArgs* args = proc->GetArgsInterface();
@@ -142,14 +147,9 @@ TEST_F(ProcedureTest, FullResultRingReplacesResultsAndCountsThem) {
     // the header-only replacements.
     IProcedure* proc = OpenChannel(m_db, 4096, 3);
     ASSERT_NE(proc, nullptr);
-    IDBService* service = SCreateDBService(ZOR_DB_MYSQL);
     for (unsigned char i = 0; i < 4; ++i) ASSERT_TRUE(CallWith(proc, "ZtBig", 3000, i));
     uint32_t calls = 0, delivered = 0, replaced = 0;
-    for (int wait = 0; wait < 15000 && delivered + replaced < 4; ++wait) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        calls = delivered = replaced = 0;
-        service->GetStatInfo(calls, delivered, replaced);
-    }
+    ASSERT_TRUE(zortest::WaitFor([&] { return Answered(calls, delivered, replaced) >= 4; }));
     EXPECT_EQ(calls, 4u);
     EXPECT_EQ(delivered, 2u);
     EXPECT_EQ(replaced, 2u);
@@ -179,12 +179,7 @@ TEST_F(ProcedureTest, FullResultRingStillAnswersEveryCall) {
     constexpr unsigned char kCalls = 12;
     for (unsigned char i = 0; i < kCalls; ++i) ASSERT_TRUE(CallWith(proc, "ZtBig", 3000, i));
     uint32_t calls = 0, delivered = 0, replaced = 0;
-    for (int wait = 0; wait < 15000 && delivered + replaced < 7; ++wait) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        calls = delivered = replaced = 0;
-        service->GetStatInfo(calls, delivered, replaced);
-    }
-    ASSERT_GE(delivered + replaced, 7u);
+    ASSERT_TRUE(zortest::WaitFor([&] { return Answered(calls, delivered, replaced) >= 7; }));
     for (unsigned char i = 0; i < kCalls; ++i) {
         IProcResult* r = WaitResult(proc);
         ASSERT_NE(r, nullptr) << int(i);
@@ -193,11 +188,10 @@ TEST_F(ProcedureTest, FullResultRingStillAnswersEveryCall) {
         EXPECT_EQ(r->GetParam(length)[0], i);
         EXPECT_EQ(service->GetPendingCalls(), idle + kCalls - i - 1u);
     }
-    EXPECT_EQ(WaitResult(proc, 200), nullptr);
+    // Every call is answered and taken: no further result can come.
     EXPECT_EQ(service->GetPendingCalls(), idle);
-    calls = delivered = replaced = 0;
-    service->GetStatInfo(calls, delivered, replaced);
-    EXPECT_EQ(delivered + replaced, uint32_t{kCalls});
+    EXPECT_EQ(proc->GetResult(), nullptr);
+    EXPECT_EQ(Answered(calls, delivered, replaced), uint32_t{kCalls});
 }
 
 TEST_F(ProcedureTest, FullRequestRingRefusesTheCall) {
@@ -206,10 +200,14 @@ TEST_F(ProcedureTest, FullRequestRingRefusesTheCall) {
     const uint32_t idle = SCreateDBService(ZOR_DB_MYSQL)->GetPendingCalls();
     IProcArgs* args = proc->GetArgsInterface();
     args->Begin("ZtSleep");
-    args->Push(1);
+    args->Push(3);  // long enough to be seen running on a loaded machine
     args->End(nullptr, 0);
     ASSERT_TRUE(proc->CallProcedure());
-    std::this_thread::sleep_for(std::chrono::milliseconds(100));  // the worker is inside the call
+    // The worker has taken the call from the ring once the server sleeps in it.
+    ASSERT_TRUE(zortest::WaitFor([&] {
+        return m_admin.Query("SELECT COUNT(*) FROM information_schema.PROCESSLIST WHERE DB = '" + m_db +
+                             "' AND STATE = 'User sleep'")[0][0] != "0";
+    }));
     std::string text(1500, 'a');
     int queued = 0;
     bool refused = false;

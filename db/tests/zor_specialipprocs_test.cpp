@@ -72,4 +72,28 @@ TEST_F(SpecialIPProcsTest, ARefreshBringsItsListInAndTakesItsDroppedPairsOut) {
     }
 }
 
+// Every list has its refresh: each brings in the pair of its own list and of no other.
+TEST_F(SpecialIPProcsTest, EachListsRefreshBringsInThatListOnly) {
+    const struct {
+        const char* refresh;
+        int list;
+    } lists[] = {{"RefreshSpecialIP1", 1}, {"RefreshSpecialIP2", 2}, {"RefreshSpecialIP5", 5},
+                 {"RefreshSpecialIP6", 6}, {"RefreshSpecialIP7", 7}, {"RefreshSpecialIP8", 8},
+                 {"RefreshSpecialIP9", 9}};
+    for (const auto& l : lists)
+        ASSERT_TRUE(m_db.Exec("INSERT INTO special_ip VALUES (" + std::to_string(l.list) + ", " + m_ip +
+                              ", " + std::to_string(20 + l.list) + ")"));
+    std::vector<zortest::SProcStep> steps;
+    zortest::Rows statuses;
+    for (const auto& l : lists) {
+        statuses.push_back({std::to_string(l.list), std::to_string(20 + l.list)});
+        steps.push_back({.call = std::string(l.refresh) + "()",
+                         .result = "1",
+                         .after = "SELECT list_no, status_id FROM special_status WHERE ip = " + m_ip +
+                                  " ORDER BY list_no",
+                         .rows = statuses});
+    }
+    ExpectSteps(m_db, steps);
+}
+
 }  // namespace
