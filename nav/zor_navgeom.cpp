@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "nav/zor_navmeshtypes.h"
 #include "runtime/zor_logicint.h"
 #include "runtime/zor_logicmath.h"
 
@@ -155,6 +156,26 @@ bool DistancePtPolyEdgesSqr(const int32_t* pt, const int32_t* verts, int nverts,
         ed[j] = Wrap32(DistancePtSegSqr2D(pt, vj, vi, et[j]));
     }
     return inside;
+}
+
+bool ClosestPtPolyBoundary(const int32_t* pt, const int32_t* verts, int nverts, int32_t* closest) {
+    int32_t ed[kNavVertsPerPoly];
+    int64_t et[kNavVertsPerPoly];
+    const bool usable = nverts >= 1 && nverts <= kNavVertsPerPoly;
+    const bool inside = usable && DistancePtPolyEdgesSqr(pt, verts, nverts, ed, et);
+    if (!usable || inside) {
+        for (int a = 0; a < 3; ++a) closest[a] = pt[a];
+        return inside;
+    }
+    int best = 0;
+    for (int k = 1; k < nverts; ++k) {
+        if (ed[k] < ed[best]) best = k;
+    }
+    const int32_t* va = &verts[best * 3];
+    const int32_t* vb = &verts[((best + 1) % nverts) * 3];
+    for (int a = 0; a < 3; ++a)
+        closest[a] = Add32(va[a], Wrap32((int64_t{Sub32(vb[a], va[a])} * et[best]) >> 16));
+    return false;
 }
 
 bool pointInPoly2(int nverts, const int32_t* verts, const int32_t* pt) {

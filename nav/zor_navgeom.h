@@ -51,6 +51,9 @@ int32_t VCubedDist(int32_t x1, int32_t y1, int32_t z1, int32_t x2, int32_t y2, i
 int64_t DistancePtSegSqr2D(const int32_t* pt, const int32_t* p, const int32_t* q, int64_t& t);
 // Whether pt lies inside the polygon; ed and et receive each edge's squared distance and parameter.
 bool DistancePtPolyEdgesSqr(const int32_t* pt, const int32_t* verts, int nverts, int32_t* ed, int64_t* et);
+// closest = pt when pt lies inside the polygon (or it has no vertex), else the point of its
+// nearest edge (the first of equally near ones); returns whether pt lies inside.
+bool ClosestPtPolyBoundary(const int32_t* pt, const int32_t* verts, int nverts, int32_t* closest);
 bool pointInPoly2(int nverts, const int32_t* verts, const int32_t* pt);
 // Clips p0-p1 against a convex polygon; false when the segment misses it.
 bool IntersectSegmentPoly2D(const int32_t* p0, const int32_t* p1, const int32_t* verts, int nverts,

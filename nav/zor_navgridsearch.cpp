@@ -1,7 +1,8 @@
-// SDTNavMesh::FindLevelFath and FindLevelFathAccurate: best-first searches over brick
-// columns whose every step is a ground walk, with the caller's node pool and open list
-// (never the mesh's own: a mesh is shared by the world cores). A column is reached at most
-// once; an unreachable end gives the path to the column that came closest.
+// SDTNavMesh::FindLevelFath, FindLevelFathAccurate and FindCubeFath: best-first searches
+// over brick columns whose every step is a ground walk, with the caller's node pool and open
+// list (never the mesh's own: a mesh is shared by the world cores). The level searches reach
+// a column at most once; the cube search keys its nodes by column and level and improves a
+// node a cheaper way reaches. An unreachable end gives the path to the node that came closest.
 #include <cstdlib>
 
 #include "nav/zor_navbrickwalk.h"
@@ -35,11 +36,12 @@ bool InKeyRange(int32_t offset) {
     return offset >= -kKeyBias && offset < kKeyBias;
 }
 
-// One search's step length and goal: two bricks and within one of the end, or one brick
-// and exactly the end column.
+// One search's step length and goal (two bricks and within one of the end, or one brick and
+// exactly the end column), and whether its keys and costs take the level in.
 struct SGridRules {
     int32_t step;
     bool exact;
+    bool cube;
 };
 
 struct SGridQuery {
@@ -60,7 +62,9 @@ int32_t BrickOf(const SDTNavMesh& mesh, const int32_t* p, int axis) {
 // Writes the path from the start node to result; its entries carry each node's level.
 int32_t WritePath(SDTNodePool& pool, SDTNode* result, int32_t sy, uint32_t* path, int32_t maxPath) {
     uint32_t prev = 0;
-    for (SDTNode* n = result; n;) {
+    // Bounded by the pool: a chain never holds more nodes than were handed out.
+    int32_t guard = pool.GetNodeCount();
+    for (SDTNode* n = result; n && guard-- > 0;) {
         SDTNode* parent = pool.GetNodeAtIdx(n->parent);
         n->parent = prev;
         prev = pool.GetNodeIdx(n);
@@ -86,10 +90,10 @@ int32_t Search(const SGridRules& rules, const SGridQuery& q, const int32_t* star
     }
     pool->Clear();
     queue->Clear();
-    SDTNode* first = pool->GetNode(Key(0, -kKeyBias, 0));
+    SDTNode* first = pool->GetNode(Key(0, rules.cube ? 0 : -kKeyBias, 0));
     if (!first) return 0;
     first->cost = 0;
-    first->total = VLevelDist(sx, sz, ex, ez);
+    first->total = rules.cube ? VCubedDist(sx, sy, sz, ex, ey, ez) : VLevelDist(sx, sz, ex, ez);
     first->aux = sy;
     first->flags = SDTNode::kNodeOpen;
     queue->Push(first);
@@ -110,8 +114,8 @@ int32_t Search(const SGridRules& rules, const SGridQuery& q, const int32_t* star
         for (const auto& dir : kDirs) {
             const int32_t tx = x + rules.step * dir[0], tz = z + rules.step * dir[1];
             if (!InKeyRange(tx - sx) || !InKeyRange(tz - sz)) continue;
-            const uint32_t key = Key(tx - sx, -kKeyBias, tz - sz);
-            if ((parent && parent->id == key) || pool->FindNode(key)) continue;
+            uint32_t key = Key(tx - sx, -kKeyBias, tz - sz);
+            if (!rules.cube && ((parent && parent->id == key) || pool->FindNode(key))) continue;
             SDTNavMesh::SNextPos columns[kMaxWalk];
             const int32_t count = rules.step + 1;
             for (int32_t k = 0; k < count; ++k) columns[k] = {x + k * dir[0], z + k * dir[1]};
@@ -121,24 +125,44 @@ int32_t Search(const SGridRules& rules, const SGridQuery& q, const int32_t* star
             if (!q.mesh.CanVexWalk(columns, count, x, y, z, count, q.par, q.out, steps, why, levels, q.mask,
                                    q.checkFlags, q.table))
                 continue;
+            const int32_t ty = levels[3 * rules.step + 1];
             const int32_t mx = x + dir[0], mz = z + dir[1];
             const bool arrived =
                 rules.exact ? tx == ex && tz == ez : std::abs(mx - ex) < 2 && std::abs(mz - ez) < 2;
             int32_t g = node->cost, h = 0;
-            if (!arrived) {
+            if (rules.cube) {
+                if (!InKeyRange(ty - sy)) continue;
+                key = Key(tx - sx, ty - sy, tz - sz);
+                if (parent && parent->id == key) continue;
+                if (!arrived) {
+                    g += VCubedDist(x, y, z, mx, ty, mz) / 2;
+                    h = VCubedDist(tx, ty, tz, ex, ey, ez);
+                } else {
+                    g += VCubedDist(tx, ty, tz, ex, ey, ez);
+                }
+            } else if (!arrived) {
                 g += VLevelDist(x, z, mx, mz) / 2;
                 h = VLevelDist(tx, tz, ex, ez);
             } else if (!rules.exact) {
                 g += VLevelDist(tx, tz, ex, ez);
             }
-            SDTNode* next = pool->GetNode(key);
+            SDTNode* known = rules.cube ? pool->FindNode(key) : nullptr;
+            if (known && (known->flags & (SDTNode::kNodeOpen | SDTNode::kNodeClosed)) &&
+                g + h >= known->total)
+                continue;
+            SDTNode* next = known ? known : pool->GetNode(key);
             if (!next) continue;
+            const bool queued = known && (known->flags & SDTNode::kNodeOpen);
             next->cost = g;
             next->total = g + h;
             next->parent = pool->GetNodeIdx(node);
-            next->aux = levels[3 * rules.step + 1];
+            next->aux = ty;
             next->flags = SDTNode::kNodeOpen;
-            if (!queue->Push(next)) continue;
+            if (queued) {
+                queue->Modify(next);
+            } else if (!queue->Push(next)) {
+                continue;
+            }
             if (h < bestH) {
                 best = next;
                 bestH = h;
@@ -154,14 +178,22 @@ int32_t SDTNavMesh::FindLevelFath(const int32_t* start, const int32_t* end, uint
                                   SDTNodePool* pool, SDTNodeQueue* queue, SDCollisionPar& par,
                                   SCollisionOutPar& out, uint32_t mask, uint32_t checkFlags,
                                   SDObstacleTable* table) const {
-    return Search(SGridRules{2, false}, SGridQuery{*this, par, out, mask, checkFlags, table}, start, end,
-                  path, maxPath, pool, queue);
+    return Search(SGridRules{2, false, false}, SGridQuery{*this, par, out, mask, checkFlags, table}, start,
+                  end, path, maxPath, pool, queue);
 }
 
 int32_t SDTNavMesh::FindLevelFathAccurate(const int32_t* start, const int32_t* end, uint32_t* path,
                                           int32_t maxPath, SDTNodePool* pool, SDTNodeQueue* queue,
                                           SDCollisionPar& par, SCollisionOutPar& out, uint32_t mask,
                                           uint32_t checkFlags, SDObstacleTable* table) const {
-    return Search(SGridRules{1, true}, SGridQuery{*this, par, out, mask, checkFlags, table}, start, end, path,
-                  maxPath, pool, queue);
+    return Search(SGridRules{1, true, false}, SGridQuery{*this, par, out, mask, checkFlags, table}, start,
+                  end, path, maxPath, pool, queue);
+}
+
+int32_t SDTNavMesh::FindCubeFath(const int32_t* start, const int32_t* end, uint32_t* path, int32_t maxPath,
+                                 SDTNodePool* pool, SDTNodeQueue* queue, SDCollisionPar& par,
+                                 SCollisionOutPar& out, uint32_t mask, uint32_t checkFlags,
+                                 SDObstacleTable* table) const {
+    return Search(SGridRules{2, false, true}, SGridQuery{*this, par, out, mask, checkFlags, table}, start,
+                  end, path, maxPath, pool, queue);
 }

@@ -246,10 +246,21 @@ public:
     // unnormalised normal) and the visited polygons are optional.
     int32_t Raycast(uint32_t startRef, const int32_t* startPos, const int32_t* endPos, uint32_t filter,
                     int32_t* hitPos, int32_t* hitNormal, uint32_t* path, int32_t maxPath) const;
+    // Slides startPos towards endPos along the corridor: resultPos (startPos for an empty or
+    // broken corridor) stops where the corridor stops leading on; returns the index in path of
+    // the polygon it ends in.
+    int32_t MoveAlongPathCorridor(const int32_t* startPos, const int32_t* endPos, int32_t* resultPos,
+                                  const uint32_t* path, int32_t pathSize) const;
     // The polygons within radius of centerPos, cheapest first, with the caller's pool.
     int32_t FindPolysAround(uint32_t startRef, const int32_t* centerPos, int32_t radius, uint32_t filter,
                             uint32_t* resultRef, uint32_t* resultParent, int32_t* resultCost,
                             int32_t maxResult, SDTNodePool* pool, SDTNodeQueue* queue) const;
+    // The distance to the nearest wall (an edge with no polygon across, or one the filter
+    // shuts out) within maxRadius, through the mesh's own pool; hitPos receives its nearest
+    // point and hitNormal centerPos - hitPos. With no wall in reach the result is maxRadius and
+    // hitPos keeps what the caller put there. 0 for a bad start or a mesh without a pool.
+    int32_t FindDistanceToWall(uint32_t startRef, const int32_t* centerPos, int32_t maxRadius,
+                               uint32_t filter, int32_t* hitPos, int32_t* hitNormal);
 
     // Path tables. LoadFindPath reads a table file after the tiles are in; 1 on success,
     // and on failure no table is kept.
@@ -418,6 +429,7 @@ public:
     // caller's pool and queue. Entries are cell keys relative to the start brick; the result
     // is the number written, 0 for bad input. FindLevelFath steps two bricks and stops within
     // one of the end; FindLevelFathAccurate steps one brick and stops at the end column.
+    // Both reach a column at most once.
     int32_t FindLevelFath(const int32_t* start, const int32_t* end, uint32_t* path, int32_t maxPath,
                           SDTNodePool* pool, SDTNodeQueue* queue, SDCollisionPar& par, SCollisionOutPar& out,
                           uint32_t mask, uint32_t checkFlags, SDObstacleTable* table) const;
@@ -425,6 +437,11 @@ public:
                                   SDTNodePool* pool, SDTNodeQueue* queue, SDCollisionPar& par,
                                   SCollisionOutPar& out, uint32_t mask, uint32_t checkFlags,
                                   SDObstacleTable* table) const;
+    // FindLevelFath over keys that hold the height too: a column reached at another level is
+    // another node, costs count the climb, and a cheaper way to a known node replaces its parent.
+    int32_t FindCubeFath(const int32_t* start, const int32_t* end, uint32_t* path, int32_t maxPath,
+                         SDTNodePool* pool, SDTNodeQueue* queue, SDCollisionPar& par, SCollisionOutPar& out,
+                         uint32_t mask, uint32_t checkFlags, SDObstacleTable* table) const;
 
     // Straight check through the brick grid (mesh coordinates): 1 when a brick blocks, with
     // the hit in out; 0 when the segment is free (out untouched). checks: kNavCheckStatic,
@@ -460,6 +477,8 @@ private:
         if (polyIndex >= static_cast<uint32_t>(t->header->polyCount)) return nullptr;
         return const_cast<SDTMeshTile*>(t);
     }
+    // Whether edge (from vertex edge to the next) of poly has no polygon across that passes filter.
+    bool IsWallEdge(const SDTMeshTile& tile, const SDTPoly& poly, int edge, uint32_t filter) const;
     uint32_t AllocLink(SDTMeshTile* tile);
     void connectIntLinks(SDTMeshTile* tile);
     void connectIntOffMeshLinks(SDTMeshTile* tile);

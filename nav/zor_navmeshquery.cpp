@@ -21,12 +21,6 @@ int32_t DistSq32(const int32_t* a, const int32_t* b) {
     return Add32(Add32(Mul32(dx, dx), Mul32(dy, dy)), Mul32(dz, dz));
 }
 
-// The polygon's vertices, gathered in order; returns the vertex count.
-int GatherVerts(const SDTMeshTile& tile, const SDTPoly& poly, int32_t* out) {
-    for (int k = 0; k < poly.vertCount; ++k) std::memcpy(&out[k * 3], &tile.verts[poly.verts[k] * 3], 12);
-    return poly.vertCount;
-}
-
 }  // namespace
 
 int32_t SDTNavMesh::QueryPolygons(const int32_t* center, const int32_t* extents, uint32_t filter,
@@ -69,7 +63,7 @@ static int32_t PolysUnderPoint(const SDTNavMesh& mesh, const int32_t* point, uin
     for (int32_t k = 0; k < count && n < maxPolys; ++k) {
         const SDTPoly& poly = tile->polys[mesh.DecodePolyIdPoly(found[k])];
         int32_t verts[kNavVertsPerPoly * 3];
-        const int nv = GatherVerts(*tile, poly, verts);
+        const int nv = SNavGatherPolyVerts(*tile, poly, verts);
         if (!pointInPoly2(nv, verts, point)) continue;
         polys[n++] = found[k];
         if (firstOnly) break;
@@ -205,22 +199,8 @@ int32_t SDTNavMesh::ClosestPointOnPolyBoundary(uint32_t ref, const int32_t* pos,
     if (!tile) return 0;
     const SDTPoly& poly = tile->polys[ip];
     int32_t verts[kNavVertsPerPoly * 3];
-    int32_t ed[kNavVertsPerPoly];
-    int64_t et[kNavVertsPerPoly];
-    const int nv = GatherVerts(*tile, poly, verts);
-    if (nv == 0 || DistancePtPolyEdgesSqr(pos, verts, nv, ed, et)) {
-        std::memcpy(closest, pos, 12);
-        return 1;
-    }
-    int best = 0;
-    for (int k = 1; k < nv; ++k) {
-        if (ed[k] < ed[best]) best = k;
-    }
-    const int32_t* va = &verts[best * 3];
-    const int32_t* vb = &verts[((best + 1) % nv) * 3];
-    for (int a = 0; a < 3; ++a) {
-        closest[a] = Add32(va[a], Wrap32((int64_t{Sub32(vb[a], va[a])} * et[best]) >> 16));
-    }
+    const int nv = SNavGatherPolyVerts(*tile, poly, verts);
+    ClosestPtPolyBoundary(pos, verts, nv, closest);
     return 1;
 }
 

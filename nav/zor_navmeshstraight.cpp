@@ -1,6 +1,7 @@
 // Queries along a polygon corridor or spreading from one polygon: the straight path
 // (funnel over the portals, keeping away from long portals' ends), the ray cast over the
-// polygon surface and the polygons within a radius.
+// polygon surface, the slide of a point along a corridor, the polygons within a radius and
+// the nearest wall.
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
@@ -20,6 +21,7 @@ constexpr int32_t kCornerReach = 10;       // portal ends this near a tile corne
 constexpr int32_t kNarrowQuarter = 16384;  // a quarter of the portal from each end
 constexpr int32_t kNarrowPerTurn = 3000;   // less for each apex move to the same side
 constexpr int32_t kNarrowLeast = 7000;
+constexpr int64_t kOnPortalSq = 1;  // a slid point this near its portal goes on across
 
 bool Same(const int32_t* a, const int32_t* b) {
     return a[0] == b[0] && a[1] == b[1] && a[2] == b[2];
@@ -181,9 +183,7 @@ int32_t SDTNavMesh::Raycast(uint32_t startRef, const int32_t* startPos, const in
     int segMax = -1;
     for (;;) {
         const SDTPoly& poly = tile->polys[ip];
-        for (int k = 0; k < poly.vertCount; ++k)
-            std::memcpy(&verts[k * 3], &tile->verts[poly.verts[k] * 3], 12);
-        nv = poly.vertCount;
+        nv = SNavGatherPolyVerts(*tile, poly, verts);
         int64_t tmin = 0, tmax = 0;
         int segMin = -1;
         if (!IntersectSegmentPoly2D(startPos, endPos, verts, nv, tmin, tmax, segMin, segMax) ||
@@ -240,41 +240,66 @@ int32_t SDTNavMesh::Raycast(uint32_t startRef, const int32_t* startPos, const in
     return 1;
 }
 
-int32_t SDTNavMesh::FindPolysAround(uint32_t startRef, const int32_t* centerPos, int32_t radius,
-                                    uint32_t filter, uint32_t* resultRef, uint32_t* resultParent,
-                                    int32_t* resultCost, int32_t maxResult, SDTNodePool* pool,
-                                    SDTNodeQueue* queue) const {
-    if (!GetTileByPolyRef(startRef, nullptr) || !pool || !queue || !pool->IsValid() || !queue->IsValid())
-        return 0;
-    pool->Clear();
-    queue->Clear();
-    SDTNode* start = pool->GetNode(startRef);
-    if (!start) return 0;
+int32_t SDTNavMesh::MoveAlongPathCorridor(const int32_t* startPos, const int32_t* endPos, int32_t* resultPos,
+                                          const uint32_t* path, int32_t pathSize) const {
+    std::memcpy(resultPos, startPos, 12);
+    if (!path || pathSize <= 0) return 0;
+    for (int32_t n = 0;; ++n) {
+        uint32_t ip = 0;
+        const SDTMeshTile* tile = LiveTileOfPolyRef(path[n], ip);
+        if (!tile) return n;
+        const SDTPoly& poly = tile->polys[ip];
+        const bool more = n + 1 < pathSize;
+        int32_t left[3], right[3];
+        if (poly.GetType() == DT_POLYTYPE_OFFMESH) {
+            // A connection is crossed whole: the point lands at the corridor's end.
+            if (!more || !getPortalPoints(path[n], path[n + 1], left, right, nullptr, nullptr)) return n;
+            std::memcpy(resultPos, endPos, 12);
+            return n + 1;
+        }
+        int32_t verts[kNavVertsPerPoly * 3];
+        const int nv = SNavGatherPolyVerts(*tile, poly, verts);
+        if (ClosestPtPolyBoundary(endPos, verts, nv, resultPos)) {
+            std::memcpy(resultPos, endPos, 12);
+            return n;
+        }
+        if (!more || !getPortalPoints(path[n], path[n + 1], left, right, nullptr, nullptr)) return n;
+        int64_t t = 0;
+        if (DistancePtSegSqr2D(resultPos, left, right, t) > kOnPortalSq) return n;
+    }
+}
+
+namespace {
+
+// The uniform-cost spread over polygon links from startRef that FindPolysAround and
+// FindDistanceToWall share. Per popped node it calls visit(tile, poly); a link is
+// followed while reach(squared planar distance of its edge from centerPos) holds, and
+// list(ref, parent, cost) is called for each polygon the first time it is reached.
+template <class Visit, class Reach, class List>
+void SpreadFrom(const SDTNavMesh& mesh, uint32_t startRef, const int32_t* centerPos, uint32_t filter,
+                SDTNodePool& pool, SDTNodeQueue& queue, Visit visit, Reach reach, List list) {
+    pool.Clear();
+    queue.Clear();
+    SDTNode* start = pool.GetNode(startRef);
+    if (!start) return;
     start->cost = 0;
     start->total = 0;
     start->parent = 0;
     start->flags = SDTNode::kNodeOpen;
-    queue->Push(start);
-    int32_t listed = 0;
-    auto list = [&](uint32_t ref, uint32_t parent, int32_t cost) {
-        if (listed >= maxResult) return;
-        if (resultRef) resultRef[listed] = ref;
-        if (resultParent) resultParent[listed] = parent;
-        if (resultCost) resultCost[listed] = cost;
-        ++listed;
-    };
-    list(startRef, 0, 0);
+    queue.Push(start);
+    list(startRef, 0u, 0);
 
-    while (!queue->Empty()) {
-        SDTNode* node = queue->Pop();
+    while (!queue.Empty()) {
+        SDTNode* node = queue.Pop();
         uint32_t ip = 0;
-        const SDTMeshTile* tile = GetTileByPolyRef(node->id, &ip);
+        const SDTMeshTile* tile = mesh.GetTileByPolyRef(node->id, &ip);
         const SDTPoly& poly = tile->polys[ip];
-        const SDTNode* parent = pool->GetNodeAtIdx(node->parent);
+        visit(*tile, poly);
+        const SDTNode* parent = pool.GetNodeAtIdx(node->parent);
         const uint32_t parentRef = parent ? parent->id : 0;
         int32_t entry[3];
         std::memcpy(entry, centerPos, sizeof(entry));
-        if (parent) getEdgeMidPoint(parentRef, node->id, entry);
+        if (parent) mesh.getEdgeMidPoint(parentRef, node->id, entry);
 
         for (uint32_t l = poly.firstLink; l != kNavNullLink; l = tile->links[l].next) {
             const SDTLink& link = tile->links[l];
@@ -282,27 +307,91 @@ int32_t SDTNavMesh::FindPolysAround(uint32_t startRef, const int32_t* centerPos,
             const int32_t* va = &tile->verts[poly.verts[link.edge] * 3];
             const int32_t* vb = &tile->verts[poly.verts[(link.edge + 1) % poly.vertCount] * 3];
             int64_t t = 0;
-            if (g_MathUtility.Sqrt(DistancePtSegSqr2D(centerPos, va, vb, t)) > radius) continue;
+            if (!reach(DistancePtSegSqr2D(centerPos, va, vb, t))) continue;
             uint32_t ni = 0;
-            const SDTMeshTile* nt = GetTileByPolyRef(link.ref, &ni);
+            const SDTMeshTile* nt = mesh.GetTileByPolyRef(link.ref, &ni);
             if (!nt || !SNavPassFilter(nt->polys[ni], filter)) continue;
             int32_t mid[3];
-            if (!getEdgeMidPoint(node->id, link.ref, mid)) continue;
+            if (!mesh.getEdgeMidPoint(node->id, link.ref, mid)) continue;
             const int32_t cost = Add32(node->total, Vdist(entry, mid));
-            SDTNode* next = pool->GetNode(link.ref);
+            SDTNode* next = pool.GetNode(link.ref);
             if (!next) continue;
             if ((next->flags & (SDTNode::kNodeOpen | SDTNode::kNodeClosed)) && cost > next->total) continue;
             next->total = cost;
             next->flags &= ~SDTNode::kNodeClosed;
-            next->parent = pool->GetNodeIdx(node);
+            next->parent = pool.GetNodeIdx(node);
             if (next->flags & SDTNode::kNodeOpen) {
-                queue->Modify(next);
+                queue.Modify(next);
             } else {
                 list(link.ref, node->id, cost);
                 next->flags = SDTNode::kNodeOpen;
-                queue->Push(next);
+                queue.Push(next);
             }
         }
     }
+}
+
+}  // namespace
+
+int32_t SDTNavMesh::FindPolysAround(uint32_t startRef, const int32_t* centerPos, int32_t radius,
+                                    uint32_t filter, uint32_t* resultRef, uint32_t* resultParent,
+                                    int32_t* resultCost, int32_t maxResult, SDTNodePool* pool,
+                                    SDTNodeQueue* queue) const {
+    if (!GetTileByPolyRef(startRef, nullptr) || !pool || !queue || !pool->IsValid() || !queue->IsValid())
+        return 0;
+    int32_t listed = 0;
+    SpreadFrom(
+        *this, startRef, centerPos, filter, *pool, *queue, [](const SDTMeshTile&, const SDTPoly&) {},
+        [&](int64_t distSq) { return g_MathUtility.Sqrt(distSq) <= radius; },
+        [&](uint32_t ref, uint32_t parent, int32_t cost) {
+            if (listed >= maxResult) return;
+            if (resultRef) resultRef[listed] = ref;
+            if (resultParent) resultParent[listed] = parent;
+            if (resultCost) resultCost[listed] = cost;
+            ++listed;
+        });
     return listed;
+}
+
+bool SDTNavMesh::IsWallEdge(const SDTMeshTile& tile, const SDTPoly& poly, int edge, uint32_t filter) const {
+    const uint16_t nei = poly.neis[edge];
+    uint32_t across = 0;
+    if (nei & kNavExtLink) {
+        for (uint32_t l = poly.firstLink; l != kNavNullLink; l = tile.links[l].next) {
+            if (tile.links[l].edge == edge) {
+                across = tile.links[l].ref;
+                break;
+            }
+        }
+    } else if (nei != 0 && nei - 1u < static_cast<uint32_t>(tile.header->polyCount)) {
+        across = GetTilePolyRefBase(&tile) | (nei - 1u);
+    }
+    uint32_t ip = 0;
+    const SDTMeshTile* other = across ? GetTileByPolyRef(across, &ip) : nullptr;
+    return !other || !SNavPassFilter(other->polys[ip], filter);
+}
+
+int32_t SDTNavMesh::FindDistanceToWall(uint32_t startRef, const int32_t* centerPos, int32_t maxRadius,
+                                       uint32_t filter, int32_t* hitPos, int32_t* hitNormal) {
+    if (!GetTileByPolyRef(startRef, nullptr) || !m_NodePool || !m_OpenList || !m_NodePool->IsValid() ||
+        !m_OpenList->IsValid())
+        return 0;
+    int64_t best = Mul32(maxRadius, maxRadius);
+    SpreadFrom(
+        *this, startRef, centerPos, filter, *m_NodePool, *m_OpenList,
+        [&](const SDTMeshTile& tile, const SDTPoly& poly) {
+            for (int i = 0, j = poly.vertCount - 1; i < poly.vertCount; j = i++) {
+                if (!IsWallEdge(tile, poly, j, filter)) continue;
+                const int32_t* vj = &tile.verts[poly.verts[j] * 3];
+                const int32_t* vi = &tile.verts[poly.verts[i] * 3];
+                int64_t t = 0;
+                const int64_t d = DistancePtSegSqr2D(centerPos, vj, vi, t);
+                if (d > best) continue;
+                best = d;
+                AlongSegment(vj, vi, t, hitPos);
+            }
+        },
+        [&](int64_t distSq) { return distSq <= best; }, [](uint32_t, uint32_t, int32_t) {});
+    for (int a = 0; a < 3; ++a) hitNormal[a] = Sub32(centerPos[a], hitPos[a]);
+    return g_MathUtility.Sqrt(best);
 }

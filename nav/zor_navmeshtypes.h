@@ -157,6 +157,13 @@ inline bool SNavPassFilter(const SDTPoly& p, uint32_t filter) {
     return p.flags == 0 || (p.flags & filter) == 0;
 }
 
+// The polygon's vertices, gathered in order (room for kNavVertsPerPoly); returns the count.
+inline int SNavGatherPolyVerts(const SDTMeshTile& t, const SDTPoly& p, int32_t* out) {
+    for (int k = 0; k < p.vertCount; ++k)
+        for (int a = 0; a < 3; ++a) out[k * 3 + a] = t.verts[p.verts[k] * 3 + a];
+    return p.vertCount;
+}
+
 // Vertex index of a detail triangle: a polygon vertex below the polygon's vertex count,
 // else a detail vertex of the polygon's detail mesh.
 inline const int32_t* SNavDetailVert(const SDTMeshTile& t, const SDTPoly& p, const SDTPolyDetail& d,

@@ -83,7 +83,8 @@ TEST_F(NavSearch, TheMeshsOwnPoolSearchesAndKeepsItsClosedList) {
     // The mesh's pool closed what the same search closed in the caller's pool.
     for (uint32_t ref : {s, m1, m2, e}) {
         const SDTNode* node = m_Pool.FindNode(ref);
-        EXPECT_EQ(mesh.IsInClosedList(ref), node != nullptr && (node->flags & SDTNode::kNodeClosed) != 0) << ref;
+        EXPECT_EQ(mesh.IsInClosedList(ref), node != nullptr && (node->flags & SDTNode::kNodeClosed) != 0)
+            << ref;
     }
     EXPECT_TRUE(mesh.IsInClosedList(s));
     EXPECT_TRUE(mesh.IsInClosedList(e));
@@ -96,6 +97,68 @@ TEST_F(NavSearch, TheMeshsOwnPoolSearchesAndKeepsItsClosedList) {
     EXPECT_EQ(poolless.Mesh().FindPath(s, e, At(50, 80).data(), At(350, 80).data(), 0, path, 8), 0)
         << "a mesh made without search nodes has no pool";
     EXPECT_FALSE(poolless.Mesh().IsInClosedList(s));
+}
+
+TEST_F(NavSearch, APointSlidesAlongTheCorridorUntilItStopsLeadingOn) {
+    NavTestMesh nav(SNavSampleParams());
+    ASSERT_NE(nav.Add(SNavPortalTile(false)), 0u);
+    const uint32_t s = nav.Poly(0, 0, 0), m1 = nav.Poly(0, 0, 1), m2 = nav.Poly(0, 0, 2),
+                   e = nav.Poly(0, 0, 3);
+    struct Case {
+        const char* what;
+        std::vector<uint32_t> path;
+        V end;
+        int32_t index;
+        V result;
+    } cases[] = {
+        {"through both portals into the end polygon", {s, m2, e}, At(350, 50), 2, At(350, 50)},
+        {"the end inside the first polygon", {s, m2, e}, At(20, 30), 0, At(20, 30)},
+        {"the nearest edge of S is not the portal to M1", {s, m1, e}, At(350, 50), 0, At(100, 50)},
+        {"held by the wall above the portal to M2", {s, m2, e}, At(350, 150), 0, At(100, 150)},
+        {"the corridor ends before the end point", {s, m2}, At(350, 50), 1, At(300, 50)},
+        {"S and E share no portal", {s, e}, At(350, 50), 0, At(100, 50)},
+        {"an empty corridor keeps the start", {}, At(350, 50), 0, At(50, 50)},
+        {"a stale reference keeps the start", {s | 0x7F}, At(350, 50), 0, At(50, 50)},
+    };
+    for (const Case& c : cases) {
+        V result(3, -1);
+        EXPECT_EQ(nav.Mesh().MoveAlongPathCorridor(At(50, 50).data(), c.end.data(), result.data(),
+                                                   c.path.data(), static_cast<int32_t>(c.path.size())),
+                  c.index)
+            << c.what;
+        EXPECT_EQ(result, c.result) << c.what;
+    }
+}
+
+TEST_F(NavSearch, TheNearestWallWithinARadius) {
+    NavTestMesh nav(SNavSampleParams());
+    ASSERT_NE(nav.Add(SNavPortalTile(false)), 0u);
+    SDTNavMesh& mesh = nav.Mesh();
+    const uint32_t m1 = nav.Poly(0, 0, 1), m2 = nav.Poly(0, 0, 2);
+    // From M2, 5 below its shared edge with M1: the wall is M1's far side, 25 away, found
+    // across the portal; M2's own floor edge lies 95 away.
+    const V center = At(150, 95);
+    V hit = {7, 7, 7}, normal(3, 0);
+    EXPECT_EQ(mesh.FindDistanceToWall(m2, center.data(), 1000, 0, hit.data(), normal.data()), 25);
+    EXPECT_EQ(hit, At(150, 120));
+    EXPECT_EQ(normal, (V{0, 0, -25}));
+    // Nothing in reach: the radius, and the caller's point stays.
+    hit = {7, 7, 7};
+    EXPECT_EQ(mesh.FindDistanceToWall(m2, center.data(), 3, 0, hit.data(), normal.data()), 3);
+    EXPECT_EQ(hit, (V{7, 7, 7}));
+    EXPECT_EQ(normal, (V{center[0] - 7, -7, center[2] - 7}));
+    // A polygon the filter shuts out is a wall too.
+    mesh.SetPolyFlags(m1, 4);
+    EXPECT_EQ(mesh.FindDistanceToWall(m2, center.data(), 1000, 4, hit.data(), normal.data()), 5);
+    EXPECT_EQ(hit, At(150, 100));
+    EXPECT_EQ(mesh.FindDistanceToWall(0, center.data(), 1000, 0, hit.data(), normal.data()), 0);
+
+    SDTNavMeshParams params = SNavSampleParams();
+    params.maxNodes = 0;
+    NavTestMesh poolless(params);
+    ASSERT_NE(poolless.Add(SNavPortalTile(false)), 0u);
+    EXPECT_EQ(poolless.Mesh().FindDistanceToWall(m2, center.data(), 1000, 0, hit.data(), normal.data()), 0)
+        << "a mesh made without search nodes has no pool";
 }
 
 TEST_F(NavSearch, StepLimitAndTableSearchEndAtTheBestNode) {
