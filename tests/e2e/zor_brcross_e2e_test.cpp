@@ -147,12 +147,19 @@ TEST_F(BRCrossE2E, TheChildShowsTheWarServersFinalsFlowersCountThereAndAWagerCol
         << ::testing::PrintToString(e2e::SocietyCodes(b));
     EXPECT_EQ(CallsOf(b, "BRPlyOpSuc")[0].values, (std::vector<double>{0, 0, 0, 0, 3}));
     EXPECT_TRUE(purse(997)) << "three flowers at 1";
+    // The war server answers the gift before its database channel has written the booking.
+    const std::string booking =
+        "SELECT CONCAT(op_count, ':', svr_id) FROM battle_race_op WHERE kind = 0 AND role_uuid = '" + role +
+        "'";
     std::string row;
-    ASSERT_TRUE(
-        OnOwn("SELECT CONCAT(op_count, ':', svr_id) FROM battle_race_op WHERE kind = 0 AND role_uuid = '" +
-                  role + "'",
-              &row));
-    EXPECT_EQ(row, "3:1") << "the war server booked the gift of the child's player";
+    const auto booked = [&] { return OnOwn(booking, &row) && !row.empty(); };
+    bool written = booked();
+    for (int i = 0; i < 300 && !written; ++i) {
+        players.Until([] { return false; }, 200);
+        written = booked();
+    }
+    ASSERT_TRUE(written) << "the war server booked the gift of the child's player within a minute";
+    EXPECT_EQ(row, "3:1") << "the gift of the child's player, booked once";
     EXPECT_TRUE(pageUntil("br match 0 0", "battle race finals match", [](const std::string& page) {
         return page.find("group 1: 0 wins, 3 flowers") != std::string::npos;
     })) << "the child's copy follows the war server's count";
