@@ -11,7 +11,7 @@ namespace {
 
 constexpr const char* kFixedWord = "fixed ";
 constexpr const char* kForms =
-    "+seconds, -seconds, YYYY-MM-DD hh:mm:ss or fixed YYYY-MM-DD hh:mm:ss (local time)";
+    "expected +seconds, -seconds, YYYY-MM-DD hh:mm:ss or fixed YYYY-MM-DD hh:mm:ss (local time)";
 // The game keeps Unix seconds in 32 unsigned bits: the clock stays within them.
 constexpr int64_t kLatest = 0xFFFFFFFFll;
 

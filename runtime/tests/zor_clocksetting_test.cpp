@@ -58,7 +58,7 @@ TEST_F(ClockSettingTest, ParsesEachForm) {
 // Each refusal names the value and why; the setting falls back to the real clock.
 TEST_F(ClockSettingTest, RefusesBadValuesWithTheReason) {
     const std::string forms =
-        "+seconds, -seconds, YYYY-MM-DD hh:mm:ss or fixed YYYY-MM-DD hh:mm:ss (local time)";
+        "expected +seconds, -seconds, YYYY-MM-DD hh:mm:ss or fixed YYYY-MM-DD hh:mm:ss (local time)";
     const std::string range = "the clock would leave 1970-01-01 .. 2106-02-07 (UTC)";
     struct Case {
         const char* text;
