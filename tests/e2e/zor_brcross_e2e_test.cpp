@@ -17,6 +17,7 @@
 #include "tools/bot/zor_botrace.h"
 #include "zor_botplayers.h"
 #include "zor_brfinalists.h"
+#include "zor_clockat.h"
 #include "zor_crosspair.h"
 #include "zor_supervisedrun.h"
 
@@ -50,16 +51,17 @@ size_t LogRows(const std::string& where) {
     return e2e::Query("SELECT id FROM zorath_log.game_log WHERE " + where).size();
 }
 
-class BRCrossE2E : public e2e::SSupervisedTest {
+// Both servers' clocks start at the parameter's moment.
+class BRCrossE2E : public e2e::SSupervisedTest, public ::testing::WithParamInterface<e2e::SClockAt> {
 protected:
     void SetUp() override {
         // Every window of the season lies in the days ahead: the finals stay between rounds.
-        const time_t now = time(nullptr);
+        const time_t at = e2e::ClockAt(GetParam());
+        run.SetClock(at);
+        game.SetClock(at);
+        const time_t now = run.Now();
         struct tm today = {};
         localtime_r(&now, &today);
-        // The season's week ends with Sunday.
-        if (today.tm_wday == 0 && today.tm_hour == 23 && today.tm_min >= 50)
-            GTEST_SKIP() << "too close to the end of the week";
         const std::string cfg =
             e2e::BRSeasonCfg((today.tm_wday + 1) % 7, (today.tm_wday + 2) % 7, "08:00-09:00",
                              (today.tm_wday + 3) % 7, "20:00-21:00", "20:00-21:00", 50);
@@ -82,6 +84,7 @@ protected:
         finals.weekAnchor = uint32_t(now);
         ASSERT_TRUE(OnOwn(e2e::BRFinalsSql(finalists, finals)));
         StartServer();
+        ASSERT_TRUE(e2e::OnTheRunsClock(Value("SUnixTimeStamp()"), run));
         ASSERT_TRUE(game.Start());
         ASSERT_TRUE(game.WaitForText("stdout.txt", kReady, kStartMs)) << game.StartReport();
     }
@@ -96,7 +99,15 @@ protected:
     std::vector<e2e::SBRFinalist> finalists;
 };
 
-TEST_F(BRCrossE2E, TheChildShowsTheWarServersFinalsFlowersCountThereAndAWagerCollects) {
+// The season's week ends with Sunday: the test runs mid-week, on Saturday night (its windows
+// wrap into the next week), and minutes before the week ends.
+INSTANTIATE_TEST_SUITE_P(Clock, BRCrossE2E,
+                         ::testing::Values(e2e::SClockAt{"Wednesday", 3, 12, 0, 0},
+                                           e2e::SClockAt{"SaturdayNight", 6, 23, 30, 0},
+                                           e2e::SClockAt{"WeekEnd", 0, 23, 55, 0}),
+                         e2e::ClockAtName);
+
+TEST_P(BRCrossE2E, TheChildShowsTheWarServersFinalsFlowersCountThereAndAWagerCollects) {
     e2e::SPlayers players(game.Port());
     const std::string account = e2e::Unique("brxa");
     bot::SBot& b = players.New(account);
