@@ -5,7 +5,6 @@
 // the owning world core's thread only.
 #include <algorithm>
 #include <cstdio>
-#include <ctime>
 
 #include "actor/zor_npc.h"
 #include "actor/zor_npcstatuslist.h"
@@ -22,6 +21,7 @@
 #include "player/zor_clientcall.h"
 #include "player/zor_player.h"
 #include "player/zor_playercfg.h"
+#include "runtime/zor_time.h"
 #include "server/zor_centershrdata.h"
 #include "server/zor_logicrand.h"
 
@@ -55,7 +55,7 @@ enum : int32_t {
 };
 
 uint32_t Now() {
-    return uint32_t(std::time(nullptr));
+    return uint32_t(SGetTime());
 }
 
 // A 64-bit money or premium amount the 32-bit counters can carry, else -1.

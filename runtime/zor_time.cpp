@@ -8,6 +8,8 @@
 #include <cstdlib>
 #include <mutex>
 
+#include "runtime/zor_clocksetting.h"
+
 namespace {
 
 // Monotonic start instant in microseconds; 0 until the first call.
@@ -57,8 +59,24 @@ bool STimeInit() {
     return true;
 }
 
+namespace {
+
+// The clock's setting. Start-up writes it before any other thread exists, so the threads
+// started later see it through their creation; relaxed loads suffice.
+std::atomic<bool> g_ClockFixed{false};
+std::atomic<int64_t> g_ClockSeconds{0};  // the offset, or the fixed instant
+
+}  // namespace
+
 time_t SGetTime() {
-    return time(nullptr);
+    const int64_t seconds = g_ClockSeconds.load(std::memory_order_relaxed);
+    if (g_ClockFixed.load(std::memory_order_relaxed)) return time_t(seconds);
+    return time_t(int64_t(time(nullptr)) + seconds);
+}
+
+void SSetClock(const SClockSetting& setting) {
+    g_ClockFixed.store(setting.fixed, std::memory_order_relaxed);
+    g_ClockSeconds.store(setting.fixed ? setting.at : setting.offset, std::memory_order_relaxed);
 }
 
 namespace {
@@ -177,7 +195,8 @@ struct SThreadZone {
         checkedAt = micro;
         const bool changed = ZoneChanged() || seen != generation || !probed;
         generation = seen;
-        const int64_t now = int64_t(time(nullptr));
+        // The span lies around the game's present, which the conversions are asked about.
+        const int64_t now = int64_t(SGetTime());
         if (changed || now < zone.From() || now >= zone.To() ||
             (zone.EndsAtProbeLimit() && now + kProbeMargin >= zone.To())) {
             zone.Probe(time_t(now));

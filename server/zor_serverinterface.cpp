@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <ctime>
 #include <string>
 
@@ -12,6 +13,7 @@
 #include "config/zor_pakfilemgr.h"
 #include "db/zor_dbservice.h"
 #include "nav/zor_navinit.h"
+#include "runtime/zor_clocksetting.h"
 #include "runtime/zor_inifile.h"
 #include "runtime/zor_kernel.h"
 #include "runtime/zor_logicmath.h"
@@ -66,6 +68,22 @@ bool FailWith(const char* text, const char* cause) {
     line += cause;
     if (newline) line += '\n';
     return Fail(line.c_str());
+}
+
+// The game's wall clock from ZOR_CLOCK, set before any core reads it; a setting other than the
+// real clock is logged, a bad one refused.
+bool InitClock() {
+    const char* text = getenv(kClockEnv);
+    const time_t now = time(nullptr);
+    SClockSetting setting;
+    std::string why;
+    if (!SParseClockSetting(text, now, setting, why)) return Fail(why.c_str());
+    SSetClock(setting);
+    // The process clock took the real time at load; no core may see it before the center's
+    // first refresh.
+    g_SysTime.store(static_cast<uint32_t>(SGetTime()), std::memory_order_relaxed);
+    if (!setting.IsReal()) SWriteStartupLog(SDescribeClock(text, setting, now).c_str());
+    return true;
 }
 
 // The value of a start-up key as the file spells it, for messages; the number read when the
@@ -349,6 +367,7 @@ bool SServerInterface::InitRunners() {
 bool SServerInterface::Startup() {
     SOpenStartupLog("./svrstartup.log");
     if (SKernelInit() == 0) return Fail("SKernelInit failed");
+    if (!InitClock()) return false;
     g_SvrStartTime = static_cast<int64_t>(time(nullptr));
     if (!SGetGlobalService()->Init()) return Fail("g_GlobalServices.Init failed");
     // A supervisor watches the rest of start-up: a daemon's parent need not wait for it.

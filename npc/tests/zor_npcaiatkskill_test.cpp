@@ -47,7 +47,7 @@ TEST_F(NpcAIAtkSkillTest, RulesNeedAFollowAtkAction) {
 // A self-life rule of threshold 80 and step 30 fires at 80% life, then at 50%, then at 20%,
 // and not in between nor below once its threshold passed 0.
 TEST_F(NpcAIAtkSkillTest, ASelfLifeRuleFiresAtEachStep) {
-    if (!Fight(3)) GTEST_SKIP() << "ActionFollowAtk started no action";
+    ASSERT_TRUE(Fight(3)) << "ActionFollowAtk started no action";
     AI().SetSklSelSelfLifeP(kGroupA, 80, 30, 5);
     struct Case {
         int life;
@@ -62,7 +62,7 @@ TEST_F(NpcAIAtkSkillTest, ASelfLifeRuleFiresAtEachStep) {
 // SetAtkSkillTrigSet(a, b, c): each cast of a triggers b at once, each cast of b triggers c; c
 // triggers nothing. A chain stops at the first id that is not among the records.
 TEST_F(NpcAIAtkSkillTest, TrigSetChainsFollowUpSkills) {
-    if (!Fight(3)) GTEST_SKIP() << "ActionFollowAtk started no action";
+    ASSERT_TRUE(Fight(3)) << "ActionFollowAtk started no action";
     AI().SetAtkSkillTrigSet(kSlash, kGroupA, kGroupB, 0, 0);
     auto* p = AI().GetFollowAtkParam();
     struct Case {
@@ -87,7 +87,7 @@ TEST_F(NpcAIAtkSkillTest, TrigSetChainsFollowUpSkills) {
 // The cycle takes the next usable record after the last chosen one, wrapping to the first but
 // never back to the chosen one itself; a used-up record is passed over.
 TEST_F(NpcAIAtkSkillTest, TheCycleTakesTheNextUsableRecord) {
-    if (!Fight(1)) GTEST_SKIP() << "ActionFollowAtk started no action";
+    ASSERT_TRUE(Fight(1)) << "ActionFollowAtk started no action";
     auto* p = AI().GetFollowAtkParam();
     p->skills[1].useLimit = 1;
     p->skills[1].castCount = 1;

@@ -192,8 +192,7 @@ TEST_F(NpcAIAtomCastTest, ACastOperationCastsItsCountAndWaitsAsAsked) {
             told = Told();
             castingAtReport = m_Wolf->IsCasting();
         }
-        if (SentOf('2').empty()) GTEST_SKIP() << "CastSkillTo started no cast";
-        EXPECT_EQ(SentOf('2').size(), 3u) << waitMode;
+        ASSERT_EQ(SentOf('2').size(), 3u) << waitMode << ": the casts the clients were shown";
         EXPECT_EQ(told, "end 20 1 1;") << waitMode;
         EXPECT_EQ(castingAtReport, waitMode == 1) << waitMode;
     }

@@ -5,12 +5,15 @@
 
 #include <algorithm>
 #include <cstring>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "player/tests/zor_emptybag.h"
+#include "player/tests/zor_loadedplayer.h"
 #include "player/tests/zor_periphworld.h"
 #include "player/zor_player.h"
+#include "server/zor_rpcpack.h"
 
 namespace {
 
@@ -21,6 +24,9 @@ protected:
     void SetUp() override {
         PeriphWorld::SetUp();
         if (HasFatalFailure()) return;
+        // The world's channel to the center ends in the test's runner, which the tests read.
+        m_On.reset();
+        m_On = std::make_unique<zortest::SOnCore>(&m_Core, &m_Runner);
         ASSERT_TRUE(playertest::OpenEmptyBag(Player()));
     }
     void TearDown() override {
@@ -48,6 +54,10 @@ protected:
         }
         Player().GetGifter().ProcessActivity(msg.data(), int32_t(msg.size()));
     }
+    // The messages the world sent the center since the last call.
+    std::vector<std::string> ToCenter() { return playertest::SentToCenter(m_Core, m_Runner); }
+
+    zortest::STestRunnerMgr m_Runner;
 };
 
 TEST_F(PlayerGiftsTest, AnAchievementGivesItsItemsOnceWhenTheBagTakesThemAll) {
@@ -82,8 +92,15 @@ TEST_F(PlayerGiftsTest, AnActivityGiftWaitsForRoomAndForTheCentersAnswer) {
     const int32_t money = Items().GetItemboxMoney();
     gifter.ProcessActivityResult(1);
     EXPECT_EQ(Items().GetItemboxMoney(), money);
+    ToCenter();
     gifter.AcptActivity(1);
-    if (!gifter.IsWaiting()) GTEST_SKIP() << "no center link in this world";
+    ASSERT_TRUE(gifter.IsWaiting()) << "the acceptance went to the center";
+    uint8_t call[256];
+    const uint32_t length = SPackRPCCall(SW2CRPCPackHeader, call, sizeof call, "CPlayerMgr:AcptActivity",
+                                         Player().GetID(), 701u, "7-1-0-0", int32_t{50});
+    ASSERT_NE(length, 0u);
+    EXPECT_EQ(ToCenter(), std::vector<std::string>{std::string(reinterpret_cast<char*>(call), length)})
+        << "the center is asked for the gift it listed";
     gifter.AcptActivity(0);  // ignored while the first is open
     gifter.ProcessActivityResult(1);
     EXPECT_EQ(Items().GetItemboxMoney(), money + 50);

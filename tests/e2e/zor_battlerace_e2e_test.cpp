@@ -21,6 +21,7 @@
 #include "tests/support/zor_testfile.h"
 #include "tools/bot/zor_botrace.h"
 #include "zor_botplayers.h"
+#include "zor_clockat.h"
 #include "zor_supervisedrun.h"
 
 namespace {
@@ -175,20 +176,23 @@ TEST_F(BattleRaceE2E, SignedUpPlayersRaceAndTheResultCountsAndMails) {
 }
 
 // The finals' rounds are minutes of the server's clock: round 0 opens the first whole minute
-// at least kLeadS after the settings are written, time enough to start, log in and draw.
-class BattleRaceFinalsE2E : public BattleRaceE2E {
+// at least kLeadS after the settings are written, time enough to start, log in and draw. The
+// clock starts at the parameter's moment; the draw and all rounds lie within its day.
+class BattleRaceFinalsE2E : public BattleRaceE2E, public ::testing::WithParamInterface<e2e::SClockAt> {
 protected:
     static constexpr time_t kLeadS = 100;
     void SetUp() override {
-        const time_t now = time(nullptr);
+        run.SetClock(e2e::ClockAt(GetParam()));
+        const time_t now = run.Now();
         m_Finals = (now + kLeadS + 59) / 60 * 60;
-        if (Local(m_Finals + 5 * 60).tm_yday != Local(now).tm_yday)
-            GTEST_SKIP() << "the finals would run past midnight";
+        ASSERT_EQ(Local(m_Finals + 5 * 60).tm_yday, Local(now).tm_yday) << "the finals end within the day";
         Start(FinalsCfg(m_Finals));
+        if (HasFatalFailure()) return;
+        ASSERT_TRUE(e2e::OnTheRunsClock(Value("SUnixTimeStamp()"), run));
     }
     // Milliseconds from now until the given minutes after round 0 opens, plus a margin.
     uint32_t MsTill(int minutes) const {
-        const time_t left = m_Finals + minutes * 60 - time(nullptr);
+        const time_t left = m_Finals + minutes * 60 - run.Now();
         return uint32_t(std::max<time_t>(left, 0) + 60) * 1000;
     }
     // The bot's role UUID and level, asked of the gate.
@@ -215,7 +219,14 @@ protected:
     time_t m_Finals = 0;
 };
 
-TEST_F(BattleRaceFinalsE2E, DrawnFinalistsPlayTheRoundsAndThePlacesAreMailed) {
+// Well inside the day; the draw from midnight; the last round ending a minute before midnight.
+INSTANTIATE_TEST_SUITE_P(Clock, BattleRaceFinalsE2E,
+                         ::testing::Values(e2e::SClockAt{"Noon", -1, 12, 0, 0},
+                                           e2e::SClockAt{"AfterMidnight", -1, 0, 0, 5},
+                                           e2e::SClockAt{"BeforeMidnight", -1, 23, 52, 0}),
+                         e2e::ClockAtName);
+
+TEST_P(BattleRaceFinalsE2E, DrawnFinalistsPlayTheRoundsAndThePlacesAreMailed) {
     const std::string roleA = e2e::Unique("bfa"), roleB = e2e::Unique("bfb");
     e2e::SPlayers players(run.Port());
     bot::SBot* a = players.Enter(e2e::Unique("bfaa"), roleA);

@@ -17,6 +17,7 @@
 #include "tools/bot/zor_botrace.h"
 #include "zor_botplayers.h"
 #include "zor_brfinalists.h"
+#include "zor_clockat.h"
 #include "zor_crosspair.h"
 #include "zor_supervisedrun.h"
 
@@ -50,16 +51,17 @@ size_t LogRows(const std::string& where) {
     return e2e::Query("SELECT id FROM zorath_log.game_log WHERE " + where).size();
 }
 
-class BRCrossE2E : public e2e::SSupervisedTest {
+// Both servers' clocks start at the parameter's moment.
+class BRCrossE2E : public e2e::SSupervisedTest, public ::testing::WithParamInterface<e2e::SClockAt> {
 protected:
     void SetUp() override {
         // Every window of the season lies in the days ahead: the finals stay between rounds.
-        const time_t now = time(nullptr);
+        const time_t at = e2e::ClockAt(GetParam());
+        run.SetClock(at);
+        game.SetClock(at);
+        const time_t now = run.Now();
         struct tm today = {};
         localtime_r(&now, &today);
-        // The season's week ends with Sunday.
-        if (today.tm_wday == 0 && today.tm_hour == 23 && today.tm_min >= 50)
-            GTEST_SKIP() << "too close to the end of the week";
         const std::string cfg =
             e2e::BRSeasonCfg((today.tm_wday + 1) % 7, (today.tm_wday + 2) % 7, "08:00-09:00",
                              (today.tm_wday + 3) % 7, "20:00-21:00", "20:00-21:00", 50);
@@ -82,6 +84,7 @@ protected:
         finals.weekAnchor = uint32_t(now);
         ASSERT_TRUE(OnOwn(e2e::BRFinalsSql(finalists, finals)));
         StartServer();
+        ASSERT_TRUE(e2e::OnTheRunsClock(Value("SUnixTimeStamp()"), run));
         ASSERT_TRUE(game.Start());
         ASSERT_TRUE(game.WaitForText("stdout.txt", kReady, kStartMs)) << game.StartReport();
     }
@@ -96,7 +99,15 @@ protected:
     std::vector<e2e::SBRFinalist> finalists;
 };
 
-TEST_F(BRCrossE2E, TheChildShowsTheWarServersFinalsFlowersCountThereAndAWagerCollects) {
+// The season's week ends with Sunday: the test runs mid-week, on Saturday night (its windows
+// wrap into the next week), and minutes before the week ends.
+INSTANTIATE_TEST_SUITE_P(Clock, BRCrossE2E,
+                         ::testing::Values(e2e::SClockAt{"Wednesday", 3, 12, 0, 0},
+                                           e2e::SClockAt{"SaturdayNight", 6, 23, 30, 0},
+                                           e2e::SClockAt{"WeekEnd", 0, 23, 55, 0}),
+                         e2e::ClockAtName);
+
+TEST_P(BRCrossE2E, TheChildShowsTheWarServersFinalsFlowersCountThereAndAWagerCollects) {
     e2e::SPlayers players(game.Port());
     const std::string account = e2e::Unique("brxa");
     bot::SBot& b = players.New(account);
@@ -147,12 +158,19 @@ TEST_F(BRCrossE2E, TheChildShowsTheWarServersFinalsFlowersCountThereAndAWagerCol
         << ::testing::PrintToString(e2e::SocietyCodes(b));
     EXPECT_EQ(CallsOf(b, "BRPlyOpSuc")[0].values, (std::vector<double>{0, 0, 0, 0, 3}));
     EXPECT_TRUE(purse(997)) << "three flowers at 1";
+    // The war server answers the gift before its database channel has written the booking.
+    const std::string booking =
+        "SELECT CONCAT(op_count, ':', svr_id) FROM battle_race_op WHERE kind = 0 AND role_uuid = '" + role +
+        "'";
     std::string row;
-    ASSERT_TRUE(
-        OnOwn("SELECT CONCAT(op_count, ':', svr_id) FROM battle_race_op WHERE kind = 0 AND role_uuid = '" +
-                  role + "'",
-              &row));
-    EXPECT_EQ(row, "3:1") << "the war server booked the gift of the child's player";
+    const auto booked = [&] { return OnOwn(booking, &row) && !row.empty(); };
+    bool written = booked();
+    for (int i = 0; i < 300 && !written; ++i) {
+        players.Until([] { return false; }, 200);
+        written = booked();
+    }
+    ASSERT_TRUE(written) << "the war server booked the gift of the child's player within a minute";
+    EXPECT_EQ(row, "3:1") << "the gift of the child's player, booked once";
     EXPECT_TRUE(pageUntil("br match 0 0", "battle race finals match", [](const std::string& page) {
         return page.find("group 1: 0 wins, 3 flowers") != std::string::npos;
     })) << "the child's copy follows the war server's count";

@@ -16,6 +16,7 @@
 #include "tools/bot/zor_bot.h"
 #include "zor_botplayers.h"
 #include "zor_brfinalists.h"
+#include "zor_clockat.h"
 #include "zor_supervisedrun.h"
 
 namespace {
@@ -39,14 +40,14 @@ function C2SGate.E2EBRWatchers(player)
 end
 )";
 
-class BRSpectatorE2E : public e2e::SSupervisedTest {
+// The server's clock starts at the parameter's moment, within round 0's day.
+class BRSpectatorE2E : public e2e::SSupervisedTest, public ::testing::WithParamInterface<e2e::SClockAt> {
 protected:
     void SetUp() override {
-        const time_t now = time(nullptr);
+        run.SetClock(e2e::ClockAt(GetParam()));
+        const time_t now = run.Now();
         struct tm today = {};
         localtime_r(&now, &today);
-        // Round 0's windows close at 23:59.
-        if (today.tm_hour == 23 && today.tm_min >= 50) GTEST_SKIP() << "too close to the end of the day";
         const int32_t day = today.tm_wday;
         ASSERT_TRUE(zortest::WriteFile(
             run.Path("settings/task/battleracecfg.ini"),
@@ -60,10 +61,19 @@ protected:
         draw.weekAnchor = uint32_t(now);
         ASSERT_TRUE(OnOwn(e2e::BRFinalsSql(e2e::BRFinalists("brw"), draw)));
         StartServer();
+        ASSERT_TRUE(e2e::OnTheRunsClock(Value("SUnixTimeStamp()"), run));
     }
 };
 
-TEST_F(BRSpectatorE2E, SpectatorPlacesFollowClientsInAndOutAndAFullSideRefuses) {
+// Round 0's windows run from 00:00 to 23:59: the test starts in their first seconds, well
+// inside them, and minutes before they close.
+INSTANTIATE_TEST_SUITE_P(Clock, BRSpectatorE2E,
+                         ::testing::Values(e2e::SClockAt{"AfterMidnight", -1, 0, 0, 5},
+                                           e2e::SClockAt{"Noon", -1, 12, 0, 0},
+                                           e2e::SClockAt{"LateEvening", -1, 23, 55, 0}),
+                         e2e::ClockAtName);
+
+TEST_P(BRSpectatorE2E, SpectatorPlacesFollowClientsInAndOutAndAFullSideRefuses) {
     e2e::SPlayers players(run.Port());
     std::vector<bot::SBot*> bots;
     for (int i = 0; i <= kPlaces; ++i) {

@@ -21,6 +21,7 @@
 #include "tests/support/zor_testfile.h"
 #include "tools/bot/zor_botleague.h"
 #include "zor_botplayers.h"
+#include "zor_clockat.h"
 #include "zor_supervisedrun.h"
 
 namespace {
@@ -51,7 +52,8 @@ function C2SGate.E2ELwPurse(player)
 end
 )";
 
-// A minute of the weekly timetable: weekday 1 Monday .. 7 Sunday, hour, minute.
+// A minute of the weekly timetable: weekday 0 Sunday .. 6 Saturday, hour, minute. The
+// timetable's windows open and close within that week.
 struct SWeekMinute {
     int day, hour, minute;
 };
@@ -59,7 +61,7 @@ struct SWeekMinute {
 SWeekMinute WeekMinute(time_t t) {
     struct tm local {};
     localtime_r(&t, &local);
-    return {local.tm_wday == 0 ? 7 : local.tm_wday, local.tm_hour, local.tm_min};
+    return {local.tm_wday, local.tm_hour, local.tm_min};
 }
 
 int Ordinal(const SWeekMinute& m) {
@@ -99,10 +101,11 @@ protected:
                                              {"rule1_league1_against=", "5"},
                                              {"rule1_league2_against=", "6"},
                                              {"rule1_league3_against=", "7"}});
-        // The signup closes at the first minute at least 80 seconds from now and series 0 is
-        // announced in that minute.
-        m_SignupEnd = (time(nullptr) + 80 + 59) / 60 * 60;
-        Edit("settings/task/leaguecfg.ini", Timetable({1, 0, 0}, WeekMinute(m_SignupEnd), m_SignupEnd));
+        // The signup closes at the first minute at least 80 seconds from the start and series 0
+        // is announced in that minute.
+        run.SetClock(e2e::ClockAt(StartAt()));
+        m_SignupEnd = (run.Now() + 80 + 59) / 60 * 60;
+        Edit("settings/task/leaguecfg.ini", Timetable({0, 0, 0}, WeekMinute(m_SignupEnd), m_SignupEnd));
         const std::string center = run.Path("scripts/utility/center.lua");
         ASSERT_TRUE(zortest::WriteFile(
             center, zortest::ReadFile(center) + "\n-- 3: the league war.\nFuncSwitchOn(3)\n"));
@@ -112,8 +115,11 @@ protected:
         StopServer();
         ASSERT_TRUE(OnOwn("REPLACE INTO global_data (id, data) VALUES (2, X'" + EarlierWeekImage() + "')"));
         StartServer();
+        ASSERT_TRUE(e2e::OnTheRunsClock(Value("SUnixTimeStamp()"), run));
         ASSERT_TRUE(SavedState("1", 20000)) << "the earlier week read, the signup open and saved";
     }
+    // The server clock's start: a weekday's noon unless a test runs at other times.
+    virtual e2e::SClockAt StartAt() const { return {"Wednesday", 3, 12, 0, 0}; }
     // Whether the war's saved state comes to read as the SQL expression's value on the record
     // within ms.
     bool Saved(const std::string& expr, const std::string& value, uint32_t ms) {
@@ -224,10 +230,23 @@ protected:
     }
 };
 
-TEST_F(LeagueWarE2E, TwoSignedUpLeaguesMeetOnTheFieldAndTheWinnerShowsInThePairings) {
-    // The timetable holds series 0 to 2 within 13 minutes of the signup's end; the week's end
-    // cannot lie inside it.
-    if (Ordinal(WeekMinute(m_SignupEnd + 13 * 60)) < Ordinal(WeekMinute(m_SignupEnd - 120))) GTEST_SKIP();
+// The war's week from its first seconds (the signup opening Sunday 00:00) to its last minutes:
+// the timetable holds series 0 to 2 within 13 minutes of the signup's end, which a start on
+// Saturday at 23:44 puts at 23:59.
+class LeagueWarWeekE2E : public LeagueWarE2E, public ::testing::WithParamInterface<e2e::SClockAt> {
+protected:
+    e2e::SClockAt StartAt() const override { return GetParam(); }
+};
+
+INSTANTIATE_TEST_SUITE_P(Clock, LeagueWarWeekE2E,
+                         ::testing::Values(e2e::SClockAt{"Wednesday", 3, 12, 0, 0},
+                                           e2e::SClockAt{"SundayMidnight", 0, 0, 0, 5},
+                                           e2e::SClockAt{"SaturdayNight", 6, 23, 44, 0}),
+                         e2e::ClockAtName);
+
+TEST_P(LeagueWarWeekE2E, TwoSignedUpLeaguesMeetOnTheFieldAndTheWinnerShowsInThePairings) {
+    ASSERT_GE(Ordinal(WeekMinute(m_SignupEnd + 13 * 60)), Ordinal(WeekMinute(m_SignupEnd - 120)))
+        << "the timetable lies within the week";
     const std::string leagueA = e2e::Unique("La"), leagueB = e2e::Unique("Lb");
     e2e::SPlayers players(run.Port(), 4);
     bot::SBot* a = players.Enter(e2e::Unique("lwa"), e2e::Unique("lwra"));
@@ -243,8 +262,8 @@ TEST_F(LeagueWarE2E, TwoSignedUpLeaguesMeetOnTheFieldAndTheWinnerShowsInThePairi
     // The signup closes: the five leagues are placed, and series 0 is announced (its first series
     // saved, at byte 12 + 5 x 92 of the image). A game master opens its maps at once rather than
     // a minute later.
-    ASSERT_GT(m_SignupEnd, time(nullptr)) << "signed up before the signup's end";
-    const uint32_t left = uint32_t(m_SignupEnd - time(nullptr)) * 1000;
+    ASSERT_GT(m_SignupEnd, run.Now()) << "signed up before the signup's end";
+    const uint32_t left = uint32_t(m_SignupEnd - run.Now()) * 1000;
     ASSERT_TRUE(SavedState("2", left + 20000)) << "the signup closed, the war placed and saved";
     ASSERT_TRUE(Saved("HEX(SUBSTRING(data, 473, 4))", "00000000", 20000)) << "series 0 announced";
     Chunk("CLeagueMgr:GMFixBeginLeagueWar(0)");
@@ -296,10 +315,10 @@ TEST_F(LeagueWarE2E, TwoSignedUpLeaguesMeetOnTheFieldAndTheWinnerShowsInThePairi
 // minute with its keys marked updatable, closes the signup at once, long before the end the war
 // started with; the war places its leagues and saves its war state.
 TEST_F(LeagueWarE2E, ALiveSettingsUpdateClosesTheRunningSignupAtItsNewEnd) {
-    ASSERT_GT(m_SignupEnd, time(nullptr) + 10) << "the signup the war started with is open";
+    ASSERT_GT(m_SignupEnd, run.Now() + 10) << "the signup the war started with is open";
     const std::vector<std::string> end = {"signup_end_week_time=", "signup_end_hour_time=",
                                           "signup_end_minute_time="};
-    const SWeekMinute now = WeekMinute(time(nullptr));
+    const SWeekMinute now = WeekMinute(run.Now());
     Edit("settings/task/leaguecfg.ini", {{end[0], std::to_string(now.day)},
                                          {end[1], std::to_string(now.hour)},
                                          {end[2], std::to_string(now.minute)}});
@@ -308,9 +327,9 @@ TEST_F(LeagueWarE2E, ALiveSettingsUpdateClosesTheRunningSignupAtItsNewEnd) {
     SSupMessage result;
     ASSERT_TRUE(sup.WaitFor("UpdateResult[LeagueCfg", 20000, &result));
     EXPECT_EQ(SSupervisor::Elem(result.xml, "Msg1"), "UpdateResult[LeagueCfg State 4 ]\n");
-    const uint32_t left = uint32_t(std::max<time_t>(m_SignupEnd - time(nullptr), 0)) * 1000;
+    const uint32_t left = uint32_t(std::max<time_t>(m_SignupEnd - run.Now(), 0)) * 1000;
     ASSERT_TRUE(SavedState("2", left)) << "the war left its signup before the old end";
-    EXPECT_LT(time(nullptr), m_SignupEnd);
+    EXPECT_LT(run.Now(), m_SignupEnd);
 }
 
 }  // namespace

@@ -157,9 +157,9 @@ TEST_F(LoginE2E, ARechargeReachesThePlayerInTheWorld) {
     bot::SBot& b = players.New(account);
     ASSERT_TRUE(players.Run(b, "login;create " + Unique("r") + " 1 0")) << b.Error();
     ASSERT_EQ(b.Stats().entered, 1u);
-    // The world keeps a player only on a map it can stand on.
-    if (run.WaitForText("svrrunnig.log", "Trans attach failed", 2000))
-        GTEST_SKIP() << "the sample's maps cannot hold a new role";
+    // The world keeps the new role on the sample's start point: its body answers where it stands.
+    ASSERT_TRUE(players.Run(b, "where")) << b.Error();
+    ASSERT_TRUE(b.InWorld() && b.Connected()) << "the world keeps the new role";
     const auto told = [&] {
         for (const bot::SServerMsg& m : b.Received()) {
             const std::string body(m.body.begin(), m.body.end());
@@ -173,6 +173,8 @@ TEST_F(LoginE2E, ARechargeReachesThePlayerInTheWorld) {
     const uint64_t detail = (uint64_t{uint32_t(getpid())} << 32) | uint32_t(time(nullptr) + 7);
     ASSERT_TRUE(sim.With([&](SPaySim& s) { return s.SendCharge(account, 250, 1, detail); }));
     EXPECT_TRUE(players.Until(told, 20000));
+    const std::string log = zortest::ReadFile(run.Path("svrrunnig.log"));
+    EXPECT_EQ(log.find("Trans attach failed"), std::string::npos) << log;
 }
 
 TEST_F(LoginE2E, RefusedLoginsGetTheirCodes) {

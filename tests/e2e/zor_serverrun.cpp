@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "runtime/tests/zor_nettest.h"
+#include "runtime/zor_clocksetting.h"
 #include "tests/support/zor_testdbload.h"
 #include "tests/support/zor_testfile.h"
 #include "tools/supsim/zor_supervisor.h"
@@ -138,6 +139,22 @@ bool SServerRun::Start(const char* arg, bool withInput) {
     // A start again in the same directory must not find the last run's lines.
     std::remove(out.c_str());
     std::remove(err.c_str());
+    // The arguments and the environment are made before the fork: the child only executes.
+    std::vector<std::string> words;
+    std::istringstream split(arg);
+    for (std::string word; split >> word;) words.push_back(word);
+    std::vector<char*> argv = {const_cast<char*>("zorsvr")};
+    for (std::string& word : words) argv.push_back(word.data());
+    argv.push_back(nullptr);
+    // The test's clock, never one the test's own environment brought.
+    const std::string prefix = std::string(kClockEnv) + "=";
+    std::string clock;
+    if (m_ClockOffset != 0) clock = prefix + (m_ClockOffset > 0 ? "+" : "") + std::to_string(m_ClockOffset);
+    std::vector<char*> envp;
+    for (char** v = environ; *v != nullptr; ++v)
+        if (std::string(*v).rfind(prefix, 0) != 0) envp.push_back(*v);
+    if (!clock.empty()) envp.push_back(clock.data());
+    envp.push_back(nullptr);
     const pid_t parent = getpid();
     m_Pid = fork();
     if (m_Pid < 0) return false;
@@ -153,13 +170,7 @@ bool SServerRun::Start(const char* arg, bool withInput) {
         dup2(o, 1);
         dup2(e, 2);
         for (int fd = 3; fd < 64; ++fd) close(fd);
-        std::vector<std::string> words;
-        std::istringstream split(arg);
-        for (std::string word; split >> word;) words.push_back(word);
-        std::vector<char*> argv = {const_cast<char*>("zorsvr")};
-        for (std::string& word : words) argv.push_back(word.data());
-        argv.push_back(nullptr);
-        execv(ZOR_SERVER_BIN, argv.data());
+        execve(ZOR_SERVER_BIN, argv.data(), envp.data());
         _exit(127);
     }
     if (withInput) {

@@ -9,6 +9,7 @@
 #include <sys/types.h>
 
 #include <cstdint>
+#include <ctime>
 #include <map>
 #include <string>
 
@@ -40,6 +41,11 @@ public:
     void Set(const std::string& section, const std::string& key, const std::string& value);
     // Writes svrstartup.ini from the settings.
     void WriteIni() const;
+    // The server's wall clock from its next start (ZOR_CLOCK): it reads `at` at this moment and
+    // runs on, an offset from the real clock that restarts keep; the real clock by default.
+    void SetClock(time_t at) { m_ClockOffset = int64_t(at) - int64_t(time(nullptr)); }
+    // The server's clock now.
+    time_t Now() const { return time_t(int64_t(time(nullptr)) + m_ClockOffset); }
     // Appends test-only functions of the client gate (C2SGate.Name) to the copy's
     // scripts/c2srpc.lua.
     bool AddGate(const std::string& lua) const;
@@ -83,6 +89,7 @@ private:
     pid_t m_Pid = 0;
     int m_Input = -1;
     std::map<std::string, std::map<std::string, std::string>> m_Ini;
+    int64_t m_ClockOffset = 0;
 };
 
 // Drops a database that MakeOwnDatabase made; nothing for "".
