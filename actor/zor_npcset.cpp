@@ -327,14 +327,14 @@ SNpc* SNpcSet::CreateNpcAtPos(SNpc* npc, uint32_t templateId, int32_t level, int
 SNpc* SNpcSet::CreateNpcAtRevivePos(uint32_t mapTemplateId, uint32_t templateId, int32_t level,
                                     uint32_t revivePoint, uint32_t instanceId, int32_t radius, SNpc* owner,
                                     const char* spawnGroup) {
-    return CreateAtRevivePoint(FindMapIdx(mapTemplateId, instanceId), templateId, level, revivePoint, radius, owner,
-                               spawnGroup, nullptr, 0, 0, 0, 0);
+    return CreateAtRevivePoint(FindMapIdx(mapTemplateId, instanceId), templateId, level, revivePoint, radius,
+                               owner, spawnGroup, nullptr, 0, 0, 0, 0);
 }
 
 SNpc* SNpcSet::CreateNpcInNpcMapUseRevive(SNpc* npc, uint32_t templateId, int32_t level, uint32_t revivePoint,
-                                          int32_t radius, SNpc* owner, const char* spawnGroup, SNpc* dirTarget,
-                                          int32_t dirRevivePoint, int32_t camp, int32_t flags,
-                                          int32_t recalcCount) {
+                                          int32_t radius, SNpc* owner, const char* spawnGroup,
+                                          SNpc* dirTarget, int32_t dirRevivePoint, int32_t camp,
+                                          int32_t flags, int32_t recalcCount) {
     if (npc == nullptr || npc->GetMap() == nullptr) return nullptr;
     return CreateAtRevivePoint(npc->GetMapIdx(), templateId, level, revivePoint, radius, owner, spawnGroup,
                                dirTarget, dirRevivePoint, camp, flags, recalcCount);
@@ -792,7 +792,7 @@ void SNpcSet::OnDirSync(int32_t playerIndex, SByteReader& in) {
     SPlayer* player = g_Players.Get(playerIndex);
     SNpc* body = Body(playerIndex);
     const uint16_t dir = in.U16(), viewDir = in.U16();
-    player->SetViewDir(viewDir);
+    player->SetClientDir(viewDir);
     if (body->IsAlive() && body->GetAction().GetDoing() != npc_doing_cast) body->Turn(dir, 0, 1, 1, 0);
 }
 

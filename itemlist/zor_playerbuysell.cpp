@@ -19,6 +19,7 @@
 #include "itemlist/zor_globalbuysellmgr.h"
 #include "itemlist/zor_itemlistproto.h"
 #include "itemlist/zor_playeritemlist.h"
+#include "league/zor_leaguecodes.h"
 #include "league/zor_playerleague.h"
 #include "player/zor_player.h"
 #include "player/zor_playerbattleman.h"
@@ -30,6 +31,7 @@
 #include "runtime/zor_time.h"
 #include "server/zor_centercomm.h"
 #include "server/zor_servercore.h"
+#include "social/zor_worldchatmgr.h"
 #include "task/zor_playertask.h"
 
 namespace {
@@ -110,8 +112,9 @@ STabRowQueryer SPlayerBuySell::ShopInfo() const {
 
 STabRowQueryer SPlayerBuySell::ShopRow(uint32_t row) const {
     const SBuySellShopMgr* shops = SGetBuySellShopMgr();
-    return shops != nullptr && row <= uint32_t(SGlobalBuysellMgr::kRows) ? shops->GetShopItemInfo(int(m_ShopId), int(row))
-                                                                            : STabRowQueryer();
+    return shops != nullptr && row <= uint32_t(SGlobalBuysellMgr::kRows)
+               ? shops->GetShopItemInfo(int(m_ShopId), int(row))
+               : STabRowQueryer();
 }
 
 bool SPlayerBuySell::OpenSale(uint32_t shopId) {
@@ -146,7 +149,8 @@ void SPlayerBuySell::SendAvailability() {
     uint8_t msg[kAvailabilityMost] = {};
     SByteWriter out(msg, sizeof msg);
     out.U8(kS2CShopAvailability).U16(uint16_t(m_ShopId)).U16(uint16_t(g_GBuysellMgr.GetGlobalFix()));
-    for (int level = 0; level < SGlobalBuysellMgr::kLevels; ++level) out.U16(uint16_t(g_GBuysellMgr.GetLevelFix(level)));
+    for (int level = 0; level < SGlobalBuysellMgr::kLevels; ++level)
+        out.U16(uint16_t(g_GBuysellMgr.GetLevelFix(level)));
     size_t length = kAvailabilityHead;
     const int rows = shops->GetShopItemNum(int(m_ShopId));
     for (int row = 1; row <= rows && length + kAvailabilityRecord <= sizeof msg; ++row) {
@@ -192,7 +196,8 @@ bool SPlayerBuySell::ChkMoney(int32_t kind, int32_t param, int64_t amount) const
         case kBuySellPayItem: {
             SItemTemplateId id;
             if (!SItemTemplateStr2Id(ShopInfo().GetStr(kShopMoneyItem), id)) return false;
-            return player->GetItemList().CountItemInBox(id.genre, id.detailType, id.particular, id.level) >= amount;
+            return player->GetItemList().CountItemInBox(id.genre, id.detailType, id.particular, id.level) >=
+                   amount;
         }
         case kBuySellPayContribute:
             return player->GetLeague().GetCurContribute() >= amount;
@@ -218,10 +223,12 @@ bool SPlayerBuySell::CostMoney(int32_t kind, int32_t param, int32_t amount) {
         case kBuySellPayItem: {
             SItemTemplateId id;
             return SItemTemplateStr2Id(ShopInfo().GetStr(kShopMoneyItem), id) &&
-                   player->SysRmvItem(id.genre, id.detailType, id.particular, id.level, amount, kReasonCurrencyItem, 0);
+                   player->SysRmvItem(id.genre, id.detailType, id.particular, id.level, amount,
+                                      kReasonCurrencyItem, 0);
         }
         case kBuySellPayContribute:
-            return player->GetLeague().GetCurContribute() >= amount && player->GetLeague().CostContribute(amount);
+            return player->GetLeague().GetCurContribute() >= amount &&
+                   player->GetLeague().CostContribute(amount);
         case kBuySellPayVipScore:
             return true;
         default:
@@ -252,6 +259,15 @@ void SPlayerBuySell::Refund(int32_t kind, int32_t param, int32_t amount) {
     }
 }
 
+bool SPlayerBuySell::LeagueSaleAllows(int32_t league, int32_t count) {
+    SPlayer* player = Owner();
+    if (player == nullptr || !player->GetLeague().ChkSaleItemCnt(league, count)) {
+        SWorldSendItemMsg(m_PlayerIndex, kMsgLeagueSaleCount);
+        return false;
+    }
+    return true;
+}
+
 bool SPlayerBuySell::CanBuy(uint32_t row, int32_t count) {
     SPlayer* player = Owner();
     SNpc* body = player != nullptr ? player->GetNpc() : nullptr;
@@ -259,11 +275,15 @@ bool SPlayerBuySell::CanBuy(uint32_t row, int32_t count) {
     if (body == nullptr || !q.IsValid() || count < 1) return false;
     const int32_t limitType = q.GetInt(kShopItemLimitType);
     const int32_t need = q.GetInt(kShopItemLimitNum);
-    if (limitType == buysell_limit_style_battlescore && player->GetBattleMan().GetScore(kBattleScoreKind) < need)
+    if (limitType == buysell_limit_style_battlescore &&
+        player->GetBattleMan().GetScore(kBattleScoreKind) < need)
         return false;
     if (limitType == buysell_limit_style_viplevel && player->GetVipLv() < need) return false;
     if (body->IsDead()) return false;
-    if (g_GBuysellMgr.HasSaleLimit(int(m_ShopId), int(row)) && SIsCurSvrDataLimit()) return false;
+    if (g_GBuysellMgr.HasSaleLimit(int(m_ShopId), int(row)) && SIsCurSvrDataLimit()) {
+        SWorldSendSocietyMsg(m_PlayerIndex, leaguecode::kCodeWarServer, 0);
+        return false;
+    }
     if (!g_GBuysellMgr.CanBuy(int(m_ShopId), int(row), count)) {
         SendRefresh(row, 0);
         return false;
@@ -274,8 +294,9 @@ bool SPlayerBuySell::CanBuy(uint32_t row, int32_t count) {
     if (!ChkMoney(info.GetInt(kShopMoneyType), info.GetInt(kShopMoneyParam), total)) return false;
     SItemTemplateId id;
     if (!static_cast<const SBuySellItemQueryer&>(q).GetItemTemplate(id)) return false;
-    SItem* desc = SGetItemMgr() != nullptr ? SGetItemMgr()->GetDescItem(id.genre, id.detailType, id.particular, id.level)
-                                           : nullptr;
+    SItem* desc = SGetItemMgr() != nullptr
+                      ? SGetItemMgr()->GetDescItem(id.genre, id.detailType, id.particular, id.level)
+                      : nullptr;
     if (desc == nullptr) return false;
     const int32_t restrict = desc->GetRestrictCount();
     if (restrict > 0) {
@@ -289,7 +310,8 @@ bool SPlayerBuySell::CanBuy(uint32_t row, int32_t count) {
 bool SPlayerBuySell::Buy(uint32_t row, int32_t count) {
     SPlayer* player = Owner();
     if (player == nullptr) return false;
-    if (ShopInfo().GetInt(kShopMoneyType) != kBuySellPayVipScore) return m_Ready != 0 && ExcuteBuy(row, count);
+    if (ShopInfo().GetInt(kShopMoneyType) != kBuySellPayVipScore)
+        return m_Ready != 0 && ExcuteBuy(row, count);
     if (!PreChkVipBuy(row, count)) return false;
     const int64_t total = int64_t(TransPrice(row)) * count;
     if (total < 1 || total > kMostTotal) return false;
@@ -310,8 +332,9 @@ bool SPlayerBuySell::PreChkVipBuy(uint32_t row, int32_t count) {
     SItemTemplateId id;
     const STabRowQueryer q = ShopRow(row);
     if (!static_cast<const SBuySellItemQueryer&>(q).GetItemTemplate(id)) return false;
-    SItem* desc = SGetItemMgr() != nullptr ? SGetItemMgr()->GetDescItem(id.genre, id.detailType, id.particular, id.level)
-                                           : nullptr;
+    SItem* desc = SGetItemMgr() != nullptr
+                      ? SGetItemMgr()->GetDescItem(id.genre, id.detailType, id.particular, id.level)
+                      : nullptr;
     if (desc == nullptr) return false;
     const int32_t stack = std::max(desc->GetMaxStackCount(), 1);
     const int32_t stacks = count <= stack ? 1 : (count + stack - 1) / stack;
@@ -321,11 +344,7 @@ bool SPlayerBuySell::PreChkVipBuy(uint32_t row, int32_t count) {
         return false;
     }
     const int32_t league = q.GetInt(kShopItemLeagueLimit);
-    if (league > 0 && !player->GetLeague().ChkSaleItemCnt(league, count)) {
-        SWorldSendItemMsg(m_PlayerIndex, kMsgLeagueSaleCount);
-        return false;
-    }
-    return true;
+    return league <= 0 || LeagueSaleAllows(league, count);
 }
 
 void SPlayerBuySell::ProcessBuyVipItem(uint32_t accepted) {
@@ -356,10 +375,11 @@ bool SPlayerBuySell::ExcuteBuy(uint32_t row, int32_t count) {
             SWorldSendItemMsg(m_PlayerIndex, kItemMsgOpFailed);
             return false;
         }
-        if (league > 0 && (SIsCurSvrDataLimit() || !player->GetLeague().ChkSaleItemCnt(league, take))) {
-            SWorldSendItemMsg(m_PlayerIndex, kMsgLeagueSaleCount);
+        if (league > 0 && SIsCurSvrDataLimit()) {
+            SWorldSendSocietyMsg(m_PlayerIndex, leaguecode::kCodeWarServer, 0);
             return false;
         }
+        if (league > 0 && !LeagueSaleAllows(league, take)) return false;
         const int32_t price = int32_t(int64_t(TransPrice(row)) * take);
         // The round's stock and payment are taken before the item is made, and given back
         // when it cannot be added.
@@ -392,8 +412,8 @@ bool SPlayerBuySell::ExcuteBuy(uint32_t row, int32_t count) {
         }
         if (const SItem* held = SGetLiveItem(feedback.index)) {
             if (held->GetLogLevel() >= SItemCfgInt(kItemCommonVar, kItemLogLvMinKey))
-                SLogicLogHelper::LogPlayerAddItem(m_PlayerIndex, feedback.index, kEventBuy, take, m_ShopId, take,
-                                                  nullptr);
+                SLogicLogHelper::LogPlayerAddItem(m_PlayerIndex, feedback.index, kEventBuy, take, m_ShopId,
+                                                  take, nullptr);
             player->GetSpyer().RecordNamedAction(kSpyBuy, kPlayerStrBuy, held->GetName());
         }
         if (league > 0) player->GetLeague().CostSaleItemCnt(league, take);
@@ -408,8 +428,8 @@ bool SPlayerBuySell::SellingShop(bool alive) const {
     const SBuySellShopMgr* shops = SGetBuySellShopMgr();
     const SNpc* body = player != nullptr ? player->GetNpc() : nullptr;
     return player != nullptr && shops != nullptr &&
-           player->GetSvrUIState().GetCurUIType() == player_svr_ui_buysell && shops->IsValidShop(int(m_ShopId)) &&
-           ShopInfo().GetInt(kShopStyle) == buysell_style_normal &&
+           player->GetSvrUIState().GetCurUIType() == player_svr_ui_buysell &&
+           shops->IsValidShop(int(m_ShopId)) && ShopInfo().GetInt(kShopStyle) == buysell_style_normal &&
            (!alive || (body != nullptr && !body->IsDead()));
 }
 
@@ -456,7 +476,8 @@ bool SPlayerBuySell::DoSellSpecial(SItem& item, int32_t count) {
     if ((gain + stack - 1) / stack > items.GetRoomSize(room_itembox, item_roomsize_emptysize)) return false;
     const SItemTemplateId id = gives->GetTemplateId();
     if (!items.RemoveCount(item.GetID(), count, kCostReasonSell, kDestroyReasonSell, 0)) return false;
-    return items.Add(id.genre, id.detailType, id.particular, id.level, int32_t(gain), room_itembox, kGainSellItem, 0);
+    return items.Add(id.genre, id.detailType, id.particular, id.level, int32_t(gain), room_itembox,
+                     kGainSellItem, 0);
 }
 
 bool SPlayerBuySell::DoSellNormal(SItem& item, int32_t count) {
@@ -483,7 +504,8 @@ bool SPlayerBuySell::DoSellNormal(SItem& item, int32_t count) {
     if (!items.RemoveCount(item.GetID(), count, kCostReasonSell, kDestroyReasonSell, 0)) return false;
     player->GetSpyer().RecordNamedAction(kSpySell, kPlayerStrSell, name);
     const int32_t index = MakeCopy(record, id, count, int32_t(unit), int32_t(SUnixTimeStamp()));
-    if (index >= 0 && !items.AddToRoom(index, kSellBoxGainMode, room_sellbox, nullptr)) SItemMgr::DestoryItem(index);
+    if (index >= 0 && !items.AddToRoom(index, kSellBoxGainMode, room_sellbox, nullptr))
+        SItemMgr::DestoryItem(index);
     if (money > 0 && player->BindEarn(money, kReasonSell, 0, 1)) Statistic(kStatSellMoney, money);
     return true;
 }
@@ -526,8 +548,8 @@ bool SPlayerBuySell::BuyBack(uint32_t itemId, int32_t count) {
     items.RemoveCount(itemId, count, kCostReasonBuyBack, -1, 0);
     if (const SItem* held = SGetLiveItem(feedback.index)) {
         if (held->GetLogLevel() >= SItemCfgInt(kItemCommonVar, kItemLogLvMinKey))
-            SLogicLogHelper::LogPlayerAddItem(m_PlayerIndex, feedback.index, kEventBuyBack, count, m_ShopId, count,
-                                              nullptr);
+            SLogicLogHelper::LogPlayerAddItem(m_PlayerIndex, feedback.index, kEventBuyBack, count, m_ShopId,
+                                              count, nullptr);
         player->GetSpyer().RecordNamedAction(kSpyBuy, kPlayerStrBuy, held->GetName());
     }
     if (SNpc* body = player->GetNpc()) body->GetStatusList().OnCommonEvent(kCommonEventBought, 0, 0);
@@ -545,12 +567,14 @@ int32_t SPlayerBuySell::GetMaxBuyCount(uint32_t row) const {
     SItemTemplateId id;
     const STabRowQueryer q = ShopRow(row);
     if (player == nullptr || !static_cast<const SBuySellItemQueryer&>(q).GetItemTemplate(id)) return 0;
-    SItem* desc = SGetItemMgr() != nullptr ? SGetItemMgr()->GetDescItem(id.genre, id.detailType, id.particular, id.level)
-                                           : nullptr;
+    SItem* desc = SGetItemMgr() != nullptr
+                      ? SGetItemMgr()->GetDescItem(id.genre, id.detailType, id.particular, id.level)
+                      : nullptr;
     if (desc == nullptr || desc->GetMaxStackCount() < 1) return 0;
     const SPlayerItemList& items = player->GetItemList();
-    const int64_t n = int64_t(items.GetRoomSize(room_itembox, item_roomsize_emptysize)) * desc->GetMaxStackCount() +
-                      items.CountFreeStackItemInBox(id.genre, id.detailType, id.particular, id.level);
+    const int64_t n =
+        int64_t(items.GetRoomSize(room_itembox, item_roomsize_emptysize)) * desc->GetMaxStackCount() +
+        items.CountFreeStackItemInBox(id.genre, id.detailType, id.particular, id.level);
     return int32_t(std::min<int64_t>(n, kMostTotal));
 }
 

@@ -67,6 +67,9 @@ private:
     void Refund(int32_t kind, int32_t param, int32_t amount);
     // The availability refresh 'v' of a row, at most one each 800 ms.
     void SendRefresh(uint32_t row, uint32_t available);
+    // Whether the league's sale count allows count units of a league-limited row; item message
+    // 25 when it does not.
+    bool LeagueSaleAllows(int32_t league, int32_t count);
     void SendAvailability();
 
     uint32_t m_ShopId = 0;

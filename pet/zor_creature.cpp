@@ -210,10 +210,13 @@ int32_t SCreature::GetMaunualSkillID(int32_t changed) const {
     return q.GetManunalSkillId(m_ManualSkillIdx);
 }
 
-SSkill* SCreature::GetMaunualSkill(int32_t changed) const {
-    const int32_t id = GetMaunualSkillID(changed);
+SSkill* SCrtDescSkill(int64_t id) {
     SSkillMgr* skills = SGetSkillMgr();
     return SIsCrtSkillId(id) && skills != nullptr ? skills->GetDescSkill(uint32_t(id)) : nullptr;
+}
+
+SSkill* SCreature::GetMaunualSkill(int32_t changed) const {
+    return SCrtDescSkill(GetMaunualSkillID(changed));
 }
 
 bool SCreature::IsVariation(int32_t ignoreChange) const {

@@ -115,6 +115,9 @@ constexpr uint32_t kCrtScoreIntervalMs = 60000;
 inline bool SIsCrtSkillId(int64_t id) {
     return id >= 1 && id <= kCrtSkillIdMax;
 }
+// The skill module's description of a pet skill id; null for an id outside the pet skills or
+// off a world core.
+SSkill* SCrtDescSkill(int64_t id);
 
 class SCreature {
 public:
@@ -242,6 +245,8 @@ public:
     uint32_t GetDescSkillIdByIdx(int32_t i) const {
         return i >= 0 && i < GetDescSkillCnt() ? m_DescSkills[size_t(i)] : 0;
     }
+    // The skill description of slot i; null for an empty slot.
+    SSkill* GetDescSkillByIdx(int32_t i) const { return SCrtDescSkill(GetDescSkillIdByIdx(i)); }
     bool ChkIsOriginalSkill(uint32_t id) const;
     bool ChkIsGraspSkill(uint32_t id) const;
     int32_t LoadDescSkillId(int32_t i) const;
@@ -265,9 +270,9 @@ public:
     // unique id, keeping its level, experience, expiry, mixes, flags, equipment and owner and
     // the parts asked for; each p above 0 replaces a base percentage. The ranking points of
     // the old unique id are removed, the new id's are saved as the scores are.
-    void ResetAttr(int32_t keepCharacter, int32_t keepGrow, int32_t keepManual, int32_t keepSkills, int32_t grow,
-                   int32_t p0, int32_t p1, int32_t p2, int32_t p3, int32_t p4, int32_t p5, int32_t kind,
-                   int32_t fitpAdd, int32_t baseExtra, int32_t randomNpc);
+    void ResetAttr(int32_t keepCharacter, int32_t keepGrow, int32_t keepManual, int32_t keepSkills,
+                   int32_t grow, int32_t p0, int32_t p1, int32_t p2, int32_t p3, int32_t p4, int32_t p5,
+                   int32_t kind, int32_t fitpAdd, int32_t baseExtra, int32_t randomNpc);
     int32_t GetSkillCnt() const { return GetDescSkillCnt() + 1; }
 
     // ---- guard effects on the owner

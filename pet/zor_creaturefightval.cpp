@@ -11,7 +11,9 @@
 
 namespace {
 
-int32_t FightValCfg(int32_t n) { return SCreatureCfgInt(kCrtFightVal, kCrtFightVal0 + n); }
+int32_t FightValCfg(int32_t n) {
+    return SCreatureCfgInt(kCrtFightVal, kCrtFightVal0 + n);
+}
 
 }  // namespace
 
@@ -26,8 +28,8 @@ int32_t SCreature::CalcFinalAtk(const int32_t* e) const {
     if (e != nullptr) {
         int32_t a = (e[16] + e[22]) * FightValCfg(0) + e[30] * FightValCfg(1);
         for (int32_t k = 0; k < 5; ++k) {
-            a += FightValCfg(2) * e[40 + 10 * k] + FightValCfg(3) * e[41 + 10 * k] + FightValCfg(4) * e[44 + 10 * k] +
-                 FightValCfg(5) * e[45 + 10 * k];
+            a += FightValCfg(2) * e[40 + 10 * k] + FightValCfg(3) * e[41 + 10 * k] +
+                 FightValCfg(4) * e[44 + 10 * k] + FightValCfg(5) * e[45 + 10 * k];
         }
         bonus = FightValCfg(6) * a / 10000;
     }
@@ -38,7 +40,8 @@ int32_t SCreature::CalcFinalDef(const int32_t* e) const {
     int32_t bonus = 0;
     if (e != nullptr) {
         int32_t d = (e[20] + e[26]) * FightValCfg(7) + e[32] * FightValCfg(1);
-        for (int32_t k = 0; k < 5; ++k) d += FightValCfg(8) * e[42 + 10 * k] + FightValCfg(9) * e[43 + 10 * k];
+        for (int32_t k = 0; k < 5; ++k)
+            d += FightValCfg(8) * e[42 + 10 * k] + FightValCfg(9) * e[43 + 10 * k];
         bonus = FightValCfg(10) * d / 10000;
     }
     return GetPhyDefense() + bonus + GetMagDefense();
@@ -48,9 +51,8 @@ int32_t SCreature::CalcFightVal() const {
     int32_t e[kCrtEquipAttrNum] = {};
     GetEquipAttr(e);
     int32_t p = 100;
-    SSkillMgr* skills = SGetSkillMgr();
-    for (uint32_t id : m_DescSkills) {
-        if (const SSkill* skill = skills != nullptr ? skills->GetDescSkill(id) : nullptr) p += skill->GetCombatVal();
+    for (int32_t i = 0; i < GetDescSkillCnt(); ++i) {
+        if (const SSkill* skill = GetDescSkillByIdx(i)) p += skill->GetCombatVal();
     }
     return (CalcFinalAtk(e) + CalcFinalDef(e) + GetExplode() + GetExplodeDefense()) * p / 100;
 }
@@ -70,5 +72,6 @@ void SCreature::FillFightSnapshot(SCrtFightCrtInfo& out) const {
     out.fatal = GetExplode();
     out.fatalResist = GetExplodeDefense();
     out.fightVal = CalcFightVal();
-    for (int32_t i = 0; i < kCrtFightSkillNum && i < GetDescSkillCnt(); ++i) out.skills[i] = m_DescSkills[size_t(i)];
+    for (int32_t i = 0; i < kCrtFightSkillNum && i < GetDescSkillCnt(); ++i)
+        out.skills[i] = m_DescSkills[size_t(i)];
 }

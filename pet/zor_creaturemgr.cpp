@@ -23,11 +23,6 @@ constexpr int32_t kCreatureMsgDomain = 14;
 constexpr int32_t kExtractLow = 16;
 constexpr int32_t kExtractHigh = 17;
 
-SSkill* DescSkill(int32_t id) {
-    SSkillMgr* skills = SGetSkillMgr();
-    return SIsCrtSkillId(id) && skills != nullptr ? skills->GetDescSkill(uint32_t(id)) : nullptr;
-}
-
 // A column of a known template, else the default.
 int32_t Column(uint32_t t, int column, int32_t missing) {
     const SCreatureTemplateQueryer q(t);
@@ -119,13 +114,13 @@ const char* SCreatureMgr::GetGainRoad(uint32_t t, int32_t type) {
                                                                          : kCrtOriginalGainRoad);
 }
 SSkill* SCreatureMgr::GetPassiveSkill(uint32_t t, int32_t i) {
-    return DescSkill(SCreatureTemplateQueryer(t).GetDescSkillId(i));
+    return SCrtDescSkill(SCreatureTemplateQueryer(t).GetDescSkillId(i));
 }
 SSkill* SCreatureMgr::GetMaunalSkill(uint32_t t, int32_t i) {
-    return DescSkill(SCreatureTemplateQueryer(t).GetManunalSkillId(i));
+    return SCrtDescSkill(SCreatureTemplateQueryer(t).GetManunalSkillId(i));
 }
 SSkill* SCreatureMgr::GetMaunalChgSkill(uint32_t t, int32_t i) {
-    return DescSkill(SCreatureTemplateQueryer(t).GetManunalChgSkillId(i));
+    return SCrtDescSkill(SCreatureTemplateQueryer(t).GetManunalChgSkillId(i));
 }
 int32_t SCreatureMgr::GetMaxGrow(uint32_t t) {
     const SCreatureTemplateQueryer q(t);

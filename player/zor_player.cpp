@@ -226,6 +226,14 @@ uint32_t SPlayer::GetOnlineTime() const {
     return SUnixTimeStamp() - m_OnlineTime;
 }
 
+uint32_t SPlayer::GetEnterMapDeltaTime() const {
+    return SGetMilliSecondes() - m_EnterMapTime;
+}
+
+bool SPlayer::HasStoneSetup() const {
+    return m_ItemList.GetCurActiveStone() != nullptr;
+}
+
 bool SPlayer::SendMsgToClient(const void* data, uint32_t length, uint32_t flags) {
     return m_Messager.SendMsg(data, length, int32_t(flags)) != 0;
 }
@@ -407,7 +415,8 @@ void SPlayer::ChkMapValid() {
         const char* at = std::strstr(format, "%d");
         char text[256];
         if (at != nullptr)
-            snprintf(text, sizeof text, "%.*s%u%s", int(at - format), format, kTeamMapGraceSeconds - t, at + 2);
+            snprintf(text, sizeof text, "%.*s%u%s", int(at - format), format, kTeamMapGraceSeconds - t,
+                     at + 2);
         else
             snprintf(text, sizeof text, "%s", format);
         m_Chater.SysMsg(text, 0, 0, 0);
@@ -447,7 +456,8 @@ void SPlayer::RefOnlineTime() {
     if (status <= 0 || body == nullptr) return;
     struct tm date {};
     const uint32_t midnight = STaskTimeObj::FixPointDayTime(now, 0, date);
-    const uint32_t firstMidnight = STaskTimeObj::FixPointDayTime(m_Task.GetTaskVal(kTaskContiOnlineFirstDay), 0, date);
+    const uint32_t firstMidnight =
+        STaskTimeObj::FixPointDayTime(m_Task.GetTaskVal(kTaskContiOnlineFirstDay), 0, date);
     const uint32_t days = (midnight + 1 - firstMidnight) / kSecondsPerDay;
     body->GetStatusList().AddStatus(body->GetIndex(), uint32_t(status), days, 0, 0, 0, nullptr, 0, 0,
                                     kStatusPersistKeep);

@@ -307,6 +307,8 @@ public:
     void ChgSelfTreasureTimes(uint32_t times);
     void ModSelfTreasureTimes(int32_t delta);
     void ChgHaveTreasureGift(int32_t on);
+    uint32_t GetSelfTreasureTimes() const;
+    int32_t HaveTreasureGift() const;
     SPlayerBattleMan& GetBattleMan() { return m_BattleMan; }
     SPrayer& GetPrayer() { return m_Prayer; }
     SRideList& GetRideList() { return m_RideList; }
@@ -382,9 +384,9 @@ public:
     SPlayerInstanceClean* GetInstanceCleanObj() { return &m_InstClean; }
     SPlayerSigngup& GetDailySignup() { return m_Signgup; }
     SPlayerSigngup* GetDailySignupObj() { return &m_Signgup; }
-    // The client's view direction (client family 4).
-    uint32_t GetViewDir() const { return m_ViewDir; }
-    void SetViewDir(uint32_t dir) { m_ViewDir = dir; }
+    // The direction the client last reported (client family 4).
+    uint32_t GetClientDir() const { return m_ClientDir; }
+    void SetClientDir(uint32_t dir) { m_ClientDir = dir; }
     // Bit 0 of the flag word: the server steers the body, the client's moves are ignored.
     bool IsSvrCtrl() const { return (m_SyncAttr[kSyncFlags] & 1) != 0; }
     // Fields kept with the base record.
@@ -486,6 +488,9 @@ public:
     bool IsInWorld() const { return m_IsInWorld != 0; }
     // Seconds since the player came online.
     uint32_t GetOnlineTime() const;
+    uint32_t GetAccOnlineTime() const { return GetOnlineTime(); }
+    // Milliseconds since the body entered its current map.
+    uint32_t GetEnterMapDeltaTime() const;
 
     // Attaches to and detaches from the world: client packets are read only while attached;
     // detaching flushes the waiting batch.
@@ -597,10 +602,16 @@ public:
         m_Exp.LevelUpTo(level, ignoreMax, withExp);
     }
     int32_t GetHistroy() { return m_Exp.GetHistroy(); }
+    bool IsHistroyZero() const { return m_Exp.GetHistroySum(0) == 0 && m_Exp.GetHistroySum(1) == 0; }
     void GMModHistry(int64_t a, int64_t b) { m_Exp.SkillLvUpContributeHistroy(a, b); }
     int32_t GetMoneyInBox() const { return m_ItemList.GetItemboxMoney(); }
     int32_t GetBindMoneyInBox() const { return m_ItemList.GetItemboxBindMoney(); }
     int32_t GetSeries() const { return m_SyncAttr[kSyncSeries]; }
+    // Series 0 is the only skill series: changing to it, or removing the series, writes 0.
+    void RemoveSeries() { ChgSyncAttr(kSyncSeries, 0, 1); }
+    void ChgSeries(int32_t series) {
+        if (series == 0) RemoveSeries();
+    }
     int32_t GetIB() const { return m_SyncAttr[kSyncIB]; }
     int32_t ChkNewroleFlags(int32_t bits) const {
         return (m_SyncAttr[kSyncNewRoleFlags] & bits) != 0 ? 1 : 0;
@@ -609,6 +620,7 @@ public:
     // second in task value 45.
     void ChgNewRoleFlags(int32_t bits, int32_t on);
     void ChgNewRoleFlagsEx(int32_t bits, int32_t on);
+    int32_t ChkNewroleFlagEx(int32_t bits) const;
     // Whether the player may join an activity: no activity task, action 7 allowed, not in a gaming
     // instance. Entering a gaming instance is always allowed.
     int32_t CanJoinActivity() const;
@@ -794,7 +806,18 @@ public:
     uint32_t GetPKVal() const { return m_PKVal; }
     int32_t GetReserveVal() const { return m_ReserveVal; }
     int32_t GetEnergyPoint() const { return m_SyncAttr[kSyncEnergyPoint]; }
+    // The pray rank, which is also the energy level.
+    int32_t GetPrayRank() const { return m_SyncAttr[kSyncPrayRank]; }
+    int32_t GetEnergyLv() const { return GetPrayRank(); }
+    int32_t GetIBTotal() const { return m_SyncAttr[kSyncIBTotal]; }
+    int32_t GetVipScore() const { return m_SyncAttr[kSyncVipScore]; }
     int32_t GetGMFlag() const { return m_GMFlag; }
+    void SetGMFlag(int32_t flag) { m_GMFlag = flag; }
+    void SetPKVal(uint32_t value) { m_PKVal = value; }
+    // Whether the item list has an active stone set up.
+    bool HasStoneSetup() const;
+    // The fatigue facet's give limit now.
+    int32_t GetCurFatigueMax() const { return m_Fatigue.GetCurGiveLimit(); }
     // The base record's player values (the persistence facet applies the row).
     void ApplyBaseRecord(const SPlayerDBBaseInfo& info);
 
@@ -1179,7 +1202,7 @@ private:
     SWPlayerAntienthral m_Antienthral;
     SWPlayerGMAgent m_GMAgent;
     SWPlayerGifter m_Gifter;
-    uint32_t m_ViewDir = 0;  // the client's view direction
+    uint32_t m_ClientDir = 0;  // the client's last reported direction, written by the actor set
     uint32_t m_AutoActFlags = 0;
     uint32_t m_IsOverWeight = 0;  // 1 while the over-weight status is on (OnWeightChged)
     uint32_t m_MonitorMask = 0;   // set by scripts, read by TriggerMonitorDataChg

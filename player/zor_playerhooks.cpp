@@ -201,6 +201,10 @@ void SPlayer::ChgNewRoleFlagsEx(int32_t bits, int32_t on) {
     m_Task.ChgTaskVal(kTaskNewRoleFlagsEx, on != 0 ? old | bits : old & ~bits);
 }
 
+int32_t SPlayer::ChkNewroleFlagEx(int32_t bits) const {
+    return (m_Task.GetTaskVal(kTaskNewRoleFlagsEx) & uint32_t(bits)) != 0 ? 1 : 0;
+}
+
 int32_t SPlayer::CanJoinActivity() const {
     if (GetActivityTaskId() != 0 || !IsActionEnabled(kActionJoinActivity)) return 0;
     const SMap* map = GetMap();

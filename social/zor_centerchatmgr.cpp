@@ -21,6 +21,7 @@
 #include "server/zor_servercore.h"
 #include "server/zor_stringres.h"
 #include "server/zor_svrglobal.h"
+#include "server/zor_timetask.h"
 #include "social/zor_chatproto.h"
 #include "social/zor_cteam.h"
 
@@ -29,6 +30,7 @@ using namespace chatproto;
 namespace {
 
 constexpr int32_t kGlobalRoomSwitch = 2;
+constexpr uint32_t kTimeTaskLevel = 8;  // once a second
 constexpr uint32_t kMaxWorlds = 64;
 constexpr int32_t kCallRoom = 8192;
 constexpr int32_t kSupervisorChatEvent = 1300;
@@ -99,7 +101,8 @@ SCenterChatMgr::~SCenterChatMgr() = default;
 bool SCenterChatMgr::Init() {
     IScriptEnv* env = SGetScriptEnv();
     if (env == nullptr || !env->PushVal(SSCRIPTOBJARG{this, "SCenterChatMgr"}) ||
-        !env->SetGlobal("CChatMgr")) {
+        !env->SetGlobal("CChatMgr") ||
+        !SRegTimeTask(kTimeTaskLevel, &SCenterChatMgr::ChkCleanInvoker, this)) {
         if (ILogicLoger* loger = SGetLoger()) loger->SysDbgLog("SCenterChatMgr Init failed", 1, 3, 0);
         return false;
     }
@@ -461,7 +464,8 @@ void SCenterChatMgr::LeagueMsgByName(const char* name, uint32_t id, uint32_t sho
                                      const char* t1, const char* t2, const char* t3, const char* t4,
                                      const char* t5, const char* t6, const char* t7) {
     SCLeagueMgr* leagues = SGetCenterLeagueMgr();
-    const SCLeagueObj* obj = leagues != nullptr && name != nullptr ? leagues->FindLeagueByName(name) : nullptr;
+    const SCLeagueObj* obj =
+        leagues != nullptr && name != nullptr ? leagues->FindLeagueByName(name) : nullptr;
     if (obj != nullptr) LeagueMsg(obj->GetUUID(), id, showMs, display, t1, t2, t3, t4, t5, t6, t7);
 }
 

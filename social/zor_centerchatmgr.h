@@ -19,8 +19,12 @@ public:
 
     ~SCenterChatMgr() override;
 
-    // Publishes the module as "CChatMgr", turns the global room on and sets spy level 1.
+    // Publishes the module as "CChatMgr", registers its once-a-second check, turns the global
+    // room on and sets spy level 1; false when a step fails.
     bool Init() override;
+    // The once-a-second check: chat keeps nothing that ages, so it has nothing to clean.
+    void ChkClean() {}
+    static void ChkCleanInvoker(void* module) { static_cast<SCenterChatMgr*>(module)->ChkClean(); }
     void ProcessWorldMsg(uint32_t worldId, const uint8_t* data, int32_t length) override;
 
     void ChgSpyLv(int32_t level) { m_SpyLevel = level; }

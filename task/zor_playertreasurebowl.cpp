@@ -90,7 +90,7 @@ void SPlayerTreasureBowl::SetSelfTimes(uint32_t times) {
 
 int32_t SPlayerTreasureBowl::IsTBowlGains() const {
     const SPlayer* player = Player();
-    return player == nullptr || player->GetTask().GetTaskValBit(kTaskValDay, kEmptiedBit) ? 1 : 0;
+    return player == nullptr || player->HaveTreasureGift() != 0 ? 1 : 0;
 }
 
 int32_t SPlayerTreasureBowl::CanBeTBowlGains() const {
@@ -99,7 +99,7 @@ int32_t SPlayerTreasureBowl::CanBeTBowlGains() const {
 
 int32_t SPlayerTreasureBowl::GetSelfTBowlCnt() const {
     const SPlayer* player = Player();
-    return player != nullptr ? int32_t(player->GetTask().GetTaskVal(kTaskValDay) & kSelfTimesMask) : 0;
+    return player != nullptr ? int32_t(player->GetSelfTreasureTimes()) : 0;
 }
 
 int32_t SPlayerTreasureBowl::IsCDSelfTBowl() const {
@@ -124,7 +124,8 @@ void SPlayerTreasureBowl::ReqSelfTBowl() {
     SPlayer* player = Player();
     const int32_t limit = GetTBowlCntLmt();
     const int32_t ownLimit = CfgInt(kPlayerTreasureSelfLimitDo);
-    if (player == nullptr || m_Count >= limit || GetSelfTBowlCnt() >= ownLimit || IsCDSelfTBowl() != 0) return;
+    if (player == nullptr || m_Count >= limit || GetSelfTBowlCnt() >= ownLimit || IsCDSelfTBowl() != 0)
+        return;
     if (SIsCurSvrDataLimit()) {
         Tell(m_PlayerIndex, kMsgWarServer);
         return;
@@ -144,8 +145,8 @@ void SPlayerTreasureBowl::ReqSelfTBowl() {
 
 void SPlayerTreasureBowl::ReqTBowlFriend(const char* name) {
     SPlayer* player = Player();
-    if (name == nullptr || name[0] == '\0' || player == nullptr || std::strcmp(name, player->GetName()) == 0 ||
-        HasFedToday(name))
+    if (name == nullptr || name[0] == '\0' || player == nullptr ||
+        std::strcmp(name, player->GetName()) == 0 || HasFedToday(name))
         return;
     if (SIsCurSvrDataLimit()) {
         Tell(m_PlayerIndex, kMsgWarServer);
@@ -162,7 +163,8 @@ void SPlayerTreasureBowl::ReqTBowlFriend(const char* name) {
     }
     task.ModTaskVal(kTaskValFriendFeeds, 1);
     uint8_t buf[kRpcRoom];
-    const uint32_t len = SPackRPCCall(SW2CRPCPackHeader, buf, kRpcRoom, "CFrdMgr:ReqTBowlFrd", player->GetID(), name);
+    const uint32_t len =
+        SPackRPCCall(SW2CRPCPackHeader, buf, kRpcRoom, "CFrdMgr:ReqTBowlFrd", player->GetID(), name);
     if (len != 0 && SSendMsgToCenter(buf, len)) {
         m_Pending = kOpFriendFeed;
         return;
@@ -224,7 +226,8 @@ void SPlayerTreasureBowl::TBowlToFriends(const char* friendName) {
     m_FedToday.insert(friendName);
     const int32_t gains = GetTBowlToFrdGains();
     player->BindEarn(player->GetAntienthral().FilterMoneyGain(gains), kMoneyReasonFedFriend, 0, 0);
-    if (SWorldStatisticMgr* stats = SGetWorldStatistic()) stats->ConcurrencyComChg(kStatFedFriendMoney, gains);
+    if (SWorldStatisticMgr* stats = SGetWorldStatistic())
+        stats->ConcurrencyComChg(kStatFedFriendMoney, gains);
     SSendClientCall(m_PlayerIndex, "TBToFrd", friendName);
     if (const int32_t status = SPlayerCommonVar(kPlayerCommonTreasureBowl); status > 0)
         player->AddStatus(uint32_t(status));
@@ -245,8 +248,8 @@ void SPlayerTreasureBowl::RefFrdTBowl(const char* name, int32_t value) {
 
 bool SPlayerTreasureBowl::Load(unsigned char* context, uint32_t contextLength) {
     const SPlayer* player = Player();
-    return player != nullptr &&
-           SDBGetTreasureHis("", player->GetName(), -1, -1, context, contextLength, player->GetDataSvr()) != 0;
+    return player != nullptr && SDBGetTreasureHis("", player->GetName(), -1, -1, context, contextLength,
+                                                  player->GetDataSvr()) != 0;
 }
 
 bool SPlayerTreasureBowl::OnLoadRet(IProcResult* result) {
@@ -328,7 +331,8 @@ void SPlayerTreasureBowl::OnOwnFeed(IProcResult* result) {
 
 void SPlayerTreasureBowl::OnCount(IProcResult* result) {
     SPlayer* player = Player();
-    if (player == nullptr || player->GetNpc() == nullptr || result->GetRetCode() != 1 || result->GetExeCode() != 0)
+    if (player == nullptr || player->GetNpc() == nullptr || result->GetRetCode() != 1 ||
+        result->GetExeCode() != 0)
         return;
     int count = 0;
     result->GetData(0, 0, count);
@@ -371,7 +375,8 @@ void SPlayerTreasureBowl::OnEmpty(IProcResult* result) {
     if (player == nullptr || result->GetRetCode() != 1 || result->GetExeCode() != 0) return;
     const int32_t vouchers = CfgInt(kPlayerTreasureBindMoneyEarn);
     player->GainVocher(vouchers, kVoucherReasonEmptied, 0);
-    if (SWorldStatisticMgr* stats = SGetWorldStatistic()) stats->ConcurrencyComChg(kStatEmptiedVouchers, vouchers);
+    if (SWorldStatisticMgr* stats = SGetWorldStatistic())
+        stats->ConcurrencyComChg(kStatEmptiedVouchers, vouchers);
     SetCount(0);
     player->ChgHaveTreasureGift(1);
     SSendClientCall(m_PlayerIndex, "TBowlGainSuc");
@@ -386,6 +391,14 @@ void SPlayer::ChgSelfTreasureTimes(uint32_t times) {
 
 void SPlayer::ModSelfTreasureTimes(int32_t delta) {
     m_Task.ModTaskVal(SPlayerTreasureBowl::kTaskValDay, uint32_t(delta));
+}
+
+uint32_t SPlayer::GetSelfTreasureTimes() const {
+    return m_Task.GetTaskVal(SPlayerTreasureBowl::kTaskValDay) & kSelfTimesMask;
+}
+
+int32_t SPlayer::HaveTreasureGift() const {
+    return m_Task.GetTaskValBit(SPlayerTreasureBowl::kTaskValDay, SPlayerTreasureBowl::kEmptiedBit) ? 1 : 0;
 }
 
 void SPlayer::ChgHaveTreasureGift(int32_t on) {

@@ -257,7 +257,7 @@ TEST_F(NpcClientMsgTest, TurningStoresTheViewAndTurnsEvenWhileTheServerSteers) {
     Send(Dir(16384, 777));
     EXPECT_EQ(m_Body->GetDir(), 16384u);
     EXPECT_EQ(m_Body->GetWantedDir(), 16384u);
-    EXPECT_EQ(m_Me->player->GetViewDir(), 777u);
+    EXPECT_EQ(m_Me->player->GetClientDir(), 777u);
     m_Me->player->ChgFlags(1, 1);  // the server steers the body
     Send(Dir(100, 5));
     EXPECT_EQ(m_Body->GetDir(), 100u);

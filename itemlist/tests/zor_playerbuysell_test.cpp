@@ -2,6 +2,8 @@
 // purchase in rounds of a stack, the server-wide stock of a limited row, the refresh spacing,
 // sales into the sell box and buying back, repair, the shop style and the refusals; and the
 // stock itself: takes only of what it holds, from many threads at once.
+#include "itemlist/zor_playerbuysell.h"
+
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -15,7 +17,9 @@
 #include "itemlist/tests/zor_equipimprove.h"
 #include "itemlist/zor_buysellshopmgr.h"
 #include "itemlist/zor_globalbuysellmgr.h"
-#include "itemlist/zor_playerbuysell.h"
+#include "league/zor_leaguecodes.h"
+#include "server/zor_centercomm.h"
+#include "social/zor_chatproto.h"
 
 namespace {
 
@@ -91,8 +95,13 @@ TEST_F(BuySellTest, FortyFivePotionsComeInRoundsOfAStack) {
     EXPECT_EQ(Stacks(kRedPotion), (std::vector<int32_t>{20, 20, 5}));
     EXPECT_EQ(Money(*m_A), kStartMoney - 450);
     const int32_t kept = Money(*m_A);
-    for (const auto& bad : std::vector<std::vector<int>>{{kLevel8Row, 1}, {kSoldOutRow, 1}, {kPotionRow, 0},
-                                                         {kPotionRow, -3}, {99, 1}, {0, 1}, {1001, 1}}) {
+    for (const auto& bad : std::vector<std::vector<int>>{{kLevel8Row, 1},
+                                                         {kSoldOutRow, 1},
+                                                         {kPotionRow, 0},
+                                                         {kPotionRow, -3},
+                                                         {99, 1},
+                                                         {0, 1},
+                                                         {1001, 1}}) {
         ASSERT_TRUE(Gate("ShopBuy", bad));
         EXPECT_EQ(Money(*m_A), kept) << bad[0] << " " << bad[1];
     }
@@ -113,6 +122,23 @@ TEST_F(BuySellTest, TheLastUnitOfALimitedRowGoesToOneBuyer) {
     EXPECT_EQ(Sent(0x76, m_LinkB).size(), 1u) << "the refresh of the row";
     EXPECT_FALSE(m_B->GetBuySell().Buy(kLimitedRow, 1));
     EXPECT_EQ(Sent(0x76, m_LinkB).size(), 1u) << "at most one refresh within 800 ms";
+}
+
+TEST_F(BuySellTest, TheWarServerSellsNoRowWithAServerWideStock) {
+    SSetSvrInfo(1, SGetSvrId(), "");  // the cross-server war server
+    ASSERT_TRUE(Gate("OpenShop", {1}));
+    m_LinkA.sent.clear();
+    ASSERT_TRUE(Gate("ShopBuy", {kLimitedRow, 1}));
+    SSetSvrInfo(0, SGetSvrId(), "");
+    EXPECT_TRUE(Stacks(kBluePotion).empty());
+    EXPECT_EQ(Money(*m_A), kStartMoney);
+    EXPECT_EQ(g_GBuysellMgr.GetLimit(1, kLimitedRow), 1) << "the stock is untouched";
+    // League message 129 as a system message: family, kind, type 11 (society), code.
+    const std::vector<std::string> sys = Sent(chatproto::kFamily, m_LinkA);
+    ASSERT_FALSE(sys.empty());
+    EXPECT_EQ(uint8_t(sys[0][1]), chatproto::kPackSysMsgId);
+    EXPECT_EQ(uint8_t(sys[0][2]), 11);
+    EXPECT_EQ(uint8_t(sys[0][3]), leaguecode::kCodeWarServer);
 }
 
 TEST_F(BuySellTest, ASaleGoesToTheSellBoxAndIsBoughtBack) {
@@ -208,12 +234,9 @@ TEST(GlobalBuysellTest, TheStockIsTakenOnlyWhenItHoldsTheCount) {
         bool taken;
         int32_t after;
     } cases[] = {
-        {0, 1, false, 0},
-        {SGlobalBuysellMgr::kUnlimited, 1000000, true, SGlobalBuysellMgr::kUnlimited},
-        {5, 6, false, 5},
-        {5, 5, true, 0},
-        {1, 1, true, 0},
-        {1, 0, false, 1},
+        {0, 1, false, 0}, {SGlobalBuysellMgr::kUnlimited, 1000000, true, SGlobalBuysellMgr::kUnlimited},
+        {5, 6, false, 5}, {5, 5, true, 0},
+        {1, 1, true, 0},  {1, 0, false, 1},
     };
     for (const auto& c : cases) {
         m.ModifyLimit(100, 1000, c.stock);

@@ -104,6 +104,49 @@ TEST_F(PlayerHooksTest, NewRoleGuideBitsAreSavedOnlyWhenTheyChange) {
     Player().ChgNewRoleFlagsEx(0x3, 1);
     Player().ChgNewRoleFlagsEx(0x1, 0);
     EXPECT_EQ(Player().GetTask().GetTaskVal(kTaskNewRoleFlagsEx), 0x2);
+    EXPECT_EQ(Player().ChkNewroleFlagEx(0x2), 1);
+    EXPECT_EQ(Player().ChkNewroleFlagEx(0x1), 0);
+}
+
+TEST_F(PlayerHooksTest, TheRecordsSmallReadersAndWriters) {
+    SPlayer& p = Player();
+    p.SetSyncAttr(kSyncPrayRank, 6, 0);
+    p.SetSyncAttr(kSyncIBTotal, 1200, 0);
+    p.SetSyncAttr(kSyncVipScore, 33, 0);
+    EXPECT_EQ(p.GetPrayRank(), 6);
+    EXPECT_EQ(p.GetEnergyLv(), 6) << "the energy level is the pray rank";
+    EXPECT_EQ(p.GetIBTotal(), 1200);
+    EXPECT_EQ(p.GetVipScore(), 33);
+    p.SetGMFlag(3);
+    p.SetPKVal(9);
+    EXPECT_EQ(p.GetGMFlag(), 3);
+    EXPECT_EQ(p.GetPKVal(), 9u);
+    EXPECT_EQ(p.GetAccOnlineTime(), p.GetOnlineTime());
+    EXPECT_FALSE(p.HasStoneSetup()) << "no stone set up";
+    EXPECT_EQ(p.GetCurFatigueMax(), p.GetFatigue().GetCurGiveLimit());
+
+    EXPECT_TRUE(p.IsHistroyZero());
+    p.GMModHistry(0, 5);
+    EXPECT_FALSE(p.IsHistroyZero()) << "either history value counts";
+
+    // Series 0 is the only series: changing to another leaves the attribute alone.
+    p.SetSyncAttr(kSyncSeries, 4, 0);
+    p.ChgSeries(1);
+    EXPECT_EQ(p.GetSeries(), 4);
+    p.ChgSeries(0);
+    EXPECT_EQ(p.GetSeries(), 0);
+    p.SetSyncAttr(kSyncSeries, 4, 0);
+    p.RemoveSeries();
+    EXPECT_EQ(p.GetSeries(), 0);
+
+    // Task value 34 holds the own bowl times below bit 31, the waiting gift in it.
+    p.ChgSelfTreasureTimes(5);
+    p.ChgHaveTreasureGift(1);
+    EXPECT_EQ(p.GetSelfTreasureTimes(), 5u);
+    EXPECT_EQ(p.HaveTreasureGift(), 1);
+    p.ChgHaveTreasureGift(0);
+    EXPECT_EQ(p.GetSelfTreasureTimes(), 5u);
+    EXPECT_EQ(p.HaveTreasureGift(), 0);
 }
 
 TEST_F(PlayerHooksTest, JoiningAnActivity) {
