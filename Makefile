@@ -54,7 +54,7 @@ fuzz: deps
 
 # Builds only what it runs: the server and the tools.
 run: deps
-	@JOBS=$(JOBS) CMAKE_ARGS="$(CMAKE_ARGS)" bash tools/run.sh $(BUILD)
+	@JOBS=$(JOBS) CMAKE_ARGS="$(CMAKE_ARGS)" PORT="$(PORT)" bash tools/run.sh $(BUILD)
 
 clean:
 	@rm -rf build build-bench build-asan build-tsan build-fuzz

@@ -13,8 +13,24 @@ constexpr char kArrow[] = " -> ";
 
 }  // namespace
 
+namespace {
+
+std::string Kept(const std::string& path, int n) {
+    return n == 0 ? path : path + "." + std::to_string(n);
+}
+
+// path.4 to path.5, ..., path to path.1: a missing file is no gap, the next moves on anyway.
+void KeepEarlierFiles(const std::string& path) {
+    for (int n = SLog::kKeptLogs - 1; n >= 0; --n)
+        std::rename(Kept(path, n).c_str(), Kept(path, n + 1).c_str());
+}
+
+}  // namespace
+
 SLog::SLog(const char* path) : SStrOutput(0) {
-    if (path != nullptr) m_File.open(path, std::ios::out | std::ios::trunc);
+    if (path == nullptr) return;
+    KeepEarlierFiles(path);
+    m_File.open(path, std::ios::out | std::ios::trunc);
 }
 
 uint32_t SLog::ToDevice(const char* data, uint32_t len) {

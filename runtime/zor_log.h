@@ -1,7 +1,9 @@
 // SLog: a text log file. The << operators and Out(format, ...) collect one line; ending it
 // with SOEndl writes "YYYY-MM-DD hh:mm:ss -> text" and flushes, so the line is on disk when
-// the call returns. The file is created or emptied when the log is made. Each log is written
-// by one thread (the start-up log by the start-up thread, the running log by the center's).
+// the call returns. Each log starts a new file when it is made; the files of the starts before
+// are kept beside it as path.1 (the last) to path.5, so a failed start's cause survives the next
+// start. Each log is written by one thread (the start-up log by the start-up thread, the running
+// log by the center's).
 #pragma once
 
 #include <cstdint>
@@ -12,7 +14,11 @@
 
 class SLog : public SStrOutput {
 public:
-    // Opens path for writing from its start; a file that cannot be opened loses every line.
+    // Files of earlier starts kept beside the log.
+    static constexpr int kKeptLogs = 5;
+
+    // Moves the earlier files on (path to path.1, path.1 to path.2, ...; the oldest is dropped)
+    // and opens path anew; a file that cannot be opened loses every line.
     explicit SLog(const char* path);
 
     // Collects text only while the log is enabled: a disabled log keeps nothing for later.

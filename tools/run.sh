@@ -8,7 +8,9 @@
 # open, the address a client dials and where the logs are. A console line beginning with q,
 # Ctrl-C, or the terminal closing stops the server in order; the database is stopped
 # afterwards only when this script started it. Exits with the server's status (non-zero when
-# its start-up failed).
+# its start-up failed). PORT, when set, is the client gate's port, and the server's other ports
+# keep the sample's distances from it (script debugger +10, payment platform +20, recharge
+# link +21), so two servers of two build folders run side by side.
 set -euo pipefail
 ROOT=$(cd "$(dirname "$0")/.." && pwd)
 mkdir -p "${1:-build}"
@@ -16,6 +18,17 @@ BUILD=$(cd "${1:-build}" && pwd)
 JOBS=${JOBS:-$(nproc)}
 SERVER=$BUILD/app/zorsvr
 RUN=$BUILD/run
+
+PORT=${PORT:-}
+if [ -n "$PORT" ]; then
+  case "$PORT" in
+    *[!0-9]*) echo "run: PORT=$PORT is not a port number" >&2; exit 1 ;;
+  esac
+  if [ "$PORT" -lt 1 ] || [ "$PORT" -gt 65514 ]; then
+    echo "run: PORT=$PORT is outside 1..65514 (the recharge link takes PORT+21)" >&2
+    exit 1
+  fi
+fi
 
 # One `make run` per build folder: a second would empty the running server's directory. The
 # lock is held by this script and the server it starts (descriptor 9), not by the database or
@@ -33,8 +46,13 @@ if [ ! -f "$BUILD/build.ninja" ]; then
 fi
 # shellcheck disable=SC2086 # CMAKE_ARGS holds several arguments
 cmake -S "$ROOT" -B "$BUILD" -G Ninja ${CMAKE_ARGS:-} >/dev/null 9>&-
-echo "run: building zorsvr and the tools"
-if ! cmake --build "$BUILD" -j "$JOBS" --target zorsvr supsim paysim sample_nav >"$BUILD/run-build.log" 2>&1 9>&-; then
+echo "run: building zorsvr, zorbot and the tools (full output in $BUILD/run-build.log)"
+# Every hundredth step of the build is shown, so a long first build says how far it has got.
+progress() {
+  awk '/^\[[0-9]+\/[0-9]+\]/ { if (++n % 100 == 0) { print "run: built " substr($1, 2, length($1) - 2); fflush() } }'
+}
+if ! cmake --build "$BUILD" -j "$JOBS" --target zorsvr zorbot supsim paysim sample_nav 2>&1 9>&- |
+  tee "$BUILD/run-build.log" | progress; then
   cat "$BUILD/run-build.log" >&2
   echo "run: the build failed (log in $BUILD/run-build.log)" >&2
   exit 1
@@ -68,6 +86,13 @@ cp -r "$BUILD/sample-nav/map" "$RUN/"
 # The sample's databases listen on 13306; the private server may have taken another port.
 sed -i "s/^Port=13306\r\$/Port=$DB_PORT\r/" "$RUN/svrstartup.ini"
 ini() { sed -n "/^\[$1\]/,/^\[/s/^$2=\(.*\)\r\$/\1/p" "$RUN/svrstartup.ini" | head -n 1; }
+set_ini() { sed -i "/^\[$1\]/,/^\[/s/^$2=.*\r\$/$2=$3\r/" "$RUN/svrstartup.ini"; }
+if [ -n "$PORT" ]; then
+  set_ini Net Port "$PORT"
+  set_ini ScriptDebug Port "$((PORT + 10))"
+  set_ini Payment Port "$((PORT + 20))"
+  set_ini Payment RechargePort "$((PORT + 21))"
+fi
 BIND=$(ini Net BindIp)
 ADDRESS="${BIND:-127.0.0.1}:$(ini Net Port)"
 cd "$RUN"

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <functional>
 #include <string>
 #include <vector>
@@ -80,7 +81,7 @@ TEST(Log, LinesReadStampArrowAndText) {
     }
 }
 
-TEST(Log, OpeningEmptiesTheFileAndAMissingFileLosesLines) {
+TEST(Log, EachOpeningStartsAFileAndKeepsTheEarlierOnes) {
     zortest::STempDir dir;
     const std::string path = dir.Path("svrstartup.log");
     zortest::WriteFile(path, "old line\nanother\n");
@@ -92,6 +93,15 @@ TEST(Log, OpeningEmptiesTheFileAndAMissingFileLosesLines) {
     std::vector<std::string> lines = Lines(path);
     ASSERT_EQ(lines.size(), 1u);
     ExpectLine(lines[0], "T -> new");
+    EXPECT_EQ(Lines(path + ".1"), (std::vector<std::string>{"old line", "another"}));
+    // Six more starts: the last five files stay, the oldest goes.
+    for (int start = 2; start <= 7; ++start) SLog(path.c_str()) << "start " << start << SOEndl(0);
+    for (int n = 1; n <= SLog::kKeptLogs; ++n) {
+        lines = Lines(path + "." + std::to_string(n));
+        ASSERT_EQ(lines.size(), 1u) << n;
+        ExpectLine(lines[0], "T -> start " + std::to_string(7 - n));
+    }
+    EXPECT_FALSE(std::filesystem::exists(path + ".6"));
 
     SLog nowhere(dir.Path("no/such/dir/x.log").c_str());
     nowhere << "dropped" << SOEndl(0);

@@ -9,6 +9,7 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <thread>
 
@@ -19,13 +20,15 @@ namespace {
 
 constexpr int kWaitMs = 30000;
 
-// Runs the script on the build folder in the background with the test's cmake first on PATH;
-// its standard error goes to err.
-pid_t StartRun(const zortest::STempDir& dir, const std::string& build, const std::string& err) {
+// Runs the script on the build folder in the background with the test's cmake first on PATH
+// and PORT set to port; its standard error goes to err.
+pid_t StartRun(const zortest::STempDir& dir, const std::string& build, const std::string& err,
+               const std::string& port = "") {
     const pid_t pid = fork();
     if (pid == 0) {
         const std::string path = dir.Path("bin") + ":" + getenv("PATH");
         setenv("PATH", path.c_str(), 1);
+        setenv("PORT", port.c_str(), 1);
         if (freopen(err.c_str(), "w", stderr) == nullptr || freopen("/dev/null", "w", stdout) == nullptr)
             _exit(126);
         const std::string script = zortest::SourcePath("tools/run.sh");
@@ -83,6 +86,30 @@ TEST(MakeRunE2E, ASecondRunIsRefusedAndLeavesTheFirstsDirectoryAlone) {
 
     ASSERT_TRUE(zortest::WriteFile(dir.Path("go"), ""));
     EXPECT_EQ(WaitStatus(first, kWaitMs), 1) << "its build step failed";
+}
+
+TEST(MakeRunE2E, APortThatIsNoPortIsRefusedBeforeAnythingIsBuilt) {
+    struct Case {
+        const char* port;
+        const char* why;
+    } cases[] = {
+        {"abc", "run: PORT=abc is not a port number"},
+        {"17000x", "run: PORT=17000x is not a port number"},
+        {"0", "run: PORT=0 is outside 1..65514"},
+        {"65515", "run: PORT=65515 is outside 1..65514"},
+    };
+    for (const Case& c : cases) {
+        zortest::STempDir dir;
+        // A cmake that would leave a mark: the refusal comes before any build step.
+        ASSERT_TRUE(
+            zortest::WriteFile(dir.Path("bin/cmake"), "#!/bin/sh\ntouch '" + dir.Path("built") + "'\n"));
+        ASSERT_EQ(chmod(dir.Path("bin/cmake").c_str(), 0755), 0);
+        const pid_t run = StartRun(dir, dir.Path("build"), dir.Path("err"), c.port);
+        ASSERT_GT(run, 0);
+        EXPECT_EQ(WaitStatus(run, kWaitMs), 1) << c.port;
+        EXPECT_NE(zortest::ReadFile(dir.Path("err")).find(c.why), std::string::npos) << c.port;
+        EXPECT_FALSE(std::filesystem::exists(dir.Path("built"))) << c.port;
+    }
 }
 
 }  // namespace
