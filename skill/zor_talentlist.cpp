@@ -1,6 +1,7 @@
 #include "skill/zor_talentlist.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 
@@ -37,6 +38,9 @@ constexpr int32_t kStyleRecordV2 = 20;
 constexpr int32_t kStyleRecordV1 = 8;
 constexpr int32_t kEntrySize = 3;
 constexpr uint8_t kNoStyle = 255;
+// A style's points, placed and left, beyond anything levels and resources give: a record
+// holding more is damaged and its style is cleared at load.
+constexpr int64_t kMostStylePoints = 1 << 20;
 
 constexpr int32_t kMemberLevelTop = 2;
 constexpr int kPayReasonSecondStyle = 135;
@@ -176,8 +180,9 @@ bool STalentList::LoadFromBuff(const uint8_t* data, int32_t length) {
         style.leftPoints = left;
         style.mainTalent = main;
         style.suit = suit;
-        if (SGetCenterComShrData(kShrTalentCheck) != 0 &&
-            ((allowed > 0 && allowed < total) || (allowed == 0 && total > 0))) {
+        const bool damaged = left < 0 || total > kMostStylePoints;
+        if (damaged || (SGetCenterComShrData(kShrTalentCheck) != 0 &&
+                        ((allowed > 0 && allowed < total) || (allowed == 0 && total > 0)))) {
             char text[128];
             std::snprintf(text, sizeof text, "Role:%s Talent data load failed, TalentType:%d, LeftPoint:%d",
                           player->GetName(), index, left);
@@ -254,9 +259,9 @@ int32_t STalentList::SumLvPoints(bool stopAtGap) const {
 
 int32_t STalentList::CalcCurTalentPoints() const {
     if (m_Styles.empty()) return 0;
-    int32_t sum = m_Styles[0].leftPoints;
+    int64_t sum = m_Styles[0].leftPoints;
     for (const auto& [gid, group] : m_Styles[0].groups) sum += group.points;
-    return sum;
+    return int32_t(std::clamp<int64_t>(sum, 0, INT32_MAX));
 }
 
 // ---- styles
@@ -370,7 +375,8 @@ void STalentList::DoAddPoint(int32_t style, uint32_t talent, uint32_t points) {
 }
 
 void STalentList::AddTalentRes(int32_t points) {
-    for (STalentSheetSet& style : m_Styles) style.leftPoints += points;
+    for (STalentSheetSet& style : m_Styles)
+        style.leftPoints = int32_t(std::clamp<int64_t>(int64_t(style.leftPoints) + points, INT32_MIN, INT32_MAX));
     MarkDirty();
     SSendClientCall(m_PlayerIndex, "AddTalentRes", points);
 }

@@ -314,6 +314,21 @@ TEST_F(TalentListTest, ALevelNineRecordOfTwoPointsIsClearedToOne) {
     EXPECT_EQ(Talents().GetTalentP(0, kMight), 2u) << "level 20 allows 6";
 }
 
+TEST_F(TalentListTest, ADamagedRecordsStylesAreClearedToTheLevelsPoints) {
+    // Left points no level or resource gives, even with the check switched off: the style is
+    // cleared to what level 20 allows, and the second style's points sum without overflow.
+    for (const int32_t left : {INT32_MAX, -5, (1 << 20) + 1}) {
+        SCOPED_TRACE(left);
+        ASSERT_TRUE(Load(Record(2, 0, {{left, 1, -1, {{kMight, 2}}}, {left, 2, -1, {}}})));
+        ASSERT_EQ(Talents().GetTalentStyleCnt(), 2);
+        for (int32_t style = 0; style < 2; ++style) {
+            EXPECT_EQ(Talents().GetTalentLeftPoint(style), 6) << "(20 - 10) / 2 + 1";
+            EXPECT_EQ(Talents().GetTalentP(style, kMight), 0u);
+        }
+        EXPECT_EQ(Talents().CalcCurTalentPoints(), 6);
+    }
+}
+
 TEST_F(TalentListTest, TheAllTalentsMessageListsStylesGroupsAndTalents) {
     ASSERT_TRUE(Talents().AddTalentStyle(1));
     Talents().AddTalentRes(10);
