@@ -123,7 +123,8 @@ struct SPassLine {
 inline std::vector<SPassLine> SBenchPassLines(const std::string& log) {
     static const std::regex re(
         R"((World\d+|Center) (?:loop turns|[\d.]+ Hz pass \(level (\d), \d+ tasks?\)) over (\d+\.\d) s: )"
-        R"((\d+) (?:turns|passes at ([\d.]+) Hz of [\d.]+ Hz), period p50 ([\d.]+) p99 ([\d.]+) max ([\d.]+) ms, )"
+        R"((\d+) (?:turns|passes at ([\d.]+) Hz of [\d.]+ Hz), )"
+        R"(period p50 ([\d.]+) p99 ([\d.]+) max ([\d.]+) ms, )"
         R"(duration p50 ([\d.]+) p99 ([\d.]+) max ([\d.]+) ms, players (\d+))");
     std::vector<SPassLine> lines;
     for (auto it = std::sregex_iterator(log.begin(), log.end(), re); it != std::sregex_iterator(); ++it) {

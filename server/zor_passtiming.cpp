@@ -3,19 +3,19 @@
 #include <algorithm>
 #include <cstdio>
 
-// Values below 8 have a bucket each; from 2^e (e >= 3) on, bucket 8 (e - 2) + s holds
-// [2^e (1 + s/8), 2^e (1 + (s + 1)/8)).
+// Values below 32 have a bucket each; from 2^e (e >= 5) on, bucket 32 (e - 4) + s holds
+// [2^e (1 + s/32), 2^e (1 + (s + 1)/32)).
 int SPassTiming::SHistogram::Bucket(uint64_t us) {
     if (us < kSteps) return int(us);
     const int e = 63 - __builtin_clzll(us);
-    const int step = int((us >> (e - 3)) & (kSteps - 1));
-    return std::min(kBuckets - 1, (e - 2) * kSteps + step);
+    const int step = int((us >> (e - kStepBits)) & (kSteps - 1));
+    return std::min(kBuckets - 1, (e - kStepBits + 1) * kSteps + step);
 }
 
 uint64_t SPassTiming::SHistogram::Upper(int bucket) {
     if (bucket < kSteps) return uint64_t(bucket);
-    const int e = bucket / kSteps + 2, step = bucket % kSteps;
-    return (uint64_t(kSteps + step + 1) << (e - 3)) - 1;
+    const int e = bucket / kSteps + kStepBits - 1, step = bucket % kSteps;
+    return (uint64_t(kSteps + step + 1) << (e - kStepBits)) - 1;
 }
 
 void SPassTiming::SHistogram::Add(uint64_t us) {
@@ -30,7 +30,8 @@ uint64_t SPassTiming::SHistogram::Quantile(double q) const {
     uint64_t seen = 0;
     for (int b = 0; b < kBuckets; ++b) {
         seen += m_Counts[size_t(b)];
-        if (seen >= rank) return std::min(Upper(b), m_Max);
+        // The last step is open-ended: its values are read as the largest.
+        if (seen >= rank) return b == kBuckets - 1 ? m_Max : std::min(Upper(b), m_Max);
     }
     return m_Max;
 }

@@ -1,9 +1,10 @@
 // SPassTiming: how one kind of pass ran over a report window: how many ran, the period (from
 // the start of one pass to the start of the next of the same task) and the duration (the
-// pass's own work) of each, in microseconds. Figures go into log-linear histograms (8 steps
-// per power of two, so a quantile is read to within an eighth of its value, and never below
-// it); the largest value is kept exactly. A plain value: its owner (a core's scheduler or its
-// pass report) uses it on the core's thread.
+// pass's own work) of each, in microseconds. Figures go into log-linear histograms (32 steps
+// per power of two, so a quantile is read to within 1/32 of its value, and never below it;
+// values near 2^32 us and above share the last step, read as the largest); the largest value
+// is kept exactly. A plain value: its owner (a core's scheduler or its pass report) uses it on
+// the core's thread.
 #pragma once
 
 #include <array>
@@ -38,11 +39,12 @@ private:
         void Clear() { *this = SHistogram(); }
 
     private:
-        static constexpr int kSteps = 8;  // per power of two
-        static constexpr int kBuckets = kSteps * 40;
+        static constexpr int kStepBits = 5;
+        static constexpr int kSteps = 1 << kStepBits;  // per power of two
+        static constexpr int kBuckets = kSteps * (32 - kStepBits + 1);
         static int Bucket(uint64_t us);
         static uint64_t Upper(int bucket);
-        std::array<uint64_t, kBuckets> m_Counts{};
+        std::array<uint32_t, kBuckets> m_Counts{};  // a window holds far fewer than 2^32 passes
         uint64_t m_Count = 0;
         uint64_t m_Max = 0;
     };

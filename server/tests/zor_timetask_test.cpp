@@ -214,7 +214,7 @@ TEST_F(TimeTaskTest, CallsAreTimedIntoTheirLevel) {
     EXPECT_EQ(slow.Passes(), 7u);  // at 1000..4000 and 1500..3500
     EXPECT_EQ(slow.Period(0.0), 1'000'000u);
     EXPECT_EQ(slow.Period(1.0), 1'000'000u);
-    EXPECT_EQ(slow.Duration(0.0), 319u);  // the upper end of the step holding 300
+    EXPECT_EQ(slow.Duration(0.0), 303u);  // the upper end of the step holding 300
     EXPECT_EQ(slow.Duration(1.0), 1200u);
     EXPECT_EQ(s.GetTiming(1).Passes(), 121u);  // every 25 ms from 1000 to 4000
     s.ClearTiming();
