@@ -259,10 +259,12 @@ private:
                 return "wait 300;friend accept " + Role(partner) + ";ping";
             case kTeam:
                 // A team step too soon after the one before is refused: each is tried again
-                // until its answer comes.
+                // until its answer comes. The inviter's team is made before the center looks at
+                // the partner, who may not be ready for an invitation yet (busy): the invitation
+                // is tried again until the partner holds it, not only until the team is made.
                 if (even) {
-                    if (s.team != 0) return "ping";
-                    return Again(s, "team invite " + Role(partner), "the team");
+                    if (m_State[partner].invited || m_State[partner].joined) return "ping";
+                    return Again(s, "team invite " + Role(partner), "the partner's invitation");
                 }
                 if (s.joined) return "ping";
                 if (m_State[partner].team == 0 || !s.invited) return Wait(s, "the team invitation");
