@@ -1,24 +1,27 @@
 // Fleets of bots against the real server for the load runs: each fleet (up to 2,000 bots) on a
 // thread of its own, grown in waves of 100 as the server's gate admits them, held until every
-// world core has logged a whole minute of its pass timing, then sent away until the world has
-// kicked each one. The run reads the world's pass lines from svrrunnig.log, the bots' ping round
-// trips of the minute and the server's resident memory. It owns its fleets, not the server.
+// world core has logged a whole minute of its pass report, then sent away until the world has
+// kicked each one. The run reads the worlds' 40 Hz pass and loop-turn lines from svrrunnig.log,
+// the world threads' processor and wait times from /proc, the bots' ping round trips of the
+// minute and the server's resident memory. It owns its fleets, not the server.
 // Used on the benchmark program's main thread; the fleets' threads touch only their fleet.
 #pragma once
 
 #include <pthread.h>
-#include <sys/resource.h>
 #include <stdlib.h>
+#include <sys/resource.h>
 
 #include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <ctime>
+#include <filesystem>
 #include <map>
 #include <memory>
 #include <mutex>
 #include <regex>
+#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -105,9 +108,13 @@ private:
     std::thread m_Thread;
 };
 
-// One pass timing line of a world core.
+// One line of a core's pass report: a level of its scheduler (with the passes' rate per task)
+// or, with level -1, the turns of its loop.
 struct SPassLine {
-    std::string world;
+    std::string core;
+    int level = -1;
+    double rate = 0;
+    uint64_t count = 0;  // passes or turns
     double seconds = 0;
     double period[3] = {}, duration[3] = {};  // p50, p99, max, ms
     uint32_t players = 0;
@@ -115,28 +122,81 @@ struct SPassLine {
 
 inline std::vector<SPassLine> SBenchPassLines(const std::string& log) {
     static const std::regex re(
-        R"((World\d+) passes over (\d+\.\d) s: \d+ passes, period p50 ([\d.]+) p99 ([\d.]+) max ([\d.]+) ms, )"
+        R"((World\d+|Center) (?:loop turns|[\d.]+ Hz pass \(level (\d), \d+ tasks?\)) over (\d+\.\d) s: )"
+        R"((\d+) (?:turns|passes at ([\d.]+) Hz of [\d.]+ Hz), )"
+        R"(period p50 ([\d.]+) p99 ([\d.]+) max ([\d.]+) ms, )"
         R"(duration p50 ([\d.]+) p99 ([\d.]+) max ([\d.]+) ms, players (\d+))");
     std::vector<SPassLine> lines;
     for (auto it = std::sregex_iterator(log.begin(), log.end(), re); it != std::sregex_iterator(); ++it) {
         const std::smatch& m = *it;
         SPassLine l;
-        l.world = m[1];
-        l.seconds = std::stod(m[2]);
-        for (int i = 0; i < 3; ++i) l.period[i] = std::stod(m[3 + i]), l.duration[i] = std::stod(m[6 + i]);
-        l.players = uint32_t(std::stoul(m[9]));
+        l.core = m[1];
+        if (m[2].matched) l.level = std::stoi(m[2]), l.rate = std::stod(m[5]);
+        l.seconds = std::stod(m[3]);
+        l.count = std::stoull(m[4]);
+        for (int i = 0; i < 3; ++i) l.period[i] = std::stod(m[6 + i]), l.duration[i] = std::stod(m[9 + i]);
+        l.players = uint32_t(std::stoul(m[12]));
         lines.push_back(l);
     }
     return lines;
 }
 
+// The world pass the load runs judge: the actor set's 40 Hz pass, level 1 of the scheduler; its
+// rate holds within 5% of 40 Hz.
+constexpr int kBenchPassLevel = 1;
+constexpr double kBenchPassHz = 40, kBenchPassRateSlack = 0.05;
+inline bool SBenchRateHolds(double hz) {
+    return hz >= kBenchPassHz * (1 - kBenchPassRateSlack) && hz <= kBenchPassHz * (1 + kBenchPassRateSlack);
+}
+
+// A thread's processor time and its time waiting for a processor (runnable, not running), in
+// nanoseconds, from /proc/<pid>/task/<tid>/schedstat.
+struct SBenchSched {
+    uint64_t runNs = 0, waitNs = 0;
+};
+// The schedstat of each world core's thread of process pid (runner threads "zor-world<N>"),
+// by the core's name ("World<N>").
+inline std::map<std::string, SBenchSched> SBenchWorldThreads(pid_t pid) {
+    namespace fs = std::filesystem;
+    const std::string prefix = "zor-world";
+    std::map<std::string, SBenchSched> out;
+    std::error_code error;
+    for (const auto& task : fs::directory_iterator("/proc/" + std::to_string(pid) + "/task", error)) {
+        std::string name = SBenchSampleServer::Read(task.path() / "comm");
+        if (name.rfind(prefix, 0) != 0) continue;
+        name = "World" + name.substr(prefix.size(),
+                                     name.find_first_not_of("0123456789", prefix.size()) - prefix.size());
+        std::istringstream stat(SBenchSampleServer::Read(task.path() / "schedstat"));
+        SBenchSched& s = out[name];
+        stat >> s.runNs >> s.waitNs;
+    }
+    return out;
+}
+
+// How a world core's thread ran over a hold: its processor time per 40 Hz pass (at the rate
+// the pass line gives) and the shares of the hold it ran and waited for a processor.
+struct SBenchThreadUse {
+    bool seen = false;
+    double cpuMsPerPass = 0, runShare = 0, waitShare = 0;
+};
+inline std::string SBenchThreadText(const SBenchThreadUse& u) {
+    if (!u.seen) return "thread not found";
+    char text[160];
+    std::snprintf(text, sizeof text,
+                  "CPU %.2f ms per 40 Hz pass (%.0f%% of a core), waited for a processor %.1f%%",
+                  u.cpuMsPerPass, 100 * u.runShare, 100 * u.waitShare);
+    return text;
+}
+
 // What a hold measured.
 struct SFleetMinute {
-    // Per world, the pass line of its first whole minute within the hold (whole is false when
-    // the hold ended before the world logged one).
+    // Per world, its 40 Hz pass line and the loop turns' of its first whole minute within the
+    // hold (whole is false when the hold ended before the world logged one), and how its thread
+    // ran over the hold.
     struct SWorld {
-        SPassLine line;
+        SPassLine pass, turns;
         bool whole = false;
+        SBenchThreadUse thread;
     };
     std::map<std::string, SWorld> worlds;
     double rttP50Ms = 0, rttP99Ms = 0;
@@ -155,7 +215,7 @@ public:
     static constexpr uint32_t kHoldMs = 150000;   // the longest a hold waits for its worlds' whole minutes
     static constexpr uint32_t kLeaveMs = 180000;  // every bot out and saved within this
     static constexpr uint32_t kSettleMs = 3000;
-    static constexpr uint32_t kStillReads = 3;  // reads kSettleMs apart that find the memory still
+    static constexpr uint32_t kStillReads = 3;       // reads kSettleMs apart that find the memory still
     static constexpr uint32_t kShutDelayMs = 12000;  // a left session's 10 s, and a second's pass or two
 
     // The fleets' bots follow args (its port, steps and hooks); fleet k numbers its bots from
@@ -183,26 +243,33 @@ public:
     }
 
     // Holds the fleets until every world that logs has logged a minute that began after the
-    // hold did (its second line from now); the figures of that minute.
+    // hold did (its second 40 Hz pass line from now); the figures of that minute, and how the
+    // world threads ran over the hold.
     SFleetMinute Hold() {
         const size_t from = m_Server.File("svrrunnig.log").size();
         std::vector<size_t> rttFrom;
         EachBot([&](const bot::SBot& b) { rttFrom.push_back(b.Stats().rttUs.size()); });
         std::vector<double> cpu0;
         for (auto& f : m_Fleets) cpu0.push_back(f->CpuSeconds());
+        const std::map<std::string, SBenchSched> sched0 = SBenchWorldThreads(m_Server.Pid());
         const auto t0 = std::chrono::steady_clock::now();
-        std::map<std::string, std::vector<SPassLine>> byWorld;
+        // Per world, its 40 Hz pass lines and the loop turns' lines, window by window.
+        std::map<std::string, std::pair<std::vector<SPassLine>, std::vector<SPassLine>>> byWorld;
         Wait(kHoldMs, [&] {
             byWorld.clear();
-            for (const SPassLine& l : SBenchPassLines(m_Server.File("svrrunnig.log").substr(from)))
-                byWorld[l.world].push_back(l);
+            for (const SPassLine& l : SBenchPassLines(m_Server.File("svrrunnig.log").substr(from))) {
+                if (l.core.rfind("World", 0) != 0) continue;
+                if (l.level == kBenchPassLevel) byWorld[l.core].first.push_back(l);
+                if (l.level < 0) byWorld[l.core].second.push_back(l);
+            }
             if (byWorld.empty()) return false;
             for (const auto& [world, lines] : byWorld)
-                if (lines.size() < 2) return false;
+                if (lines.first.size() < 2 || lines.second.size() < 2) return false;
             return true;
         });
         SFleetMinute m;
         m.wallSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+        const std::map<std::string, SBenchSched> sched1 = SBenchWorldThreads(m_Server.Pid());
         for (size_t i = 0; i < m_Fleets.size(); ++i)
             m.busiestCore = std::max(m.busiestCore, (m_Fleets[i]->CpuSeconds() - cpu0[i]) / m.wallSeconds);
         std::vector<uint32_t> rtt;
@@ -211,8 +278,21 @@ public:
             const auto& s = b.Stats().rttUs;
             rtt.insert(rtt.end(), s.begin() + long(std::min(rttFrom[i++], s.size())), s.end());
         });
-        for (const auto& [world, lines] : byWorld)
-            m.worlds[world] = {lines.size() >= 2 ? lines[1] : lines.back(), lines.size() >= 2};
+        for (const auto& [world, lines] : byWorld) {
+            const auto pick = [](const std::vector<SPassLine>& l) {
+                return l.empty() ? SPassLine() : l.size() >= 2 ? l[1] : l.back();
+            };
+            SFleetMinute::SWorld& w = m.worlds[world];
+            w.pass = pick(lines.first);
+            w.turns = pick(lines.second);
+            w.whole = lines.first.size() >= 2 && lines.second.size() >= 2;
+            const auto a = sched0.find(world), b = sched1.find(world);
+            if (a == sched0.end() || b == sched1.end()) continue;
+            const double wallNs = m.wallSeconds * 1e9, runNs = double(b->second.runNs - a->second.runNs);
+            const double passes = w.pass.rate * m.wallSeconds;
+            w.thread = {true, passes > 0 ? runNs / 1e6 / passes : 0, runNs / wallNs,
+                        double(b->second.waitNs - a->second.waitNs) / wallNs};
+        }
         m.pings = rtt.size();
         m.rttP50Ms = bot::SFleetReport::Quantile(rtt, 0.5) / 1e3;
         m.rttP99Ms = bot::SFleetReport::Quantile(std::move(rtt), 0.99) / 1e3;

@@ -6,10 +6,12 @@
 // league (every tenth bot) or join the one of the ten they belong to, hatch a pet, ride a mount
 // and sign up for the battle race; then they run and ping as the load run's bots do until each
 // world has logged a whole minute. After they have left, the same 1,000 only log in and run and
-// ping for a minute: the baseline. Side by side, per world: the pass period and duration
-// p50/p99/max against the 40 Hz pass's budget of 25 ms, the ping round trips, the failures by
-// step, the server's resident memory and the memory per online player (above what the server
-// held before the first wave), with the load average.
+// ping for a minute: the baseline. Side by side, per world: the 40 Hz pass (the actor set's, as
+// the scheduler times the call): its rate and its period and duration p50/p99/max, judged on the
+// rate within 5% of 40 Hz and the period p99 within two periods (50 ms); the world thread's CPU
+// per 40 Hz pass and the share of the hold it waited for a processor; the ping round trips, the
+// failures by step, the server's resident memory and the memory per online player (above what
+// the server held before the first wave), with the load average.
 //   dayscene_bench [--bots=1000]
 // The run skips, with the reason, when the open-file limit cannot carry the bots or the server,
 // the database or the payment stand-in does not start; it exits non-zero when bots fail or do
@@ -31,7 +33,7 @@
 namespace {
 
 constexpr uint32_t kSpareFiles = 200;    // the program's own files besides the bots' sockets
-constexpr double kPassBudgetMs = 25;     // the world pass runs at 40 Hz
+constexpr double kPassP99Ms = 50;        // two periods of the 40 Hz pass
 constexpr uint32_t kSceneMs = 300000;    // every bot through its scene within this
 constexpr uint32_t kPartnerWaits = 150;  // waits of kWaitMs for a partner or an answer
 constexpr uint32_t kWaitMs = 200;
@@ -257,10 +259,12 @@ private:
                 return "wait 300;friend accept " + Role(partner) + ";ping";
             case kTeam:
                 // A team step too soon after the one before is refused: each is tried again
-                // until its answer comes.
+                // until its answer comes. The inviter's team is made before the center looks at
+                // the partner, who may not be ready for an invitation yet (busy): the invitation
+                // is tried again until the partner holds it, not only until the team is made.
                 if (even) {
-                    if (s.team != 0) return "ping";
-                    return Again(s, "team invite " + Role(partner), "the team");
+                    if (m_State[partner].invited || m_State[partner].joined) return "ping";
+                    return Again(s, "team invite " + Role(partner), "the partner's invitation");
                 }
                 if (s.joined) return "ping";
                 if (m_State[partner].team == 0 || !s.invited) return Wait(s, "the team invitation");
@@ -364,7 +368,7 @@ void PrintSides(const SSide& scene, const SSide& base, uint32_t bots, uint64_t b
     const auto line = [](const SSide& side, const std::string& world, int what) {
         const auto at = side.minute.worlds.find(world);
         if (at == side.minute.worlds.end()) return std::string("no minute logged");
-        const SPassLine& l = at->second.line;
+        const SPassLine& l = at->second.pass;
         const double* v = what == 0 ? l.period : l.duration;
         char text[160];
         std::snprintf(text, sizeof text, "p50 %5.1f p99 %5.1f max %6.1f ms%s", v[0], v[1], v[2],
@@ -373,17 +377,28 @@ void PrintSides(const SSide& scene, const SSide& base, uint32_t bots, uint64_t b
     };
     for (const auto& [world, x] : worlds) {
         const auto s = scene.minute.worlds.find(world), b = base.minute.worlds.find(world);
-        std::printf("  %s players %u | %u\n", world.c_str(),
-                    s == scene.minute.worlds.end() ? 0 : s->second.line.players,
-                    b == base.minute.worlds.end() ? 0 : b->second.line.players);
+        const bool inScene = s != scene.minute.worlds.end(), inBase = b != base.minute.worlds.end();
+        std::printf("  %s players %u | %u\n", world.c_str(), inScene ? s->second.pass.players : 0,
+                    inBase ? b->second.pass.players : 0);
+        std::printf("    40 Hz pass rate %.2f Hz | %.2f Hz\n", inScene ? s->second.pass.rate : 0.0,
+                    inBase ? b->second.pass.rate : 0.0);
         std::printf("    period   %s | %s\n", line(scene, world, 0).c_str(), line(base, world, 0).c_str());
         std::printf("    duration %s | %s\n", line(scene, world, 1).c_str(), line(base, world, 1).c_str());
         const auto holds = [&](const SSide& side) {
             const auto at = side.minute.worlds.find(world);
-            return at != side.minute.worlds.end() && at->second.line.period[1] <= kPassBudgetMs ? "holds"
-                                                                                                : "misses";
+            return at != side.minute.worlds.end() && SBenchRateHolds(at->second.pass.rate) &&
+                           at->second.pass.period[1] <= kPassP99Ms
+                       ? "holds"
+                       : "misses";
         };
-        std::printf("    budget 25 ms period (40 Hz): p99 %s | %s\n", holds(scene), holds(base));
+        std::printf("    goal rate within 5%% of 40 Hz, period p99 <= %.0f ms: %s | %s\n", kPassP99Ms,
+                    holds(scene), holds(base));
+        const auto thread = [&](const SSide& side) {
+            const auto at = side.minute.worlds.find(world);
+            return at == side.minute.worlds.end() ? std::string("no minute logged")
+                                                  : SBenchThreadText(at->second.thread);
+        };
+        std::printf("    thread %s | %s\n", thread(scene).c_str(), thread(base).c_str());
     }
     std::printf("  ping round trip p50 %.1f p99 %.1f ms (%zu pings) | p50 %.1f p99 %.1f ms (%zu pings)\n",
                 scene.minute.rttP50Ms, scene.minute.rttP99Ms, scene.minute.pings, base.minute.rttP50Ms,

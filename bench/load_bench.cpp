@@ -2,13 +2,17 @@
 // database, and fleets of bots (one per 2,000, each on a thread of its own) that join in waves of
 // 100, every bot running between two points near the spawn point and pinging twice a second. At
 // 1,000, 2,000 and 4,000 bots in the world the fleets hold until each world has logged a whole
-// minute of its pass timing; then it prints, per world, the pass period and duration p50/p99/max
-// of that minute, the bots' ping round trips in it, the server's resident memory and how much of
-// a core the busiest fleet used. At the end every bot leaves and the server's resident memory
-// once they are all saved and out is set against what it was before the first wave. The goals:
-// 4,000 bots with period p99 <= 100 ms and ping p50 <= 50 ms, 2,000 with period p99 <= 50 ms,
+// minute of its pass report; then it prints, per world, the 40 Hz pass (the actor set's, as the
+// scheduler times the call) of that minute: its rate against 40 Hz, its period and duration
+// p50/p99/max, beside the loop turns' period; the world thread's CPU per 40 Hz pass and the share of
+// the hold it waited for a processor (from /proc), the bots' ping round trips in it, the server's
+// resident memory and how much of a core the busiest fleet used. At the end every bot leaves and
+// the server's resident memory once they are all saved and out is set against what it was before
+// the first wave. The goals, judged on the 40 Hz pass: its rate within 5% of 40 Hz at every count,
+// its period p99 <= 50 ms up to 2,000 bots and <= 100 ms at 4,000, ping p50 <= 50 ms at 4,000,
 // memory back within 10%, no fleet needing more than a core. The load average is printed with
-// every figure.
+// every figure and the wait share with every pass figure, so a figure taken on a busy machine says
+// so.
 //   load_bench [--bots=1000,2000,4000]
 // With ZOR_LOAD_PROBE set, the command it names runs as "<command> before|after <server pid>" at
 // the two memory reads and the run waits for it (bench/heap_probe.sh records the heap between).
@@ -18,6 +22,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <map>
@@ -67,32 +72,49 @@ public:
         const SFleetMinute m = m_Run.Hold();
         std::printf("== %u bots in the world (%s)\n", target, SBenchLoad().c_str());
         if (m.worlds.empty())
-            std::printf("  no world logged its pass timing within %u s\n", SFleetRun::kHoldMs / 1000);
+            std::printf("  no world logged its pass report within %u s\n", SFleetRun::kHoldMs / 1000);
+        SWorst& worst = m_Worst[target];
         for (const auto& [world, w] : m.worlds) {
-            const SPassLine& l = w.line;
-            std::printf("  %s over %.1f s, players %u: period p50 %.1f p99 %.1f max %.1f ms; duration p50 %.1f "
-                        "p99 %.1f max %.1f ms%s\n",
-                        world.c_str(), l.seconds, l.players, l.period[0], l.period[1], l.period[2], l.duration[0],
-                        l.duration[1], l.duration[2], w.whole ? "" : " (not a whole minute of the hold)");
-            m_WorstP99[target] = std::max(m_WorstP99[target], l.period[1]);
+            const SPassLine &p = w.pass, &t = w.turns;
+            std::printf(
+                "  %s over %.1f s, players %u: 40 Hz pass %llu at %.2f Hz, period p50 %.1f p99 %.1f max %.1f "
+                "ms, duration p50 %.2f p99 %.2f max %.1f ms; loop turns period p99 %.2f max %.1f ms%s\n",
+                world.c_str(), p.seconds, p.players, static_cast<unsigned long long>(p.count), p.rate,
+                p.period[0], p.period[1], p.period[2], p.duration[0], p.duration[1], p.duration[2],
+                t.period[1], t.period[2], w.whole ? "" : " (not a whole minute of the hold)");
+            std::printf("  %s thread over the %.0f s hold: %s\n", world.c_str(), m.wallSeconds,
+                        SBenchThreadText(w.thread).c_str());
+            worst.p99 = std::max(worst.p99, p.period[1]);
+            if (std::abs(p.rate - kBenchPassHz) >= std::abs(worst.rate - kBenchPassHz)) worst.rate = p.rate;
+            worst.wait = std::max(worst.wait, w.thread.waitShare);
         }
-        m_RttP50[target] = m.rttP50Ms;
-        std::printf("  ping round trip p50 %.1f ms p99 %.1f ms (%zu pings in %.0f s, %.2f per bot a second)\n",
-                    m.rttP50Ms, m.rttP99Ms, m.pings, m.wallSeconds, double(m.pings) / m.wallSeconds / double(target));
-        std::printf("  server resident %.1f MB; %zu fleets of up to %u bots, the busiest used %.2f of a core\n",
-                    double(m.residentKb) / 1024, m_Run.Fleets(), SFleetRun::kPerFleet, m.busiestCore);
+        worst.seen = !m.worlds.empty();
+        worst.rttP50 = m.rttP50Ms;
+        std::printf(
+            "  ping round trip p50 %.1f ms p99 %.1f ms (%zu pings in %.0f s, %.2f per bot a second)\n",
+            m.rttP50Ms, m.rttP99Ms, m.pings, m.wallSeconds, double(m.pings) / m.wallSeconds / double(target));
+        std::printf(
+            "  server resident %.1f MB; %zu fleets of up to %u bots, the busiest used %.2f of a core\n",
+            double(m.residentKb) / 1024, m_Run.Fleets(), SFleetRun::kPerFleet, m.busiestCore);
         std::printf("  bots failed %u, disconnects %u\n", m_Run.Failed(), m_Run.Disconnects());
         std::fflush(stdout);
     }
 
-    bool Leave(uint32_t bots) { return m_Run.Leave(kChannelEmptyMs + kChannelStepMs * (bots / kChannelPlayers)); }
+    bool Leave(uint32_t bots) {
+        return m_Run.Leave(kChannelEmptyMs + kChannelStepMs * (bots / kChannelPlayers));
+    }
 
-    const std::map<uint32_t, double>& WorstP99() const { return m_WorstP99; }
-    const std::map<uint32_t, double>& RttP50() const { return m_RttP50; }
+    // Of the worlds at one count: the 40 Hz pass's largest period p99, the rate farthest from
+    // 40 Hz, the largest share of the hold a world thread waited, and the ping p50.
+    struct SWorst {
+        bool seen = false;
+        double p99 = 0, rate = kBenchPassHz, wait = 0, rttP50 = 0;
+    };
+    const std::map<uint32_t, SWorst>& Worst() const { return m_Worst; }
 
 private:
     SFleetRun m_Run;
-    std::map<uint32_t, double> m_WorstP99, m_RttP50;
+    std::map<uint32_t, SWorst> m_Worst;
 };
 
 // Runs the probe command of ZOR_LOAD_PROBE, if any, at point of the server's run.
@@ -165,16 +187,26 @@ int main(int argc, char** argv) {
     const bool out = run.Leave(most);
     const uint64_t afterKb = server.ResidentKb();
     Probe("after", server.Pid());
-    std::printf("== after every bot left%s (%s)\n  server resident %.1f MB against %.1f MB before the first wave: "
-                "%.2fx (goal within 1.10x)\n",
-                out ? "" : " (not every kick seen in time)", SBenchLoad().c_str(), double(afterKb) / 1024,
-                double(beforeKb) / 1024, beforeKb != 0 ? double(afterKb) / double(beforeKb) : 0.0);
-    std::printf("== against the goals\n");
-    for (const auto& [n, p99] : run.WorstP99()) {
-        const double goal = n >= 4000 ? 100 : n >= 2000 ? 50 : 0;
-        if (goal > 0) std::printf("  %u bots: worst world period p99 %.1f ms (goal <= %.0f ms)\n", n, p99, goal);
+    std::printf(
+        "== after every bot left%s (%s)\n  server resident %.1f MB against %.1f MB before the first wave: "
+        "%.2fx (goal within 1.10x)\n",
+        out ? "" : " (not every kick seen in time)", SBenchLoad().c_str(), double(afterKb) / 1024,
+        double(beforeKb) / 1024, beforeKb != 0 ? double(afterKb) / double(beforeKb) : 0.0);
+    std::printf("== against the goals (40 Hz pass; %s)\n", SBenchLoad().c_str());
+    for (const auto& [n, w] : run.Worst()) {
+        if (!w.seen) {
+            std::printf("  %u bots: no pass report: misses\n", n);
+            continue;
+        }
+        const double goal = n > 2000 ? 100 : 50;
+        std::printf(
+            "  %u bots: rate %.2f Hz (goal within 5%% of 40 Hz) %s; period p99 %.1f ms (goal <= %.0f ms) %s; "
+            "world threads waited for a processor up to %.1f%% of the hold\n",
+            n, w.rate, SBenchRateHolds(w.rate) ? "holds" : "misses", w.p99, goal,
+            w.p99 <= goal ? "holds" : "misses", 100 * w.wait);
+        if (n >= 4000)
+            std::printf("  %u bots: ping p50 %.1f ms (goal <= 50 ms) %s\n", n, w.rttP50,
+                        w.rttP50 <= 50 ? "holds" : "misses");
     }
-    for (const auto& [n, p50] : run.RttP50())
-        if (n >= 4000) std::printf("  %u bots: ping p50 %.1f ms (goal <= 50 ms)\n", n, p50);
     return ok && out ? 0 : 1;
 }

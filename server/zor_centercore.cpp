@@ -222,12 +222,15 @@ void SCenterCore::Routine() {
 }
 
 void SCenterCore::Breathe(const std::atomic<uint32_t>* stopFlag) {
+    m_PassReport.SetName("Center");
     while (stopFlag->load() == 0) {
         if (IsQuitRequested() != 0) {
             Log("Center Begin shutdown");
             return;
         }
+        const uint64_t start = SGetMicroSecondes();
         Routine();
+        EndTurn(start, m_ModuleMgr.GetLoginGate().GetPlayersInWorlds());
         SThreadYield();
     }
     RequestQuit();

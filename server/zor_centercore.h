@@ -37,7 +37,8 @@ public:
     void StartupLoop(const std::atomic<uint32_t>* stopFlag);
     // One pass.
     void Routine();
-    // Passes until the stop flag or the quit flag.
+    // Passes until the stop flag or the quit flag, each a turn of the pass report, whose lines
+    // are logged once a minute while players are in the worlds.
     void Breathe(const std::atomic<uint32_t>* stopFlag);
     void ShutdownLoop();
     void Unit();

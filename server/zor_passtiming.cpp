@@ -3,19 +3,19 @@
 #include <algorithm>
 #include <cstdio>
 
-// Values below 8 have a bucket each; from 2^e (e >= 3) on, bucket 8 (e - 2) + s holds
-// [2^e (1 + s/8), 2^e (1 + (s + 1)/8)).
+// Values below 32 have a bucket each; from 2^e (e >= 5) on, bucket 32 (e - 4) + s holds
+// [2^e (1 + s/32), 2^e (1 + (s + 1)/32)).
 int SPassTiming::SHistogram::Bucket(uint64_t us) {
     if (us < kSteps) return int(us);
     const int e = 63 - __builtin_clzll(us);
-    const int step = int((us >> (e - 3)) & (kSteps - 1));
-    return std::min(kBuckets - 1, (e - 2) * kSteps + step);
+    const int step = int((us >> (e - kStepBits)) & (kSteps - 1));
+    return std::min(kBuckets - 1, (e - kStepBits + 1) * kSteps + step);
 }
 
 uint64_t SPassTiming::SHistogram::Upper(int bucket) {
     if (bucket < kSteps) return uint64_t(bucket);
-    const int e = bucket / kSteps + 2, step = bucket % kSteps;
-    return (uint64_t(kSteps + step + 1) << (e - 3)) - 1;
+    const int e = bucket / kSteps + kStepBits - 1, step = bucket % kSteps;
+    return (uint64_t(kSteps + step + 1) << (e - kStepBits)) - 1;
 }
 
 void SPassTiming::SHistogram::Add(uint64_t us) {
@@ -30,35 +30,28 @@ uint64_t SPassTiming::SHistogram::Quantile(double q) const {
     uint64_t seen = 0;
     for (int b = 0; b < kBuckets; ++b) {
         seen += m_Counts[size_t(b)];
-        if (seen >= rank) return std::min(Upper(b), m_Max);
+        // The last step is open-ended: its values are read as the largest.
+        if (seen >= rank) return b == kBuckets - 1 ? m_Max : std::min(Upper(b), m_Max);
     }
     return m_Max;
 }
 
-bool SPassTiming::Pass(uint64_t start, uint64_t end, uint32_t players, std::string& line) {
-    if (m_WindowStart == 0) m_WindowStart = start;
-    if (m_LastStart != 0) m_Period.Add(start - m_LastStart);
-    m_LastStart = start;
+void SPassTiming::Pass(uint64_t previous, uint64_t start, uint64_t end) {
+    if (previous != 0) m_Period.Add(start >= previous ? start - previous : 0);
     m_Duration.Add(end >= start ? end - start : 0);
-    m_Players = std::max(m_Players, players);
-    if (end - m_WindowStart < kWindowUs) return false;
-    const bool report = players != 0;
-    if (report) line = Line(end - m_WindowStart);
-    m_Period.Clear();
-    m_Duration.Clear();
-    m_WindowStart = end;
-    m_Players = 0;
-    return report;
 }
 
-std::string SPassTiming::Line(uint64_t windowUs) const {
-    char text[320];
+void SPassTiming::Clear() {
+    m_Period.Clear();
+    m_Duration.Clear();
+}
+
+std::string SPassTiming::Figures() const {
+    char text[160];
     auto ms = [](uint64_t us) { return double(us) / 1000; };
     std::snprintf(text, sizeof text,
-                  "%s passes over %.1f s: %llu passes, period p50 %.3f p99 %.3f max %.3f ms, "
-                  "duration p50 %.3f p99 %.3f max %.3f ms, players %u",
-                  m_Name, double(windowUs) / 1e6, static_cast<unsigned long long>(m_Duration.Count()),
-                  ms(Period(0.5)), ms(Period(0.99)), ms(m_Period.Max()), ms(Duration(0.5)),
-                  ms(Duration(0.99)), ms(m_Duration.Max()), m_Players);
+                  "period p50 %.3f p99 %.3f max %.3f ms, duration p50 %.3f p99 %.3f max %.3f ms",
+                  ms(Period(0.5)), ms(Period(0.99)), ms(Period(1.0)), ms(Duration(0.5)), ms(Duration(0.99)),
+                  ms(Duration(1.0)));
     return text;
 }

@@ -1,59 +1,53 @@
-// SPassTiming: how a core's passes ran: the period (from the start of one pass to the start of
-// the next) and the duration (the pass's own work) of every pass, in microseconds, and the most
-// players the core served, over one report window. Figures go into log-linear histograms (8
-// steps per power of two, so a quantile is read to within an eighth of its value, and never
-// below it); the largest value is kept exactly. Once a window of 60 s has passed and players
-// are online, Pass hands back the window's line and starts the next. One per core, used on
-// that core's thread.
+// SPassTiming: how one kind of pass ran over a report window: how many ran, the period (from
+// the start of one pass to the start of the next of the same task) and the duration (the
+// pass's own work) of each, in microseconds. Figures go into log-linear histograms (32 steps
+// per power of two, so a quantile is read to within 1/32 of its value, and never below it;
+// values near 2^32 us and above share the last step, read as the largest); the largest value
+// is kept exactly. A plain value: its owner (a core's scheduler or its pass report) uses it on
+// the core's thread.
 #pragma once
 
 #include <array>
 #include <cstdint>
 #include <string>
 
+// The microsecond clock the pass timing reads; tests pass their own.
+using SMicroClock = uint64_t (*)();
+
 class SPassTiming {
 public:
-    static constexpr uint64_t kWindowUs = 60'000'000;
+    // A pass that ran from start to end (microseconds); previous is the start of the pass
+    // before it of the same task, 0 for its first, which adds no period.
+    void Pass(uint64_t previous, uint64_t start, uint64_t end);
+    void Clear();
 
-    // The pass that started at start and ended at end (microseconds) with players online at
-    // its end. True, with the window's line in line, when this pass closes a window and
-    // players are online; a window closed without players is dropped.
-    bool Pass(uint64_t start, uint64_t end, uint32_t players, std::string& line);
-
-    // The quantile q (0..1) of the window's periods or durations, in microseconds: the upper
-    // end of the step holding it; 0 without passes.
+    uint64_t Passes() const { return m_Duration.Count(); }
+    // The quantile q (0..1) of the periods or durations, in microseconds: the upper end of the
+    // step holding it, the largest value itself for q = 1; 0 without any.
     uint64_t Period(double q) const { return m_Period.Quantile(q); }
     uint64_t Duration(double q) const { return m_Duration.Quantile(q); }
 
-    // The name that begins the lines (the core's).
-    void SetName(const char* name) { m_Name = name; }
+    // "period p50 P p99 P max P ms, duration p50 D p99 D max D ms", in milliseconds.
+    std::string Figures() const;
 
 private:
-    // The window's line: its length, passes, period and duration p50/p99/max in
-    // milliseconds and the most players online.
-    std::string Line(uint64_t windowUs) const;
-
     class SHistogram {
     public:
         void Add(uint64_t us);
         uint64_t Quantile(double q) const;
-        uint64_t Max() const { return m_Max; }
         uint64_t Count() const { return m_Count; }
         void Clear() { *this = SHistogram(); }
 
     private:
-        static constexpr int kSteps = 8;  // per power of two
-        static constexpr int kBuckets = kSteps * 40;
+        static constexpr int kStepBits = 5;
+        static constexpr int kSteps = 1 << kStepBits;  // per power of two
+        static constexpr int kBuckets = kSteps * (32 - kStepBits + 1);
         static int Bucket(uint64_t us);
         static uint64_t Upper(int bucket);
-        std::array<uint64_t, kBuckets> m_Counts{};
+        std::array<uint32_t, kBuckets> m_Counts{};  // a window holds far fewer than 2^32 passes
         uint64_t m_Count = 0;
         uint64_t m_Max = 0;
     };
 
-    const char* m_Name = "";
     SHistogram m_Period, m_Duration;
-    uint64_t m_WindowStart = 0;  // start of the window's first pass; 0 before the first pass
-    uint64_t m_LastStart = 0;
-    uint32_t m_Players = 0;
 };

@@ -131,6 +131,12 @@ void SServerCore::Drain(IProcedure* proc) {
     }
 }
 
+void SServerCore::EndTurn(uint64_t start, uint32_t players) {
+    std::vector<std::string> lines;
+    if (!m_PassReport.Turn(start, SGetMicroSecondes(), players, m_Scheduler, lines)) return;
+    for (const std::string& line : lines) m_Loger.SysDbgLog(line.c_str(), 17, 3, 0);
+}
+
 void SServerCore::ProcessDBRet() {
     Drain(m_Main.data);
     for (const SChannels& child : m_Children) Drain(child.data);

@@ -15,6 +15,7 @@
 #include "runtime/zor_compressor.h"
 #include "script/zor_scriptenv.h"
 #include "server/zor_efstat.h"
+#include "server/zor_passreport.h"
 #include "server/zor_runner.h"
 #include "server/zor_runnerloger.h"
 #include "server/zor_timetask.h"
@@ -77,6 +78,9 @@ public:
 protected:
     // The core's module manager takes one result; the caller releases it.
     virtual void DispatchDbRet(IProcResult* result) = 0;
+    // Ends a turn of the core's pass loop that began at start (SGetMicroSecondes) with players
+    // online; logs the pass report's lines when the turn closes a window.
+    void EndTurn(uint64_t start, uint32_t players);
 
     struct SChannels {
         IProcedure* data = nullptr;
@@ -93,6 +97,7 @@ protected:
     SLogicRunnerLoger m_Loger;
     SSvrScriptLoger m_ScriptPrinter;
     SEfStatMgr m_EfStat;
+    SPassReport m_PassReport;  // named and fed by the derived core's pass loop
     uint32_t m_RandSeed;
     ICoreCfgList* m_CfgList = nullptr;
 

@@ -6,8 +6,10 @@
 
 const int64_t g_TimeScheduleTime[kTimeTaskLevels] = {10, 25, 41, 50, 100, 200, 300, 500, 1000};
 
-STimeTaskScheduler::STimeTaskScheduler(SMilliClock clock)
-    : m_Samples(clock), m_Clock(clock != nullptr ? clock : SGetMilliSecondes) {
+STimeTaskScheduler::STimeTaskScheduler(SMilliClock clock, SMicroClock passClock)
+    : m_Samples(clock),
+      m_Clock(clock != nullptr ? clock : SGetMilliSecondes),
+      m_PassClock(passClock != nullptr ? passClock : SGetMicroSecondes) {
     for (uint32_t i = 0; i < kTimeTaskLevels; ++i) m_Levels[i].period = g_TimeScheduleTime[i];
     m_Start = m_Clock();
     m_Samples.Init(10, 5000);
@@ -15,7 +17,7 @@ STimeTaskScheduler::STimeTaskScheduler(SMilliClock clock)
 
 bool STimeTaskScheduler::RegTimeTask(uint32_t level, STimeTaskProc callback, void* argument) {
     if (level >= kTimeTaskLevels) return false;
-    m_Levels[level].tasks.push_back({callback, argument, 0});
+    m_Levels[level].tasks.push_back({callback, argument, 0, 0});
     return true;
 }
 
@@ -51,15 +53,23 @@ void STimeTaskScheduler::Breathe(uint32_t withSamples) {
             uint32_t now = Now();
             int64_t elapsed = static_cast<int32_t>(now - level.tasks[i].stamp);
             if (elapsed < level.period) continue;
-            uint32_t begin = sampling ? m_Clock() : 0;
+            const uint64_t begin = m_PassClock();
             level.tasks[i].callback(level.tasks[i].argument);
+            const uint64_t end = m_PassClock();
+            STask& task = level.tasks[i];  // after the call, which may have moved the records
+            level.timing.Pass(task.lastCall, begin, end);
+            task.lastCall = begin;
             if (sampling)
                 m_Samples.PushData(static_cast<int32_t>(i), static_cast<int32_t>(l),
-                                   static_cast<int32_t>(m_Clock() - begin));
-            level.tasks[i].stamp = now - static_cast<uint32_t>(elapsed % level.period);
+                                   static_cast<int32_t>((end - begin) / 1000));
+            task.stamp = now - static_cast<uint32_t>(elapsed % level.period);
         }
     }
     if (sampling) m_Samples.OutputData("LogicBreathe", SGetCenterComShrData(kCShrBreatheThreshold));
+}
+
+void STimeTaskScheduler::ClearTiming() {
+    for (SLevel& level : m_Levels) level.timing.Clear();
 }
 
 bool SRegTimeTask(uint32_t level, STimeTaskProc callback, void* argument) {

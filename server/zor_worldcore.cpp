@@ -121,8 +121,7 @@ void SWorldCore::StartupLoop(const std::atomic<uint32_t>* stopFlag) {
 }
 
 void SWorldCore::Breathe(const std::atomic<uint32_t>* stopFlag) {
-    m_PassTiming.SetName(m_Name);
-    std::string line;
+    m_PassReport.SetName(m_Name);
     while (stopFlag->load() == 0) {
         const uint64_t start = SGetMicroSecondes();
         m_EfStat.BeginFrame();
@@ -143,8 +142,7 @@ void SWorldCore::Breathe(const std::atomic<uint32_t>* stopFlag) {
             m_Scheduler.Breathe(1);
         }
         m_EfStat.EndFrame();
-        if (m_PassTiming.Pass(start, SGetMicroSecondes(), m_ModuleMgr.GetPlayerNum(), line))
-            m_Loger.SysDbgLog(line.c_str(), 17, 3, 0);
+        EndTurn(start, m_ModuleMgr.GetPlayerNum());
         SThreadYield();
     }
 }

@@ -10,7 +10,6 @@
 #include <string>
 
 #include "server/zor_corecfglist.h"
-#include "server/zor_passtiming.h"
 #include "server/zor_servercore.h"
 #include "server/zor_worldcomm.h"
 #include "server/zor_worldmodulemgr.h"
@@ -39,8 +38,8 @@ public:
     bool Init();
     // Waits until every module is ready (or the stop flag rises), then reports ready.
     void StartupLoop(const std::atomic<uint32_t>* stopFlag);
-    // Passes until the stop flag rises: each one a frame of the efficiency statistics, timed,
-    // with a line of the pass timing logged once a minute while players are online.
+    // Passes until the stop flag rises: each one a frame of the efficiency statistics and a
+    // turn of the pass report, whose lines are logged once a minute while players are online.
     void Breathe(const std::atomic<uint32_t>* stopFlag);
     void ShutdownLoop();
     void Unit();
@@ -63,7 +62,6 @@ private:
     char m_Name[64] = {};
     SWorldModuleMgr m_ModuleMgr;
     SWorldCommunication m_Communication;
-    SPassTiming m_PassTiming;
     std::unique_ptr<ICoreCfgList> m_OwnCfgList;  // the table list this core reads
 };
 

@@ -13,10 +13,15 @@ namespace {
 
 using namespace std::string_literals;
 
-// The scheduler's clock: the test moves it.
+// The scheduler's clocks, milliseconds for its periods and microseconds for its timing: the
+// test moves them.
 uint32_t g_now = 0;
 uint32_t FakeClock() {
     return g_now;
+}
+uint64_t g_us = 0;
+uint64_t FakeMicroClock() {
+    return g_us;
 }
 
 // Each task records the relative times (clock less the Start time) of its runs.
@@ -152,16 +157,23 @@ TEST_F(TimeTaskTest, TasksAddedDuringAPass) {
     EXPECT_EQ(late.times, (std::vector<uint32_t>{1000, 2000}));
 }
 
-// With slot 6754 on, a breathing core samples its tasks and writes them under "LogicBreathe"
-// into the log database once the sample period has passed.
+// With slot 6754 on, a breathing core samples its tasks (in whole milliseconds of their
+// timed calls) and writes them under "LogicBreathe" into the log database once the sample
+// period has passed.
 TEST_F(TimeTaskTest, SamplesArePrintedWhenSwitchedOn) {
     zortest::STestWorldCore core;
     zortest::SRecordingProc log;
     core.SetDBProcs(nullptr, &log);
     zortest::SOnCore on(&core);
-    STimeTaskScheduler s(FakeClock);
+    STimeTaskScheduler s(FakeClock, FakeMicroClock);
+    g_us = 1;
     s.RegTimeTask(
-        8, [](void*) { g_now += 7; }, nullptr);
+        8,
+        [](void*) {
+            g_now += 7;
+            g_us += 7900;
+        },
+        nullptr);
     SChgCenterComShrData(kCShrBreatheSamples, 1);
     SChgCenterComShrData(kCShrBreatheThreshold, 5);
     g_now = 10000;
@@ -174,6 +186,40 @@ TEST_F(TimeTaskTest, SamplesArePrintedWhenSwitchedOn) {
     g_now += 6000;
     s.Breathe(1);  // switched off: nothing more
     EXPECT_EQ(log.calls.size(), 1u);
+}
+
+// Each call is a pass of its level, timed on the microsecond clock: two tasks of one level,
+// spread half a period apart, each give periods of the whole period, from the task's own call
+// before; the first call of a task gives none.
+TEST_F(TimeTaskTest, CallsAreTimedIntoTheirLevel) {
+    STimeTaskScheduler s(FakeClock, FakeMicroClock);
+    static const uint64_t kCallUs[2] = {300, 1200};
+    static uint32_t taskOf[2] = {0, 1};
+    for (uint32_t& t : taskOf)
+        s.RegTimeTask(
+            8, [](void* arg) { g_us += kCallUs[*static_cast<uint32_t*>(arg)]; }, &t);
+    s.RegTimeTask(
+        1, [](void*) {}, nullptr);
+    g_now = 0;
+    s.Start();
+    for (uint32_t t = 1; t <= 4000; ++t) {
+        g_now = t;
+        g_us = uint64_t(t) * 1000;
+        s.Breathe(0);
+    }
+    EXPECT_EQ(s.GetTaskCount(8), 2u);
+    EXPECT_EQ(s.GetTaskCount(0), 0u);
+    EXPECT_EQ(s.GetTaskCount(9), 0u);
+    const SPassTiming& slow = s.GetTiming(8);
+    EXPECT_EQ(slow.Passes(), 7u);  // at 1000..4000 and 1500..3500
+    EXPECT_EQ(slow.Period(0.0), 1'000'000u);
+    EXPECT_EQ(slow.Period(1.0), 1'000'000u);
+    EXPECT_EQ(slow.Duration(0.0), 303u);  // the upper end of the step holding 300
+    EXPECT_EQ(slow.Duration(1.0), 1200u);
+    EXPECT_EQ(s.GetTiming(1).Passes(), 121u);  // every 25 ms from 1000 to 4000
+    s.ClearTiming();
+    EXPECT_EQ(s.GetTiming(8).Passes(), 0u);
+    EXPECT_EQ(s.GetTiming(8).Period(1.0), 0u);
 }
 
 }  // namespace
