@@ -117,6 +117,21 @@ TEST(IPCStream, DirectionsAreCrosswiseAndCloseRemovesOnlyWhatItCreated) {
     EXPECT_EQ(SShmOpen((name + "_RD").c_str()), -1);
 }
 
+// One opener at a time: a second consumer would take the first one's packets.
+TEST(IPCStream, ASecondOpenerIsRefusedWhileTheFirstHoldsTheStream) {
+    std::string name = zortest::FreeShmName();
+    ASSERT_FALSE(name.empty());
+    SIPCStream creator, first, second;
+    ASSERT_TRUE(creator.Create(name.c_str(), kSegment, kMaxPacket));
+    EXPECT_EQ(SIPCStream::HeldBy(name.c_str()), 0);
+    ASSERT_TRUE(first.Open(name.c_str()));
+    EXPECT_EQ(SIPCStream::HeldBy(name.c_str()), getpid());
+    EXPECT_FALSE(second.Open(name.c_str()));
+    first.Close();
+    EXPECT_EQ(SIPCStream::HeldBy(name.c_str()), 0);
+    EXPECT_TRUE(second.Open(name.c_str()));
+}
+
 TEST(IPCStream, CreatingAgainTakesTheSegmentsAndEmptiesTheirRings) {
     std::string name = zortest::FreeShmName();
     ASSERT_FALSE(name.empty());
@@ -171,7 +186,7 @@ TEST(IPCStream, CreateFailures) {
         s.Close();
         // Nothing is left under the names either attempt used.
         for (const char* suffix : {"_", "_WR", "_RD"})
-            EXPECT_TRUE(zortest::ShmKeyFree(SShmNameKey(name.c_str()) + SShmNameKey(suffix))) << c.what;
+            EXPECT_TRUE(zortest::ShmKeyFree(zortest::ShmSegmentKey(name, suffix))) << c.what;
     }
 }
 
