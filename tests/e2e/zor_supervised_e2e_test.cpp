@@ -29,7 +29,7 @@ protected:
         if (!zortest::NeedDb()) GTEST_SKIP();
         // No start-up file: the configuration can only come from the supervisor.
         std::filesystem::remove(run.Path("svrstartup.ini"));
-        ASSERT_TRUE(sup.Create(run.Name().c_str()));
+        ASSERT_TRUE(sup.CreateFor(run.Dir().c_str()));
         ASSERT_TRUE(run.Start("-d"));
         ASSERT_EQ(run.WaitExit(10000), 0);
         SSupMessage linked;
