@@ -217,14 +217,14 @@ TEST_F(BridgeTest, LongMessagesGoInPiecesOf2048Bytes) {
     }
 }
 
-TEST_F(BridgeTest, StartupLogLinesGoToTheSupervisorWhileLinked) {
+TEST_F(BridgeTest, StartupLogLinesGoToTheSupervisorAndTheFileWhileLinked) {
     SOpenStartupLog("./svrstartup.log");
     SWriteStartupLog("InitDB.Init failed");
     SCloseStartupLog();
     SSupMessage m;
     ASSERT_TRUE(m_Dir.sup.WaitFor("InitDB.Init failed", kWaitMs, &m));
     EXPECT_EQ(SSupervisor::Attr(m.xml, "EvtID"), "1101");
-    EXPECT_EQ(zortest::ReadFile("./svrstartup.log"), "");
+    EXPECT_NE(zortest::ReadFile("./svrstartup.log").find(" -> InitDB.Init failed"), std::string::npos);
 }
 
 // A bridge that another server has open already is not shared: start-up names the holder
