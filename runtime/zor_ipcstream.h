@@ -28,8 +28,8 @@ public:
     // Attaches to the rings a creator laid out; false when either segment is missing, not
     // our own, already held by another opener (HeldBy) or holds no ring that fits it.
     bool Open(const char* name);
-    // The process that has name's stream open on the opening side besides its creator: the
-    // last to attach to a segment that two processes share; 0 when none does.
+    // The process that has name's stream open on the opening side: the last process other than
+    // the creator to attach to a segment that two attachments share (SShmHolder); 0 when none.
     static pid_t HeldBy(const char* name);
     // One packet into the send ring; false when it does not fit now.
     bool SendPak(const void* data, uint32_t len);

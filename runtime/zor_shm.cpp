@@ -111,7 +111,9 @@ pid_t SShmHolder(const char* name) {
     key_t key = SShmNameKey(name);
     if (key == IPC_PRIVATE) return 0;
     shmid_ds info{};
-    if (!OwnSegment(shmget(key, 0, kMode), &info) || info.shm_nattch < 2) return 0;
+    // The creator attaching again, or a child of its inheriting the attachment, holds nothing.
+    if (!OwnSegment(shmget(key, 0, kMode), &info) || info.shm_nattch < 2 || info.shm_lpid == info.shm_cpid)
+        return 0;
     return info.shm_lpid;
 }
 

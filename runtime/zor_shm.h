@@ -21,9 +21,10 @@ int SShmCreate(const char* name, uint32_t size);
 // The existing segment of the name's key when it is our own and records no other name; -1
 // otherwise.
 int SShmOpen(const char* name);
-// The process that attached last to our own segment of the name's key while at least two
-// processes have it attached (its creator and another); 0 when fewer do or there is none.
-// Reads the segment's state without attaching to it.
+// The process other than the creator that attached last to our own segment of the name's key,
+// while at least two attachments exist (the creator's and its); 0 when fewer do, the creator
+// attached last (also by forking) or there is none. Reads the segment's state without
+// attaching to it.
 pid_t SShmHolder(const char* name);
 // Size in bytes of our own segment id (the name's record included); 0 for -1, a failure or
 // a segment not our own.

@@ -11,6 +11,7 @@
 #include <unordered_map>
 #include <utility>
 
+#include "zor_childhold.h"
 #include "zor_shmnames.h"
 
 namespace {
@@ -112,8 +113,9 @@ TEST(Shm, ASegmentWithoutRecordIsOpenedOnItsKey) {
     EXPECT_EQ(SShmCreate(name.c_str(), 16), -1);
 }
 
-// The holder is the last process to attach while two are attached: the creator and one more.
-TEST(Shm, HolderIsTheSecondAttachment) {
+// The holder is another process attached beside the creator; the creator attaching again, or
+// a child of its that inherits the attachment, is none.
+TEST(Shm, HolderIsAnotherProcessAttachedBesideTheCreator) {
     std::string name = zortest::FreeShmName();
     ASSERT_FALSE(name.empty());
     EXPECT_EQ(SShmHolder(name.c_str()), 0);  // no segment
@@ -122,12 +124,22 @@ TEST(Shm, HolderIsTheSecondAttachment) {
     RawSegment guard(id);
     void* creator = SShmMap(id);
     ASSERT_NE(creator, nullptr);
+    void* again = SShmMap(id);
+    ASSERT_NE(again, nullptr);
     EXPECT_EQ(SShmHolder(name.c_str()), 0);
-    void* other = SShmMap(id);
-    ASSERT_NE(other, nullptr);
-    EXPECT_EQ(SShmHolder(name.c_str()), getpid());
-    SShmUnmap(other);
-    EXPECT_EQ(SShmHolder(name.c_str()), 0);
+    {
+        zortest::SChildHold forked([] { return true; });  // keeps the creator's attachments
+        ASSERT_TRUE(forked.Taken());
+        EXPECT_EQ(SShmHolder(name.c_str()), 0);
+    }
+    SShmUnmap(again);
+    {
+        zortest::SChildHold other([&] { return SShmMap(SShmOpen(name.c_str())) != nullptr; });
+        ASSERT_TRUE(other.Taken());
+        EXPECT_EQ(SShmHolder(name.c_str()), other.Pid());
+        other.Release();
+        EXPECT_EQ(SShmHolder(name.c_str()), 0);
+    }
     SShmUnmap(creator);
 }
 

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "db/zor_procstat.h"
+#include "runtime/tests/zor_childhold.h"
 #include "server/zor_centershrdata.h"
 #include "server/zor_scriptapi.h"
 #include "server/zor_startuplog.h"
@@ -232,18 +233,21 @@ TEST_F(BridgeTest, StartupLogLinesGoToTheSupervisorAndTheFileWhileLinked) {
 TEST(BridgeHeld, AnotherServersBridgeIsRefusedAndTheHolderNamed) {
     BridgeDir dir(true);
     const std::string name = SGlobalServices::BridgeName(dir.Path().c_str());
-    SIPCStream holder;
-    ASSERT_TRUE(holder.Open(name.c_str()));
+    zortest::SChildHold holder([&] {
+        static SIPCStream opened;  // open until the child ends
+        return opened.Open(name.c_str());
+    });
+    ASSERT_TRUE(holder.Taken());
     SOpenStartupLog("./svrstartup.log");
     SGlobalServices bridge;
     EXPECT_FALSE(bridge.Init());
     EXPECT_FALSE(bridge.IsLinked());
     SCloseStartupLog();
     EXPECT_NE(zortest::ReadFile("./svrstartup.log")
-                  .find("Bridge " + name + " is held by another server (process " + std::to_string(getpid())),
+                  .find("Bridge " + name + " is held by another server (process " + std::to_string(holder.Pid())),
               std::string::npos)
         << zortest::ReadFile("./svrstartup.log");
-    holder.Close();
+    holder.Release();
     EXPECT_TRUE(bridge.Init());
     EXPECT_TRUE(bridge.IsLinked());
 }
