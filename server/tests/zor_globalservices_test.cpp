@@ -243,9 +243,10 @@ TEST(BridgeHeld, AnotherServersBridgeIsRefusedAndTheHolderNamed) {
     EXPECT_FALSE(bridge.Init());
     EXPECT_FALSE(bridge.IsLinked());
     SCloseStartupLog();
-    EXPECT_NE(zortest::ReadFile("./svrstartup.log")
-                  .find("Bridge " + name + " is held by another server (process " + std::to_string(holder.Pid())),
-              std::string::npos)
+    EXPECT_NE(
+        zortest::ReadFile("./svrstartup.log")
+            .find("Bridge " + name + " is held by another server (process " + std::to_string(holder.Pid())),
+        std::string::npos)
         << zortest::ReadFile("./svrstartup.log");
     holder.Release();
     EXPECT_TRUE(bridge.Init());

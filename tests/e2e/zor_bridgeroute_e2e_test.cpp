@@ -28,8 +28,8 @@ constexpr const char* kGmAnswer = "Call AddMoneyToPlayer func failed, because pl
 // the server's with the server's relative name; null when it never says it is ready.
 std::unique_ptr<e2e::SPrompt> StartSupsim(const e2e::SServerRun& run) {
     const std::filesystem::path dir(run.Dir());
-    auto supsim = std::make_unique<e2e::SPrompt>(ZOR_SUPSIM_BIN, std::vector<std::string>{dir.filename().string()},
-                                                 dir.parent_path().string());
+    auto supsim = std::make_unique<e2e::SPrompt>(
+        ZOR_SUPSIM_BIN, std::vector<std::string>{dir.filename().string()}, dir.parent_path().string());
     const std::string ready = "supsim: bridge " + SGlobalServices::BridgeName(run.Dir().c_str()) + " ready";
     if (!supsim->WaitFor(ready, kStepMs)) {
         ADD_FAILURE() << supsim->Output();

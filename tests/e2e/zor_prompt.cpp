@@ -21,7 +21,8 @@ std::vector<std::string> BotArgs(std::vector<std::string> args, int port) {
 
 }  // namespace
 
-SPrompt::SPrompt(const std::vector<std::string>& args, int port) : SPrompt(ZOR_BOT_BIN, BotArgs(args, port), "") {}
+SPrompt::SPrompt(const std::vector<std::string>& args, int port)
+    : SPrompt(ZOR_BOT_BIN, BotArgs(args, port), "") {}
 
 SPrompt::SPrompt(const char* path, const std::vector<std::string>& args, const std::string& dir) {
     int in[2], out[2];

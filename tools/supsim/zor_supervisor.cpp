@@ -25,7 +25,8 @@ bool InUse(const std::string& name) {
 
 std::string SSupervisor::ClaimDir(const char* parent, const char* prefix) {
     for (uint32_t n = 1; n < 200; ++n) {
-        std::string path = std::string(parent) + "/" + prefix + std::to_string(getpid()) + "-" + std::to_string(n);
+        std::string path =
+            std::string(parent) + "/" + prefix + std::to_string(getpid()) + "-" + std::to_string(n);
         if (mkdir(path.c_str(), 0700) != 0) continue;
         if (!InUse(SGlobalServices::BridgeName(path.c_str()))) return path;
         rmdir(path.c_str());
