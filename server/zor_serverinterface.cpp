@@ -114,7 +114,7 @@ bool CheckNetCfg() {
 }
 
 // The supervisor delivers the configuration over the bridge; until it does, the server says
-// what it waits for and still stops on the console's q, a stop signal or the supervisor's stop.
+// what it waits for and still stops on the console's q or a stop signal.
 bool WaitForSupervisorCfg() {
     SGlobalServices* bridge = SGetGlobalService();
     uint32_t start = SGetMilliSecondes();
