@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
@@ -336,9 +337,21 @@ void SPlayerSet::TimeTrigger10FPS() {
 void SPlayerSet::TimeTrigger1FPS() {
     for (int rate = 0; rate < kSaveRateNum; ++rate) ScheduleAutoSave(SPlayerSaveRate(rate));
     // Writes that failed go again, also those of players logging out.
+    bool failing = false;
     for (const auto& [id, index] : m_Players) {
-        if (SPlayer* player = g_Players.Get(index); player != nullptr && player->IsValid())
+        if (SPlayer* player = g_Players.Get(index); player != nullptr && player->IsValid()) {
             player->GetDBMgr().RetryWrites();
+            failing = failing || player->GetDBMgr().HasFailingWrites();
+        }
+    }
+    // The database came back and took the whole backlog: say so once, with its size.
+    if (!failing && m_RetriedLanded != 0) {
+        if (ILogicLoger* loger = SGetLoger()) {
+            char text[128];
+            std::snprintf(text, sizeof text, "Data Save retried writes landed: %u\n", m_RetriedLanded);
+            loger->SysDbgLog(text, 4, 3, 0);
+        }
+        m_RetriedLanded = 0;
     }
     if (g_CShrData.GetComData(kShrMsgSamples) != 0)
         m_Samples.OutputData("ProcessClientMsg", g_CShrData.GetComData(kShrMsgSampleThreshold));

@@ -104,6 +104,10 @@ public:
     // PlayerCfg key 12 + profession for a profession 0..4, else 0; the series is not used.
     static int32_t GetCommonCDTime(int32_t profession, int32_t series);
 
+    // A write that had failed was queued again and the database took it (the player's
+    // database manager tells); TimeTrigger1FPS logs the count once no write is failing.
+    void NoteRetriedSaveLanded() { ++m_RetriedLanded; }
+
     // How long one client message of a family took (when center shared slot 6752 is on).
     void ProcClientMsgSample(int32_t family, int32_t slot, int32_t milliseconds) {
         m_Samples.PushData(family, slot, milliseconds);
@@ -123,6 +127,7 @@ private:
     std::vector<int32_t> m_Slots;   // the registered players' slots, densely
     std::vector<int32_t> m_SlotAt;  // pool slot -> its place in m_Slots, -1 when not there
     SEfSampleHelper m_Samples;
+    uint32_t m_RetriedLanded = 0;  // retried writes taken since the backlog was last logged
 };
 
 // The calling world core's module; null off the world threads.

@@ -7,6 +7,7 @@
 #include "db/zor_dbprocs.h"
 #include "db/zor_dbservice.h"
 #include "player/zor_player.h"
+#include "player/zor_playerset.h"
 #include "player/zor_rolerecord.h"
 #include "runtime/zor_bytecodec.h"
 #include "server/zor_runnerloger.h"
@@ -279,6 +280,13 @@ bool SWPlayerDBMgr::IsWritePending(int32_t part) const {
     return part >= 0 && part < kDBPartNum && (m_Kept[part].inFlight != 0 || m_Kept[part].again != 0);
 }
 
+bool SWPlayerDBMgr::HasFailingWrites() const {
+    for (const SKeptWrite& kept : m_Kept) {
+        if (kept.failing != 0) return true;
+    }
+    return false;
+}
+
 bool SWPlayerDBMgr::HasPendingWrites() const {
     for (int32_t part = 0; part < kDBPartNum; ++part) {
         if (IsWritePending(part)) return true;
@@ -429,6 +437,9 @@ void SWPlayerDBMgr::OnSaveRet(int32_t part, IProcResult* result) {
     if (--kept.inFlight != 0) return;
     if (result->GetExeCode() == 0 && result->GetRetCode() == 0) {
         std::vector<unsigned char>().swap(kept.calls);
+        if (kept.failing != 0) {
+            if (SPlayerSet* set = SGetPlayerSet()) set->NoteRetriedSaveLanded();
+        }
         kept.failing = 0;
         return;
     }

@@ -151,6 +151,8 @@ public:
     static constexpr uint32_t kRetrySeconds = 1;
     // Whether a write of the part waits for its answer or to be queued again.
     bool IsWritePending(int32_t part) const;
+    // Whether a write of any part failed and has not been taken since.
+    bool HasFailingWrites() const;
 
     bool Online();
     bool Offline();

@@ -32,6 +32,8 @@ bool SIPCStream::Create(const char* name, uint32_t size, uint32_t maxPacket) {
 bool SIPCStream::Open(const char* name) {
     if (name == nullptr || IsOpen()) return false;
     Close();  // what a failed attempt left behind
+    // A second consumer of a ring would take packets meant for the first.
+    if (HeldBy(name) != 0) return false;
     std::string wr = MakeName(name, "_WR");
     std::string rd = MakeName(name, "_RD");
     for (auto [seg, segName] : {std::pair{&m_rd, &rd}, std::pair{&m_wr, &wr}}) {
@@ -45,6 +47,14 @@ bool SIPCStream::Open(const char* name) {
     // segment under a colliding key, is not taken.
     return SGetIPCBuffer(m_send, m_rd.address, SShmGetSize(m_rd.id)) &&
            SGetIPCBuffer(m_recv, m_wr.address, SShmGetSize(m_wr.id));
+}
+
+pid_t SIPCStream::HeldBy(const char* name) {
+    if (name == nullptr) return 0;
+    for (const char* suffix : {"_RD", "_WR"}) {
+        if (pid_t holder = SShmHolder(MakeName(name, suffix).c_str())) return holder;
+    }
+    return 0;
 }
 
 bool SIPCStream::SendPak(const void* data, uint32_t len) {

@@ -6,6 +6,8 @@
 // producer and one consumer; one thread per side calls SendPak, another (or the same) RecvPak.
 #pragma once
 
+#include <sys/types.h>
+
 #include <cstdint>
 #include <string>
 
@@ -24,8 +26,11 @@ public:
     // whose largest packet is maxPacket. False at the first failure; Close undoes the rest.
     bool Create(const char* name, uint32_t size, uint32_t maxPacket);
     // Attaches to the rings a creator laid out; false when either segment is missing, not
-    // our own, or holds no ring that fits it.
+    // our own, already held by another opener (HeldBy) or holds no ring that fits it.
     bool Open(const char* name);
+    // The process that has name's stream open on the opening side: the last process other than
+    // the creator to attach to a segment that two attachments share (SShmHolder); 0 when none.
+    static pid_t HeldBy(const char* name);
     // One packet into the send ring; false when it does not fit now.
     bool SendPak(const void* data, uint32_t len);
     // The next packet of the receive ring with its length, or null (a packet can take two

@@ -1,8 +1,10 @@
 #include "server/zor_globalservices.h"
 
+#include <limits.h>
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <ctime>
 
@@ -10,6 +12,7 @@
 #include "db/zor_dbservice.h"
 #include "db/zor_procstat.h"
 #include "runtime/zor_bytecodec.h"
+#include "runtime/zor_md5.h"
 #include "runtime/zor_tcpserver.h"
 #include "runtime/zor_time.h"
 #include "server/zor_centercore.h"
@@ -25,6 +28,8 @@ namespace {
 constexpr uint32_t kGlobalGMSlot = 5126;
 constexpr uint32_t kPeriods[SGlobalServices::kTimers] = {15000, 60000, 60000, 20000, 1000, 5000, 30000};
 constexpr uint32_t kTextLimit = 4095;  // the war server's node list stays below this
+// A bridge name with its "_WR" and "_RD" stays within a segment name's 255 characters.
+constexpr size_t kBridgeNameMax = 240, kBridgeNameTail = 200;
 
 // The login gate of the center's modules, once the center has made them.
 ILoginGate* LoginGate() {
@@ -36,14 +41,15 @@ ILoginGate* LoginGate() {
 
 SGlobalServices::SGlobalServices() : m_Resp(kWriterSize), m_Notify(kWriterSize), m_Print(0) {}
 
-std::string SGlobalServices::BridgeName(const char* cwd) {
-    std::string path = cwd != nullptr ? cwd : "";
-    size_t cut = path.find_last_of("/\\");
-    std::string name = cut == std::string::npos ? path : path.substr(cut + 1);
-    for (char& c : name) {
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    }
-    return name;
+std::string SGlobalServices::BridgeName(const char* dir) {
+    char path[PATH_MAX];
+    if (dir == nullptr || realpath(dir, path) == nullptr) return "";
+    std::string name = path;
+    if (name.size() <= kBridgeNameMax) return name;
+    char digest[33];
+    SToMD5String(reinterpret_cast<const unsigned char*>(name.data()), static_cast<int>(name.size()), digest,
+                 sizeof digest);
+    return std::string(digest) + "..." + name.substr(name.size() - kBridgeNameTail);
 }
 
 bool SGlobalServices::Init() {
@@ -55,15 +61,21 @@ bool SGlobalServices::Init() {
     m_CfgText.clear();
     m_Print.used = 0;
     m_Stream.Close();
-    if (!InitBridgeService()) SWriteStartupLogFile("Bridge failed");
+    if (InitBridgeService()) return true;
+    if (pid_t holder = SIPCStream::HeldBy(m_BridgeName.c_str())) {
+        const std::string text = "Bridge " + m_BridgeName + " is held by another server (process " +
+                                 std::to_string(holder) + "): one server per bridge";
+        SWriteStartupFailure(text.c_str());
+        return false;
+    }
+    SWriteStartupLogFile("Bridge failed");
     return true;
 }
 
 bool SGlobalServices::InitBridgeService() {
-    char cwd[1024];
-    if (getcwd(cwd, sizeof cwd) == nullptr) return false;
-    std::string name = BridgeName(cwd);
-    if (!m_Stream.Open(name.c_str())) return false;
+    char cwd[PATH_MAX];
+    m_BridgeName = getcwd(cwd, sizeof cwd) != nullptr ? BridgeName(cwd) : "";
+    if (m_BridgeName.empty() || !m_Stream.Open(m_BridgeName.c_str())) return false;
     m_Linked = true;
     for (uint32_t& t : m_Timers) t = 0;
     char pid[16];

@@ -1,6 +1,7 @@
 // SGlobalServices: the server's end of the supervisor bridge, one process-wide object
-// (SGetGlobalService). The link is the IPC stream named after the working directory's last
-// component; while it is open the server is supervised: the supervisor delivers the start-up
+// (SGetGlobalService). The link is the IPC stream named after the working directory's
+// canonical path (BridgeName, which the supervisor uses too), so every server directory has
+// a bridge of its own; while it is open the server is supervised: the supervisor delivers the start-up
 // configuration and Lua chunks for the center, the server sends notifications (state, logs,
 // periodic statistics) and replies. It is also the debugger's account validator.
 // Init, StartupLoop and Unit run on the main thread, ServiceLoop and the script methods on
@@ -46,9 +47,11 @@ public:
     SGlobalServices(const SGlobalServices&) = delete;
     SGlobalServices& operator=(const SGlobalServices&) = delete;
 
-    // Clears the state and opens the link; true also when there is no supervisor.
+    // Clears the state and opens the link; true also when there is no supervisor. False, with
+    // the holder named in the start-up log, when another server has this directory's bridge.
     bool Init();
-    // Opens the stream named after the working directory; false when there is none.
+    // Opens the stream named after the working directory; false when there is none or it is
+    // held by another server.
     bool InitBridgeService();
     // Drains and dispatches the supervisor's packets; false when not linked.
     bool StartupLoop();
@@ -67,6 +70,8 @@ public:
     void SetDebuggerAccount(const char* account, const char* password);
 
     bool IsLinked() const { return m_Linked; }
+    // The name of the working directory's bridge, set by InitBridgeService.
+    const std::string& GetBridgeName() const { return m_BridgeName; }
     bool IsStopRequested() const { return m_StopRequested; }
 
     // The commands of the supervisor's chunks (script class SGlobalServices).
@@ -81,8 +86,10 @@ public:
     void EnableDBStat(int32_t flag);
     void OutputDBFailed();
 
-    // The name of the stream for a working directory: its last component, A..Z lowered.
-    static std::string BridgeName(const char* cwd);
+    // The name of the stream for a server directory: its canonical path (symbolic links and
+    // dots resolved), a path too long for a segment name shortened to its digest and its
+    // end; "" when the directory does not exist. The supervisor derives it the same way.
+    static std::string BridgeName(const char* dir);
     // The text of the link report (5000 on a war server, 5001 on a game server): "SvrId-0/1 "
     // for each hosted game server with a positive id, or the parent's 0/1.
     static std::string CrossLinkText(const SGCrossSvr& link);
@@ -109,6 +116,7 @@ private:
     std::string ProcList(const char* title, bool failures, bool take);
 
     SIPCStream m_Stream;
+    std::string m_BridgeName;
     bool m_Linked = false;
     SProRespSerializer m_Resp;
     SNotifyMsgSerializer m_Notify;

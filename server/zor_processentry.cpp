@@ -40,26 +40,12 @@ void DetachDescriptors() {
     if (null > 2) close(null);
 }
 
-// Console mode: waits for a stop line, a stop signal or the runners' own end. The end of
-// standard input is no stop: from then on only a signal or the runners end the wait.
+// Console mode: waits for a stop line, a stop signal or the runners' own end.
 void ConsoleWait(IServerInterface* server) {
     SConsoleLines lines;
     bool input = true;
-    char buffer[512];
     while (g_StopSignal == 0 && server->IsRunning()) {
-        if (!input) {
-            pollfd none{-1, 0, 0};
-            poll(&none, 0, kPollMs);
-            continue;
-        }
-        pollfd in{STDIN_FILENO, POLLIN, 0};
-        if (poll(&in, 1, kPollMs) <= 0) continue;
-        ssize_t n = read(STDIN_FILENO, buffer, sizeof buffer);
-        if (n <= 0) {
-            input = n < 0 && errno == EINTR;
-            continue;
-        }
-        if (lines.Feed(buffer, static_cast<uint32_t>(n))) return;
+        if (SConsoleStopLine(lines, input, kPollMs)) return;
     }
 }
 
@@ -69,6 +55,22 @@ void DaemonWait(IServerInterface* server) {
 }
 
 }  // namespace
+
+bool SConsoleStopLine(SConsoleLines& lines, bool& input, int ms) {
+    if (!input) {
+        poll(nullptr, 0, ms);
+        return false;
+    }
+    pollfd in{STDIN_FILENO, POLLIN, 0};
+    if (poll(&in, 1, ms) <= 0) return false;
+    char buffer[512];
+    ssize_t n = read(STDIN_FILENO, buffer, sizeof buffer);
+    if (n <= 0) {
+        input = n < 0 && errno == EINTR;
+        return false;
+    }
+    return lines.Feed(buffer, static_cast<uint32_t>(n));
+}
 
 bool SConsoleLines::Feed(const char* data, uint32_t len) {
     bool stop = false;

@@ -45,6 +45,11 @@ private:
     uint32_t m_Used = 0;
 };
 
+// Waits up to ms for console input (standard input) and feeds it to lines; true once a line
+// begins with q. The end of the input is no stop: input turns false, and from then on the call
+// only waits.
+bool SConsoleStopLine(SConsoleLines& lines, bool& input, int ms);
+
 // True once SIGTERM, SIGINT or SIGHUP arrived (after SInstallStopSignals).
 bool SStopSignalled();
 void SInstallStopSignals();

@@ -70,11 +70,7 @@ void SLogicRunnerLoger::SysDbgLog(const char* text, SSysDbgLogEvent event, int32
         SSendMsgToCenter(buffer, static_cast<uint32_t>(header + packer.GetPackedSize()));
         return;
     }
-    SGlobalServices* bridge = SGetGlobalService();
-    if (bridge->IsLinked()) {
-        bridge->SendLog(event, text, level);
-        return;
-    }
+    SGetGlobalService()->SendLog(event, text, level);  // nothing unless the bridge is linked
     ToTextLog(text);
 }
 

@@ -1,9 +1,10 @@
 // SLogicRunnerLoger: a core's logger. Game events (CommonLog) become "WriteLog" calls on the
 // core's log-database channel; debug lines (SysDbgLog) go to the log database, from a world
 // to the center as the script call "GM:SendLog", or into the center's text log
-// "./svrrunnig.log". SSvrScriptLoger sends what the core's scripts print to the log database.
-// Each logger belongs to one core and is used on that core's thread (the main thread may
-// write through the center's logger before the runners start or after they have ended).
+// "./svrrunnig.log" (and to the supervisor while its bridge is linked). SSvrScriptLoger sends
+// what the core's scripts print to the log database. Each logger belongs to one core and is
+// used on that core's thread (the main thread may write through the center's logger before
+// the runners start or after they have ended).
 #pragma once
 
 #include <cstdint>

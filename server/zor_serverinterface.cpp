@@ -30,6 +30,7 @@
 #include "server/zor_globalservices.h"
 #include "server/zor_logingate.h"
 #include "server/zor_playermsg.h"
+#include "server/zor_processentry.h"
 #include "server/zor_runnermgr.h"
 #include "server/zor_servertables.h"
 #include "server/zor_startuplog.h"
@@ -42,6 +43,7 @@ IScriptRemoteDbgSvr* g_ScriptDbgSvr = nullptr;
 namespace {
 
 constexpr uint32_t kCfgWaitMs = 120000;
+constexpr int kCfgPollMs = 10;
 constexpr uint32_t kToCenterRing = 31457280, kToWorldRing = 8388608, kRingPacket = 16384;
 
 SWorldCore* g_WorldCores = nullptr;
@@ -129,16 +131,27 @@ bool CheckNetCfg() {
     return true;
 }
 
+// The supervisor delivers the configuration over the bridge; until it does, the server says
+// what it waits for and still stops on the console's q or a stop signal.
 bool WaitForSupervisorCfg() {
     SGlobalServices* bridge = SGetGlobalService();
     uint32_t start = SGetMilliSecondes();
+    bridge->StartupLoop();
+    if (g_SvrStartupCfg != nullptr) return true;
+    const std::string waiting = "Waiting for the start-up configuration from the supervisor on bridge " +
+                                bridge->GetBridgeName() + " (at most " + std::to_string(kCfgWaitMs / 1000) +
+                                " s; q or SIGTERM stops)";
+    SWriteStartupLog(waiting.c_str());
+    printf("%s\n", waiting.c_str());
+    fflush(stdout);
+    SConsoleLines lines;
+    bool input = true;
     while (g_SvrStartupCfg == nullptr) {
-        bridge->StartupLoop();
-        if (g_SvrStartupCfg != nullptr) break;
-        if (bridge->IsStopRequested() || SGetMilliSecondes() - start > kCfgWaitMs) {
+        if (bridge->IsStopRequested() || SStopSignalled() || SConsoleStopLine(lines, input, kCfgPollMs) ||
+            SGetMilliSecondes() - start > kCfgWaitMs) {
             return Fail("Svr Shutdown when cfg waiting.");
         }
-        SThreadYield();
+        bridge->StartupLoop();
     }
     return true;
 }

@@ -45,11 +45,7 @@ void SCloseStartupLog() {
 
 void SWriteStartupLog(const char* text) {
     if (text == nullptr || *text == '\0') return;
-    SGlobalServices* bridge = SGetGlobalService();
-    if (bridge->IsLinked()) {
-        bridge->SendLog(1, text, 1);
-        return;
-    }
+    SGetGlobalService()->SendLog(1, text, 1);  // nothing unless the bridge is linked
     SWriteStartupLogFile(text);
 }
 

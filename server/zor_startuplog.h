@@ -10,9 +10,9 @@
 void SOpenStartupLog(const char* path);
 void SCloseStartupLog();
 // Writes text as one time-stamped line; nothing for a null or empty text. While the
-// supervisor bridge is linked the text goes to the supervisor instead.
+// supervisor bridge is linked the text also goes to the supervisor.
 void SWriteStartupLog(const char* text);
-// Always the file, also while the bridge is linked.
+// The file alone, never the supervisor.
 void SWriteStartupLogFile(const char* text);
 
 // While start-up runs (until SNoteServerReady): marks it as failed and writes text as one

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "runtime/zor_shm.h"
+#include "zor_childhold.h"
 #include "zor_shmnames.h"
 
 namespace {
@@ -117,6 +118,32 @@ TEST(IPCStream, DirectionsAreCrosswiseAndCloseRemovesOnlyWhatItCreated) {
     EXPECT_EQ(SShmOpen((name + "_RD").c_str()), -1);
 }
 
+// One opener at a time: a second consumer would take the first one's packets. A child of the
+// creator, which inherits its attachments, opens nothing.
+TEST(IPCStream, ASecondOpenerIsRefusedWhileTheFirstHoldsTheStream) {
+    std::string name = zortest::FreeShmName();
+    ASSERT_FALSE(name.empty());
+    SIPCStream creator, second;
+    ASSERT_TRUE(creator.Create(name.c_str(), kSegment, kMaxPacket));
+    {
+        zortest::SChildHold forked([] { return true; });
+        ASSERT_TRUE(forked.Taken());
+        EXPECT_EQ(SIPCStream::HeldBy(name.c_str()), 0);
+    }
+    {
+        zortest::SChildHold first([&] {
+            static SIPCStream opened;  // open until the child ends
+            return opened.Open(name.c_str());
+        });
+        ASSERT_TRUE(first.Taken());
+        EXPECT_EQ(SIPCStream::HeldBy(name.c_str()), first.Pid());
+        EXPECT_FALSE(second.Open(name.c_str()));
+        first.Release();
+        EXPECT_EQ(SIPCStream::HeldBy(name.c_str()), 0);
+    }
+    EXPECT_TRUE(second.Open(name.c_str()));
+}
+
 TEST(IPCStream, CreatingAgainTakesTheSegmentsAndEmptiesTheirRings) {
     std::string name = zortest::FreeShmName();
     ASSERT_FALSE(name.empty());
@@ -171,7 +198,7 @@ TEST(IPCStream, CreateFailures) {
         s.Close();
         // Nothing is left under the names either attempt used.
         for (const char* suffix : {"_", "_WR", "_RD"})
-            EXPECT_TRUE(zortest::ShmKeyFree(SShmNameKey(name.c_str()) + SShmNameKey(suffix))) << c.what;
+            EXPECT_TRUE(zortest::ShmKeyFree(zortest::ShmSegmentKey(name, suffix))) << c.what;
     }
 }
 

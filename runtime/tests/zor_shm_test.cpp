@@ -8,7 +8,10 @@
 
 #include <cstring>
 #include <string>
+#include <unordered_map>
+#include <utility>
 
+#include "zor_childhold.h"
 #include "zor_shmnames.h"
 
 namespace {
@@ -22,21 +25,31 @@ struct RawSegment {
     int id;
 };
 
+// Two free names of this process that share a key: MD5's 31 bits meet after some 60,000
+// names (the birthday bound), found in a moment.
+std::pair<std::string, std::string> CollidingNames() {
+    std::unordered_map<int32_t, std::string> seen;
+    for (uint32_t i = 0; i < 2000000; ++i) {
+        std::string name = "zcol-" + std::to_string(getpid()) + "-" + std::to_string(i);
+        int32_t key = SShmNameKey(name.c_str());
+        auto [at, added] = seen.emplace(key, name);
+        if (!added && zortest::ShmKeyFree(key)) return {at->second, name};
+    }
+    return {};
+}
+
 TEST(Shm, NameKey) {
-    const struct {
-        const char* name;
-        int32_t key;
-    } cases[] = {
-        {"", 0},
-        {"abc", 'a' + 'b' + 'c'},
-        {"cba", 'a' + 'b' + 'c'},
-        {"bca", 'a' + 'b' + 'c'},
-        {"a\xff", 'a' - 1},
-        {"\x80", -128},
-        {"zone_a_WR", 'z' + 'o' + 'n' + 'e' + '_' + 'a' + '_' + 'W' + 'R'},
-    };
-    for (const auto& c : cases) EXPECT_EQ(SShmNameKey(c.name), c.key) << c.name;
+    EXPECT_EQ(SShmNameKey(""), 0);
     EXPECT_EQ(SShmNameKey(nullptr), 0);
+    const char* names[] = {"abc", "cba", "bca", "a\xff", "\x80", "/srv/a/run", "/srv/b/run", "/srv/b/run_WR"};
+    std::unordered_map<int32_t, std::string> keys;
+    for (const char* name : names) {
+        const int32_t key = SShmNameKey(name);
+        EXPECT_GT(key, 0) << name;
+        EXPECT_EQ(SShmNameKey(name), key) << name;
+        // The same bytes in another order, or one directory name under other parents, differ.
+        EXPECT_TRUE(keys.emplace(key, name).second) << name << " meets " << keys[key];
+    }
 }
 
 TEST(Shm, CreatedForTheOwnerOnlyAndSharedBetweenAttachments) {
@@ -50,12 +63,12 @@ TEST(Shm, CreatedForTheOwnerOnlyAndSharedBetweenAttachments) {
     EXPECT_EQ(info.shm_perm.mode & 0777, 0600u);
     EXPECT_EQ(info.shm_perm.uid, geteuid());
     EXPECT_EQ(info.shm_perm.__key, SShmNameKey(name.c_str()));
-    EXPECT_EQ(SShmGetSize(id), kSize);
+    EXPECT_EQ(SShmGetSize(id), kSize + name.size() + 8) << "the name's record follows the size asked for";
 
-    // The same name, or one of the same bytes in another order, reaches the same segment.
+    // The same name reaches the same segment; the same bytes in another order do not.
     std::string shuffled(name.rbegin(), name.rend());
     EXPECT_EQ(SShmCreate(name.c_str(), kSize), id);
-    EXPECT_EQ(SShmOpen(shuffled.c_str()), id);
+    EXPECT_EQ(SShmOpen(shuffled.c_str()), -1);
     EXPECT_EQ(SShmCreate(name.c_str(), kSize * 2), -1);  // larger than the existing one
 
     auto* a = static_cast<char*>(SShmMap(id));
@@ -71,6 +84,63 @@ TEST(Shm, CreatedForTheOwnerOnlyAndSharedBetweenAttachments) {
 
     SShmClose(id);
     EXPECT_EQ(SShmOpen(name.c_str()), -1);
+}
+
+// A key that two names share is told apart by the name the segment records: the second name
+// can neither take nor open the first one's segment.
+TEST(Shm, ACollidingNameIsRefused) {
+    auto [first, second] = CollidingNames();
+    ASSERT_FALSE(first.empty());
+    ASSERT_EQ(SShmNameKey(first.c_str()), SShmNameKey(second.c_str()));
+    int id = SShmCreate(first.c_str(), kSize);
+    ASSERT_GE(id, 0);
+    RawSegment guard(id);
+    EXPECT_EQ(SShmCreate(second.c_str(), kSize), -1) << first << " / " << second;
+    EXPECT_EQ(SShmOpen(second.c_str()), -1);
+    EXPECT_EQ(SShmOpen(first.c_str()), id);
+    EXPECT_EQ(SShmCreate(first.c_str(), kSize), id);
+}
+
+// A peer of another kind makes its segment under the key alone, with no record: it is opened,
+// but not taken over by a creator, which cannot tell whose it is.
+TEST(Shm, ASegmentWithoutRecordIsOpenedOnItsKey) {
+    std::string name = zortest::FreeShmName();
+    ASSERT_FALSE(name.empty());
+    int id = shmget(SShmNameKey(name.c_str()), kSize, IPC_CREAT | IPC_EXCL | 0600);
+    ASSERT_GE(id, 0);
+    RawSegment guard(id);
+    EXPECT_EQ(SShmOpen(name.c_str()), id);
+    EXPECT_EQ(SShmCreate(name.c_str(), 16), -1);
+}
+
+// The holder is another process attached beside the creator; the creator attaching again, or
+// a child of its that inherits the attachment, is none.
+TEST(Shm, HolderIsAnotherProcessAttachedBesideTheCreator) {
+    std::string name = zortest::FreeShmName();
+    ASSERT_FALSE(name.empty());
+    EXPECT_EQ(SShmHolder(name.c_str()), 0);  // no segment
+    int id = SShmCreate(name.c_str(), kSize);
+    ASSERT_GE(id, 0);
+    RawSegment guard(id);
+    void* creator = SShmMap(id);
+    ASSERT_NE(creator, nullptr);
+    void* again = SShmMap(id);
+    ASSERT_NE(again, nullptr);
+    EXPECT_EQ(SShmHolder(name.c_str()), 0);
+    {
+        zortest::SChildHold forked([] { return true; });  // keeps the creator's attachments
+        ASSERT_TRUE(forked.Taken());
+        EXPECT_EQ(SShmHolder(name.c_str()), 0);
+    }
+    SShmUnmap(again);
+    {
+        zortest::SChildHold other([&] { return SShmMap(SShmOpen(name.c_str())) != nullptr; });
+        ASSERT_TRUE(other.Taken());
+        EXPECT_EQ(SShmHolder(name.c_str()), other.Pid());
+        other.Release();
+        EXPECT_EQ(SShmHolder(name.c_str()), 0);
+    }
+    SShmUnmap(creator);
 }
 
 TEST(Shm, MissingArgumentsAndSegments) {

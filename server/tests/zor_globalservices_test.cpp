@@ -6,9 +6,11 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <filesystem>
 #include <string>
 
 #include "db/zor_procstat.h"
+#include "runtime/tests/zor_childhold.h"
 #include "server/zor_centershrdata.h"
 #include "server/zor_scriptapi.h"
 #include "server/zor_startuplog.h"
@@ -24,30 +26,56 @@ namespace {
 // The longest wait for a message the supervisor must get; a loaded machine can be slow.
 constexpr uint32_t kWaitMs = 10000;
 
-TEST(BridgeName, IsTheLastComponentLowered) {
+// Every server directory has a bridge of its own: two directories of one name under other
+// parents differ, and a directory reached through a link or dots has one name.
+TEST(BridgeName, IsTheCanonicalPath) {
+    zortest::STempDir top;
+    const std::string a = top.Path("a/run"), b = top.Path("b/run");
+    std::filesystem::create_directories(a);
+    std::filesystem::create_directories(b);
+    std::filesystem::create_directory_symlink(a, top.Path("link"));
+    const std::string real = std::filesystem::canonical(a).string();
     struct {
-        const char* cwd;
-        const char* name;
+        std::string dir;
+        std::string name;
     } cases[] = {
-        {"/srv/games/Zone_A", "zone_a"},
-        {"/srv/x/", ""},
-        {"C:\\game\\SRV1", "srv1"},
-        {"plain", "plain"},
-        {"/", ""},
+        {a, real},
+        {top.Path("link"), real},
+        {top.Path("b/../a/./run/"), real},
+        {b, std::filesystem::canonical(b).string()},
+        {top.Path("missing"), ""},
     };
-    for (const auto& c : cases) EXPECT_EQ(SGlobalServices::BridgeName(c.cwd), c.name) << c.cwd;
+    for (const auto& c : cases) EXPECT_EQ(SGlobalServices::BridgeName(c.dir.c_str()), c.name) << c.dir;
+    EXPECT_EQ(SGlobalServices::BridgeName(nullptr), "");
 }
 
-// A fresh directory named so that its link is free, entered for the test, and the
-// supervisor end of that link when the test is supervised.
+// A path too long for a segment name keeps its end, after a digest of the whole path, so two
+// long paths that end alike still differ.
+TEST(BridgeName, ALongPathIsShortenedToItsDigestAndEnd) {
+    zortest::STempDir top;
+    const std::string tail = std::string(60, 't') + "/" + std::string(60, 'u') + "/run";
+    std::string names[2];
+    for (int n = 0; n < 2; ++n) {
+        const std::string dir = top.Path(std::string(100, char('a' + n)) + "/" + tail);
+        std::filesystem::create_directories(dir);
+        names[n] = SGlobalServices::BridgeName(dir.c_str());
+        EXPECT_LE(names[n].size(), 240u) << dir;
+        EXPECT_EQ(names[n].substr(names[n].size() - tail.size()), tail);
+    }
+    EXPECT_NE(names[0], names[1]);
+}
+
+// A fresh directory whose bridge is free, entered for the test, and the supervisor end of
+// that bridge when the test is supervised.
 class BridgeDir {
 public:
     explicit BridgeDir(bool supervised) {
         if (supervised) {
-            EXPECT_TRUE(sup.Create(m_Dir.Name().c_str()));
+            EXPECT_TRUE(sup.CreateFor(m_Dir.Path().c_str()));
         }
     }
     ~BridgeDir() { sup.Close(); }
+    const std::string& Path() const { return m_Dir.Path(); }
 
     SSupervisor sup;
 
@@ -190,14 +218,39 @@ TEST_F(BridgeTest, LongMessagesGoInPiecesOf2048Bytes) {
     }
 }
 
-TEST_F(BridgeTest, StartupLogLinesGoToTheSupervisorWhileLinked) {
+TEST_F(BridgeTest, StartupLogLinesGoToTheSupervisorAndTheFileWhileLinked) {
     SOpenStartupLog("./svrstartup.log");
     SWriteStartupLog("InitDB.Init failed");
     SCloseStartupLog();
     SSupMessage m;
     ASSERT_TRUE(m_Dir.sup.WaitFor("InitDB.Init failed", kWaitMs, &m));
     EXPECT_EQ(SSupervisor::Attr(m.xml, "EvtID"), "1101");
-    EXPECT_EQ(zortest::ReadFile("./svrstartup.log"), "");
+    EXPECT_NE(zortest::ReadFile("./svrstartup.log").find(" -> InitDB.Init failed"), std::string::npos);
+}
+
+// A bridge that another server has open already is not shared: start-up names the holder
+// and stops, rather than taking the other server's commands and configuration.
+TEST(BridgeHeld, AnotherServersBridgeIsRefusedAndTheHolderNamed) {
+    BridgeDir dir(true);
+    const std::string name = SGlobalServices::BridgeName(dir.Path().c_str());
+    zortest::SChildHold holder([&] {
+        static SIPCStream opened;  // open until the child ends
+        return opened.Open(name.c_str());
+    });
+    ASSERT_TRUE(holder.Taken());
+    SOpenStartupLog("./svrstartup.log");
+    SGlobalServices bridge;
+    EXPECT_FALSE(bridge.Init());
+    EXPECT_FALSE(bridge.IsLinked());
+    SCloseStartupLog();
+    EXPECT_NE(
+        zortest::ReadFile("./svrstartup.log")
+            .find("Bridge " + name + " is held by another server (process " + std::to_string(holder.Pid())),
+        std::string::npos)
+        << zortest::ReadFile("./svrstartup.log");
+    holder.Release();
+    EXPECT_TRUE(bridge.Init());
+    EXPECT_TRUE(bridge.IsLinked());
 }
 
 TEST_F(BridgeTest, StopGameRepliesNotifiesAndEndsTheServiceLoop) {

@@ -72,6 +72,11 @@ TEST_F(KeepDataE2E, MoneyAndPlaceOfALogoutDuringADatabaseStopAreThereWhenItRetur
     ASSERT_TRUE(run.WaitForText("svrrunnig.log", role + " Data Save failed DataId:0", kLinkMs));
     ASSERT_TRUE(relay.Open());
     ASSERT_TRUE(run.WaitForText("svrstartup.log", "DB link back: channel", kLinkMs));
+    // Once the backlog has landed, one line says so with the number of writes it held.
+    const std::string landed = "Data Save retried writes landed: ";
+    ASSERT_TRUE(run.WaitForText("svrrunnig.log", landed, kLinkMs));
+    const std::string log = zortest::ReadFile(run.Path("svrrunnig.log"));
+    EXPECT_GE(std::atoi(log.c_str() + log.find(landed) + landed.size()), 1) << log;
 
     // The account is free once the retried writes ran; the role comes back as it left.
     bot::SBot* b = players.Reenter(account, role);

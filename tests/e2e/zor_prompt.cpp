@@ -11,7 +11,20 @@
 
 namespace e2e {
 
-SPrompt::SPrompt(const std::vector<std::string>& args, int port) {
+namespace {
+
+std::vector<std::string> BotArgs(std::vector<std::string> args, int port) {
+    args.push_back("127.0.0.1");
+    args.push_back(std::to_string(port));
+    return args;
+}
+
+}  // namespace
+
+SPrompt::SPrompt(const std::vector<std::string>& args, int port)
+    : SPrompt(ZOR_BOT_BIN, BotArgs(args, port), "") {}
+
+SPrompt::SPrompt(const char* path, const std::vector<std::string>& args, const std::string& dir) {
     int in[2], out[2];
     if (pipe(in) != 0) return;
     if (pipe(out) != 0) {
@@ -21,17 +34,16 @@ SPrompt::SPrompt(const std::vector<std::string>& args, int port) {
     }
     m_Pid = fork();
     if (m_Pid == 0) {
+        if (!dir.empty() && chdir(dir.c_str()) != 0) _exit(127);
         dup2(in[0], 0);
         dup2(out[1], 1);
         dup2(out[1], 2);
         for (int fd = 3; fd < 64; ++fd) close(fd);
         std::vector<std::string> words = args;
-        words.push_back("127.0.0.1");
-        words.push_back(std::to_string(port));
-        std::vector<char*> argv = {const_cast<char*>("zorbot")};
+        std::vector<char*> argv = {const_cast<char*>(path)};
         for (std::string& w : words) argv.push_back(w.data());
         argv.push_back(nullptr);
-        execv(ZOR_BOT_BIN, argv.data());
+        execv(path, argv.data());
         _exit(127);
     }
     close(in[0]);

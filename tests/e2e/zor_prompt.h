@@ -1,6 +1,7 @@
-// The test client run as a person runs it: zorbot at its prompt as a child process, its lines
-// written to its standard input and what it prints gathered from its standard output. Every
-// wait is bounded; a prompt still running at the end is closed and then killed.
+// A program run as a person runs it at its prompt (the test client zorbot, the supervisor
+// supsim): a child process whose lines are written to its standard input and what it prints
+// gathered from its standard output. Every wait is bounded; a prompt still running at the end
+// is closed and then killed.
 // Used from the test's thread.
 #pragma once
 
@@ -17,6 +18,8 @@ class SPrompt {
 public:
     // zorbot with the arguments before HOST PORT (e.g. --account), to 127.0.0.1:port.
     SPrompt(const std::vector<std::string>& args, int port);
+    // The program at path with its arguments, started in dir ("" for the test's own).
+    SPrompt(const char* path, const std::vector<std::string>& args, const std::string& dir);
     ~SPrompt();
     SPrompt(const SPrompt&) = delete;
     SPrompt& operator=(const SPrompt&) = delete;

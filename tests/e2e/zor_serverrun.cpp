@@ -13,6 +13,7 @@
 #include <filesystem>
 #include <sstream>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "runtime/tests/zor_nettest.h"
@@ -47,7 +48,9 @@ void DropOwnDatabase(const std::string& name) {
 }
 
 // A name whose bridge segments are free, so that a supervisor may take it.
-SServerRun::SServerRun() : m_Dir(SSupervisor::ClaimDir("/tmp", "zore2e"), zortest::STempDir::kStay, {""}) {
+SServerRun::SServerRun() : SServerRun(SSupervisor::ClaimDir("/tmp", "zore2e")) {}
+
+SServerRun::SServerRun(std::string made) : m_Dir(std::move(made), zortest::STempDir::kStay, {""}) {
     signal(SIGPIPE, SIG_IGN);  // a line to a server that has ended is no crash of the test
     // The sample's navigation files are written by the build, not kept in the sample.
     std::filesystem::copy(ZOR_SAMPLE_NAV_DIR "/map", Path("map"), std::filesystem::copy_options::recursive);

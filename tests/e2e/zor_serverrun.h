@@ -28,6 +28,8 @@ std::string DbClient();
 class SServerRun {
 public:
     SServerRun();
+    // The same in a fresh directory the caller has made (one whose path matters to the test).
+    explicit SServerRun(std::string made);
     ~SServerRun();
     SServerRun(const SServerRun&) = delete;
     SServerRun& operator=(const SServerRun&) = delete;

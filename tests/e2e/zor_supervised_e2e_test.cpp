@@ -29,7 +29,7 @@ protected:
         if (!zortest::NeedDb()) GTEST_SKIP();
         // No start-up file: the configuration can only come from the supervisor.
         std::filesystem::remove(run.Path("svrstartup.ini"));
-        ASSERT_TRUE(sup.Create(run.Name().c_str()));
+        ASSERT_TRUE(sup.CreateFor(run.Dir().c_str()));
         ASSERT_TRUE(run.Start("-d"));
         ASSERT_EQ(run.WaitExit(10000), 0);
         SSupMessage linked;
@@ -95,8 +95,10 @@ TEST_F(SupervisedE2E, RunsOnTheDeliveredConfigurationAndStopsOnCommand) {
     EXPECT_TRUE(sup.WaitFor("EvtID=\"1001\"", kStopMs)) << Seen();
     EXPECT_TRUE(sup.WaitFor("Shutdown.ready", kStopMs)) << Seen();
     EXPECT_TRUE(run.WaitGone(kStopMs));
-    // While linked, start-up lines go to the supervisor, not the file; secrets go nowhere.
-    EXPECT_EQ(zortest::ReadFile(run.Path("svrstartup.log")), "");
+    // While linked, start-up lines go to the supervisor and the file; secrets go nowhere.
+    const std::string startupLog = zortest::ReadFile(run.Path("svrstartup.log"));
+    EXPECT_NE(startupLog.find("Shutdown.ready"), std::string::npos) << startupLog;
+    EXPECT_EQ(startupLog.find("Pwd"), std::string::npos);
     EXPECT_EQ(Seen().find("Pwd"), std::string::npos);
 }
 

@@ -22,7 +22,7 @@ void SSupervisedTest::SetUpServer(const std::string& prefix, const std::string& 
     ASSERT_TRUE(run.AddGate(gateLua));
     m_Ini = run.Ini();
     std::filesystem::remove(run.Path("svrstartup.ini"));
-    ASSERT_TRUE(sup.Create(run.Name().c_str()));
+    ASSERT_TRUE(sup.CreateFor(run.Dir().c_str()));
     StartServer();
 }
 

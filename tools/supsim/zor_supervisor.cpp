@@ -10,13 +10,13 @@
 #include "runtime/zor_bytecodec.h"
 #include "runtime/zor_shm.h"
 #include "server/zor_bridgeproto.h"
+#include "server/zor_globalservices.h"
 
 namespace {
 
 bool InUse(const std::string& name) {
     for (const char* suffix : {"_WR", "_RD"}) {
-        int id = SShmOpen((name + suffix).c_str());
-        if (id >= 0) return true;
+        if (SShmOpen((name + suffix).c_str()) >= 0) return true;
     }
     return false;
 }
@@ -24,15 +24,19 @@ bool InUse(const std::string& name) {
 }  // namespace
 
 std::string SSupervisor::ClaimDir(const char* parent, const char* prefix) {
-    // Segment keys are byte sums: names of different lengths of one letter never collide.
     for (uint32_t n = 1; n < 200; ++n) {
-        std::string name = std::string(prefix) + std::string(n, 'q');
-        std::string path = std::string(parent) + "/" + name;
+        std::string path =
+            std::string(parent) + "/" + prefix + std::to_string(getpid()) + "-" + std::to_string(n);
         if (mkdir(path.c_str(), 0700) != 0) continue;
-        if (!InUse(name)) return path;
+        if (!InUse(SGlobalServices::BridgeName(path.c_str()))) return path;
         rmdir(path.c_str());
     }
     return "";
+}
+
+bool SSupervisor::CreateFor(const char* dir) {
+    const std::string name = SGlobalServices::BridgeName(dir);
+    return !name.empty() && Create(name.c_str());
 }
 
 bool SSupervisor::SendPacket(uint16_t type, const std::string& text, uint32_t last4, uint32_t len) {

@@ -1,5 +1,6 @@
 // SSupervisor: the supervisor's end of the bridge, for tests and by hand. It creates the two
-// segments of a name (the server opens them when its working directory has that name),
+// segments of a name (the server opens them when its working directory's bridge has that
+// name, SGlobalServices::BridgeName),
 // sends the start-up configuration in parts and Lua chunks, and gathers the server's result
 // pieces into whole messages. One thread uses an SSupervisor.
 #pragma once
@@ -24,9 +25,11 @@ public:
     static constexpr uint32_t kMaxPacket = 8192;
 
     bool Create(const char* name) { return m_Stream.Create(name, kSegmentSize, kMaxPacket); }
+    // The bridge of the server directory dir; false when dir does not exist.
+    bool CreateFor(const char* dir);
     void Close() { m_Stream.Close(); }
-    // Makes a new directory parent/prefix + letters whose link name is not in use and
-    // returns its path; "" when none could be made. Creating the directory claims the name.
+    // Makes a new directory parent/prefix + the process id and a number whose bridge is not
+    // in use and returns its path; "" when none could be made.
     static std::string ClaimDir(const char* parent, const char* prefix);
 
     // The configuration text in parts of at most partSize bytes (1..4095), each flagged

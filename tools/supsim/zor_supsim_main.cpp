@@ -1,7 +1,8 @@
 // supsim: a small supervisor of the server's bridge, for trying it by hand.
 //   supsim <server dir> [--config <ini file>] [--part <bytes>]
 // Creates the bridge segments for the server directory (start the server there afterwards),
-// sends the start-up configuration in parts when given, prints every message of the server
+// sends the start-up configuration in parts (the directory's svrstartup.ini unless --config
+// names another file), prints every message of the server
 // as one line "<request id> <message>", and reads commands from standard input:
 //   run <lua chunk>   runs the chunk in the server's center, e.g. run SGetGlobalService():GetPid()
 //   stop              asks the server to stop
@@ -43,27 +44,30 @@ int main(int argc, char** argv) {
             return Usage();
         }
     }
-    char full[4096];
-    if (realpath(dir.c_str(), full) == nullptr) {
+    std::string name = SGlobalServices::BridgeName(dir.c_str());
+    if (name.empty()) {
         fprintf(stderr, "supsim: no directory %s\n", dir.c_str());
         return 1;
     }
-    std::string name = SGlobalServices::BridgeName(full);
+    // The server waits for its configuration before anything else: without one it cannot start.
+    if (config.empty()) config = dir + "/svrstartup.ini";
+    std::ifstream in(config, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    if (!in) {
+        fprintf(stderr, "supsim: cannot read the start-up configuration %s\n", config.c_str());
+        return 1;
+    }
     SSupervisor sup;
     if (!sup.Create(name.c_str())) {
         fprintf(stderr, "supsim: cannot create the bridge %s\n", name.c_str());
         return 1;
     }
-    printf("supsim: bridge %s ready\n", name.c_str());
-    if (!config.empty()) {
-        std::ifstream in(config, std::ios::binary);
-        std::stringstream text;
-        text << in.rdbuf();
-        if (!in || !sup.SendConfig(text.str(), part)) {
-            fprintf(stderr, "supsim: cannot send %s\n", config.c_str());
-            return 1;
-        }
+    if (!sup.SendConfig(text.str(), part)) {
+        fprintf(stderr, "supsim: cannot send %s\n", config.c_str());
+        return 1;
     }
+    printf("supsim: bridge %s ready\n", name.c_str());
     fflush(stdout);
     int32_t request = 1;
     std::string line;
