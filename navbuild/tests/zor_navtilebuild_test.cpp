@@ -15,6 +15,7 @@
 #include "nav/zor_navnodepool.h"
 #include "navbuild/zor_naveditor.h"
 #include "navbuild/zor_navinputgeom.h"
+#include "navbuild/zor_navrclog.h"
 #include "navbuild/zor_navwallvolume.h"
 #include "tests/support/zor_testfile.h"
 
@@ -150,6 +151,19 @@ TEST_F(NavTileBuild, TheLimitsAndTheConfigurationFollowTheParameters) {
     EXPECT_FALSE(e->BuildNavmesh()) << "390625 tiles";
     EXPECT_NE(std::string(e->GetLogMessage(e->GetLogMessageCount() - 1)).find("pass the pools"),
               std::string::npos);
+}
+
+// The tile build installs its engine's build-times record; freeing the engine uninstalls it,
+// so the stage timers of later builds write nowhere rather than into freed memory.
+TEST_F(NavTileBuild, AFreedEngineLeavesNoBuildTimesInstalled) {
+    {
+        SEditor e = MakeEditor();
+        FloorScene(e.get(), 40);
+        ASSERT_TRUE(e->BuildNavmesh());
+        EXPECT_NE(SRCGetBuildTimes(), nullptr);
+    }
+    EXPECT_EQ(SRCGetBuildTimes(), nullptr);
+    { SRCStageTimer timer(SRC_TIME_RASTERIZE); }
 }
 
 TEST_F(NavTileBuild, WallVolumesOfVerticalTriangles) {
