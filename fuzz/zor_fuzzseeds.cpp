@@ -636,8 +636,9 @@ void NavEditorSeeds() {
 
 // Scenes for the map build: the target's own floor with a wall, the voxel target's floor
 // with a ramp and a box as OBJ text, and the faults the build once had: cube sides other
-// than 16 bricks, parameters out of range, bounds that hold nothing, and meshes without a
-// vertex (an empty file, bytes that are no text).
+// than 16 bricks, parameters out of range, bounds that hold nothing, volumes and links
+// beyond the integer units, and meshes without a vertex (an empty file, bytes that are no
+// text).
 void NavBuildSceneSeeds() {
     Put("navbuildscene", "floor-wall", std::string("f floor.obj\np agentRadius 0.4\na 2 2 1\nt 1 0 1 4\n"));
     navbuildtest::SScene ramp;
@@ -663,6 +664,8 @@ void NavBuildSceneSeeds() {
         {"bounds-empty", "b 0 0 0 0 10 10"},
         {"bounds-inverted", "b 10 10 10 0 0 0"},
         {"bounds-past-mesh", "b 100 0 100 200 10 200"},
+        {"volume-far", "v 4 0 -1e30 1e30\n0 0 0\n9 0 0\n9 0 9\n0 0 9"},
+        {"link-far", "c 1 0 1 1e30 0 3 0.5 1 0 1"},
     };
     for (const auto& f : faults)
         Put("navbuildscene", std::string("crafted-") + f[0], std::string("f floor.obj\n") + f[1] + "\n");

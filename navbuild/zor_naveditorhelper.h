@@ -85,11 +85,11 @@ public:
 
     // The tiled build. SetParameter (SetTile) sizes the tile, polygon and cube limits over
     // the geometry box (the mesh's bounds clipped by the parameter bounds); false, logged,
-    // with the limits 0, for a parameter outside its range (SNavCheckParameters) or a box
-    // whose grids pass the pools. BuildNavmesh makes a new mesh, builds every tile (with
-    // buildAllTiles) and the cube grid of the accurate triangles; false, logged, without
-    // vertices and triangles, for a vertex beyond the integer units, when SetTile refuses,
-    // or when the limits pass the runtime's pools.
+    // with the limits 0, for a parameter outside its range (SNavCheckParameters), an input
+    // coordinate beyond the integer units or a box whose grids pass the pools. BuildNavmesh
+    // makes a new mesh, builds every tile (with buildAllTiles) and the cube grid of the
+    // accurate triangles; false, logged, without vertices and triangles, when SetTile
+    // refuses, or when the limits pass the runtime's pools.
     void SetParameter() { SetTile(); }
     bool SetTile();
     // The number of cubes the enabled triangles, the accurate triangles and the marking
@@ -192,8 +192,10 @@ private:
     bool HasBuildInput() const;
     // The parameters within their ranges; logs the refusal.
     bool ParametersFit() const;
-    // Every coordinate of the input mesh within kNavMaxRealCoord; logs the first that is not.
-    bool VerticesFit() const;
+    // Every real-world coordinate of the input (mesh vertices, volumes, links, link triangles,
+    // find-path points) within kNavMaxRealCoord, as the build takes them to integer units;
+    // logs the first that is not.
+    bool InputFits() const;
     // The geometry box neither inverted nor needing more tiles or cubes an axis than the
     // pools and the cube positions can hold; logs why not.
     bool GridsFit() const;

@@ -102,16 +102,43 @@ bool SNavEditorHelper::ParametersFit() const {
     return false;
 }
 
-bool SNavEditorHelper::VerticesFit() const {
-    const SRCMeshLoaderObj* mesh = m_Geom->GetMesh();
-    if (!mesh) return true;
-    const float* v = mesh->getVerts();
-    for (int i = 0; i < mesh->getVertCount() * 3; ++i) {
-        if (!(std::fabs(v[i]) <= kNavMaxRealCoord)) {
-            SRCLogf(SRC_LOG_ERROR, "buildTiledNavigation: Vertex %d has the coordinate %g (max: %g).", i / 3,
-                    static_cast<double>(v[i]), kNavMaxRealCoord);
-            return false;
+bool SNavEditorHelper::InputFits() const {
+    // Whether one of n coordinates of an input object lies beyond the integer units; logs it.
+    auto far = [](const char* what, int index, const float* v, int n) {
+        for (int i = 0; i < n; ++i) {
+            if (std::fabs(v[i]) <= kNavMaxRealCoord) continue;
+            SRCLogf(SRC_LOG_ERROR, "buildTiledNavigation: %s %d has the coordinate %g (max: %g).", what,
+                    index, static_cast<double>(v[i]), kNavMaxRealCoord);
+            return true;
         }
+        return false;
+    };
+    const SInputGeom& g = *m_Geom;
+    if (const SRCMeshLoaderObj* mesh = g.GetMesh()) {
+        for (int i = 0; i < mesh->getVertCount(); ++i)
+            if (far("Vertex", i, &mesh->getVerts()[i * 3], 3)) return false;
+    }
+    for (int i = 0; i < g.GetConvexVolumeCount(); ++i) {
+        const SConvexVolume& v = g.GetConvexVolumes()[i];
+        const float heights[2] = {v.hmin, v.hmax};
+        if (far("Volume", i, v.verts, std::clamp(v.nverts, 0, kNavMaxVolumePoints) * 3) ||
+            far("Volume", i, heights, 2))
+            return false;
+    }
+    for (int i = 0; i < g.GetOffMeshConnectionCount(); ++i) {
+        if (far("Link", i, &g.GetOffMeshConnectionVerts()[i * 6], 6) ||
+            far("Link", i, &g.GetOffMeshConnectionRads()[i], 1))
+            return false;
+    }
+    for (size_t i = 0; i < g.GetLinkTriangles().size(); ++i) {
+        const STriangles& t = g.GetLinkTriangles()[i];
+        const int k = static_cast<int>(i);
+        if (far("Link triangle", k, t.a, 3) || far("Link triangle", k, t.b, 3) ||
+            far("Link triangle", k, t.c, 3))
+            return false;
+    }
+    for (size_t i = 0; i < g.GetFindPathPoints().size(); ++i) {
+        if (far("Find-path point", static_cast<int>(i), g.GetFindPathPoints()[i].pos, 3)) return false;
     }
     return true;
 }
@@ -197,7 +224,7 @@ bool SNavEditorHelper::SetTile() {
         m_MaxTiles = m_MaxPolysPerTile = m_MaxCubes = 0;
         return true;
     }
-    if (!ParametersFit() || !VerticesFit()) return RefuseLimits();
+    if (!ParametersFit() || !InputFits()) return RefuseLimits();
     // The box is the mesh's bounds clipped by the parameter bounds.
     SRCMeshLoaderObj* mesh = m_Geom->GetMesh();
     if (mesh && mesh->getVertCount() > 0) {

@@ -221,7 +221,8 @@ TEST_F(NavTileBuild, ParametersOutOfRangeAreRefusedBeforeAnyStage) {
                  "buildTiledNavigation: The bounds leave nothing of the mesh's box.");
 }
 
-// A scene without triangles, or whose vertices pass the integer units, is no input to build.
+// A scene without triangles, or with a coordinate beyond the integer units, is no input to
+// build.
 TEST_F(NavTileBuild, AnEmptyOrFarSceneIsRefused) {
     SEditor e = MakeEditor();
     EXPECT_FALSE(e->BuildNavmesh());
@@ -236,13 +237,47 @@ TEST_F(NavTileBuild, AnEmptyOrFarSceneIsRefused) {
     EXPECT_STREQ(e->GetLogMessage(e->GetLogMessageCount() - 1),
                  "buildTiledNavigation: No vertices and triangles.");
 
-    ASSERT_TRUE(e->Init());
-    AddFloor(e.get(), 0, 40, 0, 40, 0);
-    const float far[3] = {0, 2e9f * kScale, 0}, a[3] = {0, 0, 0}, b[3] = {100, 0, 0};
-    e->AddTriangle(a, b, far);
-    EXPECT_FALSE(e->BuildNavmesh());
-    EXPECT_STREQ(e->GetLogMessage(e->GetLogMessageCount() - 1),
-                 "buildTiledNavigation: Vertex 8 has the coordinate 2e+09 (max: 1e+07).");
+    // Each kind of input object with a coordinate beyond the integer units.
+    struct SFar {
+        void (*add)(INavMeshEditor*);
+        const char* refusal;
+    };
+    constexpr float kFar = 2e9f * kScale;
+    const SFar cases[] = {
+        {[](INavMeshEditor* f) {
+             const float a[3] = {0, 0, 0}, b[3] = {100, 0, 0}, c[3] = {0, kFar, 0};
+             f->AddTriangle(a, b, c);
+         },
+         "Vertex 8 has the coordinate 2e+09 (max: 1e+07)."},
+        {[](INavMeshEditor* f) {
+             std::vector<float> outline = {0, 0, 0, 1000, 0, 0, 1000, 0, 1000};
+             f->AddConvexVolumes(kFar, 0, 1, outline);
+         },
+         "Volume 0 has the coordinate 2e+09 (max: 1e+07)."},
+        {[](INavMeshEditor* f) {
+             const float a[3] = {100, 0, 100}, b[3] = {kFar, 0, 100};
+             f->AddMeshLink(a, b, 1, 1, 0);
+         },
+         "Link 0 has the coordinate 2e+09 (max: 1e+07)."},
+        {[](INavMeshEditor* f) {
+             const float a[3] = {0, 0, 0}, b[3] = {100, 0, 0}, c[3] = {0, 0, -kFar};
+             f->AddLinkTriangels(a, b, c, 2);
+         },
+         "Link triangle 0 has the coordinate -2e+09 (max: 1e+07)."},
+        {[](INavMeshEditor* f) {
+             const float p[3] = {kFar, 0, 0};
+             f->AddFindPathPoint(p, 4);
+         },
+         "Find-path point 0 has the coordinate 2e+09 (max: 1e+07)."},
+    };
+    for (const SFar& c : cases) {
+        ASSERT_TRUE(e->Init());
+        AddFloor(e.get(), 0, 40, 0, 40, 0);
+        c.add(e.get());
+        EXPECT_FALSE(e->BuildNavmesh()) << c.refusal;
+        EXPECT_EQ(e->GetLogMessage(e->GetLogMessageCount() - 1),
+                  std::string("buildTiledNavigation: ") + c.refusal);
+    }
 }
 
 // The tile build installs its engine's build-times record; freeing the engine uninstalls it,
