@@ -8,12 +8,12 @@ ZOR_ARGS   := -DZOR_WERROR=$(WERROR) $(CMAKE_ARGS)
 # `make fuzz`: seconds per fuzz target, and the clang that builds them (FUZZ_FLAGS, more
 # libFuzzer flags, reaches fuzz/zor_fuzzall.sh from the environment or the command line).
 FUZZ_SECONDS ?= 60
-FUZZ_CXX   ?= $(shell command -v clang++-14 || command -v clang++)
-FUZZ_CC    ?= $(shell command -v clang-14 || command -v clang)
+FUZZ_CXX   ?= $(or $(shell command -v clang++-14 || command -v clang++),clang++-14)
+FUZZ_CC    ?= $(or $(shell command -v clang-14 || command -v clang),clang-14)
 # Share compiled objects between work trees of the same repository.
 export CCACHE_BASEDIR := $(CURDIR)
 
-.PHONY: deps configure build test bench asan tsan fuzz run clean
+.PHONY: deps configure build test bench asan tsan fuzz-build fuzz run clean
 
 deps:
 	@bash tools/deps.sh
@@ -48,11 +48,15 @@ tsan: deps
 	@cmake --build build-tsan -j $(JOBS)
 	@TSAN_OPTIONS=halt_on_error=1 bash tools/test.sh build-tsan
 
-fuzz: deps
-	@[ -n "$(FUZZ_CXX)" ] || { echo "make fuzz needs clang (apt-get install clang-14)"; exit 1; }
+# `make fuzz-build` builds the fuzz targets without running them (CI does).
+fuzz-build:
+	@bash tools/deps.sh fuzz
+	@command -v $(FUZZ_CXX) >/dev/null || { echo "make fuzz needs clang (apt-get install clang-14)"; exit 1; }
 	@cmake -S . -B build-fuzz -G Ninja -DCMAKE_CXX_COMPILER=$(FUZZ_CXX) -DCMAKE_C_COMPILER=$(FUZZ_CC) \
 		-DZOR_SANITIZE=address,undefined -DZOR_FUZZ=ON -DZOR_TESTS=OFF $(ZOR_ARGS) >/dev/null
 	@cmake --build build-fuzz -j $(JOBS) --target zor_fuzztargets
+
+fuzz: fuzz-build
 	@bash fuzz/zor_fuzzall.sh build-fuzz $(FUZZ_SECONDS)
 
 # Builds only what it runs: the server and the tools.
