@@ -156,7 +156,10 @@ std::string SCenterBattleRaceMgr::BattleRaceStateText() const {
 
 std::string SCenterBattleRaceMgr::FinalsPlayerText() const {
     std::string out = "----BattleRace Finals Player Data:\n";
-    for (const auto& [id, r] : m_Finals) {
+    // A named row, not a structured binding: the lambdas below capture it, and clang 14
+    // refuses to capture a binding.
+    for (const auto& entry : m_Finals) {
+        const SCRoleBRFinals& r = entry.second;
         const bool finalist = r.IsFinalist();
         out += "----Name:" + std::string(r.GetName()) + ", SvrID:" + std::to_string(r.GetSvrID()) +
                ", Combat:" + std::to_string(r.GetCombatVal()) +

@@ -13,8 +13,8 @@
 namespace {
 
 constexpr uint8_t kSubSync = 0;
-constexpr uint8_t kSubQualifyRank = 1;
-constexpr uint8_t kSubOpRank = 2;
+[[maybe_unused]] constexpr uint8_t kSubQualifyRank = 1;
+[[maybe_unused]] constexpr uint8_t kSubOpRank = 2;
 constexpr uint32_t kFlagState = 1;
 constexpr uint32_t kFlagFinalists = 2;
 constexpr uint32_t kFlagClear = 4;

@@ -43,7 +43,6 @@ constexpr uint32_t kOpRankContext = 56;
 constexpr uint16_t kWarMsgKind = 6;
 constexpr uint8_t kWarSubOpRank = 2;
 constexpr uint32_t kWarOpRankHead = 55;
-constexpr uint32_t kWarOpRankRecord = 27;
 constexpr uint32_t kOpRankPerKind = 11;
 
 bool Empty(const char* text) {

@@ -110,8 +110,9 @@ function(zor_subsystem name)
   endif()
 endfunction()
 
-# The include check: at every build, a relative "../" include anywhere in the tree fails it
-# (cmake/zor_includecheck.py). It looks at every source below the root except build folders.
+# The include check: at every build, an include path with a ".." segment anywhere in the tree
+# fails it (cmake/zor_includecheck.py). It looks at every source below the root except build
+# folders.
 set(ZOR_INCLUDE_CHECK ${CMAKE_SOURCE_DIR}/cmake/zor_includecheck.py)
 file(GLOB zor_top LIST_DIRECTORIES true ${CMAKE_SOURCE_DIR}/*)
 set(zor_tree_sources "")

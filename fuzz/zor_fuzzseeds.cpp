@@ -634,6 +634,46 @@ void NavEditorSeeds() {
     Put("navscene", "no-mesh", std::string("t 1 2 3 4\n"));
 }
 
+// Scenes for the map build: the target's own floor with a wall, the voxel target's floor
+// with a ramp and a box as OBJ text, and the faults the build once had: cube sides other
+// than 16 bricks, parameters out of range, bounds that hold nothing, volumes and links
+// beyond the integer units, and meshes without a vertex (an empty file, bytes that are no
+// text).
+void NavBuildSceneSeeds() {
+    Put("navbuildscene", "floor-wall", std::string("f floor.obj\np agentRadius 0.4\na 2 2 1\nt 1 0 1 4\n"));
+    navbuildtest::SScene ramp;
+    ramp.AddFloor(0, 12, 0, 12, 0);
+    ramp.AddSlope(12, 16, 0, 12, 0, 2.25f);
+    ramp.AddBox(4, 6, 4, 6, 0, 1);
+    Put("navbuildscene", "ramp-box",
+        "f floor.obj\np cellSize 0.2\np tileSize 32\nc 1 0 1 3 0 3 0.5 1 0 1\nv 4 0 -1 2\n"
+        "7 0 7\n9 0 7\n9 0 9\n7 0 9\n--- floor.obj\n" +
+            ramp.ObjText());
+    const char* const faults[][2] = {
+        {"cube-32", "p cubeSize 32"},
+        {"cube-1e9", "p cubeSize 1e9"},
+        {"cell-height-0", "p cellHeight 0"},
+        {"brick-1e-6", "p brickSize 1e-6"},
+        {"tile-1e9", "p tileSize 1e9"},
+        {"cell-negative", "p cellSize -0.16"},
+        {"tile-0", "p tileSize 0"},
+        {"radius-negative", "p agentRadius -1"},
+        {"climb-negative", "p agentMaxClimb -1"},
+        {"verts-0", "p vertsPerPoly 0"},
+        {"verts-100", "p vertsPerPoly 100"},
+        {"bounds-empty", "b 0 0 0 0 10 10"},
+        {"bounds-inverted", "b 10 10 10 0 0 0"},
+        {"bounds-past-mesh", "b 100 0 100 200 10 200"},
+        {"volume-far", "v 4 0 -1e30 1e30\n0 0 0\n9 0 0\n9 0 9\n0 0 9"},
+        {"link-far", "c 1 0 1 1e30 0 3 0.5 1 0 1"},
+    };
+    for (const auto& f : faults)
+        Put("navbuildscene", std::string("crafted-") + f[0], std::string("f floor.obj\n") + f[1] + "\n");
+    Put("navbuildscene", "crafted-empty-obj", std::string("f floor.obj\n--- floor.obj\n"));
+    Put("navbuildscene", "crafted-bytes-obj",
+        std::string("f floor.obj\n--- floor.obj\n\x01\xff v\xfe\x00\x7f", 33));
+}
+
 // The records of the game targets, from the test client's packet writers (the families it
 // has no writer for, 3, 4, 8, 11, 14, 15, 16 and 22, as their layouts give them).
 using zorfuzz::SBytes;
@@ -1718,6 +1758,7 @@ int main(int argc, char** argv) {
     NavVoxelSeeds();
     NavObjSeeds();
     NavEditorSeeds();
+    NavBuildSceneSeeds();
     BodySeeds();
     ItemSeeds();
     ChatMailSeeds();

@@ -23,7 +23,6 @@
 namespace {
 
 constexpr const char* kRecordName = "ItemList";
-constexpr int kTreasureNameChars = kTreasureNameSize - 1;
 constexpr int32_t kPayReasonItemOp = 153;
 constexpr int kStatItemOpMoney = 20;  // the world statistics' concurrency counter of item costs
 constexpr int32_t kPlayerBoxInitSize = 17;

@@ -1,6 +1,5 @@
 #include "itemlist/zor_playersale.h"
 
-#include <cstdio>
 #include <cstring>
 #include <initializer_list>
 #include <string>
@@ -38,10 +37,12 @@ constexpr int32_t kDestroyReasonSold = 14;
 constexpr int32_t kLostPetLogLevel = 19;
 constexpr char kFilterFill = '*';
 constexpr int64_t kMostTotal = 2000000000;
-constexpr size_t kNameChars = sizeof(SSaleBoardEntry::sender) - 1;
 
+// Copies a text into a field of size bytes, cut to fit and always terminated.
 void CopyText(char* to, size_t size, const char* from) {
-    snprintf(to, size, "%s", from != nullptr ? from : "");
+    const size_t length = from != nullptr ? strnlen(from, size - 1) : 0;
+    if (length > 0) memcpy(to, from, length);
+    to[length] = 0;
 }
 
 // The table's text with its "%s" and "%d" marks filled in order by the texts given; the text is

@@ -42,7 +42,6 @@ constexpr int32_t kStrNewLeader = 97, kStrElection = 98;
 constexpr int32_t kEvApplied = 6, kEvLandApplied = 14;
 constexpr int32_t kLogCreated = 205, kLogElection = 316;
 // Answer messages and their records.
-constexpr uint32_t kPlayerHead = 6;
 constexpr uint32_t kApplyInRecord = 53, kApplyLandRecord = 38, kLeaderRecord = 34, kLandNamesMax = 240;
 // Contexts.
 constexpr uint32_t kJoinCtxLen = 56, kFoundCtxLen = 123, kReplyCtxLen = 124, kElectionCtxLen = 127;

@@ -93,7 +93,7 @@ enum : int32_t {
     kLogTransferLeader = 244,
 };
 // Power bits.
-constexpr uint32_t kPowerReplyApply = 2, kPowerKick = 4, kPowerChgPos = 8, kPowerBuild = 16;
+[[maybe_unused]] constexpr uint32_t kPowerReplyApply = 2, kPowerKick = 4, kPowerChgPos = 8, kPowerBuild = 16;
 constexpr uint32_t kPowerDisSkill = 32, kPowerHouse = 128, kPowerBulletin = 512;
 constexpr uint32_t kPowerPosName = 1024, kPowerPosPower = 2048;
 constexpr int32_t kLeader = 0, kMember = 4, kPositions = 5;

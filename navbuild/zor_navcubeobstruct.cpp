@@ -16,11 +16,9 @@ namespace {
 constexpr int kCubeBricks = 16;        // bricks along a cube edge in the build-form bitmap
 constexpr uint32_t kLayerWords = 128;  // 4096 bricks, one bit each
 constexpr uint32_t kHalfCubes = 8;
+constexpr int kLastHalf = 1;  // half-cube index along an axis: 0 or 1
 constexpr int kLargestCubeIndex = 0xFFFF;  // cube positions are 16-bit
 constexpr int kFlagShift = 20;             // a triangle's collision flag: its flag word's top 12 bits
-
-// The half-cube lists of SDTNavMesh::BuildBeforeBrickFormAccTri, kept from call to call.
-std::vector<unsigned int> Indexs[kHalfCubes];
 
 // The grid a triangle walks: cells of edge size (inverse its inverse) from origin, cell
 // indices up to xBound and zBound, and the box height above the origin.
@@ -157,11 +155,14 @@ void CaculeObstruct(const float* p0, const float* p1, const float* p2, unsigned 
 void CaculeObstruct_BuildTri(std::vector<unsigned int>* lists, const float* p0, const float* p1,
                              const float* p2, SDTNavMeshCube* /*cube*/, unsigned int n, float ics, float cs,
                              const float* bmin, const float* bmax, unsigned int tri) {
-    const int bound = static_cast<int>(n >> 3) - 1;
-    const SWalkGrid g{bmin, 8 * cs, ics * 0.125f, bound, bound, bmax[1] - bmin[1]};
+    // Two halves a cube edge of n bricks (8 of the 16 of a built cube), whatever n is, so
+    // the index stays within the eight lists.
+    if (n < 2) return;
+    const float half = static_cast<float>(n >> 1);
+    const SWalkGrid g{bmin, half * cs, ics / half, kLastHalf, kLastHalf, bmax[1] - bmin[1]};
     WalkTriangle(p0, p1, p2, g, [&](int x, int z, float smin, float smax) {
         int y0 = 0, y1 = 0;
-        TruncatedRange(g, smin, smax, bound, y0, y1);
+        TruncatedRange(g, smin, smax, kLastHalf, y0, y1);
         for (int y = y0; y <= y1; ++y) lists[4 * x + 2 * y + z].push_back(tri);
     });
 }
@@ -309,7 +310,7 @@ bool SDTNavMesh::BuildBeforeBrickFormAccTri(uint32_t index) {
         bmin[a] = static_cast<float>(int64_t{pos[a]} * size + m_Params.bmin[a]);
         bmax[a] = bmin[a] + static_cast<float>(size);
     }
-    for (std::vector<unsigned int>& list : Indexs) list.clear();
+    std::vector<unsigned int> halves[kHalfCubes];
     const uint32_t n = 1u << (m_Params.cubeBrickShift & 31);
     const float cs = static_cast<float>(m_Params.brickSize), ics = 1.0f / cs;
     DropCubeBricks(cube);
@@ -323,7 +324,7 @@ bool SDTNavMesh::BuildBeforeBrickFormAccTri(uint32_t index) {
         if (tri[0] >= m_AccVertCount || tri[1] >= m_AccVertCount || tri[2] >= m_AccVertCount) continue;
         const float* v[3] = {&m_AccVerts[tri[0] * 3], &m_AccVerts[tri[1] * 3], &m_AccVerts[tri[2] * 3]};
         CaculeObstruct(v[0], v[1], v[2], m_AccTriFlags[t] >> kFlagShift, &cube, n, ics, cs, bmin, bmax);
-        CaculeObstruct_BuildTri(Indexs, v[0], v[1], v[2], &cube, n, ics, cs, bmin, bmax, t);
+        CaculeObstruct_BuildTri(halves, v[0], v[1], v[2], &cube, n, ics, cs, bmin, bmax, t);
     }
     delete cube.buildTris;
     cube.buildTris = nullptr;
@@ -331,7 +332,7 @@ bool SDTNavMesh::BuildBeforeBrickFormAccTri(uint32_t index) {
     size_t total = 0;
     for (uint32_t k = 0; k < kHalfCubes; ++k) {
         cube.octant[k] = static_cast<uint16_t>(std::min<size_t>(total, kNavCubeMaxTriEntries));
-        total += Indexs[k].size();
+        total += halves[k].size();
     }
     delete[] cube.triBlock;
     cube.triBlock = cube.triList = nullptr;
@@ -352,7 +353,7 @@ bool SDTNavMesh::BuildBeforeBrickFormAccTri(uint32_t index) {
         return true;
     }
     SByteWriter out(cube.triBlock, bytes);
-    for (const std::vector<unsigned int>& list : Indexs) {
+    for (const std::vector<unsigned int>& list : halves) {
         for (unsigned int t : list) out.U8(static_cast<uint8_t>(t >> 16)).U16(static_cast<uint16_t>(t));
     }
     cube.triList = cube.triBlock;

@@ -32,7 +32,7 @@ void CaculeObstruct(const float* p0, const float* p1, const float* p2, unsigned 
                     SDTNavMeshCube* cube, unsigned int n, float ics, float cs, const float* bmin,
                     const float* bmax);
 // Appends tri to lists[4 hx + 2 hy + hz] for every half-cube (hx, hy, hz) of the cube that
-// the triangle touches.
+// the triangle touches: each edge of n bricks halved, so the eight lists hold any cube.
 void CaculeObstruct_BuildTri(std::vector<unsigned int>* lists, const float* p0, const float* p1,
                              const float* p2, SDTNavMeshCube* cube, unsigned int n, float ics, float cs,
                              const float* bmin, const float* bmax, unsigned int tri);

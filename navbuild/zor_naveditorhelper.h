@@ -84,20 +84,23 @@ public:
     SNavEditorNotify GetNotify() const { return m_Notify; }
 
     // The tiled build. SetParameter (SetTile) sizes the tile, polygon and cube limits over
-    // the geometry box (the mesh's bounds clipped by the parameter bounds); BuildNavmesh makes
-    // a new mesh, builds every tile (with buildAllTiles) and the cube grid of the accurate
-    // triangles; false, logged, without input or when the limits pass the runtime's pools.
+    // the geometry box (the mesh's bounds clipped by the parameter bounds); false, logged,
+    // with the limits 0, for a parameter outside its range (SNavCheckParameters), an input
+    // coordinate beyond the integer units or a box whose grids pass the pools. BuildNavmesh
+    // makes a new mesh, builds every tile (with buildAllTiles) and the cube grid of the
+    // accurate triangles; false, logged, without vertices and triangles, when SetTile
+    // refuses, or when the limits pass the runtime's pools.
     void SetParameter() { SetTile(); }
-    void SetTile();
+    bool SetTile();
     // The number of cubes the enabled triangles, the accurate triangles and the marking
-    // volumes touch; 0, logged, without input.
+    // volumes touch; 0, logged, without input or with a parameter out of range.
     uint32_t CaculCubeNeed();
     bool BuildNavmesh();
     bool BuildAllTiles();
     // Builds the tile under pos (navigation floats) into the mesh.
     bool BuildTile(const float* pos);
     // The voxel pipeline of tile (tx, ty) over bmin..bmax (real-world): a new[] tile block
-    // the caller owns, or null (a refusing stage logs why).
+    // the caller owns, or null (a refusing stage, or a parameter out of range, logs why).
     unsigned char* BuildTileMesh(int tx, int ty, const float* bmin, const float* bmax, int& dataSize);
     bool RemoveAllTiles();
     bool RemoveTile(const float* pos);
@@ -126,7 +129,8 @@ public:
     int32_t GetTileTriCount() const { return m_TileTriCount; }
     std::vector<int32_t>& GetAreaCost() { return m_AreaCost; }
     void SetKeepInterResults(int32_t keep) { m_KeepInterResults = keep; }
-    // Tile columns and rows, and cubes per axis, of the geometry box.
+    // Tile columns and rows, and cubes per axis, of the geometry box; false (and 0) without
+    // geometry or with a parameter out of range.
     bool TileGrid(int& tw, int& th) const;
     bool CubeGrid(int* counts) const;
 
@@ -186,6 +190,17 @@ private:
     void Notify(const char* stage, unsigned int step, unsigned int steps) const;
     // Geometry with its mesh and chunky index; logs when missing.
     bool HasBuildInput() const;
+    // The parameters within their ranges; logs the refusal.
+    bool ParametersFit() const;
+    // Every real-world coordinate of the input (mesh vertices, volumes, links, link triangles,
+    // find-path points) within kNavMaxRealCoord, as the build takes them to integer units;
+    // logs the first that is not.
+    bool InputFits() const;
+    // The geometry box neither inverted nor needing more tiles or cubes an axis than the
+    // pools and the cube positions can hold; logs why not.
+    bool GridsFit() const;
+    // Sets the tile, polygon and cube limits to 0; false.
+    bool RefuseLimits();
     bool HasMeshAndGeom() const;
     float TileSide() const;
     float CubeSide() const;

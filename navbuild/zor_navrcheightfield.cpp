@@ -40,7 +40,8 @@ bool SRCrcIntArray::Resize(int n) {
 }
 
 void SRCCalcBounds(const float* verts, int nv, float* bmin, float* bmax) {
-    for (int a = 0; a < 3; ++a) bmin[a] = bmax[a] = verts[a];
+    // No vertex bounds nothing: the box at the origin.
+    for (int a = 0; a < 3; ++a) bmin[a] = bmax[a] = nv > 0 ? verts[a] : 0.0f;
     for (int i = 1; i < nv; ++i) {
         const float* v = &verts[i * 3];
         for (int a = 0; a < 3; ++a) {

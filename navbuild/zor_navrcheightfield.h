@@ -88,7 +88,7 @@ inline int SRCGetDirOffsetY(int d) {
     return offset[d & 3];
 }
 
-// Minimum and maximum of nv (at least 1) vertices of 3 floats.
+// Minimum and maximum of nv vertices of 3 floats; the box at the origin for none.
 void SRCCalcBounds(const float* verts, int nv, float* bmin, float* bmax);
 // Columns along x and z at cell size cs, each rounded to the nearest.
 void SRCCalcGridSize(const float* bmin, const float* bmax, float cs, int* w, int* h);

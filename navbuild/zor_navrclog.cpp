@@ -35,6 +35,10 @@ void SRCLog::LogV(SRCLogCategory category, const char* format, va_list args) {
     m_Messages[m_MessageCount++] = record;
 }
 
+SRCBuildTimes::~SRCBuildTimes() {
+    if (g_Times == this) g_Times = nullptr;
+}
+
 void SRCSetLog(SRCLog* log) {
     g_Log = log;
 }

@@ -80,8 +80,10 @@ enum SRCTimeCounter {
     SRC_TIME_COUNTERS = 21,
 };
 
-// Elapsed microseconds per stage, added to by each stage.
+// Elapsed microseconds per stage, added to by each stage. A record uninstalls itself when
+// it goes away, so no stage timer writes through a freed one.
 struct SRCBuildTimes {
+    ~SRCBuildTimes();
     uint32_t counters[SRC_TIME_COUNTERS] = {};
 };
 

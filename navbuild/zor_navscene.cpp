@@ -4,7 +4,6 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
-#include <cstring>
 #include <fstream>
 #include <sstream>
 #include <vector>
@@ -17,35 +16,6 @@ namespace {
 
 constexpr unsigned int kMaxBrickFlag = 0xFFF;
 constexpr unsigned int kBrickFlagShift = 20;
-
-struct SParamName {
-    const char* name;
-    size_t offset;
-    bool integer;
-};
-
-#define ZOR_PARAM(field, integer) \
-    { #field, offsetof(SNavMeshParameter, field), integer }
-constexpr SParamName kParams[] = {
-    ZOR_PARAM(cellSize, false),
-    ZOR_PARAM(cellHeight, false),
-    ZOR_PARAM(agentHeight, false),
-    ZOR_PARAM(agentRadius, false),
-    ZOR_PARAM(agentMaxClimb, false),
-    ZOR_PARAM(agentMaxSlope, false),
-    ZOR_PARAM(regionMinSize, false),
-    ZOR_PARAM(regionMergeSize, false),
-    ZOR_PARAM(edgeMaxLen, false),
-    ZOR_PARAM(edgeMaxError, false),
-    ZOR_PARAM(vertsPerPoly, false),
-    ZOR_PARAM(detailSampleDist, false),
-    ZOR_PARAM(detailSampleMaxError, false),
-    ZOR_PARAM(tileSize, false),
-    ZOR_PARAM(buildAllTiles, true),
-    ZOR_PARAM(brickSize, false),
-    ZOR_PARAM(cubeSize, false),
-};
-#undef ZOR_PARAM
 
 // One row of ours, its numbers read whole: nothing may follow them.
 struct SRow {
@@ -74,6 +44,14 @@ bool Fail(std::string& error, int line, const char* why) {
 std::string Folder(const std::string& path) {
     const size_t slash = path.rfind('/');
     return slash == std::string::npos ? std::string(".") : path.substr(0, slash);
+}
+
+// A real-world point whose integer units fit (kNavMaxRealCoord).
+bool InIntegerUnits(const float* p) {
+    for (int a = 0; a < 3; ++a) {
+        if (!(std::fabs(p[a]) <= kNavMaxRealCoord)) return false;
+    }
+    return true;
 }
 
 bool Whole(double v) {
@@ -128,17 +106,12 @@ bool ApplyRow(const SRow& r, SNavEditorHelper& engine, std::string& error) {
     const std::vector<double>& n = r.numbers;
     switch (r.kind) {
         case 'p': {
-            for (const SParamName& p : kParams) {
+            for (size_t i = 0; i < kNavParameterCount; ++i) {
+                const SNavParameterRange& p = kNavParameterRanges[i];
                 if (r.name != p.name) continue;
-                uint8_t* field = reinterpret_cast<uint8_t*>(&par) + p.offset;
-                if (p.integer) {
-                    if (!(n[0] >= INT32_MIN && n[0] <= INT32_MAX)) return Fail(error, r.line, "bad numbers");
-                    const int32_t v = static_cast<int32_t>(n[0]);
-                    std::memcpy(field, &v, sizeof(v));
-                } else {
-                    const float v = static_cast<float>(n[0]);
-                    std::memcpy(field, &v, sizeof(v));
-                }
+                if (p.integer && !(n[0] >= INT32_MIN && n[0] <= INT32_MAX))
+                    return Fail(error, r.line, "bad numbers");
+                SNavSetParameterValue(par, p, n[0]);
                 return true;
             }
             return Fail(error, r.line, "unknown parameter");
@@ -168,6 +141,8 @@ bool ApplyRow(const SRow& r, SNavEditorHelper& engine, std::string& error) {
                 }
                 float c[3][3];
                 for (int k = 0; k < 3; ++k) {
+                    if (!InIntegerUnits(&verts[t[k] * 3]))
+                        return Fail(error, r.line, "a vertex beyond the map's units");
                     int32_t units[3];
                     VcopyFtoI(units, &verts[t[k] * 3]);
                     for (int a = 0; a < 3; ++a) c[k][a] = static_cast<float>(units[a]);
@@ -178,7 +153,9 @@ bool ApplyRow(const SRow& r, SNavEditorHelper& engine, std::string& error) {
         }
         case 't': {
             float p[3];
-            for (int i = 0; i < 3; ++i) p[i] = TansRealWorTo(static_cast<float>(n[i]));
+            for (int i = 0; i < 3; ++i) p[i] = static_cast<float>(n[i]);
+            if (!InIntegerUnits(p)) return Fail(error, r.line, "a point beyond the map's units");
+            TansRealWorTo(p, p);
             geom.AddFindPathPoint(p, static_cast<unsigned int>(n[3]));
             return true;
         }

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <new>
 #include <set>
+#include <string>
 #include <vector>
 
 #include "nav/zor_navgeom.h"
@@ -32,6 +33,7 @@ constexpr int32_t kRefBits = 22;  // tile and polygon bits of a reference
 constexpr int32_t kMaxShift = 10;
 constexpr int32_t kMaxBrickShift = 16;
 constexpr int kMaxAreaCosts = 64;
+constexpr int kMaxCubesPerAxis = 0x10000;  // cube positions are 16-bit
 constexpr uint32_t kBuiltTileColour = 0xff4dcc00u;
 constexpr uint32_t kRemovedTileColour = 0xffcc1900u;
 
@@ -44,6 +46,12 @@ int32_t Log2Ceil(uint32_t v) {
 
 uint32_t NextPow2(uint32_t v) {
     return 1u << Log2Ceil(v);
+}
+
+// The parameters within their ranges, without a message: for the grid queries.
+bool InRange(const SNavMeshParameter& p) {
+    std::string why;
+    return SNavCheckParameters(p, why);
 }
 
 }  // namespace
@@ -87,10 +95,84 @@ bool SNavEditorHelper::HasBuildInput() const {
     return false;
 }
 
+bool SNavEditorHelper::ParametersFit() const {
+    std::string why;
+    if (SNavCheckParameters(m_Par, why)) return true;
+    SRCLogf(SRC_LOG_ERROR, "buildTiledNavigation: Bad parameter: %s.", why.c_str());
+    return false;
+}
+
+bool SNavEditorHelper::InputFits() const {
+    // Whether one of n coordinates of an input object lies beyond the integer units; logs it.
+    auto far = [](const char* what, int index, const float* v, int n) {
+        for (int i = 0; i < n; ++i) {
+            if (std::fabs(v[i]) <= kNavMaxRealCoord) continue;
+            SRCLogf(SRC_LOG_ERROR, "buildTiledNavigation: %s %d has the coordinate %g (max: %g).", what,
+                    index, static_cast<double>(v[i]), kNavMaxRealCoord);
+            return true;
+        }
+        return false;
+    };
+    const SInputGeom& g = *m_Geom;
+    if (const SRCMeshLoaderObj* mesh = g.GetMesh()) {
+        for (int i = 0; i < mesh->getVertCount(); ++i)
+            if (far("Vertex", i, &mesh->getVerts()[i * 3], 3)) return false;
+    }
+    for (int i = 0; i < g.GetConvexVolumeCount(); ++i) {
+        const SConvexVolume& v = g.GetConvexVolumes()[i];
+        const float heights[2] = {v.hmin, v.hmax};
+        if (far("Volume", i, v.verts, std::clamp(v.nverts, 0, kNavMaxVolumePoints) * 3) ||
+            far("Volume", i, heights, 2))
+            return false;
+    }
+    for (int i = 0; i < g.GetOffMeshConnectionCount(); ++i) {
+        if (far("Link", i, &g.GetOffMeshConnectionVerts()[i * 6], 6) ||
+            far("Link", i, &g.GetOffMeshConnectionRads()[i], 1))
+            return false;
+    }
+    for (size_t i = 0; i < g.GetLinkTriangles().size(); ++i) {
+        const STriangles& t = g.GetLinkTriangles()[i];
+        const int k = static_cast<int>(i);
+        if (far("Link triangle", k, t.a, 3) || far("Link triangle", k, t.b, 3) ||
+            far("Link triangle", k, t.c, 3))
+            return false;
+    }
+    for (size_t i = 0; i < g.GetFindPathPoints().size(); ++i) {
+        if (far("Find-path point", static_cast<int>(i), g.GetFindPathPoints()[i].pos, 3)) return false;
+    }
+    return true;
+}
+
+bool SNavEditorHelper::GridsFit() const {
+    const float* lo = m_Geom->GetMeshBoundsMin();
+    const float* hi = m_Geom->GetMeshBoundsMax();
+    for (int i = 0; i < 3; ++i) {
+        if (!(lo[i] <= hi[i])) {
+            SRCLogf(SRC_LOG_ERROR, "buildTiledNavigation: The bounds leave nothing of the mesh's box.");
+            return false;
+        }
+    }
+    // Tiles per axis within the tile pool, cubes per axis within their 16-bit positions.
+    const double tileSide = double{m_Par.tileSize} * m_Par.cellSize, cubeSide = CubeSide();
+    const double tiles[2] = {(hi[0] - lo[0]) / tileSide, (hi[2] - lo[2]) / tileSide};
+    const double cubes[3] = {(hi[0] - lo[0]) / cubeSide, (hi[1] - lo[1]) / cubeSide,
+                             (hi[2] - lo[2]) / cubeSide};
+    if (tiles[0] > kNavMaxTilePool || tiles[1] > kNavMaxTilePool || cubes[0] > kMaxCubesPerAxis ||
+        cubes[1] > kMaxCubesPerAxis || cubes[2] > kMaxCubesPerAxis) {
+        SRCLogf(SRC_LOG_ERROR,
+                "buildTiledNavigation: The box needs %.0f x %.0f tiles and %.0f x %.0f x %.0f cubes "
+                "(max: %d, %d an axis).",
+                std::ceil(tiles[0]), std::ceil(tiles[1]), std::ceil(cubes[0]), std::ceil(cubes[1]),
+                std::ceil(cubes[2]), kNavMaxTilePool, kMaxCubesPerAxis);
+        return false;
+    }
+    return true;
+}
+
 bool SNavEditorHelper::TileGrid(int& tw, int& th) const {
     tw = th = 0;
+    if (!m_Geom || !InRange(m_Par)) return false;
     const int32_t ts = static_cast<int32_t>(m_Par.tileSize);
-    if (!m_Geom || ts <= 0) return false;
     int gw = 0, gh = 0;
     SRCCalcGridSize(m_Geom->GetMeshBoundsMin(), m_Geom->GetMeshBoundsMax(), m_Par.cellSize, &gw, &gh);
     tw = (gw + ts - 1) / ts;
@@ -100,8 +182,8 @@ bool SNavEditorHelper::TileGrid(int& tw, int& th) const {
 
 bool SNavEditorHelper::CubeGrid(int* counts) const {
     counts[0] = counts[1] = counts[2] = 0;
+    if (!m_Geom || !InRange(m_Par)) return false;
     const int32_t cs = static_cast<int32_t>(m_Par.cubeSize);
-    if (!m_Geom || cs <= 0) return false;
     int g[3] = {0, 0, 0};
     SRCCalcGridSize(m_Geom->GetMeshBoundsMin(), m_Geom->GetMeshBoundsMax(), m_Par.brickSize, &g[0], &g[1],
                     &g[2]);
@@ -137,11 +219,12 @@ void SNavEditorHelper::TileOf(const float* pos, int& tx, int& ty) const {
     ty = static_cast<int>((real[2] - gmin[2]) / TileSide());
 }
 
-void SNavEditorHelper::SetTile() {
+bool SNavEditorHelper::SetTile() {
     if (!m_Geom) {
         m_MaxTiles = m_MaxPolysPerTile = m_MaxCubes = 0;
-        return;
+        return true;
     }
+    if (!ParametersFit() || !InputFits()) return RefuseLimits();
     // The box is the mesh's bounds clipped by the parameter bounds.
     SRCMeshLoaderObj* mesh = m_Geom->GetMesh();
     if (mesh && mesh->getVertCount() > 0) {
@@ -153,15 +236,18 @@ void SNavEditorHelper::SetTile() {
             hi[i] = TansRealWorTo(std::min(bmax[i], TansToRealWorl(m_Par.boundsMax[i])));
         }
         m_Geom->SetBox(lo, hi);
+        if (!GridsFit()) return RefuseLimits();
     } else {
         m_Geom->SetBox(m_Par.boundsMin, m_Par.boundsMax);
     }
-    if (!m_Geom->BuildChunkyTriMesh()) return;
+    if (!m_Geom->BuildChunkyTriMesh()) return true;
     int tw = 0, th = 0;
     TileGrid(tw, th);
     // One slot beyond the tiles: the runtime's references of the last slot of a full
-    // power-of-two pool carry into the salt and lead nowhere.
-    const int32_t bits = Log2Ceil(static_cast<uint32_t>(tw) * static_cast<uint32_t>(th) + 1);
+    // power-of-two pool carry into the salt and lead nowhere. Counted in 64 bits: each axis
+    // fits the pool, their product need not fit 32 bits.
+    const uint64_t tiles = uint64_t(uint32_t(tw)) * uint32_t(th) + 1;
+    const int32_t bits = tiles > (uint64_t{1} << kMaxTileBits) ? kMaxTileBits : Log2Ceil(uint32_t(tiles));
     if (bits > kMaxTileBits - 1) {
         m_MaxTiles = 1u << kMaxTileBits;
         m_MaxPolysPerTile = 1u << (kRefBits - kMaxTileBits);
@@ -170,10 +256,16 @@ void SNavEditorHelper::SetTile() {
         m_MaxPolysPerTile = 1u << (kRefBits - bits);
     }
     m_MaxCubes = NextPow2(CaculCubeNeed());
+    return true;
+}
+
+bool SNavEditorHelper::RefuseLimits() {
+    m_MaxTiles = m_MaxPolysPerTile = m_MaxCubes = 0;
+    return false;
 }
 
 uint32_t SNavEditorHelper::CaculCubeNeed() {
-    if (!HasBuildInput()) return 0;
+    if (!HasBuildInput() || !ParametersFit()) return 0;
     FreeIntermediateResults();
     const SRCMeshLoaderObj& mesh = *m_Geom->GetMesh();
     const float* bmin = m_Geom->GetMeshBoundsMin();
@@ -208,11 +300,12 @@ void SNavEditorHelper::AddVolumeCubes(std::set<unsigned long long>& keys) const 
 }
 
 bool SNavEditorHelper::BuildNavmesh() {
-    if (!m_Geom || !m_Geom->GetMesh()) {
+    const SRCMeshLoaderObj* mesh = m_Geom ? m_Geom->GetMesh() : nullptr;
+    if (!mesh || mesh->getVertCount() == 0 || mesh->getTriCount() == 0) {
         SRCLogf(SRC_LOG_ERROR, "buildTiledNavigation: No vertices and triangles.");
         return false;
     }
-    SetTile();
+    if (!SetTile()) return false;
     if (m_MaxTiles > static_cast<uint32_t>(kNavMaxTilePool) ||
         m_MaxCubes > static_cast<uint32_t>(kNavMaxCubePool)) {
         SRCLogf(SRC_LOG_ERROR, "buildTiledNavigation: %u tiles and %u cubes pass the pools (max: %d, %d).",
@@ -348,7 +441,7 @@ bool SNavEditorHelper::RemoveTile(const float* pos) {
 
 unsigned char* SNavEditorHelper::BuildTileMesh(int tx, int ty, const float* bmin, const float* bmax,
                                                int& dataSize) {
-    if (!HasBuildInput()) return nullptr;
+    if (!HasBuildInput() || !ParametersFit()) return nullptr;
     FreeIntermediateResults();
     m_Cfg.Fill(m_Par, bmin, bmax);
     m_BuildTimes = SRCBuildTimes{};
@@ -457,7 +550,6 @@ unsigned char* SNavEditorHelper::RunTilePipeline(int tx, int ty, const float* bm
         m_Chf.reset();
         m_Cset.reset();
     }
-    if (cfg.maxVertsPerPoly > kDTMaxVertsPerPoly) return nullptr;
     return MakeTileData(tx, ty, bmin, bmax, dataSize);
 }
 

@@ -50,9 +50,6 @@ constexpr int kCoolDownKeys[kHouseKindNum][2] = {
     {kLgOutputCooldown0, kLgOutputCooldown1},
     {kLgPlantCooldown0, kLgPlantCooldown1},
 };
-// Per kind 1..3: the column of the needed house level.
-constexpr int kNeedsCols[kHouseKindNum] = {-1, kHouseLvPlantLandNeedHouseLv, kHouseLvOutputNeedHouseLv,
-                                           kHouseLvPlantNeedHouseLv};
 
 const SPlayerHouseLv* Table() {
     return SGetPlayerHouseLv();

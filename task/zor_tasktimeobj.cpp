@@ -9,7 +9,6 @@
 
 namespace {
 
-constexpr int64_t kDaySeconds = 86400;
 constexpr const char* kWholeDay = "00:00-23:59";
 
 }  // namespace

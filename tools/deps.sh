@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Installs the Debian packages the build, the tests and `make run` need.
+# Installs the Debian packages the build, the tests and `make run` need; `tools/deps.sh fuzz`
+# also installs the clang that builds the fuzz targets (`make fuzz`).
 # Idempotent: when every package is present it returns at once, without the network.
 set -euo pipefail
 
@@ -14,6 +15,9 @@ PACKAGES=(
   libcrypt-dev
   googletest libgtest-dev libgmock-dev libbenchmark-dev
 )
+if [ "${1:-}" = fuzz ]; then
+  PACKAGES+=(clang-14 libclang-rt-14-dev)
+fi
 
 missing=()
 for p in "${PACKAGES[@]}"; do

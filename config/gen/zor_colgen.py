@@ -35,7 +35,9 @@ repetition.
 
 A flat family whose members come in groups (a formula's factor and terms per difficulty slot,
 numbered 4 x slot + term) is a two-level family. A fields line makes no column: it names the
-members of one group, enum SName of their offsets 0, 1, ... and stride=kStride their number.
+members of one group, constexpr ints of their offsets 0, 1, ... (no enum: code adds them to a
+column's constant, and arithmetic between two enums is deprecated) and stride=kStride their
+number; SName names the group for the column lines.
 N*SName in a column line is N such groups, numbered flat (group x members + member) in one %d.
 On a column line, count=kNum names the number of members of its first family (the groups of a
 two-level one) and stride=kStride the columns one of them spans (the product of the rest).
@@ -300,8 +302,8 @@ class Parser:
             self.column(where, fields, note, group, out, numbers, in_ini)
 
     def shape(self, where, fields, group):
-        """A fields line: the enum of one group's member offsets, given in the first repetition
-        only (group None in the others)."""
+        """A fields line: the constants of one group's member offsets, given in the first
+        repetition only (group None in the others)."""
         opts, rest = options(where, fields[1:], ("stride",))
         if len(rest) < 2 or not all(IDENT.match(t) for t in rest):
             fail(where, "expected: fields SName [stride=kStride] kMember...")
@@ -314,7 +316,7 @@ class Parser:
         self.shapes[name] = len(members)
         shape = self.group(name)
         for k, member in enumerate(members):
-            self.add_const(where, shape, member, k)
+            self.add_const(where, shape, member, k, plain=True)
         if "stride" in opts:
             self.add_const(where, shape, opts["stride"], len(members), plain=True)
 

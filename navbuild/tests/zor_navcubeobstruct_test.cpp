@@ -212,6 +212,33 @@ TEST(CubeObstruct, ATriangleCrossingTheMiddleOnXIsInHalfCubesZeroAndFour) {
     EXPECT_EQ(cube->octant[8], 2);
 }
 
+// A cube edge of n bricks splits into two halves on each axis whatever n is, so a triangle
+// lands in one of the eight lists and never past them.
+TEST(CubeObstruct, HalfCubesAreHalvesOfCubesOfAnyEdge) {
+    struct SCase {
+        unsigned int n;
+        STri tri;
+        int list;  // -1: none
+    };
+    const SCase cases[] = {
+        {16, Flat(10, 100, 10, 100, 40), 0},
+        {32, Flat(10, 100, 10, 100, 40), 0},
+        {32, Flat(900, 1000, 900, 1000, 900), 7},
+        {32, Flat(600, 1000, 10, 100, 40), 4},
+        {64, Flat(1500, 2000, 1500, 2000, 1500), 7},
+        {1, Flat(10, 20, 10, 20, 10), -1},
+    };
+    for (const SCase& c : cases) {
+        const float cs = 32, side = cs * static_cast<float>(c.n);
+        const float bmin[3] = {0, 0, 0}, bmax[3] = {side, side, side};
+        std::vector<unsigned int> lists[8];
+        CaculeObstruct_BuildTri(lists, c.tri.a, c.tri.b, c.tri.c, nullptr, c.n, 1 / cs, cs, bmin, bmax, 9);
+        for (int k = 0; k < 8; ++k)
+            EXPECT_EQ(lists[k], k == c.list ? std::vector<unsigned int>{9} : std::vector<unsigned int>{})
+                << c.n << " bricks, list " << k;
+    }
+}
+
 TEST(CubeObstruct, BrickFlagsTakeSingleBitsInsideTheCubeInLayersByBit) {
     SDTNavMeshCube cube;
     cube.SetBrickFlagBefore(1, 2, 3, 3);  // two bits

@@ -3,11 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <fstream>
 #include <memory>
-#include <utility>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "nav/tests/zor_navtestenv.h"
@@ -15,6 +16,7 @@
 #include "nav/zor_navnodepool.h"
 #include "navbuild/zor_naveditor.h"
 #include "navbuild/zor_navinputgeom.h"
+#include "navbuild/zor_navrclog.h"
 #include "navbuild/zor_navwallvolume.h"
 #include "tests/support/zor_testfile.h"
 
@@ -152,6 +154,145 @@ TEST_F(NavTileBuild, TheLimitsAndTheConfigurationFollowTheParameters) {
               std::string::npos);
 }
 
+// Each parameter out of its range, and bounds that hold nothing, refuse the build, the
+// limits and a tile build before any stage runs, naming the parameter, value and range.
+TEST_F(NavTileBuild, ParametersOutOfRangeAreRefusedBeforeAnyStage) {
+    struct SCase {
+        void (*set)(SNavMeshParameter&);
+        const char* refusal;
+    };
+    const SCase cases[] = {
+        {[](SNavMeshParameter& p) { p.cubeSize = 32; }, "cubeSize 32 is outside 16..16"},
+        {[](SNavMeshParameter& p) { p.cubeSize = 1e9f; }, "cubeSize 1e+09 is outside 16..16"},
+        {[](SNavMeshParameter& p) { p.cellHeight = 0; }, "cellHeight 0 is outside 0.01..10.24"},
+        {[](SNavMeshParameter& p) { p.cellSize = -0.16f; }, "cellSize -0.16 is outside 0.01..10.24"},
+        {[](SNavMeshParameter& p) { p.brickSize = 1e-6f; }, "brickSize 1e-06 is outside 0.01..655.36"},
+        {[](SNavMeshParameter& p) { p.tileSize = 1e9f; }, "tileSize 1e+09 is outside 1..1024"},
+        {[](SNavMeshParameter& p) { p.tileSize = 0; }, "tileSize 0 is outside 1..1024"},
+        {[](SNavMeshParameter& p) { p.agentRadius = -0.4f; }, "agentRadius -0.4 is outside 0..10"},
+        {[](SNavMeshParameter& p) { p.agentMaxClimb = -1; }, "agentMaxClimb -1 is outside 0..100"},
+        {[](SNavMeshParameter& p) { p.agentMaxSlope = NAN; }, "agentMaxSlope nan is outside 0..90"},
+        {[](SNavMeshParameter& p) { p.vertsPerPoly = 0; }, "vertsPerPoly 0 is outside 3..6"},
+        {[](SNavMeshParameter& p) { p.vertsPerPoly = 100; }, "vertsPerPoly 100 is outside 3..6"},
+        {[](SNavMeshParameter& p) { p.buildAllTiles = 2; }, "buildAllTiles 2 is outside 0..1"},
+        {[](SNavMeshParameter& p) { p.boundsMax[0] = p.boundsMin[0]; },
+         "boundsMax x -10000 is not above boundsMin x -10000: the bounds hold nothing"},
+        {[](SNavMeshParameter& p) { std::swap(p.boundsMin[2], p.boundsMax[2]); },
+         "boundsMax z -10000 is not above boundsMin z 10000: the bounds hold nothing"},
+        {[](SNavMeshParameter& p) { p.boundsMin[1] = -INFINITY; },
+         "boundsMin y -inf is outside -1e+09..1e+09"},
+    };
+    for (const SCase& c : cases) {
+        SEditor e = MakeEditor();
+        FloorScene(e.get(), 40);
+        c.set(*e->GetPar());
+        const std::string refusal = std::string("buildTiledNavigation: Bad parameter: ") + c.refusal + ".";
+        EXPECT_FALSE(e->BuildNavmesh()) << c.refusal;
+        EXPECT_EQ(e->GetLogMessage(e->GetLogMessageCount() - 1), refusal);
+        e->ReSetPar();
+        SNavEditorHelper& h = Engine(e);
+        EXPECT_EQ(h.GetMaxTiles() + h.GetMaxPolysPerTile() + h.GetMaxCubes(), 0u) << c.refusal;
+        int tw = -1, th = -1;
+        EXPECT_FALSE(h.TileGrid(tw, th));
+        EXPECT_EQ(tw + th, 0);
+        int size = 0;
+        const float bmin[3] = {0, 0, 0}, bmax[3] = {20.48f, 3, 20.48f};
+        EXPECT_EQ(h.BuildTileMesh(0, 0, bmin, bmax, size), nullptr) << c.refusal;
+        EXPECT_EQ(e->GetLogMessage(e->GetLogMessageCount() - 1), refusal);
+    }
+    // Values at the ends of their ranges build (float parameters meet the bounds within
+    // their rounding); bounds that clip the mesh away refuse the build.
+    SEditor e = MakeEditor();
+    FloorScene(e.get(), 40);
+    SNavMeshParameter& p = *e->GetPar();
+    p.cellSize = 10.24f;
+    p.cellHeight = 0.01f;
+    p.agentRadius = p.agentMaxClimb = 0;
+    p.agentMaxSlope = 90;
+    p.vertsPerPoly = 3;
+    p.tileSize = 1024;
+    ASSERT_TRUE(e->BuildNavmesh()) << e->GetLogMessage(e->GetLogMessageCount() - 1);
+    for (int i = 0; i < 3; ++i) {
+        p.boundsMin[i] = 5000;
+        p.boundsMax[i] = 6000;
+    }
+    EXPECT_FALSE(e->BuildNavmesh());
+    EXPECT_STREQ(e->GetLogMessage(e->GetLogMessageCount() - 1),
+                 "buildTiledNavigation: The bounds leave nothing of the mesh's box.");
+}
+
+// A scene without triangles, or with a coordinate beyond the integer units, is no input to
+// build.
+TEST_F(NavTileBuild, AnEmptyOrFarSceneIsRefused) {
+    SEditor e = MakeEditor();
+    EXPECT_FALSE(e->BuildNavmesh());
+    EXPECT_STREQ(e->GetLogMessage(e->GetLogMessageCount() - 1),
+                 "buildTiledNavigation: No vertices and triangles.");
+    ASSERT_TRUE(zortest::WriteFile(Path("empty.obj"), ""));
+    SNavEditorHelper& h = Engine(e);
+    ASSERT_TRUE(h.LoadMesh(Path("empty.obj").c_str())) << "an empty mesh loads";
+    EXPECT_EQ(h.GetInputGeom()->GetMesh()->getVertCount(), 0);
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(h.GetBoundsMin()[i] + h.GetBoundsMax()[i], 0.0f);
+    EXPECT_FALSE(e->BuildNavmesh());
+    EXPECT_STREQ(e->GetLogMessage(e->GetLogMessageCount() - 1),
+                 "buildTiledNavigation: No vertices and triangles.");
+
+    // Each kind of input object with a coordinate beyond the integer units.
+    struct SFar {
+        void (*add)(INavMeshEditor*);
+        const char* refusal;
+    };
+    constexpr float kFar = 2e9f * kScale;
+    const SFar cases[] = {
+        {[](INavMeshEditor* f) {
+             const float a[3] = {0, 0, 0}, b[3] = {100, 0, 0}, c[3] = {0, kFar, 0};
+             f->AddTriangle(a, b, c);
+         },
+         "Vertex 8 has the coordinate 2e+09 (max: 1e+07)."},
+        {[](INavMeshEditor* f) {
+             std::vector<float> outline = {0, 0, 0, 1000, 0, 0, 1000, 0, 1000};
+             f->AddConvexVolumes(kFar, 0, 1, outline);
+         },
+         "Volume 0 has the coordinate 2e+09 (max: 1e+07)."},
+        {[](INavMeshEditor* f) {
+             const float a[3] = {100, 0, 100}, b[3] = {kFar, 0, 100};
+             f->AddMeshLink(a, b, 1, 1, 0);
+         },
+         "Link 0 has the coordinate 2e+09 (max: 1e+07)."},
+        {[](INavMeshEditor* f) {
+             const float a[3] = {0, 0, 0}, b[3] = {100, 0, 0}, c[3] = {0, 0, -kFar};
+             f->AddLinkTriangels(a, b, c, 2);
+         },
+         "Link triangle 0 has the coordinate -2e+09 (max: 1e+07)."},
+        {[](INavMeshEditor* f) {
+             const float p[3] = {kFar, 0, 0};
+             f->AddFindPathPoint(p, 4);
+         },
+         "Find-path point 0 has the coordinate 2e+09 (max: 1e+07)."},
+    };
+    for (const SFar& c : cases) {
+        ASSERT_TRUE(e->Init());
+        AddFloor(e.get(), 0, 40, 0, 40, 0);
+        c.add(e.get());
+        EXPECT_FALSE(e->BuildNavmesh()) << c.refusal;
+        EXPECT_EQ(e->GetLogMessage(e->GetLogMessageCount() - 1),
+                  std::string("buildTiledNavigation: ") + c.refusal);
+    }
+}
+
+// The tile build installs its engine's build-times record; freeing the engine uninstalls it,
+// so the stage timers of later builds write nowhere rather than into freed memory.
+TEST_F(NavTileBuild, AFreedEngineLeavesNoBuildTimesInstalled) {
+    {
+        SEditor e = MakeEditor();
+        FloorScene(e.get(), 40);
+        ASSERT_TRUE(e->BuildNavmesh());
+        EXPECT_NE(SRCGetBuildTimes(), nullptr);
+    }
+    EXPECT_EQ(SRCGetBuildTimes(), nullptr);
+    { SRCStageTimer timer(SRC_TIME_RASTERIZE); }
+}
+
 TEST_F(NavTileBuild, WallVolumesOfVerticalTriangles) {
     struct SCase {
         float a[3], b[3], c[3];
@@ -241,7 +382,8 @@ TEST_F(NavTileBuild, SingleAndSplitSavesLoadAndAnswerAlike) {
     SEditor streamed = MakeEditor();
     SNavEditorHelper& engine = Engine(streamed);
     ASSERT_TRUE(engine.LoadTileTileNav(split.c_str()));
-    for (size_t i = files.size() - 1; i >= 1; --i) EXPECT_TRUE(engine.LoadTileTileNav(files[i].c_str())) << files[i];
+    for (size_t i = files.size() - 1; i >= 1; --i)
+        EXPECT_TRUE(engine.LoadTileTileNav(files[i].c_str())) << files[i];
     EXPECT_EQ(corridor, Corridor(*engine.GetNavMesh(), from, to));
     EXPECT_EQ(bricks, BrickFlags(*engine.GetNavMesh()));
 
@@ -310,17 +452,16 @@ TEST_F(NavTileBuild, SavesThatCannotBeWholeFail) {
 TEST_F(NavTileBuild, StagesRefusingATileLeaveItOut) {
     SEditor e = MakeEditor();
     FloorScene(e.get(), 40);
+    // A tile cannot hold polygons of 7 vertices: the build refuses them before any tile.
     e->GetPar()->vertsPerPoly = 7;
-    const uint32_t logged = e->GetLogMessageCount();
-    ASSERT_TRUE(e->BuildNavmesh());
-    const SDTNavMesh& none = *Engine(e).GetNavMesh();
-    for (int32_t i = 0; i < none.GetMaxTiles(); ++i) EXPECT_EQ(none.GetTile(i)->header, nullptr);
-    EXPECT_EQ(e->GetLogMessageCount(), logged) << "no message for 7 vertices a polygon";
+    EXPECT_FALSE(e->BuildNavmesh());
+    EXPECT_STREQ(e->GetLogMessage(e->GetLogMessageCount() - 1),
+                 "buildTiledNavigation: Bad parameter: vertsPerPoly 7 is outside 3..6.");
 
     e->GetPar()->vertsPerPoly = 6;
-    e->GetPar()->cubeSize = 10;
     ASSERT_TRUE(e->BuildNavmesh());
     const float centre[3] = {2000, 100, 2000};
+    e->GetPar()->cubeSize = 10;
     EXPECT_FALSE(Engine(e).BuildObstruct(centre)) << "1000 bricks are not whole words";
     e->GetPar()->cubeSize = 16;
     ASSERT_TRUE(e->BuildNavmesh());

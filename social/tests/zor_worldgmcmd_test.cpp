@@ -74,8 +74,9 @@ TEST_F(WorldGMCmdTest, TheItemLockPasswordReachesNoLog) {
     for (const auto* calls : {&m_Proc.calls, &m_Log.calls})
         for (const std::string& call : *calls) EXPECT_EQ(call.find(secret), std::string::npos) << call;
     for (const auto& entry : std::filesystem::directory_iterator(".")) {
-        if (entry.is_regular_file() && entry.path().extension() == ".log")
+        if (entry.is_regular_file() && entry.path().extension() == ".log") {
             EXPECT_EQ(zortest::ReadFile(entry.path().string()).find(secret), std::string::npos) << entry.path();
+        }
     }
 }
 

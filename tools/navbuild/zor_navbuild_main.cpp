@@ -23,6 +23,7 @@
 #include "navbuild/zor_navdtdebugdraw.h"
 #include "navbuild/zor_naveditor.h"
 #include "navbuild/zor_navinputgeom.h"
+#include "navbuild/zor_navmeshparameter.h"
 #include "navbuild/zor_navrcmeshloaderobj.h"
 #include "navbuild/zor_navscene.h"
 #include "runtime/zor_logicmath.h"
@@ -79,16 +80,22 @@ int Build(int argc, char** argv) {
     SNavEditorHelper& engine = *SGetNavEditorEngine(e.get());
     std::string error;
     if (!SNavLoadScene(argv[2], engine, error)) return Fail(std::string(argv[2]) + ": " + error);
-    if (!e->BuildNavmesh())
-        return Fail("the build failed: " + std::string(e->GetLogMessage(e->GetLogMessageCount() - 1)));
-    const bool split = argc == 5;
-    if (!(split ? e->SaveNavmeshToTileFile(out.c_str()) : e->SaveNavmesh(out.c_str())))
-        return Fail("cannot write '" + out + "'");
+    if (!SNavCheckParameters(*engine.GetParameter(), error)) return Fail(std::string(argv[2]) + ": " + error);
+    if (!e->BuildNavmesh()) {
+        const unsigned int logged = e->GetLogMessageCount();
+        return Fail("the build failed: " + std::string(logged ? e->GetLogMessage(logged - 1) : "no message"));
+    }
     const SDTNavMesh& mesh = *engine.GetNavMesh();
     int tiles = 0, cubes = 0;
     for (int32_t i = 0; i < mesh.GetMaxTiles(); ++i) tiles += mesh.GetTile(i)->header ? 1 : 0;
     for (int32_t i = 0; i < mesh.GetMaxCubes(); ++i)
         cubes += mesh.GetCube(static_cast<uint32_t>(i))->brickData ? 1 : 0;
+    // The scene has triangles (an empty one fails the build), so a mesh without tiles is a
+    // build that went wrong.
+    if (tiles == 0) return Fail("the build made no tile");
+    const bool split = argc == 5;
+    if (!(split ? e->SaveNavmeshToTileFile(out.c_str()) : e->SaveNavmesh(out.c_str())))
+        return Fail("cannot write '" + out + "'");
     std::printf("zornavbuild: %s: %d tiles, %d cubes\n", out.c_str(), tiles, cubes);
     if (!engine.GetInputGeom()->GetFindPathPoints().empty()) {
         const std::string table = out.substr(0, out.rfind('.')) + ".SPath";

@@ -92,12 +92,40 @@ TEST_F(NavBuildTool, BadScenesAndPathsAreRefusedWithAMessage) {
         {"e 3 2 0\n", "line 2: triangles beyond the mesh"},
         {"a 0 1 4096\n", "line 2: bad brick flag"},
         {"t 1 2 3 -1\n", "line 2: bad numbers"},
+        {"t 1e30 2 3 1\n", "line 2: a point beyond the map's units"},
+        // Parameters out of range, refused before any stage runs.
+        {"p cubeSize 32\n", "cubeSize 32 is outside 16..16"},
+        {"p cubeSize 1e9\n", "cubeSize 1e+09 is outside 16..16"},
+        {"p cellHeight 0\n", "cellHeight 0 is outside 0.01..10.24"},
+        {"p cellSize -0.2\n", "cellSize -0.2 is outside 0.01..10.24"},
+        {"p brickSize 1e-6\n", "brickSize 1e-06 is outside 0.01..655.36"},
+        {"p tileSize 1e9\n", "tileSize 1e+09 is outside 1..1024"},
+        {"p tileSize 0\n", "tileSize 0 is outside 1..1024"},
+        {"p agentRadius -1\n", "agentRadius -1 is outside 0..10"},
+        {"p agentMaxClimb -1\n", "agentMaxClimb -1 is outside 0..100"},
+        {"p vertsPerPoly 0\n", "vertsPerPoly 0 is outside 3..6"},
+        {"p vertsPerPoly 100\n", "vertsPerPoly 100 is outside 3..6"},
+        {"b 0 0 0 0 10 10\n", "boundsMax x 0 is not above boundsMin x 0"},
+        {"b 0 10 0 10 0 10\n", "boundsMax y 0 is not above boundsMin y 1000"},
+        // The box the bounds leave of the mesh, and a build that makes no tile.
+        {"b 100 0 100 200 10 200\n", "The bounds leave nothing of the mesh's box."},
+        {"p buildAllTiles 0\n", "the build made no tile"},
     };
     for (const SCase& c : cases) {
         const SRun r = Tool("build " + Scene(c.rows) + " " + Path("bad.SNav"));
         EXPECT_EQ(r.status, 1) << c.rows;
         EXPECT_NE(r.out.find(c.message), std::string::npos) << c.rows << r.out;
         EXPECT_FALSE(Exists(Path("bad.SNav"))) << c.rows;
+    }
+    // An empty mesh, and bytes that are no mesh at all, load as an empty mesh that the build
+    // refuses.
+    for (const std::string& obj : {std::string(), std::string("\x01\xff\x7f\x00 v\xfe", 7)}) {
+        ASSERT_TRUE(zortest::WriteFile(Path("empty.obj"), obj));
+        ASSERT_TRUE(zortest::WriteFile(Path("empty.scene"), "f empty.obj\n"));
+        const SRun r = Tool("build " + Path("empty.scene") + " " + Path("bad.SNav"));
+        EXPECT_EQ(r.status, 1) << obj.size();
+        EXPECT_NE(r.out.find("No vertices and triangles."), std::string::npos) << r.out;
+        EXPECT_FALSE(Exists(Path("bad.SNav")));
     }
     EXPECT_TRUE(zortest::WriteFile(Path("nomesh.scene"), "p cellSize 0.2\n"));
     EXPECT_NE(Tool("build " + Path("nomesh.scene") + " " + Path("bad.SNav")).out.find("no mesh row"),
