@@ -4,15 +4,22 @@
 #include <cstring>
 #include <iterator>
 
+#include "item/zor_playeritemviewer.h"
 #include "itemlist/zor_ibshopproto.h"
 #include "itemlist/zor_playeritemlist.h"
 #include "league/zor_leagueproto.h"
 #include "map/zor_map.h"
+#include "map/zor_mapflagtracker.h"
 #include "pet/zor_powerproto.h"
 #include "player/zor_player.h"
+#include "player/zor_playerachievement.h"
 #include "player/zor_playerproto.h"
+#include "player/zor_playershortcut.h"
+#include "player/zor_playertitle.h"
+#include "player/zor_wplayergifter.h"
 #include "runtime/zor_bytecodec.h"
 #include "skill/zor_skillproto.h"
+#include "social/zor_aucproto.h"
 #include "social/zor_chatproto.h"
 #include "social/zor_friendproto.h"
 #include "social/zor_mailproto.h"
@@ -26,6 +33,8 @@
 #include "tools/bot/zor_botgboss.h"
 #include "tools/bot/zor_botibshop.h"
 #include "tools/bot/zor_botleague.h"
+#include "tools/bot/zor_botmissle.h"
+#include "tools/bot/zor_botplayermsg.h"
 #include "tools/bot/zor_botpower.h"
 #include "tools/bot/zor_botquiz.h"
 #include "tools/bot/zor_botrace.h"
@@ -458,6 +467,28 @@ std::string Ride(const SServerMsg& m, uint32_t) {
     return DescribeRide(r, m.code, m.body.size());
 }
 
+// The item messages beside the item itself: its inlaid stones, its random attributes replaced
+// or waiting to be, a treasure draw's result and the secret shop's offers.
+std::string ItemExtra(const SServerMsg& m, uint32_t) {
+    SByteReader in(m.body.data(), m.body.size());
+    in.Skip(1);
+    if (m.code == kS2CTreasureResult) {
+        const std::string name(in.TextView(kTreasureNameSize));
+        in.Skip(1);
+        const uint8_t n = in.U8();
+        return in.Ok() ? Format("treasure draw of %s: %u finds", name.c_str(), n) : "";
+    }
+    if (m.code == kS2CSecretShop) {
+        const uint8_t n = in.U8();
+        return in.Ok() ? Format("the secret shop offers %u goods", n) : "";
+    }
+    const uint32_t id = in.U32();
+    if (!in.Ok()) return "";
+    if (m.code == kS2CItemInlay) return Format("item %u: %u stone slots", id, in.U8());
+    return Format("item %u: random attributes %s", id,
+                  m.code == kS2CItemBatches ? "replaced" : "drawn, waiting");
+}
+
 // Message 0x73: another player's equipment as asked for, with the sections it holds.
 std::string EquipView(const SServerMsg& m, uint32_t) {
     SByteReader in(m.body.data(), m.body.size());
@@ -550,6 +581,32 @@ constexpr struct {
     {kMsgBindMoney, BindMoney},
     {kS2CSuitList, Suits},
     {kS2CEquipView, EquipView},
+    {kS2CItemInlay, ItemExtra},
+    {kS2CItemBatches, ItemExtra},
+    {kS2CItemPendingBatches, ItemExtra},
+    {kS2CTreasureResult, ItemExtra},
+    {kS2CSecretShop, ItemExtra},
+    {kS2CDialog, DescribePlayerMsg},
+    {kS2CDelayedAction, DescribePlayerMsg},
+    {kS2CPrayAll, DescribePlayerMsg},
+    {SPlayerAchievement::kS2CAllAchievements, DescribePlayerMsg},
+    {SPlayerTitle::kS2CAllTitles, DescribePlayerMsg},
+    {SPlayerShortCut::kS2CShortcuts, DescribePlayerMsg},
+    {SWPlayerGifter::kS2CActivityList, DescribePlayerMsg},
+    {SMapFlagTracker::kMsgId, DescribePlayerMsg},
+    {SPlayerItemViewer::kS2CItemView, DescribePlayerMsg},
+    {kS2CGroupCoolDown, DescribePlayerMsg},
+    {kS2CRemovePlace, DescribePlayerMsg},
+    {kS2CStallGoods, DescribeStallMsg},
+    {kMsgCastAt, DescribeFightMsg},
+    {kMsgMissleLaunch, DescribeFightMsg},
+    {kMsgMissleLaunchPos, DescribeFightMsg},
+    {kMsgMissleFromMissle, DescribeFightMsg},
+    {kMsgMissleAll, DescribeFightMsg},
+    {kMsgMissleAllLine, DescribeFightMsg},
+    {kMsgMissleBasicLine, DescribeFightMsg},
+    {kMsgMissleRmv, DescribeFightMsg},
+    {kMsgMissleBasic, DescribeFightMsg},
     {kS2CShopAvailability, Plain<DescribeShopMsg>},
     {kS2CShopRefresh, Plain<DescribeShopMsg>},
     {kMsgCreature, Creature},
@@ -565,6 +622,7 @@ constexpr struct {
     {teamproto::kFamily, DescribeTeamMsg},
     {frdproto::kClientFamily, DescribeFriendMsg},
     {mailproto::kFamily, DescribeMailMsg},
+    {aucproto::kToClientFamily, DescribeAucMsg},
     {kMsgRank, Plain<DescribeRankMsg>},
     {kMsgStar, Plain<DescribeRankMsg>},
     {leagueproto::kClientFamily, Plain<DescribeLeagueMsg>},

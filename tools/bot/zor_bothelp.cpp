@@ -34,7 +34,7 @@ constexpr struct {
     {"auc", "auc search 0"},
     {"league", "league create Wolves"},
     {"br", "br signup"},
-    {"ib", "ib exact 1 1 1"},
+    {"ib", "ib search 0 1 10;ib exact 1 1 1 1"},
     {"compound", "compound open 1;compound rule 0 0 3 5"},
     {"wait", "wait 1000"},
     {"again", "run 6200 6000;ping;again 2 10"},

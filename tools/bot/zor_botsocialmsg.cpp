@@ -4,12 +4,14 @@
 
 #include "runtime/zor_bytecodec.h"
 #include "server/zor_stringres.h"
+#include "social/zor_aucproto.h"
 #include "social/zor_chatproto.h"
 #include "social/zor_friendproto.h"
 #include "social/zor_mailproto.h"
 #include "social/zor_teamproto.h"
 #include "tools/bot/zor_botdata.h"
 #include "tools/bot/zor_botformat.h"
+#include "tools/bot/zor_botplayermsg.h"
 
 namespace bot {
 
@@ -297,6 +299,45 @@ std::string DescribeMailMsg(const SServerMsg& m, uint32_t) {
         default:
             return "";
     }
+}
+
+std::string DescribeAucMsg(const SServerMsg& m, uint32_t) {
+    using namespace aucproto;
+    SByteReader in(m.body.data(), m.body.size());
+    in.Skip(1);
+    const uint8_t sub = in.U8();
+    const uint16_t page = in.U16(), matches = in.U16();
+    const uint8_t rows = in.U8();
+    in.Skip(1);
+    const size_t rowLen = sub == 0 ? kSaleRecordLen : kReqRecordLen;
+    if (!in.Ok() || sub > 1 || in.Left() != rows * rowLen) return "";
+    std::string text =
+        Format("auction %s page %u: %u of %u matches", sub == 0 ? "sales" : "requests", page, rows, matches);
+    for (uint8_t r = 0; r < rows; ++r) {
+        SByteReader row(in.Take(rowLen), rowLen);
+        const uint32_t id = row.U32();
+        const std::string seller = Text(row, kRoleNameField);
+        if (sub == 0) {
+            const uint8_t* record = row.Take(kItemRecordLen);
+            SByteReader item(record, kItemRecordLen);
+            const int32_t genre = item.At<uint8_t>(kRecGenreAt), detail = item.At<uint16_t>(kRecDetailAt);
+            const int32_t particular = item.At<uint16_t>(kRecParticularAt);
+            const int32_t price = row.I32(), buyout = row.I32(), left = row.I32();
+            const std::string& name = BotData().ItemName(genre, detail, particular);
+            text += Format(
+                "\n  sale %u by %s: %s (%d/%d/%d), price %d, buy-out %d, %d s left: auc buy|bid %u PRICE", id,
+                seller.c_str(), name.empty() ? "an item" : name.c_str(), genre, detail, particular, price,
+                buyout, left, id);
+        } else {
+            const std::string wanted = Text(row, kReqRecordText);
+            row.Skip(1);
+            const int32_t left = row.I32(), price = row.I32();
+            const uint8_t count = row.U8();
+            text += Format("\n  request %u by %s: item %s, %u for %d, %d s left", id, seller.c_str(),
+                           wanted.c_str(), count, price, left);
+        }
+    }
+    return text;
 }
 
 std::string ResText(uint32_t id, std::initializer_list<std::string> args) {

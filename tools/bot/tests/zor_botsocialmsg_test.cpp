@@ -1,7 +1,8 @@
-// What the test client prints of the messages of chat, teams, friends, mail, NPC shops, the
-// actors' runs and the equipment view: a table of messages, written with the server's own
-// packers and record writers where it has them, and the line a person reads, with texts,
-// item names and shop rows from the sample's tables. A short or odd message prints as
+// What the test client prints of the messages of chat, teams, friends, mail, the auction, NPC
+// shops and stalls, the actors' runs, dialogues, map flags, item cooldowns and the equipment
+// view: a table of messages, written with the server's own packers and record writers where it
+// has them, and the line a person reads, with texts, item names and shop rows from the
+// sample's tables. A short or odd message prints as
 // undecodable with its id, and periodic noise is told apart for the quiet prompt.
 #include <gtest/gtest.h>
 
@@ -12,7 +13,9 @@
 #include "itemlist/zor_itemlistproto.h"
 #include "map/zor_map.h"
 #include "player/zor_clientcall.h"
+#include "player/zor_playerproto.h"
 #include "runtime/zor_bytecodec.h"
+#include "social/zor_aucproto.h"
 #include "social/zor_mailproto.h"
 #include "social/zor_teamproto.h"
 #include "social/zor_worldchatmgr.h"
@@ -139,6 +142,21 @@ TEST_F(BotMessages, TeamFriendAndMailMessagesNameWhoAndWhat) {
                 }),
          "mail 5: \"hi\", 0 attachments"},
         {{mailproto::kFamily, mailproto::kMsgDeleted}, "mail deleted"},
+        // An auction page of one sale: its id, seller, the item's template and the three prices.
+        {Fields(8 + aucproto::kSaleRecordLen,
+                [](SByteWriter& w) {
+                    w.U8(aucproto::kToClientFamily).U8(0).U16(0).U16(1).U8(1).U8(0);
+                    w.U32(12).Text("bob", aucproto::kRoleNameField);
+                    bot::Bytes record(aucproto::kItemRecordLen, 0);
+                    SByteWriter(record.data(), record.size())
+                        .PutAt<uint8_t>(aucproto::kRecGenreAt, 0)
+                        .PutAt<uint16_t>(aucproto::kRecDetailAt, 12)
+                        .PutAt<uint16_t>(aucproto::kRecParticularAt, 1);
+                    w.Bytes(record.data(), record.size()).I32(100).I32(500).I32(3600);
+                }),
+         "auction sales page 0: 1 of 1 matches\n  sale 12 by bob: Iron Sword (0/12/1), price 100, buy-out "
+         "500, 3600 s "
+         "left: auc buy|bid 12 PRICE"},
     };
     for (const auto& c : cases) EXPECT_EQ(bot::Describe(World(c.body), kSelf), c.text) << c.text;
 }
@@ -179,6 +197,26 @@ TEST_F(BotMessages, ActorsRunAndTheEquipmentViewNamesThePlayer) {
                     w.Text("bob", kEquipViewNameField).U8(3);
                 }),
          "equipment of player 7: bob, level 3; sections base equipment"},
+        {Fields(8, [](SByteWriter& w) { w.U8(kS2CDialog).U32(39007); }), "actor 39007 opens a dialogue"},
+        {Fields(20, [](SByteWriter& w) { w.U8(139).U8(1).U32(3).U32(9).I32(6100).I32(6200); }),
+         "map flag 3 at 6100, 6200"},
+        {Fields(10, [](SByteWriter& w) { w.U8(kS2CGroupCoolDown).U8(0).I32(2).U32(1000); }),
+         "item group 2 cools down for 1000 ms"},
+        {Fields(10, [](SByteWriter& w) { w.U8(kS2CGroupCoolDown).U8(1).I32(2); }), "item group 2 is ready"},
+        {Fields(kStallItemListedLength,
+                [](SByteWriter& w) {
+                    bot::Bytes record(aucproto::kItemRecordLen, 0);
+                    SByteWriter(record.data(), record.size())
+                        .PutAt<uint8_t>(aucproto::kRecGenreAt, 1)
+                        .PutAt<uint16_t>(aucproto::kRecDetailAt, 1)
+                        .PutAt<uint16_t>(aucproto::kRecParticularAt, 1);
+                    w.U8(kS2CStallGoods)
+                        .U8(kStallItemListed)
+                        .U32(90)
+                        .Bytes(record.data(), record.size())
+                        .I32(25);
+                }),
+         "stall goods: item 90 Red Potion (1/1/1) for 25: stall buy 90 COUNT"},
     };
     for (const auto& c : cases) EXPECT_EQ(bot::Describe(World(c.body), kSelf), c.text) << c.text;
 }
