@@ -12,6 +12,7 @@
 #include "map/zor_map.h"
 #include "player/zor_player.h"
 #include "player/zor_playerproto.h"
+#include "player/zor_wplayersyncmgr.h"
 #include "runtime/zor_bytecodec.h"
 #include "runtime/zor_tcpclient.h"
 #include "runtime/zor_tcpconnection.h"
@@ -59,6 +60,10 @@ constexpr SStepName kSteps[] = {
     {"dodge", SStepOp::kDodge, 2},   {"sight", SStepOp::kSight, 0},   {"items", SStepOp::kItems, 0},
     {"status", SStepOp::kStatus, 0}, {"again", SStepOp::kAgain, 2},
 };
+
+// What a position request waits beyond the server's interval after the last answer, so that
+// the millisecond clocks of both ends never see the interval short.
+constexpr uint64_t kPosReqMarginMs = 20;
 
 // World messages that name an actor or mark a player (the bot keeps what it sees of actors).
 constexpr uint8_t kMsgFigure = 28;
@@ -224,7 +229,13 @@ void SBot::Fail(const std::string& why) {
 void SBot::Finish(uint64_t nowUs) {
     ++m_Step;
     m_Started = false;
-    if (m_Step < m_Steps.size()) StartStep(nowUs);
+    if (m_Step < m_Steps.size() && MayStart(nowUs)) StartStep(nowUs);
+}
+
+bool SBot::MayStart(uint64_t nowUs) const {
+    const SStepOp op = m_Steps[m_Step].op;
+    return (op != SStepOp::kWhere && op != SStepOp::kStatus) || m_PosAnswerUs == 0 ||
+           nowUs - m_PosAnswerUs >= (uint64_t(SWPlayerSyncMgr::kPosReqInterval) + kPosReqMarginMs) * 1000;
 }
 
 void SBot::StartStep(uint64_t nowUs) {
@@ -311,6 +322,7 @@ void SBot::StartStep(uint64_t nowUs) {
             } else {
                 const int at[] = {1, std::stoi(Arg(step, 0)), 0, 0, std::stoi(Arg(step, 1, "-1")), 0};
                 std::copy(std::begin(at), std::end(at), n);
+                if (const std::string why = EquipRefusal(uint32_t(at[1])); !why.empty()) return Fail(why);
             }
             if (!Send(MoveItemPacket(uint8_t(n[0]), int16_t(n[1]), int16_t(n[2]), uint8_t(n[3]),
                                      int16_t(n[4]), int16_t(n[5]))))
@@ -372,6 +384,18 @@ std::string SBot::CallRefusal(const SStep& step) const {
     if (m_Window == "shop" && size_t(row) > m_ShopRows)
         return "shop " + std::to_string(m_Shop) + " has rows 1.." + std::to_string(m_ShopRows);
     return "";
+}
+
+std::string SBot::EquipRefusal(uint32_t cell) const {
+    const auto item = m_Items.find(HeldAt(kPlaceItemBox, cell));
+    if (item == m_Items.end()) return "";
+    const SHeldItem& held = item->second;
+    const int32_t need = BotData().ItemLevel(held.genre, held.detail, held.particular);
+    if (need <= int32_t(m_Status.level)) return "";
+    const std::string& name = BotData().ItemName(held.genre, held.detail, held.particular);
+    return (name.empty() ? "item " + std::to_string(held.id) : name) + " needs level " +
+           std::to_string(need) + " (the role is level " + std::to_string(m_Status.level) +
+           "): the server would not move it";
 }
 
 uint32_t SBot::WhereId(const SStep& step) const {
@@ -452,6 +476,7 @@ void SBot::Handle(const SServerMsg& msg, uint64_t nowUs) {
             Track(msg);
             if (stepOn && (op == SStepOp::kWhere || op == SStepOp::kStatus) && msg.code == kMsgPosAnswer &&
                 ActorIdOf(msg) == WhereId(m_Steps[m_Step])) {
+                m_PosAnswerUs = nowUs;
                 if (op == SStepOp::kStatus) ListStatus();
                 return Finish(nowUs);
             }
@@ -725,7 +750,8 @@ void SBot::ListItems() const {
 }
 
 void SBot::Poll(uint64_t nowUs, ICompressor* lzo) {
-    if (Busy() && !m_Started && (m_Connection == nullptr || m_Connection->IsConnected())) StartStep(nowUs);
+    if (Busy() && !m_Started && (m_Connection == nullptr || m_Connection->IsConnected()) && MayStart(nowUs))
+        StartStep(nowUs);
     if (m_InWorld && m_KeepAliveMs != 0 && nowUs - m_LastSendUs > uint64_t(m_KeepAliveMs) * 1000)
         Send(PingPacket(kKeepAliveStamp));
     if (m_Connection != nullptr) {

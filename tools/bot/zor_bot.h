@@ -176,6 +176,9 @@ private:
     // Why the client does not send a call step, or "": a shop purchase of a row the open shop
     // lacks, which the server would drop without a word.
     std::string CallRefusal(const SStep& step) const;
+    // Why the client does not send an equip step, or "": the item of that bag cell needs a
+    // higher level than the role's, and the server would leave it where it is without a word.
+    std::string EquipRefusal(uint32_t cell) const;
     // The actor a where step asks about: its argument, else the own body.
     uint32_t WhereId(const SStep& step) const;
     // The id of the held item at a place type and cell, 0 when none lies there.
@@ -187,6 +190,10 @@ private:
     // confirms an announced map as a client does.
     void Track(const SServerMsg& msg);
     void Finish(uint64_t nowUs);
+    // Whether the next step may start now: the server answers one position request (where,
+    // status) in each of its intervals and drops the others, so such a step waits its turn,
+    // counted from the last answer (the server took the request before it).
+    bool MayStart(uint64_t nowUs) const;
     void Fail(const std::string& why);
     bool Send(const Bytes& packet);
     // Keeps what the world message changes of the own role's status and the actors in view.
@@ -213,6 +220,7 @@ private:
     uint64_t m_AgainLeft = 0;  // runs left of the again step reached, plus one; 0 before it
     uint32_t m_PingStamp = 0;
     uint64_t m_StepStartUs = 0, m_PingSentUs = 0;
+    uint64_t m_PosAnswerUs = 0;  // when the last position request was answered; 0 before the first
     uint32_t m_StepTimeoutMs = 30000;
     uint64_t m_WaitMs = 0;  // of the wait step running, read when it starts
     uint32_t m_KeepAliveMs = 10000;

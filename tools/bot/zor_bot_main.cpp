@@ -75,6 +75,26 @@ void Print(const bot::SBot& b, const bot::SServerMsg& msg, bool quiet) {
     std::fflush(stdout);
 }
 
+// Runs a prompt command (help, quiet) and prints its answer; false for a step.
+bool PromptCommand(const std::string& text, bool& quiet) {
+    std::istringstream words(text);
+    std::string word, arg;
+    words >> word >> arg;
+    if (word == "help") {
+        const std::string one = arg.empty() ? "" : bot::StepHelpOf(arg, StepsHelp());
+        if (!arg.empty() && one.empty())
+            std::printf("! no step %s; help lists them\n", arg.c_str());
+        else
+            std::printf("%s%s", arg.empty() ? StepsHelp().c_str() : one.c_str(),
+                        arg.empty() ? kPromptHelp : "");
+        return true;
+    }
+    if (word != "quiet") return false;
+    quiet = arg != "off";
+    std::printf("quiet %s\n", quiet ? "on" : "off");
+    return true;
+}
+
 int Interactive(const bot::SFleetArgs& args) {
     IClient* pool = SCreateClient();
     ICompressor* lzo = SCreateMiniLzoCompressor();
@@ -131,31 +151,18 @@ int Interactive(const bot::SFleetArgs& args) {
                 input = false;
                 break;
             }
-            std::istringstream words(line);
-            std::string word, arg;
-            words >> word >> arg;
-            if (word == "help" || line.empty()) {
-                const std::string one = arg.empty() ? "" : bot::StepHelpOf(arg, StepsHelp());
-                if (!arg.empty() && one.empty())
-                    std::printf("! no step %s; help lists them\n> ", arg.c_str());
-                else
-                    std::printf("%s%s> ", arg.empty() ? StepsHelp().c_str() : one.c_str(),
-                                arg.empty() ? kPromptHelp : "");
-                continue;
-            }
-            if (word == "quiet") {
-                quiet = arg != "off";
-                std::printf("quiet %s\n> ", quiet ? "on" : "off");
-                continue;
-            }
+            // The prompt's own commands may stand among the steps of a line; they act at once.
+            std::string rest;
+            std::istringstream pieces(line);
+            for (std::string piece; std::getline(pieces, piece, ';');)
+                if (!PromptCommand(piece, quiet)) rest += piece + ";";
             std::vector<bot::SStep> steps;
             std::string error;
-            if (!bot::ParseSteps(line, steps, error)) {
-                std::printf("! %s\n> ", error.c_str());
-            } else {
+            if (!bot::ParseSteps(rest, steps, error))
+                std::printf("! %s\n", error.c_str());
+            else
                 for (const bot::SStep& s : steps) player.AddStep(s);
-                std::printf("> ");
-            }
+            std::printf("> ");
         }
         std::fflush(stdout);
     }

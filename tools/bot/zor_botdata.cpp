@@ -59,11 +59,14 @@ bool SBotData::Load(const std::string& dir) {
         const int name = tab.FindColumn("item_attr_name"), genre = tab.FindColumn("item_attr_general");
         const int detail = tab.FindColumn("item_attr_detail"),
                   particular = tab.FindColumn("item_attr_particualr");
+        const int level = tab.FindColumn("item_attr_lvreq");
         if (name < 1 || genre < 1 || detail < 1 || particular < 1) continue;
-        for (int row = kFirstRow; row <= tab.GetHeight(); ++row)
-            m_Items.emplace(
-                std::make_tuple(Int(tab, row, genre), Int(tab, row, detail), Int(tab, row, particular)),
-                Cell(tab, row, name));
+        for (int row = kFirstRow; row <= tab.GetHeight(); ++row) {
+            const auto key =
+                std::make_tuple(Int(tab, row, genre), Int(tab, row, detail), Int(tab, row, particular));
+            m_Items.emplace(key, Cell(tab, row, name));
+            if (level >= 1) m_ItemLevels.emplace(key, Int(tab, row, level));
+        }
     }
 
     const std::filesystem::path shops = settings / "item" / "buysell";
@@ -116,6 +119,11 @@ const std::string& SBotData::Text(uint32_t id) const {
 const std::string& SBotData::ItemName(int32_t genre, int32_t detail, int32_t particular) const {
     const auto it = m_Items.find(std::make_tuple(genre, detail, particular));
     return it != m_Items.end() ? it->second : kNone;
+}
+
+int32_t SBotData::ItemLevel(int32_t genre, int32_t detail, int32_t particular) const {
+    const auto it = m_ItemLevels.find(std::make_tuple(genre, detail, particular));
+    return it != m_ItemLevels.end() ? it->second : 0;
 }
 
 const std::string& SBotData::ShopName(uint32_t shop) const {

@@ -33,6 +33,8 @@ public:
     const std::string& Text(uint32_t id) const;
     // The name of an item template; "" when no table has it.
     const std::string& ItemName(int32_t genre, int32_t detail, int32_t particular) const;
+    // The level a role needs to wear or use an item of the template; 0 when not known.
+    int32_t ItemLevel(int32_t genre, int32_t detail, int32_t particular) const;
     const std::string& ShopName(uint32_t shop) const;
     // The rows of a shop, its row 1 first; empty for an unknown shop.
     const std::vector<SShopRow>& ShopRows(uint32_t shop) const;
@@ -42,6 +44,7 @@ public:
 private:
     std::vector<std::string> m_Texts;  // string id n at n - 1
     std::map<std::tuple<int32_t, int32_t, int32_t>, std::string> m_Items;
+    std::map<std::tuple<int32_t, int32_t, int32_t>, int32_t> m_ItemLevels;
     std::map<uint32_t, std::string> m_ShopNames;
     std::map<uint32_t, std::vector<SShopRow>> m_Shops;
     std::map<std::pair<uint32_t, uint32_t>, uint64_t> m_LevelNeeds;  // by profession and level

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <iterator>
 
+#include "actor/zor_status.h"
 #include "item/zor_playeritemviewer.h"
 #include "itemlist/zor_ibshopproto.h"
 #include "itemlist/zor_playeritemlist.h"
@@ -27,6 +28,7 @@
 #include "tools/bot/zor_botactivity.h"
 #include "tools/bot/zor_botactormsg.h"
 #include "tools/bot/zor_botarena.h"
+#include "tools/bot/zor_botcallmeaning.h"
 #include "tools/bot/zor_botcast.h"
 #include "tools/bot/zor_botdata.h"
 #include "tools/bot/zor_botformat.h"
@@ -42,6 +44,7 @@
 #include "tools/bot/zor_botskill.h"
 #include "tools/bot/zor_botsocialmsg.h"
 #include "tools/bot/zor_botstall.h"
+#include "tools/bot/zor_botstatusmsg.h"
 #include "tools/bot/zor_bottask.h"
 
 namespace bot {
@@ -264,7 +267,8 @@ std::string ClientCall(const SServerMsg& m, uint32_t) {
             text += (i != 0 ? ", " : "") + Number(call.table[i].first) + "=" + Number(call.table[i].second);
         text += "}";
     }
-    return text + ")";
+    const std::string meaning = CallMeaning(call);
+    return text + ")" + (meaning.empty() ? "" : ": " + meaning);
 }
 
 std::string OwnPlayer(const SServerMsg& m, uint32_t) {
@@ -632,6 +636,11 @@ constexpr struct {
     {kMsgQuizQuestion, Plain<DescribeQuizMsg>},
     {kMsgVerifyPicture, Plain<DescribeQuizMsg>},
     {kMsgBattleRace, Plain<DescribeRaceMsg>},
+    {kStatusMsgSnapshot, DescribeStatusMsg},
+    {kStatusMsgAddAround, DescribeStatusMsg},
+    {kStatusMsgAddOwn, DescribeStatusMsg},
+    {kStatusMsgRmv, DescribeStatusMsg},
+    {kStatusMsgChg, DescribeStatusMsg},
 };
 
 std::string DescribeWorld(const SServerMsg& m, uint32_t self) {

@@ -6,6 +6,7 @@
 // undecodable with its id, and periodic noise is told apart for the quiet prompt.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -221,11 +222,34 @@ TEST_F(BotMessages, ActorsRunAndTheEquipmentViewNamesThePlayer) {
     for (const auto& c : cases) EXPECT_EQ(bot::Describe(World(c.body), kSelf), c.text) << c.text;
 }
 
-TEST_F(BotMessages, ScriptCallNumbersThatAreWholePrintAsIntegers) {
-    uint8_t buf[kClientCallBuffer];
-    const int32_t n = SPackClientCall(buf, "CTeam", uint32_t(4294967295u), int32_t(-3));
-    ASSERT_GT(n, 0);
-    EXPECT_EQ(bot::Describe(World(bot::Bytes(buf, buf + n)), kSelf), "call CTeam(4294967295, -3)");
+// Whole numbers print as integers a person can type back; calls of a state or a request say
+// what they mean and the step to answer with, their ids and names filled in.
+TEST_F(BotMessages, ScriptCallsPrintTypeableIdsAndWhatTheyMean) {
+    const auto call = [](auto... args) {
+        uint8_t buf[kClientCallBuffer];
+        const int32_t n = SPackClientCall(buf, args...);
+        return World(bot::Bytes(buf, buf + std::max(n, 0)));
+    };
+    const struct {
+        bot::SServerMsg msg;
+        std::string text;
+    } cases[] = {
+        {call("Echo", uint32_t(4294967295u), int32_t(-3)), "call Echo(4294967295, -3)"},
+        {call("CTeam", uint32_t(4294966297u)), "call CTeam(4294966297): you lead the new team 4294966297"},
+        {call("TInvite", "hero", uint32_t(4294966297u), ""),
+         "call TInvite(4294966297, \"hero\", \"\"): hero's team 4294966297 invites you: team accept "
+         "4294966297"},
+        {call("ReqTrade", uint32_t(4294966298u)),
+         "call ReqTrade(4294966298): player 4294966298 asks you to trade: trade accept 4294966298, or trade "
+         "refuse 4294966298"},
+        {call("TradeNotiMoney", int32_t(40)), "call TradeNotiMoney(40): the partner offers 40 money"},
+        {call("CancelTrade", 0u, 1u), "call CancelTrade(0, 1): the trade is cancelled (reason 1)"},
+        // A call short of the values its sentence names prints bare.
+        {call("CancelTrade", 0u), "call CancelTrade(0)"},
+        {call("FOnReqAddFrd", "bob"),
+         "call FOnReqAddFrd(\"bob\"): bob asks to be your friend: friend accept bob"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(bot::Describe(c.msg, kSelf), c.text) << c.text;
 }
 
 TEST_F(BotMessages, ShortOrUnknownMessagesPrintAsUndecodableWithTheirIds) {
