@@ -640,15 +640,25 @@ void SBot::TrackStatus(const SServerMsg& msg) {
             break;
         case kNpcMsgCompound:
             // Entries of u8 attribute, u8 member mask and an i32 per member: attributes 0 and 1
-            // are the life and mana maxima, their current member the value shown.
+            // are the life and mana maxima. The own client gets the base, append and percent
+            // members and forms the current one as the server does; a current member sent is
+            // taken as it stands.
             if (in.Skip(1).U32() != m_SelfId) break;
             while (in.Ok() && !in.AtEnd()) {
                 const uint8_t attr = in.U8(), mask = in.U8();
+                int32_t* parts = attr < 2 ? m_MaxParts[attr] : nullptr;
+                int32_t* max = attr == 0 ? &m_Status.lifeMax : attr == 1 ? &m_Status.manaMax : nullptr;
                 for (uint32_t member = 0; member < compound_memnum; ++member) {
                     if ((mask & (1u << member)) == 0) continue;
                     const int32_t value = in.I32();
-                    if (in.Ok() && member == compound_current_idx && attr == 0) m_Status.lifeMax = value;
-                    if (in.Ok() && member == compound_current_idx && attr == 1) m_Status.manaMax = value;
+                    if (!in.Ok() || parts == nullptr) continue;
+                    if (member == compound_current_idx) {
+                        *max = value;
+                        continue;
+                    }
+                    parts[member] = value;
+                    *max = int32_t((int64_t(parts[compound_percent_idx]) + 100) *
+                                   (int64_t(parts[compound_base_idx]) + parts[compound_append_idx]) / 100);
                 }
             }
             break;

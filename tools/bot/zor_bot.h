@@ -242,6 +242,8 @@ private:
     std::map<uint32_t, SGroundObj> m_Objects;
     std::map<uint32_t, SHeldItem> m_Items;
     SStatus m_Status;
+    // The base, append and percent members of the life and mana maxima as last told.
+    int32_t m_MaxParts[2][3] = {};
     // The window the server last opened for the player (the name of its "Open..." call, "shop"
     // for an NPC shop; empty while one is asked for), which the auction and shop requests need,
     // and the open shop's rows.

@@ -102,7 +102,10 @@ int Interactive(const bot::SFleetArgs& args) {
     bot::SBot player(int32_t(args.firstNumber), args.account, args.password, args.major, args.minor);
     bool quiet = false;
     player.OnMessage([&player, &quiet](const bot::SServerMsg& m) { Print(player, m, quiet); });
-    player.OnText([](const std::string& line) { std::printf("%s\n", line.c_str()); });
+    player.OnText([](const std::string& line) {
+        std::printf("%s\n", line.c_str());
+        std::fflush(stdout);
+    });
     player.KeepMessages(false);
     player.SetStepTimeout(args.stepTimeoutMs);
     player.SetKeepAlive(args.keepAliveMs);

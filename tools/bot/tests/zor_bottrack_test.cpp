@@ -136,8 +136,14 @@ TEST_F(BotTrack, TheStatusShowsWhatTheServerSynchronised) {
     const auto lines = Play(
         "status",
         {OwnBody(),
-         // Life and mana maxima (compound attributes 0 and 1, member 3), life and mana, money.
-         Msg(32, [](SByteWriter& w) { w.U8(35).U32(kSelf).U8(0).U8(8).I32(1000).U8(1).U8(8).I32(400); }),
+         // Life and mana maxima (compound attributes 0 and 1) by the members the own client gets:
+         // base, append and percent, (percent + 100) * (base + append) / 100; then life and mana,
+         // money.
+         Msg(40,
+             [](SByteWriter& w) {
+                 w.U8(35).U32(kSelf).U8(0).U8(7).I32(800).I32(200).I32(0).U8(1).U8(7).I32(150).I32(50).I32(
+                     100);
+             }),
          Msg(20, [](SByteWriter& w) { w.U8(32).U32(kSelf).I32(880).I32(400).I32(0).I32(0); }),
          Msg(13, [](SByteWriter& w) { w.U8(0x70).I32(55).I32(5).I32(0); }),
          Msg(9, [](SByteWriter& w) { w.U8(bot::kMsgExp).U64(30); })},
