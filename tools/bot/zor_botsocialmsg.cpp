@@ -264,9 +264,9 @@ std::string DescribeMailMsg(const SServerMsg& m, uint32_t) {
         case kMsgList: {
             const uint8_t page = in.U8();
             const int16_t rows = in.I16();
-            const uint16_t total = in.U16();
+            const uint16_t last = in.U16();  // the last page there is
             if (!in.Ok() || rows < 0 || in.Left() != size_t(rows) * kListRecordLen) return "";
-            std::string text = Format("mail page %u: %d mails (%u in all)", page, rows, total);
+            std::string text = Format("mail page %u of pages 0..%u: %d mails", page, last, rows);
             for (int16_t i = 0; i < rows; ++i) {
                 SMailBasicDesc d;
                 d.Read(in);

@@ -117,6 +117,10 @@ TEST_F(BotMessages, TeamFriendAndMailMessagesNameWhoAndWhat) {
         {Fields(8,
                 [](SByteWriter& w) { w.U8(teamproto::kFamily).U8(teamproto::kPackChgGroup).U32(7).U8(2); }),
          "team: player 7 moves to group 2"},
+        // Status effects: one on the own body with its time and pile, one removed from another.
+        {Fields(12, [](SByteWriter& w) { w.U8(101).U32(40).U16(7).I32(30000).U8(2); }),
+         "you gain effect 40 (template 7) for 30000, pile 2"},
+        {Fields(9, [](SByteWriter& w) { w.U8(102).U32(9001).U32(40); }), "actor 9001 loses effect 40"},
         {Fields(64,
                 [](SByteWriter& w) {
                     w.U8(129).U8(1).Text("bob", 17).U32(1).U8(0x10).U8(3).U32(1).U8(0).U32(0).U16(0);
@@ -129,7 +133,8 @@ TEST_F(BotMessages, TeamFriendAndMailMessagesNameWhoAndWhat) {
                     std::strcpy(d.sender, "bob"), std::strcpy(d.title, "Hello");
                     w.U8(mailproto::kFamily).U8(mailproto::kMsgList).U8(0).I16(1).U16(1), d.Write(w);
                 }),
-         "mail page 0: 1 mails (1 in all)\n  mail 5 from bob: \"Hello\", money 10, price 0, with attachment, "
+         "mail page 0 of pages 0..1: 1 mails\n  mail 5 from bob: \"Hello\", money 10, price 0, with "
+         "attachment, "
          "unread"},
         {Fields(
              300,
