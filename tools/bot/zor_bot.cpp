@@ -8,22 +8,32 @@
 #include <iterator>
 #include <sstream>
 
+#include "itemlist/zor_itemlistproto.h"
 #include "map/zor_map.h"
+#include "player/zor_player.h"
+#include "player/zor_playerproto.h"
+#include "player/zor_wplayersyncmgr.h"
 #include "runtime/zor_bytecodec.h"
 #include "runtime/zor_tcpclient.h"
 #include "runtime/zor_tcpconnection.h"
+#include "social/zor_aucproto.h"
+#include "social/zor_mailproto.h"
+#include "tools/bot/zor_botactormsg.h"
+#include "tools/bot/zor_botcast.h"
 #include "tools/bot/zor_botcompound.h"
+#include "tools/bot/zor_botdata.h"
 #include "tools/bot/zor_botdescribe.h"
+#include "tools/bot/zor_bothelp.h"
 #include "tools/bot/zor_botibshop.h"
+#include "tools/bot/zor_botleague.h"
 #include "tools/bot/zor_botmove.h"
 #include "tools/bot/zor_botpower.h"
-#include "tools/bot/zor_botrank.h"
 #include "tools/bot/zor_botquiz.h"
 #include "tools/bot/zor_botrace.h"
+#include "tools/bot/zor_botrank.h"
 #include "tools/bot/zor_botsignup.h"
 #include "tools/bot/zor_botskill.h"
 #include "tools/bot/zor_botsocial.h"
-#include "tools/bot/zor_botleague.h"
 #include "tools/bot/zor_botstall.h"
 #include "tools/bot/zor_bottask.h"
 #include "tools/bot/zor_botteam.h"
@@ -48,11 +58,13 @@ constexpr SStepName kSteps[] = {
     {"move", SStepOp::kMove, 6},     {"equip", SStepOp::kEquip, 1},   {"use", SStepOp::kUse, 2},
     {"skill", SStepOp::kSkill, 2},   {"jump", SStepOp::kJump, 0},     {"steer", SStepOp::kSteer, 1},
     {"dodge", SStepOp::kDodge, 2},   {"sight", SStepOp::kSight, 0},   {"items", SStepOp::kItems, 0},
-    {"again", SStepOp::kAgain, 2},
+    {"status", SStepOp::kStatus, 0}, {"again", SStepOp::kAgain, 2},
 };
 
-// The stamp of the keep-alive pings, which no ping step waits for.
-constexpr uint32_t kKeepAliveStamp = 0xFFFFFFFFu;
+// What a position request waits beyond the server's interval after the last answer, so that
+// the millisecond clocks of both ends never see the interval short.
+constexpr uint64_t kPosReqMarginMs = 20;
+
 // World messages that name an actor or mark a player (the bot keeps what it sees of actors).
 constexpr uint8_t kMsgFigure = 28;
 constexpr uint8_t kMsgDetail = 29;
@@ -109,6 +121,8 @@ const char* StepHelp() {
            "  dodge ACTDIR KIND [DIR]   dodge (act direction 0..3, kind 0 normal, 1 land, 2 forced)\n"
            "  sight                     list the actors (players marked) and ground objects in view\n"
            "  items                     list the items held, by place and cell, and where they lie\n"
+           "  status                    money, premium currency, level and experience, life, mana, map\n"
+           "                            and where the body stands (asked anew)\n"
            "  again K N                 run the K steps before this one N more times (load runs)\n"
            "%d in a name is the bot's number.\n";
 }
@@ -215,7 +229,13 @@ void SBot::Fail(const std::string& why) {
 void SBot::Finish(uint64_t nowUs) {
     ++m_Step;
     m_Started = false;
-    if (m_Step < m_Steps.size()) StartStep(nowUs);
+    if (m_Step < m_Steps.size() && MayStart(nowUs)) StartStep(nowUs);
+}
+
+bool SBot::MayStart(uint64_t nowUs) const {
+    const SStepOp op = m_Steps[m_Step].op;
+    return (op != SStepOp::kWhere && op != SStepOp::kStatus) || m_PosAnswerUs == 0 ||
+           nowUs - m_PosAnswerUs >= (uint64_t(SWPlayerSyncMgr::kPosReqInterval) + kPosReqMarginMs) * 1000;
 }
 
 void SBot::StartStep(uint64_t nowUs) {
@@ -229,10 +249,13 @@ void SBot::StartStep(uint64_t nowUs) {
             sent = Send(LoginPacket(m_Login));
             break;
         case SStepOp::kCreate:
+            m_Status.profession = uint32_t(std::stoi(Arg(step, 1, "0")));
             sent = Send(CreateRolePacket(uint8_t(std::stoi(Arg(step, 1, "0"))),
                                          uint8_t(std::stoi(Arg(step, 2, "0"))), 1, 2, 3, Arg(step, 0)));
             break;
         case SStepOp::kSelect:
+            for (const SRoleEntry& role : m_LastRoles.roles)
+                if (role.name == Arg(step, 0)) m_Status.profession = role.profession;
             sent = Send(SelectRolePacket(Arg(step, 0)));
             break;
         case SStepOp::kDelete:
@@ -256,7 +279,12 @@ void SBot::StartStep(uint64_t nowUs) {
             for (size_t i = 1; i < step.args.size(); ++i) values.push_back(Arg(step, i));
             Bytes packed;
             if (!PackValues(values, packed)) return Fail("call arguments too long");
+            if (const std::string why = CallRefusal(step); !why.empty()) return Fail(why);
+            // A window about to open replaces the one the bot knew.
+            if (Arg(step, 0).rfind("Open", 0) == 0) m_Window.clear();
             if (!Send(ScriptCallPacket(Arg(step, 0), packed))) return Fail("send failed");
+            if (const std::string note = SentNote(Arg(step, 0), Arg(step, 1)); !note.empty() && m_OnText)
+                m_OnText(note);
             return Finish(nowUs);
         }
         case SStepOp::kRun:
@@ -265,7 +293,10 @@ void SBot::StartStep(uint64_t nowUs) {
                 return Fail("send failed");
             return Finish(nowUs);
         case SStepOp::kWhere:
-            if (m_SelfId == 0) return Fail("where before the body is known");
+        case SStepOp::kStatus:
+            if (m_SelfId == 0)
+                return Fail(step.op == SStepOp::kWhere ? "where before the body is known"
+                                                       : "status before the body is known");
             sent = Send(PosReqPacket(WhereId(step)));
             break;
         case SStepOp::kWait:
@@ -291,6 +322,7 @@ void SBot::StartStep(uint64_t nowUs) {
             } else {
                 const int at[] = {1, std::stoi(Arg(step, 0)), 0, 0, std::stoi(Arg(step, 1, "-1")), 0};
                 std::copy(std::begin(at), std::end(at), n);
+                if (const std::string why = EquipRefusal(uint32_t(at[1])); !why.empty()) return Fail(why);
             }
             if (!Send(MoveItemPacket(uint8_t(n[0]), int16_t(n[1]), int16_t(n[2]), uint8_t(n[3]),
                                      int16_t(n[4]), int16_t(n[5]))))
@@ -315,10 +347,21 @@ void SBot::StartStep(uint64_t nowUs) {
         case SStepOp::kSteer:
         case SStepOp::kDodge:
             return StartMove(step, nowUs);
-        case SStepOp::kSend:
+        case SStepOp::kSend: {
             if (!m_InWorld) return Fail("chat or mail outside the world");
+            const uint8_t family = step.args[0].empty() ? 0 : uint8_t(step.args[0][0]);
+            // Mail requests count only in the mail window, which opening again leaves as it is.
+            if (family == mailproto::kFamilyReq && !Send(ScriptCallPacket("OpenMail", {})))
+                return Fail("send failed");
             if (!Send(Bytes(step.args[0].begin(), step.args[0].end()))) return Fail("send failed");
+            // The window may have opened unseen (by a dialogue the bot did not follow): the request
+            // goes, and the person learns why no answer may come.
+            if (family == aucproto::kClientFamily && m_Window != "OpenAuction" && m_OnText)
+                m_OnText(
+                    "the auction window is not open (an auctioneer's dialogue opens it): the server drops "
+                    "auction requests outside it");
             return Finish(nowUs);
+        }
         case SStepOp::kSight:
             ListSight();
             return Finish(nowUs);
@@ -334,8 +377,31 @@ void SBot::StartStep(uint64_t nowUs) {
     if (!sent) Fail("send failed");
 }
 
+std::string SBot::CallRefusal(const SStep& step) const {
+    if (Arg(step, 0) != "ShopBuy") return "";
+    const long row = std::strtol(Arg(step, 1).c_str(), nullptr, 10);
+    if (row < 1) return "shop rows count from 1 (the rows the shop listed when it opened)";
+    if (m_Window == "shop" && size_t(row) > m_ShopRows)
+        return "shop " + std::to_string(m_Shop) + " has rows 1.." + std::to_string(m_ShopRows);
+    return "";
+}
+
+std::string SBot::EquipRefusal(uint32_t cell) const {
+    const auto item = m_Items.find(HeldAt(kPlaceItemBox, cell));
+    if (item == m_Items.end()) return "";
+    const SHeldItem& held = item->second;
+    const int32_t need = BotData().ItemLevel(held.genre, held.detail, held.particular);
+    if (need <= int32_t(m_Status.level)) return "";
+    const std::string& name = BotData().ItemName(held.genre, held.detail, held.particular);
+    return (name.empty() ? "item " + std::to_string(held.id) : name) + " needs level " +
+           std::to_string(need) + " (the role is level " + std::to_string(m_Status.level) +
+           "): the server would not move it";
+}
+
 uint32_t SBot::WhereId(const SStep& step) const {
-    return step.args.empty() ? m_SelfId : uint32_t(std::strtoul(Arg(step, 0).c_str(), nullptr, 10));
+    return step.args.empty() || step.op == SStepOp::kStatus
+               ? m_SelfId
+               : uint32_t(std::strtoul(Arg(step, 0).c_str(), nullptr, 10));
 }
 
 uint32_t SBot::HeldOfKind(int32_t genre, int32_t detail) const {
@@ -351,11 +417,8 @@ uint32_t SBot::ActorOfTemplate(int32_t templateId) const {
 }
 
 uint32_t SBot::HeldAt(long room, long cell) const {
-    for (const auto& [id, item] : m_Items) {
-        const Bytes& m = item.body;
-        if (m.size() > 15 && m[13] == room && SByteReader(m.data(), m.size()).At<uint16_t>(14) == cell)
-            return id;
-    }
+    for (const auto& [id, item] : m_Items)
+        if (item.room == room && item.x == cell) return id;
     return 0;
 }
 
@@ -411,9 +474,12 @@ void SBot::Handle(const SServerMsg& msg, uint64_t nowUs) {
             return;
         case SMsgKind::kWorld:
             Track(msg);
-            if (stepOn && op == SStepOp::kWhere && msg.code == kMsgPosAnswer &&
-                ActorIdOf(msg) == WhereId(m_Steps[m_Step]))
+            if (stepOn && (op == SStepOp::kWhere || op == SStepOp::kStatus) && msg.code == kMsgPosAnswer &&
+                ActorIdOf(msg) == WhereId(m_Steps[m_Step])) {
+                m_PosAnswerUs = nowUs;
+                if (op == SStepOp::kStatus) ListStatus();
                 return Finish(nowUs);
+            }
             if (!m_InWorld) {
                 m_InWorld = true;
                 ++m_Stats.entered;
@@ -438,23 +504,37 @@ void SBot::Handle(const SServerMsg& msg, uint64_t nowUs) {
 }
 
 void SBot::Track(const SServerMsg& msg) {
+    TrackStatus(msg);
     // Message 104 carries a flag before the item id.
     SHeldItem item;
+    SByteReader in(msg.body.data(), msg.body.size());
     switch (msg.code) {
+        case kMsgMoveItem:
+            return TrackMove(msg);
         case kMsgItem:
             if (ReadHeldItem(msg, item)) m_Items[item.id] = item;
             return;
         case kMsgCurMap: {
             if (msg.body.size() < 7) return;
-            SByteReader in(msg.body.data(), msg.body.size());
             m_MapTemplate = in.At<uint16_t>(1);
             m_MapInstance = in.At<uint32_t>(3);
             m_MapTrail.push_back(m_MapTemplate);
             if (!Send(ScriptCallPacket("CMapReady", {}))) Fail("send failed");
             return;
         }
+        case kS2CShopAvailability:
+            m_Window = "shop";
+            m_Shop = in.At<uint16_t>(1);
+            m_ShopRows = BotData().ShopRows(m_Shop).size();
+            return;
+        case kMsgClientCall: {
+            SClientCall call;
+            if (ReadClientCall(msg, call) && call.name.rfind("Open", 0) == 0) m_Window = call.name;
+            return;
+        }
         case kMsgLeaveMap:
             // The client forgets what it showed of the map.
+            m_Window.clear();
             m_MapTemplate = m_MapInstance = 0;
             m_MapTrail.push_back(0);
             m_Seen.clear();
@@ -512,6 +592,10 @@ void SBot::Track(const SServerMsg& msg) {
             m_Seen.erase(id);
             m_Actors.erase(id);
             break;
+        case kMsgDeath:
+        case kNpcMsgRevive:
+            if (auto a = m_Actors.find(id); a != m_Actors.end()) a->second.dead = msg.code == kMsgDeath;
+            break;
         case kMsgPosAnswer:
             if (msg.body.size() < 17) break;
             if (id != m_SelfId) {
@@ -527,6 +611,121 @@ void SBot::Track(const SServerMsg& msg) {
     }
 }
 
+void SBot::TrackStatus(const SServerMsg& msg) {
+    SByteReader in(msg.body.data(), msg.body.size());
+    uint32_t id = 0;
+    int32_t x = 0, y = 0, life = 0, mana = 0;
+    if (ReadActorMove(msg, id, x, y)) {
+        if (id == m_SelfId) {
+            m_Pos[0] = x, m_Pos[1] = y;
+        } else if (auto a = m_Actors.find(id); a != m_Actors.end()) {
+            a->second.x = x, a->second.y = y;
+        }
+        return;
+    }
+    if (ReadLifeMana(msg, id, life, mana)) {
+        if (id == m_SelfId) m_Status.life = life, m_Status.mana = mana;
+        return;
+    }
+    switch (msg.code) {
+        case kMsgOwnBase:
+            m_Status.level = in.At<uint8_t>(7);
+            m_Status.life = in.At<uint16_t>(8);
+            m_Status.mana = in.At<uint16_t>(10);
+            m_Status.lifeMax = in.At<int32_t>(12);
+            m_Status.manaMax = in.At<int32_t>(16);
+            break;
+        case kNpcMsgLevelUp:
+            if (in.At<uint32_t>(1) == m_SelfId && in.Ok()) m_Status.level = in.At<uint8_t>(5);
+            break;
+        case kNpcMsgCompound:
+            // Entries of u8 attribute, u8 member mask and an i32 per member: attributes 0 and 1
+            // are the life and mana maxima. The own client gets the base, append and percent
+            // members and forms the current one as the server does; a current member sent is
+            // taken as it stands.
+            if (in.Skip(1).U32() != m_SelfId) break;
+            while (in.Ok() && !in.AtEnd()) {
+                const uint8_t attr = in.U8(), mask = in.U8();
+                int32_t* parts = attr < 2 ? m_MaxParts[attr] : nullptr;
+                int32_t* max = attr == 0 ? &m_Status.lifeMax : attr == 1 ? &m_Status.manaMax : nullptr;
+                for (uint32_t member = 0; member < compound_memnum; ++member) {
+                    if ((mask & (1u << member)) == 0) continue;
+                    const int32_t value = in.I32();
+                    if (!in.Ok() || parts == nullptr) continue;
+                    if (member == compound_current_idx) {
+                        *max = value;
+                        continue;
+                    }
+                    parts[member] = value;
+                    *max = int32_t((int64_t(parts[compound_percent_idx]) + 100) *
+                                   (int64_t(parts[compound_base_idx]) + parts[compound_append_idx]) / 100);
+                }
+            }
+            break;
+        case kS2CBaseInfo:
+            in.Skip(5);
+            m_Status.exp = in.U64();
+            in.Skip(24);
+            m_Status.money = in.I32(), m_Status.store = in.I32();
+            m_Status.bound = in.I32(), m_Status.boundStore = in.I32();
+            m_Status.premium = in.I32(), m_Status.boundPremium = in.I32();
+            break;
+        case kMsgExp:
+            m_Status.exp = in.At<uint32_t>(1) | uint64_t(in.At<uint32_t>(5)) << 32;
+            break;
+        case kS2CMoney:
+            m_Status.money = in.At<int32_t>(1), m_Status.store = in.At<int32_t>(5);
+            break;
+        case kS2CBindMoney:
+            m_Status.bound = in.At<int32_t>(1), m_Status.boundStore = in.At<int32_t>(5);
+            break;
+        case kMsgSyncAttr:
+            if (in.At<uint8_t>(1) == kSyncIB) m_Status.premium = in.At<int32_t>(2);
+            if (in.At<uint8_t>(1) == kSyncBindIB) m_Status.boundPremium = in.At<int32_t>(2);
+            break;
+        default:
+            break;
+    }
+}
+
+void SBot::TrackMove(const SServerMsg& msg) {
+    SByteReader in(msg.body.data(), msg.body.size());
+    in.Skip(1);
+    const uint8_t srcRoom = in.U8();
+    const uint16_t srcX = in.U16();
+    const uint8_t srcY = in.U8(), dstRoom = in.U8();
+    const uint16_t dstX = in.U16();
+    const uint8_t dstY = in.U8();
+    if (!in.Ok()) return;
+    SHeldItem* from = nullptr;
+    SHeldItem* to = nullptr;
+    for (auto& [id, item] : m_Items) {
+        if (item.room == srcRoom && item.x == srcX && item.y == srcY) from = &item;
+        if (item.room == dstRoom && item.x == dstX && item.y == dstY) to = &item;
+    }
+    const auto place = [](SHeldItem& item, uint8_t room, uint16_t x, uint8_t y) {
+        item.room = room, item.x = x, item.y = y;
+    };
+    if (to != nullptr && to != from) place(*to, srcRoom, srcX, srcY);
+    if (from != nullptr) place(*from, dstRoom, dstX, dstY);
+}
+
+void SBot::ListStatus() const {
+    if (!m_OnText) return;
+    const SStatus& s = m_Status;
+    const uint64_t need = BotData().LevelNeed(s.profession, s.level);
+    m_OnText("status: level " + std::to_string(s.level) + ", experience " + std::to_string(s.exp) +
+             (need != 0 ? " of " + std::to_string(need) + " for level " + std::to_string(s.level + 1) : ""));
+    m_OnText("  life " + std::to_string(s.life) + " of " + std::to_string(s.lifeMax) + ", mana " +
+             std::to_string(s.mana) + " of " + std::to_string(s.manaMax));
+    m_OnText("  money " + std::to_string(s.money) + " in the bag, " + std::to_string(s.store) +
+             " in store; bound money " + std::to_string(s.bound) + " in the bag, " +
+             std::to_string(s.boundStore) + " in store");
+    m_OnText("  premium currency " + std::to_string(s.premium) + ", bound " + std::to_string(s.boundPremium));
+    m_OnText("  map " + std::to_string(m_MapTemplate) + " line " + std::to_string(m_MapInstance) + " at " +
+             std::to_string(m_Pos[0]) + ", " + std::to_string(m_Pos[1]) + ", " + std::to_string(m_Pos[2]));
+}
+
 void SBot::ListSight() const {
     if (!m_OnText) return;
     m_OnText(std::to_string(m_Actors.size()) + " actors and " + std::to_string(m_Objects.size()) +
@@ -535,7 +734,7 @@ void SBot::ListSight() const {
         m_OnText("  " + std::string(a.player ? "player " : "actor ") + std::to_string(id) +
                  (a.name.empty() ? "" : " \"" + a.name + "\"") +
                  (a.templateId != 0 ? " template " + std::to_string(a.templateId) : "") + " at " +
-                 std::to_string(a.x) + ", " + std::to_string(a.y));
+                 std::to_string(a.x) + ", " + std::to_string(a.y) + (a.dead ? ", dead" : ""));
     }
     static const char* const kKinds[] = {"?", "item", "money", "status"};
     for (const auto& [id, o] : m_Objects) {
@@ -552,17 +751,17 @@ void SBot::ListItems() const {
         msg.kind = SMsgKind::kWorld;
         msg.code = kMsgItem;
         msg.body = item.body;
-        // The count as last changed, not as first sent.
-        if (msg.body.size() >= 28) {
-            msg.body[26] = uint8_t(item.count);
-            msg.body[27] = uint8_t(item.count >> 8);
-        }
+        // The place and count as last changed, not as first sent.
+        SByteWriter out(msg.body.data(), msg.body.size());
+        out.PutAt<uint8_t>(kHeldRoomAt, item.room).PutAt<uint16_t>(kHeldXAt, item.x);
+        out.PutAt<uint8_t>(kHeldYAt, item.y).PutAt<uint16_t>(kHeldCountAt, uint16_t(item.count));
         m_OnText("  " + Describe(msg, m_SelfId));
     }
 }
 
 void SBot::Poll(uint64_t nowUs, ICompressor* lzo) {
-    if (Busy() && !m_Started && (m_Connection == nullptr || m_Connection->IsConnected())) StartStep(nowUs);
+    if (Busy() && !m_Started && (m_Connection == nullptr || m_Connection->IsConnected()) && MayStart(nowUs))
+        StartStep(nowUs);
     if (m_InWorld && m_KeepAliveMs != 0 && nowUs - m_LastSendUs > uint64_t(m_KeepAliveMs) * 1000)
         Send(PingPacket(kKeepAliveStamp));
     if (m_Connection != nullptr) {

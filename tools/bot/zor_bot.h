@@ -46,6 +46,7 @@ enum class SStepOp {
     kSight,
     kItems,
     kNpcState,
+    kStatus,
     kAgain
 };
 
@@ -57,7 +58,7 @@ struct SStep {
 // Steps separated by ";" or new lines: login | create NAME [PROF SEX] | select NAME |
 // delete NAME | rename OLD NEW | page N | ping [N] | call NAME [N...] | run X Y | where [ID] | wait MS |
 // quit | move P X Y P X Y | equip CELL [PART] | use ROOM POS | skill OP ID [P1 P2 P3] |
-// jump [DIR] | steer DIR | dodge ACTDIR KIND [DIR] | sight | items | again K N (the K steps before
+// jump [DIR] | steer DIR | dodge ACTDIR KIND [DIR] | sight | items | status | again K N (the K steps before
 // it N more times; again steps do not nest), and the trade, view and compound steps. "%d" in a
 // name is the bot's number. False, with the reason in error, for an unknown step.
 bool ParseSteps(const std::string& text, std::vector<SStep>& steps, std::string& error);
@@ -151,9 +152,19 @@ public:
         int32_t templateId = 0;
         std::string name;
         bool player = false;
-        int32_t x = 0, y = 0;  // where it came into view or was last answered to stand
+        bool dead = false;     // died and not revived since
+        int32_t x = 0, y = 0;  // where it came into view, last ran or was answered to stand
     };
     const std::map<uint32_t, SActor>& Actors() const { return m_Actors; }
+    // What the client shows of the own role, as the server last told it.
+    struct SStatus {
+        int32_t money = 0, store = 0, bound = 0, boundStore = 0;
+        int32_t premium = 0, boundPremium = 0;
+        uint32_t level = 0, profession = 0;
+        uint64_t exp = 0;
+        int32_t life = 0, lifeMax = 0, mana = 0, manaMax = 0;
+    };
+    const SStatus& Status() const { return m_Status; }
     // The id of the first held item of that genre and detail, 0 when none.
     uint32_t HeldOfKind(int32_t genre, int32_t detail) const;
     // The id of the first actor in view of that template, 0 when none.
@@ -162,6 +173,12 @@ public:
 private:
     std::string Arg(const SStep& step, size_t i, const char* fallback = "") const;
     void StartStep(uint64_t nowUs);
+    // Why the client does not send a call step, or "": a shop purchase of a row the open shop
+    // lacks, which the server would drop without a word.
+    std::string CallRefusal(const SStep& step) const;
+    // Why the client does not send an equip step, or "": the item of that bag cell needs a
+    // higher level than the role's, and the server would leave it where it is without a word.
+    std::string EquipRefusal(uint32_t cell) const;
     // The actor a where step asks about: its argument, else the own body.
     uint32_t WhereId(const SStep& step) const;
     // The id of the held item at a place type and cell, 0 when none lies there.
@@ -173,11 +190,21 @@ private:
     // confirms an announced map as a client does.
     void Track(const SServerMsg& msg);
     void Finish(uint64_t nowUs);
+    // Whether the next step may start now: the server answers one position request (where,
+    // status) in each of its intervals and drops the others, so such a step waits its turn,
+    // counted from the last answer (the server took the request before it).
+    bool MayStart(uint64_t nowUs) const;
     void Fail(const std::string& why);
     bool Send(const Bytes& packet);
-    // The lines of the sight and items steps.
+    // Keeps what the world message changes of the own role's status and the actors in view.
+    void TrackStatus(const SServerMsg& msg);
+    // Moves the held items of a completed move (message 0x6C): the item at the source goes to
+    // the destination, one that lay there to the source.
+    void TrackMove(const SServerMsg& msg);
+    // The lines of the sight, items and status steps.
     void ListSight() const;
     void ListItems() const;
+    void ListStatus() const;
 
     int32_t m_Number;
     SLoginArgs m_Login;
@@ -193,6 +220,7 @@ private:
     uint64_t m_AgainLeft = 0;  // runs left of the again step reached, plus one; 0 before it
     uint32_t m_PingStamp = 0;
     uint64_t m_StepStartUs = 0, m_PingSentUs = 0;
+    uint64_t m_PosAnswerUs = 0;  // when the last position request was answered; 0 before the first
     uint32_t m_StepTimeoutMs = 30000;
     uint64_t m_WaitMs = 0;  // of the wait step running, read when it starts
     uint32_t m_KeepAliveMs = 10000;
@@ -213,6 +241,15 @@ private:
     std::map<uint32_t, SActor> m_Actors;
     std::map<uint32_t, SGroundObj> m_Objects;
     std::map<uint32_t, SHeldItem> m_Items;
+    SStatus m_Status;
+    // The base, append and percent members of the life and mana maxima as last told.
+    int32_t m_MaxParts[2][3] = {};
+    // The window the server last opened for the player (the name of its "Open..." call, "shop"
+    // for an NPC shop; empty while one is asked for), which the auction and shop requests need,
+    // and the open shop's rows.
+    std::string m_Window;
+    uint32_t m_Shop = 0;
+    size_t m_ShopRows = 0;
     std::function<void(const SServerMsg&)> m_OnMessage;
     std::function<void(const std::string&)> m_OnText;
 };

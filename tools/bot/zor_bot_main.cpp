@@ -3,33 +3,36 @@
 // (see "help") and everything the server sends is printed as it arrives, as readable text.
 //   zorbot [--account A] [--password P] [--version MAJOR.MINOR] [--count N] [--first N]
 //          [--steps "login;select hero"] [--deadline MS] [--timeout MS] [--keepalive MS]
-//          [--verbose] HOST PORT
+//          [--data DIR] [--verbose] HOST PORT
 #include <poll.h>
 #include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <sstream>
 #include <string>
 
 #include "runtime/zor_compressor.h"
 #include "runtime/zor_tcpclient.h"
 #include "tools/bot/zor_botcompound.h"
+#include "tools/bot/zor_botdata.h"
 #include "tools/bot/zor_botdescribe.h"
-#include "tools/bot/zor_botleague.h"
 #include "tools/bot/zor_botfleet.h"
+#include "tools/bot/zor_bothelp.h"
 #include "tools/bot/zor_botibshop.h"
+#include "tools/bot/zor_botleague.h"
 #include "tools/bot/zor_botpower.h"
-#include "tools/bot/zor_botrank.h"
 #include "tools/bot/zor_botquiz.h"
 #include "tools/bot/zor_botrace.h"
+#include "tools/bot/zor_botrank.h"
 #include "tools/bot/zor_botsignup.h"
 #include "tools/bot/zor_botsocial.h"
-#include "tools/bot/zor_botwedding.h"
 #include "tools/bot/zor_botstall.h"
 #include "tools/bot/zor_bottask.h"
 #include "tools/bot/zor_botteam.h"
 #include "tools/bot/zor_bottrade.h"
+#include "tools/bot/zor_botwedding.h"
 
 namespace {
 
@@ -49,17 +52,47 @@ void Usage() {
     std::fprintf(
         stderr,
         "usage: zorbot [--account A] [--password P] [--version MAJOR.MINOR] [--count N] [--first N]\n"
-        "              [--steps STEPS] [--deadline MS] [--timeout MS] [--keepalive MS] [--verbose]\n"
-        "              HOST PORT\n"
+        "              [--steps STEPS] [--deadline MS] [--timeout MS] [--keepalive MS] [--data DIR]\n"
+        "              [--verbose] HOST PORT\n"
         "  --timeout MS    a step that the server has not answered after MS fails (30000)\n"
         "  --keepalive MS  in the world, a ping after MS without sending anything (10000; 0 never)\n"
+        "  --data DIR      the server directory whose settings/ give texts, item names and shop rows\n"
+        "                  (the sample's)\n"
         "%s",
         StepsHelp().c_str());
 }
 
-void Print(const bot::SBot& b, const bot::SServerMsg& msg) {
+// The prompt's own commands beside the steps.
+constexpr const char* kPromptHelp =
+    "help [STEP]               all steps, or one step with an example\n"
+    "quiet [on|off]            hide the periodic noise (keep-alive pongs, rate and rank syncs, team\n"
+    "                          members' running state); quiet alone turns it on\n"
+    "exit                      leave the prompt\n";
+
+void Print(const bot::SBot& b, const bot::SServerMsg& msg, bool quiet) {
+    if (quiet && bot::IsNoise(msg)) return;
     std::printf("< %s\n", bot::Describe(msg, b.SelfId()).c_str());
     std::fflush(stdout);
+}
+
+// Runs a prompt command (help, quiet) and prints its answer; false for a step.
+bool PromptCommand(const std::string& text, bool& quiet) {
+    std::istringstream words(text);
+    std::string word, arg;
+    words >> word >> arg;
+    if (word == "help") {
+        const std::string one = arg.empty() ? "" : bot::StepHelpOf(arg, StepsHelp());
+        if (!arg.empty() && one.empty())
+            std::printf("! no step %s; help lists them\n", arg.c_str());
+        else
+            std::printf("%s%s", arg.empty() ? StepsHelp().c_str() : one.c_str(),
+                        arg.empty() ? kPromptHelp : "");
+        return true;
+    }
+    if (word != "quiet") return false;
+    quiet = arg != "off";
+    std::printf("quiet %s\n", quiet ? "on" : "off");
+    return true;
 }
 
 int Interactive(const bot::SFleetArgs& args) {
@@ -67,8 +100,12 @@ int Interactive(const bot::SFleetArgs& args) {
     ICompressor* lzo = SCreateMiniLzoCompressor();
     if (pool == nullptr || !pool->Start(65536, 65536, 16384, 1)) return 1;
     bot::SBot player(int32_t(args.firstNumber), args.account, args.password, args.major, args.minor);
-    player.OnMessage([&player](const bot::SServerMsg& m) { Print(player, m); });
-    player.OnText([](const std::string& line) { std::printf("%s\n", line.c_str()); });
+    bool quiet = false;
+    player.OnMessage([&player, &quiet](const bot::SServerMsg& m) { Print(player, m, quiet); });
+    player.OnText([](const std::string& line) {
+        std::printf("%s\n", line.c_str());
+        std::fflush(stdout);
+    });
     player.KeepMessages(false);
     player.SetStepTimeout(args.stepTimeoutMs);
     player.SetKeepAlive(args.keepAliveMs);
@@ -117,18 +154,18 @@ int Interactive(const bot::SFleetArgs& args) {
                 input = false;
                 break;
             }
-            if (line == "help" || line.empty()) {
-                std::printf("%sexit                      leave the prompt\n> ", StepsHelp().c_str());
-                continue;
-            }
+            // The prompt's own commands may stand among the steps of a line; they act at once.
+            std::string rest;
+            std::istringstream pieces(line);
+            for (std::string piece; std::getline(pieces, piece, ';');)
+                if (!PromptCommand(piece, quiet)) rest += piece + ";";
             std::vector<bot::SStep> steps;
             std::string error;
-            if (!bot::ParseSteps(line, steps, error)) {
-                std::printf("! %s\n> ", error.c_str());
-            } else {
+            if (!bot::ParseSteps(rest, steps, error))
+                std::printf("! %s\n", error.c_str());
+            else
                 for (const bot::SStep& s : steps) player.AddStep(s);
-                std::printf("> ");
-            }
+            std::printf("> ");
         }
         std::fflush(stdout);
     }
@@ -145,6 +182,7 @@ int main(int argc, char** argv) {
     bot::SFleetArgs args;
     std::string steps;
     bool verbose = false;
+    std::string data = ZOR_BOT_DATA_DIR;
     int at = 1;
     for (; at + 1 < argc && std::strncmp(argv[at], "--", 2) == 0; at += 2) {
         const std::string key = argv[at];
@@ -167,6 +205,8 @@ int main(int argc, char** argv) {
             args.keepAliveMs = uint32_t(std::strtoul(value, nullptr, 10));
         else if (key == "--version")
             std::sscanf(value, "%u.%u", &args.major, &args.minor);
+        else if (key == "--data")
+            data = value;
         else if (key == "--verbose")
             verbose = true, --at;
         else
@@ -175,6 +215,12 @@ int main(int argc, char** argv) {
     if (argc - at != 2) return Usage(), 2;
     args.host = argv[at];
     args.port = uint32_t(std::strtoul(argv[at + 1], nullptr, 10));
+    bot::SBotData loaded;
+    if (!loaded.Load(data)) {
+        std::fprintf(stderr, "cannot read the game data of %s (settings/stringres.txt)\n", data.c_str());
+        return 2;
+    }
+    bot::SetBotData(std::move(loaded));
     if (steps.empty()) return Interactive(args);
     std::string error;
     if (!bot::ParseSteps(steps, args.steps, error)) {
@@ -186,7 +232,7 @@ int main(int argc, char** argv) {
     if (verbose) {
         for (auto& b : fleet.Bots()) {
             const bot::SBot* one = b.get();
-            b->OnMessage([one](const bot::SServerMsg& m) { Print(*one, m); });
+            b->OnMessage([one](const bot::SServerMsg& m) { Print(*one, m, false); });
         }
     }
     const bot::SFleetReport report = fleet.Run();

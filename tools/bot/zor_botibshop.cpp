@@ -2,6 +2,7 @@
 
 #include <cstdarg>
 #include <cstdio>
+#include <cstdlib>
 
 #include "itemlist/zor_ibshopproto.h"
 #include "runtime/zor_bytecodec.h"
@@ -113,6 +114,18 @@ bool ParseIBShopStep(const std::string& word, const std::vector<std::string>& ar
         if (head != s.word || args.size() < skip || args[skip - 1] != s.sub) continue;
         named = true;
         if (args.size() != skip + s.args) continue;
+        // The server drops a search outside these ranges without an answer.
+        if (s.sub == std::string("search")) {
+            const long shop = std::strtol(args[1].c_str(), nullptr, 10),
+                       page = std::strtol(args[2].c_str(), nullptr, 10);
+            const long size = std::strtol(args[3].c_str(), nullptr, 10);
+            if (shop < 0 || shop >= ibshop::kShopTypeNum || page < 1 || size < 1 ||
+                size > long(ibshop::kPageMax)) {
+                error = "ib search needs a shop 0.." + std::to_string(ibshop::kShopTypeNum - 1) +
+                        ", a page from 1 and a size 1.." + std::to_string(ibshop::kPageMax);
+                return false;
+            }
+        }
         step = {SStepOp::kCall, {s.gate}};
         for (const std::string token : s.call) {
             const bool text = token.front() == '"';
@@ -129,7 +142,8 @@ bool ParseIBShopStep(const std::string& word, const std::vector<std::string>& ar
 }
 
 const char* IBShopStepHelp() {
-    return "  ib search SHOP PAGE SIZE [NAME]  search cash shop SHOP (0..14), page PAGE of SIZE goods\n"
+    return "  ib search SHOP PAGE SIZE [NAME]  search cash shop SHOP (0..14), page PAGE (from 1)\n"
+           "                             of SIZE goods (1..108)\n"
            "  ib exact G D P L           look up the goods of item template G/D/P/L\n"
            "  ib buy RECORD N            buy N units of the goods RECORD\n"
            "  ib gift RECORD N ROLE      buy N units of the goods RECORD and mail them to ROLE\n"

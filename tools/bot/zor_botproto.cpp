@@ -260,7 +260,9 @@ bool ReadHeldItem(const SServerMsg& msg, SHeldItem& out) {
     out.particular = in.U16();
     out.level = in.U16();
     out.room = in.U8();
-    out.count = in.At<uint16_t>(26);
+    out.x = in.U16();
+    out.y = in.U8();
+    out.count = in.At<uint16_t>(kHeldCountAt);
     out.body = msg.body;
     return true;
 }

@@ -48,6 +48,8 @@ Bytes PagePacket(uint8_t page);
 Bytes RenamePacket(const std::string& oldName, const std::string& newName);
 // A world ping of four bytes of the caller's (family 1).
 Bytes PingPacket(uint32_t stamp);
+// The stamp of the keep-alive pings, which no ping step waits for.
+constexpr uint32_t kKeepAliveStamp = 0xFFFFFFFFu;
 // A run of the own body towards (x, y) facing dir (family 10).
 Bytes RunPacket(uint16_t dir, int32_t x, int32_t y);
 // Asks for the position of an actor (family 5); answered by an 'M' message.
@@ -100,6 +102,11 @@ constexpr uint8_t kMsgPosAnswer = kNpcMsgPosAnswer;
 // The actor id at bytes 1..4 of such a message; 0 for a shorter one.
 uint32_t ActorIdOf(const SServerMsg& msg);
 
+// World messages about the own role: its experience (6: u64) and a synchronised attribute
+// (19: u8 index, i32 value; SPlayerAutoSyncAttr).
+constexpr uint8_t kMsgExp = 6;
+constexpr uint8_t kMsgSyncAttr = 19;
+
 // World messages about the map: the map the client is on (11: u16 template, u32 instance), which
 // the client confirms with the script call "CMapReady", and leaving it (13).
 constexpr uint8_t kMsgCurMap = 11;
@@ -135,10 +142,15 @@ struct SHeldItem {
     uint32_t id = 0;
     int32_t genre = 0, detail = 0, particular = 0, level = 0;
     uint8_t room = 0;
+    uint16_t x = 0;  // the cell where it lies
+    uint8_t y = 0;
     int32_t count = 0;
     Bytes body;  // the message 104
 };
 bool ReadHeldItem(const SServerMsg& msg, SHeldItem& out);
+// Where message 104 holds the place, the cell and the count, which the client rewrites when a
+// move or a count change reaches it.
+constexpr size_t kHeldRoomAt = 13, kHeldXAt = 14, kHeldYAt = 16, kHeldCountAt = 26;
 
 // A script call of the server to the client (message 2): its name and its packed numbers (a
 // text ends the reading there; a flat table of numbers is read, then the numbers behind it).

@@ -1,8 +1,13 @@
 #include "tools/bot/zor_botstall.h"
 
 #include <cstdlib>
+#include <map>
 
+#include "itemlist/zor_globalbuysellmgr.h"
+#include "itemlist/zor_itemlistproto.h"
 #include "runtime/zor_bytecodec.h"
+#include "tools/bot/zor_botdata.h"
+#include "tools/bot/zor_botformat.h"
 
 namespace bot {
 
@@ -88,6 +93,52 @@ Bytes ThrowPacket(uint32_t itemId) {
     Bytes p(5, 0);
     SByteWriter(p.data(), p.size()).U8(kFamilyThrow).U32(itemId);
     return p;
+}
+
+std::string DescribeShopMsg(const SServerMsg& msg) {
+    SByteReader in(msg.body.data(), msg.body.size());
+    in.Skip(1);
+    if (msg.code == kS2CShopRefresh) {
+        const uint16_t row = in.U16();
+        const uint8_t available = in.U8();
+        return in.Ok() ? Format("shop row %u %s", row, available != 0 ? "is for sale again" : "is sold out")
+                       : "";
+    }
+    const uint16_t shop = in.U16();
+    const int64_t global = in.U16();
+    int64_t levels[SGlobalBuysellMgr::kLevels];
+    for (int64_t& fix : levels) fix = in.U16();
+    // The rows the server names: sold out, or priced with a fix of their own.
+    struct SState {
+        bool available = true;
+        int64_t fix = SGlobalBuysellMgr::kNoFix;
+    };
+    std::map<uint32_t, SState> named;
+    while (in.Ok() && !in.AtEnd()) {
+        const uint16_t row = in.U16();
+        SState& state = named[row];
+        state.available = in.U8() != 0;
+        state.fix = in.U16();
+    }
+    if (!in.Ok()) return "";
+    const SBotData& data = BotData();
+    const std::vector<SBotData::SShopRow>& rows = data.ShopRows(shop);
+    std::string text = Format("shop %u \"%s\" open, %zu rows: shop buy ROW COUNT", shop,
+                              data.ShopName(shop).c_str(), rows.size());
+    for (size_t i = 0; i < rows.size(); ++i) {
+        const SBotData::SShopRow& r = rows[i];
+        const auto it = named.find(uint32_t(i + 1));
+        const SState state = it != named.end() ? it->second : SState{};
+        const int64_t level = r.level >= 0 && r.level < SGlobalBuysellMgr::kLevels ? levels[r.level] : 0;
+        const int64_t price = int64_t(r.price) * level / 10000 * global / 10000 * state.fix / 10000;
+        const std::string& name = data.ItemName(r.genre, r.detail, r.particular);
+        // A row the server cannot price (a level outside its fixes) is not sold.
+        text += Format("\n  row %zu: %s (%d/%d/%d) %s%s", i + 1, name.empty() ? "an item" : name.c_str(),
+                       r.genre, r.detail, r.particular,
+                       price > 0 ? ("for " + std::to_string(price)).c_str() : "not for sale",
+                       state.available ? "" : ", sold out");
+    }
+    return text;
 }
 
 }  // namespace bot

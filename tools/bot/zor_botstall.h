@@ -23,6 +23,11 @@ bool ParseStallStep(const std::string& word, const std::vector<std::string>& arg
                     std::string& error);
 const char* StallStepHelp();
 
+// The NPC shop's messages: the rows of an opened shop as the client's shop tables give them,
+// priced with the fixes the server sent and marked when sold out ('u'), and a row's refresh
+// ('v'); "" for a message that cannot be read.
+std::string DescribeShopMsg(const SServerMsg& msg);
+
 // The throw request of a held item (family 16, 5 bytes).
 Bytes ThrowPacket(uint32_t itemId);
 

@@ -30,6 +30,11 @@ TEST(BotIBShop, StepsBecomeCallsOfTheGateFunctions) {
         {"ib smeltgain 2", true, {"IBSmeltGain", "2"}},
         {"welfare turn 3", true, {"WHTurnOver", "3"}},
         {"welfare itemdouble 1 1 1 1 2", true, {"WHItemDouble", "1", "1", "1", "1", "2"}},
+        // A search the server would drop in silence: page 0, shop 15, size 0 or above a page.
+        {"ib search 1 0 4", false, {}},
+        {"ib search 15 1 4", false, {}},
+        {"ib search 1 1 0", false, {}},
+        {"ib search 1 1 109", false, {}},
         {"ib buy 1", false, {}},
         {"ib gift 1 3", false, {}},
         {"ib market gold 1 2", false, {}},

@@ -18,7 +18,10 @@ TEST(BotTrade, StepsBecomeCallsOfTheGateFunctions) {
         {"trade money 100", true, {"TradeMoney", "100"}},
         {"trade confirm", true, {"TradeDecide"}},
         {"view item 7 9", true, {"ViewItem", "7", "9"}},
-        {"view equip 7 16", true, {"ViewEquip", "7", "16"}},
+        // The gate's view takes mask, tag and value: the ones left out go with their defaults.
+        {"view equip 7 16", true, {"ViewEquip", "7", "16", "0", "0"}},
+        {"view equip 7", true, {"ViewEquip", "7", "63", "0", "0"}},
+        {"view equip 7 16 2 9", true, {"ViewEquip", "7", "16", "2", "9"}},
         {"trade invite", false, {}},  // no id
         {"trade dance", false, {}},
         {"juggle", false, {}},
