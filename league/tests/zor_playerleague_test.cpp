@@ -345,6 +345,24 @@ TEST_F(PlayerLeagueTest, StoringGoldGivesContributionPerThousand) {
     ASSERT_TRUE(cfg->ReloadMem(sample.c_str(), nullptr));
 }
 
+// The center's refund of a gold store it refused (type 2) takes back the contribution the store
+// gave; the other refunds give the money alone.
+TEST_F(PlayerLeagueTest, ARefusedGoldStoreTakesItsContributionBack) {
+    const struct {
+        int32_t type, kept;  // contribution the store leaves after the refund
+    } cases[] = {{2, 0}, {0, 12}, {1, 12}, {3, 12}};
+    for (const auto& c : cases) {
+        const int32_t current = League(0).GetCurContribute(), total = League(0).GetAllContribute();
+        const int32_t money = m_Members[0]->GetMoneyInBox();
+        Call("Me:GetLeague():RspStoreGold(12500)");
+        ASSERT_EQ(League(0).GetCurContribute(), current + 12) << c.type;
+        ASSERT_TRUE(CenterCall("LeagueMgr:RevertPlyGold", Id(0), 12500, c.type));
+        EXPECT_EQ(m_Members[0]->GetMoneyInBox(), money) << c.type;
+        EXPECT_EQ(League(0).GetCurContribute(), current + c.kept) << c.type;
+        EXPECT_EQ(League(0).GetAllContribute(), total + c.kept) << c.type;
+    }
+}
+
 // The center unregisters the league while members play here: every member's link ends before the
 // mirror goes back to the pool, so none keeps it when another league takes the slot.
 TEST_F(PlayerLeagueTest, UnregistrationEndsTheLinksOfTheMembersHere) {
