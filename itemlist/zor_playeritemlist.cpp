@@ -546,7 +546,7 @@ bool SPlayerItemList::DoAdd(int32_t index, const SItemPos& place, int32_t gainTy
             if (place.x < 0 || place.x >= itempart_num || m_Equips[place.x] != -1) return false;
             if (!restoring && !EquipPosCheck(item, place.x)) return false;
             item->SetOwner(m_PlayerIndex);
-            m_Equips[place.x] = index;
+            DoChgEquip(place.x, index);
             break;
         case pos_room_stone:
             // Only a stone set up before the list was saved comes back there.

@@ -17,6 +17,7 @@
 #include "config/zor_tabconfig.h"
 #include "item/zor_equipstatusmonitor.h"
 #include "item/zor_inventory.h"
+#include "item/zor_itemabradecfg.h"
 #include "item/zor_itemtranshelper.h"
 #include "item/zor_treasurecfg.h"
 #include "itemlist/zor_itemlistproto.h"
@@ -720,7 +721,7 @@ public:
     SItem* GetCurActiveStone() const;
 
     // ---- lottery, treasure exploring and spending rewards (zor_playeritemtreasure.cpp)
-    static constexpr int32_t kCostRewardItems = 3;
+    static constexpr int32_t kCostRewardItems = kCostRewardGifts;  // gifts of a spending step
     // count (1..12) draws of a lottery page into the treasure bag, paid with the page's
     // deduction items and premium currency for the rest; the draw is made before anything is
     // taken. "NtyLRwd" when the items are given.

@@ -65,14 +65,6 @@ constexpr uint32_t kLotteryLinkMsg[kLotteryPanels] = {3047, 3045, 3064, 3084};
 constexpr uint32_t kLotteryNameMsg[kLotteryPanels] = {3048, 3046, 3065, 3083};
 constexpr uint32_t kTreasureNameMsg = 3011;
 constexpr uint32_t kTreasureLinkMsg = 3014;
-// Spending rewards: the rows' columns.
-constexpr int32_t kRewardGoodsCol = 2;
-constexpr int32_t kRewardTaskCol = 3;
-constexpr int32_t kRewardNeedCol0 = 4;
-constexpr int32_t kRewardItemCol0 = 9;
-constexpr int32_t kRewardCountCol0 = 24;
-constexpr int32_t kRewardBindCol0 = 39;
-constexpr int32_t kRewardTiers = 5;
 constexpr int32_t kRewardKinds = 2;
 constexpr uint32_t kRewardTitle[kRewardKinds] = {3053, 3085};
 constexpr uint32_t kRewardText[kRewardKinds] = {3054, 3086};
@@ -402,7 +394,7 @@ void SPlayerItemList::OnGainLotteryItems(uint32_t paid, int32_t panel, int32_t p
 int32_t SPlayerItemList::GetRewardTaskVal(int32_t kind) {
     const SItemCostRewardCfg* table = SGetItemCostRewardCfg();
     return table != nullptr && kind >= 0 && kind < kRewardKinds && kind < table->GetRowNum()
-               ? table->GetInt(kind, kRewardTaskCol)
+               ? table->GetInt(kind, kCostRewardSaveTask)
                : -1;
 }
 
@@ -416,7 +408,7 @@ int32_t SPlayerItemList::GetCurRewardCostIB(int32_t kind) const {
     const SItemCostRewardCfg* table = SGetItemCostRewardCfg();
     if (table == nullptr || kind < 0 || kind >= table->GetRowNum()) return 0;
     const int64_t total =
-        int64_t{GetPriceFixCfgIB(table->GetInt(kind, kRewardGoodsCol))} * GetCurRewardCost(kind);
+        int64_t{GetPriceFixCfgIB(table->GetInt(kind, kCostRewardItemId))} * GetCurRewardCost(kind);
     return int32_t(std::clamp<int64_t>(total, 0, INT32_MAX));
 }
 
@@ -424,35 +416,35 @@ int32_t SPlayerItemList::GetRewardItemLv(int32_t kind) const {
     const SItemCostRewardCfg* table = SGetItemCostRewardCfg();
     if (table == nullptr || kind < 0 || kind >= kRewardKinds || kind >= table->GetRowNum()) return -1;
     const int32_t spent = GetCurRewardCost(kind);
-    for (int32_t t = 0; t < kRewardTiers; ++t) {
-        if (table->GetInt(kind, kRewardNeedCol0 + t) <= spent) return t;
+    for (int32_t t = 0; t < kCostRewardSteps; ++t) {
+        if (table->GetInt(kind, kCostRewardCount0 + t) <= spent) return t;
     }
     return -1;
 }
 
 const char* SPlayerItemList::GetCostRewardItemByIdx(int32_t kind, int32_t tier, int32_t i) {
     const SItemCostRewardCfg* table = SGetItemCostRewardCfg();
-    if (table == nullptr || kind < 0 || kind >= table->GetRowNum() || tier < 0 || tier >= kRewardTiers ||
+    if (table == nullptr || kind < 0 || kind >= table->GetRowNum() || tier < 0 || tier >= kCostRewardSteps ||
         i < 0 || i >= kCostRewardItems)
         return "";
-    const char* text = table->GetStr(kind, kRewardItemCol0 + tier * kCostRewardItems + i);
+    const char* text = table->GetStr(kind, SItemCostRewardCfg::GiftCol(kCostRewardGift0, tier, i));
     return text != nullptr ? text : "";
 }
 
 int32_t SPlayerItemList::GetCostRewardItemCnt(int32_t kind, int32_t tier, int32_t i) {
     const SItemCostRewardCfg* table = SGetItemCostRewardCfg();
-    if (table == nullptr || kind < 0 || kind >= table->GetRowNum() || tier < 0 || tier >= kRewardTiers ||
+    if (table == nullptr || kind < 0 || kind >= table->GetRowNum() || tier < 0 || tier >= kCostRewardSteps ||
         i < 0 || i >= kCostRewardItems)
         return 0;
-    return table->GetInt(kind, kRewardCountCol0 + tier * kCostRewardItems + i);
+    return table->GetInt(kind, SItemCostRewardCfg::GiftCol(kCostRewardCnt0, tier, i));
 }
 
 int32_t SPlayerItemList::IsItemCostRewardNeedBind(int32_t kind, int32_t tier, int32_t i) {
     const SItemCostRewardCfg* table = SGetItemCostRewardCfg();
-    if (table == nullptr || kind < 0 || kind >= table->GetRowNum() || tier < 0 || tier >= kRewardTiers ||
+    if (table == nullptr || kind < 0 || kind >= table->GetRowNum() || tier < 0 || tier >= kCostRewardSteps ||
         i < 0 || i >= kCostRewardItems)
         return 0;
-    return table->GetInt(kind, kRewardBindCol0 + tier * kCostRewardItems + i);
+    return table->GetInt(kind, SItemCostRewardCfg::GiftCol(kCostRewardBind0, tier, i));
 }
 
 void SPlayerItemList::SendRewardItemMail(int32_t kind) {
@@ -462,7 +454,7 @@ void SPlayerItemList::SendRewardItemMail(int32_t kind) {
     bool accepted = true;
     if (tier != -1) {
         SWorldMailAgentMgr* mail = SGetWorldMailAgentMgr();
-        for (int32_t t = tier; t < kRewardTiers; ++t) {
+        for (int32_t t = tier; t < kCostRewardSteps; ++t) {
             for (int32_t i = 0; i < kCostRewardItems; ++i) {
                 SItemTemplateId id;
                 if (!ParseTemplate(GetCostRewardItemByIdx(kind, t, i), id)) continue;

@@ -62,8 +62,8 @@ void SCLeagueObj::TimeTrigger1FPS() {
     if (m_TickCount % kPassesPerHour == 0) DoMaintain();
     if (m_TickCount % kPassesPerMinute == 0) SaveScore();
     if (timed) {
-        OnArmsGoodsJudgeLoop();
         OnApplyLeaderJudgeLoop();
+        OnArmsGoodsJudgeLoop();
         if (now >= m_WarFlagResetTime && m_Unary[league_unary_warflag] != 0) {
             SetUnaryAttr(league_unary_warflag, 0);
             MakeSaveDirtyFlag(kSaveData);

@@ -29,6 +29,7 @@ constexpr uint32_t kTimeTaskLevel = 8;  // once a second
 constexpr int32_t kMoneyReasonSilver = 65;
 // The money reasons of the refunds of types 0, 1 and 2.
 constexpr int32_t kRevertReasons[3] = {145, 146, 147};
+constexpr int32_t kRevertStoreGold = 2;  // the refund of a refused gold store
 constexpr uint32_t kWarMapTemplate = 324;
 // The director's script data slots of the war map's numbers a, b, c.
 constexpr int kWarMapSlots[3] = {14, 15, 12};
@@ -333,6 +334,9 @@ void SLeagueMgr::RevertPlyGold(uint32_t playerId, int32_t money, int32_t type) {
             mail->SysSendMail(player->GetName(), kRefundTitle, kRefundText, 0, money, 0, 0, nullptr, nullptr,
                               0, "", -1);
     }
+    // The contribution the store gave before the center refused it goes with the money.
+    if (type == kRevertStoreGold)
+        player->GetLeague().GainedContribute(-(money / SPlayerLeague::kStoreGoldUnit));
 }
 
 void SLeagueMgr::RevertPlyContrib(uint32_t playerId, int32_t amount, int32_t kind) {

@@ -208,6 +208,12 @@ void SLeagueObj::OnUnregMemb(int32_t index) {
 }
 
 void SLeagueObj::DettachAllMember() {
+    // Each member drops its link first: the mirror is destroyed right after this.
+    for (int32_t index : m_Members) {
+        SPlayer* player = ValidPlayer(index);
+        if (player != nullptr && player->GetLeague().GetLeagueObj() == this)
+            player->GetLeague().LeagueUnRegOp();
+    }
     m_Members.clear();
     m_MemberCursor = m_Members.end();
 }

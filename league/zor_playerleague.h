@@ -67,6 +67,8 @@ public:
     void SetAllContribute(int32_t value);
 
     // ---- money
+    // Money per unit of contribution that storing gold gives and a refused store takes back.
+    static constexpr int32_t kStoreGoldUnit = 1000;
     bool ChkGoldMoney(int32_t n) const;
     bool ChkIB(int32_t n) const;
     bool CostPlayerGold(int32_t n, int32_t kind);

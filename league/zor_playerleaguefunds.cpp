@@ -45,7 +45,6 @@ enum : uint32_t {
 constexpr int32_t kBuildNum = 6;
 constexpr int32_t kUpkeepPeriods = 48;
 constexpr int32_t kPopularityMargin = 100;
-constexpr int32_t kStoreGoldUnit = 1000;
 constexpr int kPlayerStoreStatus = 225;    // PlayerCfg key: the status after storing
 constexpr int kPlayerCollectStatus = 226;  // PlayerCfg key: the status on collecting a prayer item
 constexpr int32_t kGainReasonPray = 10;

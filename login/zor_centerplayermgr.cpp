@@ -347,13 +347,13 @@ void SCenterPlayerMgr::TimeTrigger1FPS(uint32_t now) {
 }
 
 void SCenterPlayerMgr::ReportOnline(uint32_t now) {
+    // The interval holds with or without a platform: the database gets one report per interval.
+    m_PayReportTime = now;
     SDBUpdateUMSOnline(kOnlineKindServer, int32_t(GetCount()), uint32_t(SGetTime()), nullptr, 0, -1);
     SCenterLoginMgr* login = SGetCenterLoginMgr();
     IPayment* payment = login != nullptr ? login->GetPayment() : nullptr;
-    if (payment == nullptr) return;
-    if (!m_GameRegistry.empty())
+    if (payment != nullptr && !m_GameRegistry.empty())
         payment->SendOnlineCount(login->GetTotalOnlineCount(), m_GameRegistry.begin()->first);
-    m_PayReportTime = now;
 }
 
 void SCenterPlayerMgr::SaveSchedule() {

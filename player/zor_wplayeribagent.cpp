@@ -209,8 +209,7 @@ int SWPlayerIBAgent::ReqBuyCrtFightCntOp(int amount, int a, const char* roleName
                         {uint32_t(a), uint32_t(e), name[0], name[1], name[2], name[3], 0, uint32_t(d)});
 }
 
-int SWPlayerIBAgent::ReqForceCompTask(int amount, uint32_t taskId, const SItemTemplateId& item,
-                                      uint32_t paidItems) {
+int SWPlayerIBAgent::ReqForceCompTask(int amount, uint32_t taskId) {
     if (m_Kind != kIBOpNone) return 0;
     if (const SPlayer* player = Player();
         player != nullptr &&
@@ -218,9 +217,7 @@ int SWPlayerIBAgent::ReqForceCompTask(int amount, uint32_t taskId, const SItemTe
         SWorldSendItemMsg(m_PlayerIndex, kItemMsgNoIB);
         return 0;
     }
-    return RequestNoPay(kIBOpForceCompTask, amount, {12, 0, 0, 0}, 1,
-                        {taskId, paidItems, uint32_t(item.genre), uint32_t(item.detailType),
-                         uint32_t(item.particular), uint32_t(item.level)});
+    return RequestNoPay(kIBOpForceCompTask, amount, {12, 0, 0, 0}, 1, {taskId});
 }
 
 int SWPlayerIBAgent::ReqInstanceCleanOp(int amount, uint32_t a, int b, int c, int d, int e) {
@@ -494,12 +491,7 @@ void SWPlayerIBAgent::RunFacetCompletion(int resultCode, const char* operationId
             break;
         }
         case kIBOpForceCompTask:
-            if (success) {
-                player.GetTask().DoForceComplete(f[4]);
-            } else {
-                const SItemTemplateId item{int32_t(f[6]), int32_t(f[7]), int32_t(f[8]), int32_t(f[9])};
-                player.GetTask().OnForceCompleteRefused(f[4], item, f[5]);
-            }
+            if (success) player.GetTask().DoForceComplete(f[4]);
             break;
         case kIBOpClearHouseLvUpCD:
             if (success) player.GetHouse().OnClearCDTimeResult();

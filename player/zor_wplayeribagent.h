@@ -117,9 +117,8 @@ public:
     int ReqImeCost(int amount, int costType);
     int ReqGainTreasureOp(int amount, int a, int b);
     int ReqBuyCrtFightCntOp(int amount, int a, const char* roleName, int d, int e);
-    // Refused (item message 11) when IB and bound IB together are short. The paid units of
-    // the item the task facet took before go back to it when the payment fails.
-    int ReqForceCompTask(int amount, uint32_t taskId, const SItemTemplateId& item, uint32_t paidItems);
+    // Refused (item message 11) when IB and bound IB together are short.
+    int ReqForceCompTask(int amount, uint32_t taskId);
     int ReqInstanceCleanOp(int amount, uint32_t a, int b, int c, int d, int e);
     int ReqFshInstanceCleanOp(int amount);
     int ReqClearHouseLvUpCD(int amount);

@@ -268,8 +268,6 @@ public:
     void ReqForceComplete(uint32_t task, uint32_t unused = 0);
     // Completes: a circle task's chain of sub-tasks up to 11 circles, another task's flag.
     void DoForceComplete(uint32_t task);
-    // The premium payment of a force completion failed: the items it had taken come back.
-    void OnForceCompleteRefused(uint32_t task, const SItemTemplateId& item, uint32_t paid);
     // Sets bit 0 of the task's flags, tells the client (kind 14), checks a schedule task's reward.
     void ChgProcTaskForceComplete(uint32_t task, uint32_t on);
     // A check of the whole task table: destroys the done counters and tasks in progress.
@@ -390,7 +388,6 @@ private:
     uint32_t OpenBoard() const;
     // Fills the four selectable tasks from the range at the stored number.
     void FillRandSel(uint32_t range, uint32_t number);
-    void GiveBackForceItems(uint32_t task, const SItemTemplateId& item, uint32_t paid);
 
     uint32_t m_DlgTask = 0;
     uint32_t m_DlgReturn = 0;

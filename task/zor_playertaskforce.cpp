@@ -122,29 +122,14 @@ void SPlayerTask::ReqForceComplete(uint32_t task, uint32_t /*unused*/) {
         player->Pay(cost.money, kCostReasonForce, task)) {
         return DoForceComplete(task);
     }
+    // Items taken above stay taken when the premium step does not complete the task.
     const int64_t ib = int64_t{cost.ib} - paid;
     if (ib <= 0) return DoForceComplete(task);
     SWPlayerIBAgent& agent = player->GetIBAgent();
-    if (player->GetIB() < ib) return GiveBackForceItems(task, item, paid);
-    if (agent.GetOpKind() != kIBOpNone) {
-        SWorldSendItemMsg(m_PlayerIndex, kItemMsgNoIB);
-        return GiveBackForceItems(task, item, paid);
-    }
-    // The agent tells a refusal itself; an accepted request answers in DoForceComplete or
-    // OnForceCompleteRefused.
-    if (agent.ReqForceCompTask(int32_t(ib), task, item, paid) == 0) GiveBackForceItems(task, item, paid);
-}
-
-void SPlayerTask::OnForceCompleteRefused(uint32_t task, const SItemTemplateId& item, uint32_t paid) {
-    GiveBackForceItems(task, item, paid);
-}
-
-void SPlayerTask::GiveBackForceItems(uint32_t task, const SItemTemplateId& item, uint32_t paid) {
-    SPlayer* player = Player();
-    if (player == nullptr || paid == 0) return;
-    // Bound: the items taken may have been bound, and a give-back must not unbind them.
-    player->TaskAddItem(item.genre, item.detailType, item.particular, item.level, int32_t(paid), task, 1, 1,
-                        -1);
+    if (player->GetIB() < ib) return;
+    if (agent.GetOpKind() != kIBOpNone) return SWorldSendItemMsg(m_PlayerIndex, kItemMsgNoIB);
+    // The agent tells a refusal itself; an accepted payment answers in DoForceComplete.
+    agent.ReqForceCompTask(int32_t(ib), task);
 }
 
 void SPlayerTask::DoForceComplete(uint32_t task) {

@@ -529,14 +529,18 @@ BEGIN
 END//
 
 -- The columns of a listed role, in the order the login reads them; c6 is 1 while a login ban
--- (frozen, the moment it ends) lasts, c17 the moment the role was marked deleted, c18 its right
--- to a new name (the login also takes c18 as selectable, so a banned role shows none).
+-- (frozen, the moment it ends) lasts, c11 the appearance the world saved last as the record
+-- "Figure" (the one made at creation until then), c17 the moment the role was marked deleted,
+-- c18 its right to a new name (the login also takes c18 as selectable, so a banned role shows
+-- none).
 DROP VIEW IF EXISTS `role_list_row`//
 CREATE VIEW `role_list_row` AS
   SELECT l.role_name AS c0, b.sex AS c1, b.profession AS c2, b.level AS c3, 0 AS c4, 0 AS c5,
          IF(l.frozen > UNIX_TIMESTAMP(), 1, 0) AS c6, 4294967295 AS c7, b.map AS c8,
          b.revive_map AS c9, b.role_uuid AS c10,
-         l.figure_rec AS c11, b.figure AS c12, l.role_id AS c13, 0 AS c14, b.exp AS c15, 0 AS c16,
+         IFNULL((SELECT d.data FROM role_data d WHERE d.role_name = l.role_name AND d.data_name = 'Figure'),
+                l.figure_rec) AS c11,
+         b.figure AS c12, l.role_id AS c13, 0 AS c14, b.exp AS c15, 0 AS c16,
          l.deleted_at AS c17, IF(l.frozen > UNIX_TIMESTAMP(), 0, l.rename_right) AS c18,
          l.lock_mark AS c19, l.account AS account, l.game_id AS game_id, l.seq AS seq
   FROM role_list l JOIN role_base b ON b.role_name = l.role_name//

@@ -44,6 +44,7 @@ protected:
             m_db.Exec("DELETE FROM role_base WHERE role_name = '" + name + "'");
             m_db.Exec("DELETE FROM role_list WHERE role_name = '" + name + "'");
             m_db.Exec("DELETE FROM mail WHERE receiver = '" + name + "'");
+            m_db.Exec("DELETE FROM role_data WHERE role_name = '" + name + "'");
         }
         m_db.Exec("DELETE FROM npc_saved WHERE uuid LIKE 'n%-" + m_tag + "'");
         m_db.Exec("DELETE FROM npc_map_relation WHERE uuid LIKE 'n%-" + m_tag + "'");
@@ -110,6 +111,27 @@ TEST_F(RoleServiceProcsTest, CountPositionAndTheRenameRightOfARole) {
     EXPECT_EQ(Call("RenameRole(" + m_roleId + ", '" + m_uuid + "', '" + m_role + "', '" + m_role + "n')"),
               "1");
     EXPECT_EQ(right(m_role + "n"), "0");  // used up
+}
+
+// Column 11 of the role list is the appearance: the record made at creation until the world
+// saves its "Figure", then the record saved last, also under a new name.
+TEST_F(RoleServiceProcsTest, TheRoleListShowsTheFigureSavedLast) {
+    ASSERT_TRUE(m_db.Exec("UPDATE role_list SET figure_rec = 'created' WHERE role_name = '" + m_role + "'"));
+    const auto figure = [&](const std::string& name) {
+        const std::string by = m_db.Query("CALL GetRole('" + name + "')")[0][11];
+        EXPECT_EQ(m_db.Query("CALL GetRoleList('" + m_account + "', 1, 0, 0)")[0][11], by) << name;
+        return by;
+    };
+    EXPECT_EQ(figure(m_role), "created");
+    for (const std::string saved : {"sword", "sword and shield"}) {
+        EXPECT_EQ(Call("SetRoleData('" + m_role + "', 'Figure', '" + saved + "')"), "0");
+        EXPECT_EQ(figure(m_role), saved);
+    }
+    EXPECT_EQ(Call("SetRoleData('" + m_role + "', 'ItemList', 'other')"), "0");
+    EXPECT_EQ(figure(m_role), "sword and shield");
+    EXPECT_EQ(Call("RenameRole(" + m_roleId + ", '" + m_uuid + "', '" + m_role + "', '" + m_role + "n')"),
+              "1");
+    EXPECT_EQ(figure(m_role + "n"), "sword and shield");
 }
 
 TEST_F(RoleServiceProcsTest, NewMailSummaryListsTheNewestUnreadMails) {

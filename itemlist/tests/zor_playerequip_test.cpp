@@ -12,6 +12,7 @@
 #include "actor/zor_npc.h"
 #include "actor/zor_npcnumeric.h"
 #include "item/tests/zor_itemworld.h"
+#include "item/zor_itemtranshelper.h"
 #include "itemlist/zor_playeritemlist.h"
 #include "player/tests/zor_fakeresult.h"
 #include "player/zor_player.h"
@@ -59,10 +60,10 @@ protected:
             return nullptr;
         return item;
     }
-    // The appended value of an item attribute type on the body.
-    int32_t Attr(int type) {
+    // The appended value of an item attribute type on the body (the player's own by default).
+    int32_t Attr(int type, SNpc* body = nullptr) {
         return SNpcNumeric::m_GetAttr[size_t(type / 2)](
-            Body(), type % 2 == 0 ? compound_append_idx : compound_percent_idx);
+            body != nullptr ? *body : Body(), type % 2 == 0 ? compound_append_idx : compound_percent_idx);
     }
     bool Has(uint32_t status) { return Body().GetStatusList().FindStatusByTpltID(status) != nullptr; }
     std::vector<uint8_t> LastOfKind(uint8_t kind) {
@@ -112,6 +113,26 @@ TEST_F(EquipTest, WornItemsAddExactlyTheirAttributesAndTakeThemAwayAgain) {
     EXPECT_EQ(Attr(20), defence);
     EXPECT_EQ(Attr(4), life + 30);
     EXPECT_EQ(List().GetItemFromPlace({pos_room_itembox, 5, 0}), guard);
+}
+
+// The saved list read back puts its worn items on as wearing them does: they are switched on and
+// add their attributes to the body.
+TEST_F(EquipTest, AListReadBackWearsItsEquipment) {
+    ASSERT_NE(Put(kWolfVest, 0), nullptr);
+    ASSERT_TRUE(List().Equip({pos_room_itembox, 0, 0}, -1));
+    std::vector<uint8_t> blob(kItemBlobSize);
+    blob.resize(SItemTransHelper().SaveAllItemData(List(), blob.data(), uint32_t(blob.size())));
+    TestPlayer& other = NewPlayer();
+    SPlayerItemList& copy = other.player->GetItemList();
+    copy.Init(other.player->GetIndex());
+    const int32_t life = Attr(4, other.body);
+    playertest::SFakeResult record;
+    record.rows = {{std::string(blob.begin(), blob.end())}};
+    ASSERT_TRUE(copy.OnLoadRet(&record));
+    SItem* worn = copy.GetEquipment(18);
+    ASSERT_NE(worn, nullptr);
+    EXPECT_EQ(worn->IsEnabled(), 1u);
+    EXPECT_EQ(Attr(4, other.body), life + 30);
 }
 
 TEST_F(EquipTest, ArmourSetStatusesGrowWithPiecesAndGoWithThem) {

@@ -345,6 +345,48 @@ TEST_F(PlayerLeagueTest, StoringGoldGivesContributionPerThousand) {
     ASSERT_TRUE(cfg->ReloadMem(sample.c_str(), nullptr));
 }
 
+// The center's refund of a gold store it refused (type 2) takes back the contribution the store
+// gave; the other refunds give the money alone.
+TEST_F(PlayerLeagueTest, ARefusedGoldStoreTakesItsContributionBack) {
+    const struct {
+        int32_t type, kept;  // contribution the store leaves after the refund
+    } cases[] = {{2, 0}, {0, 12}, {1, 12}, {3, 12}};
+    for (const auto& c : cases) {
+        const int32_t current = League(0).GetCurContribute(), total = League(0).GetAllContribute();
+        const int32_t money = m_Members[0]->GetMoneyInBox();
+        Call("Me:GetLeague():RspStoreGold(12500)");
+        ASSERT_EQ(League(0).GetCurContribute(), current + 12) << c.type;
+        ASSERT_TRUE(CenterCall("LeagueMgr:RevertPlyGold", Id(0), 12500, c.type));
+        EXPECT_EQ(m_Members[0]->GetMoneyInBox(), money) << c.type;
+        EXPECT_EQ(League(0).GetCurContribute(), current + c.kept) << c.type;
+        EXPECT_EQ(League(0).GetAllContribute(), total + c.kept) << c.type;
+    }
+}
+
+// The center unregisters the league while members play here: every member's link ends before the
+// mirror goes back to the pool, so none keeps it when another league takes the slot.
+TEST_F(PlayerLeagueTest, UnregistrationEndsTheLinksOfTheMembersHere) {
+    Center(SCenterDriver::UnReg(kLeague));
+    for (int i : {0, 1}) {
+        EXPECT_EQ(League(i).GetLeagueObj(), nullptr) << i;
+        EXPECT_STREQ(League(i).GetLeagueUUID(), "") << i;
+        EXPECT_EQ(League(i).GetPosition(), -1) << i;
+        EXPECT_STREQ(League(i).GetLeagueName(), "") << i;
+    }
+    const char* next = "league-0002";
+    Center(SCenterDriver::Reg(next, &m_Block));
+    Center(SCenterDriver::AllHead(next, 2));
+    SLeagueObj* mirror = m_Mgr->FindLeague(next);
+    ASSERT_NE(mirror, nullptr);
+    Center(SCenterDriver::PlayerInfo(Id(2), next, 4));
+    ASSERT_EQ(League(2).GetLeagueObj(), mirror);
+    for (int i : {0, 1}) EXPECT_NE(League(i).GetLeagueObj(), mirror) << i;
+    // The former members leave the world; the new league keeps its member.
+    for (int i : {0, 1}) m_Members[i]->DettachWorld();
+    EXPECT_TRUE(mirror->HaveMemb(m_Members[2]->GetIndex()));
+    EXPECT_EQ(mirror->GetMembCnt(), 1);
+}
+
 TEST_F(PlayerLeagueTest, BuildingRules) {
     // No building under way (-1) passes.
     Center(SCenterDriver::Attrs(kC2WSyncInfoUnary, kLeague,

@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 #include <tolua++.h>
 
+#include <algorithm>
+
 #include "center/zor_centerrankingmgr.h"
 #include "login/tests/zor_logintestkit.h"
 #include "login/tests/zor_payrecorder.h"
@@ -226,6 +228,28 @@ TEST_F(LoginPayTest, TheOneSecondPassReportsTheOnlineCountAndChecksCashSales) {
     EXPECT_GT(alice->GetCacheLength(), cached) << "the online role refreshes its premium currency";
     SGetCenterPlayerMgr()->Remove(501);
     SGetCenterPlayerMgr()->Remove(502);
+}
+
+// Without a platform the one-second pass still stores the online count once per 30 s.
+TEST_F(LoginPayTest, WithoutAPlatformTheOnlineCountIsStoredOncePerInterval) {
+    login->SetPayment(nullptr);
+    SCenterPlayerMgr* players = SGetCenterPlayerMgr();
+    const uint32_t start = SGetMilliSecondes();
+    const auto stored = [&] {
+        return std::count_if(db.calls.begin(), db.calls.end(),
+                             [](const std::string& call) { return call.rfind("UpdateUMSOnline(", 0) == 0; });
+    };
+    db.calls.clear();
+    const struct {
+        uint32_t after;
+        long stored;
+    } passes[] = {{30000, 1}, {31000, 1}, {59999, 1}, {60001, 2}, {61001, 2}};
+    for (const auto& pass : passes) {
+        players->TimeTrigger1FPS(start + pass.after);
+        EXPECT_EQ(stored(), pass.stored) << pass.after;
+    }
+    EXPECT_TRUE(pay.Of("SendOnlineCount").empty());
+    login->SetPayment(&pay);
 }
 
 // The center scripts reach online players through "CPlayerMgr": commands and notices go to the

@@ -78,7 +78,7 @@ TEST_F(IBAgentTest, OneOperationAtATimeWithItsPaymentAndContext) {
     EXPECT_EQ(Agent().GetOpField(9), 8u);
 
     // A second request while one is pending queues nothing.
-    EXPECT_EQ(Agent().ReqForceCompTask(5, 1, {}, 0), 0);
+    EXPECT_EQ(Agent().ReqForceCompTask(5, 1), 0);
     EXPECT_EQ(Agent().ReqIBShopOp(5, 1, 1, {}, 1), 0);
     EXPECT_EQ(m_Proc.calls.size(), 1u);
     // The first completes, and the agent is free again.
@@ -142,14 +142,14 @@ TEST_F(IBAgentTest, LateAndStrangeAnswersChangeNothing) {
 TEST_F(IBAgentTest, ZeroAmountsBalanceChecksAndKeys) {
     // Nothing to pay: the operation completes at once as a success, nothing is queued.
     EXPECT_EQ(Agent().ReqGainOfflineExpOp(0, 1), 1);
-    EXPECT_EQ(Agent().ReqForceCompTask(0, 3, {}, 0), 1);
+    EXPECT_EQ(Agent().ReqForceCompTask(0, 3), 1);
     EXPECT_EQ(Agent().GetOpKind(), uint32_t(kIBOpNone));
     EXPECT_TRUE(m_Proc.calls.empty());
     // The agent's own balance checks.
     Player().SetSyncAttr(kSyncIB, 10, 0);
     Player().SetSyncAttr(kSyncBindIB, 5, 0);
     EXPECT_EQ(Agent().ReqImeCost(11, 2), 0);
-    EXPECT_EQ(Agent().ReqForceCompTask(16, 3, {}, 0), 0);
+    EXPECT_EQ(Agent().ReqForceCompTask(16, 3), 0);
     EXPECT_TRUE(m_Proc.calls.empty());
     // Keys of the replacement: a low genre names the replacement, others the item.
     struct Case {
@@ -190,7 +190,7 @@ TEST_F(IBAgentTest, EveryKindCompletesAndFreesTheAgentWhateverTheAnswer) {
         [&](int n) { return a.ReqImeCost(n, 1); },
         [&](int n) { return a.ReqGainTreasureOp(n, 1, 2); },
         [&](int n) { return a.ReqBuyCrtFightCntOp(n, 1, "rival", 2, 3); },
-        [&](int n) { return a.ReqForceCompTask(n, 1, {}, 0); },
+        [&](int n) { return a.ReqForceCompTask(n, 1); },
         [&](int n) { return a.ReqInstanceCleanOp(n, 1, 2, 3, 4, 5); },
         [&](int n) { return a.ReqFshInstanceCleanOp(n); },
         [&](int n) { return a.ReqClearHouseLvUpCD(n); },

@@ -1,15 +1,21 @@
 // Skills over a sample map with its navigation (written by the build): the line check of
 // far-reaching target skills (a wall between caster and target blocks the cast, a line past
-// the wall's end does not), and the sample's arrow flying over the floor into a standing
-// human and a wolf.
+// the wall's end does not), the sample's arrow flying over the floor into a standing
+// human and a wolf, and the land rule of an area hit with a wolf lying where a knock-away
+// dropped it on the floor.
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <utility>
+#include <vector>
 
 #include "map/zor_map.h"
 #include "map/zor_navgeometryset.h"
 #include "nav/zor_navinit.h"
+#include "npc/zor_npcaction.h"
+#include "skill/zor_damagehelper.h"
 #include "skill/zor_missleset.h"
+#include "skill/zor_skill.h"
 #include "tests/support/zor_samplenav.h"
 #include "zor_navtestenv.h"
 #include "zor_skilllistworld.h"
@@ -23,6 +29,18 @@ constexpr int32_t kEdge = 65536;
 
 class SkillLineTest : public SkillListWorld {
 protected:
+    SkillLineTest() {
+        // Area hits around the caster: any body (1), none lying after a knock-away (0), only those (2).
+        const char* path = "settings/skill/skilltemplate.txt";
+        for (const auto& [id, rule] : kLandRules) {
+            SetCell(path, int(id), "skill_attr_style", "2");
+            SetCell(path, int(id), "skill_attr_attack_radius", "1000");
+            SetCell(path, int(id), "skill_attr_filter_type", "0");
+            SetCell(path, int(id), "skill_attr_mostattack", "-1");
+            SetCell(path, int(id), "skill_attr_hurtland", rule);
+            SetCell(path, int(id), "skill_special_flag", "2");
+        }
+    }
     void SetUp() override {
         SNavTestMath();
         ASSERT_EQ(SNavInit(64), 1);
@@ -50,6 +68,7 @@ protected:
         return npc;
     }
 
+    static constexpr std::pair<unsigned, const char*> kLandRules[] = {{40, "1"}, {41, "0"}, {42, "2"}};
     const SNavSampleWall m_Wall = SNavSampleWallOf(kEdge, kEdge);
     SMap m_Field;
     int32_t m_Slot = -1;
@@ -111,6 +130,45 @@ TEST_F(SkillLineTest, TheSampleArrowFliesOverTheFloorIntoAStandingBody) {
         for (int tick = 0; tick < 40 && c.target->GetLife() == life; ++tick) set->TimeTrigger20FPS();
         EXPECT_LT(c.target->GetLife(), life) << c.what << ": an arrow reached the target";
         for (int tick = 0; tick < 60 && set->GetCount() > 0; ++tick) set->TimeTrigger20FPS();
+    }
+}
+
+// A wolf knocked straight up lies where it lands; the land rule passes over it (0), takes it with
+// the others (1) or takes it alone (2). A hit wakes the wolf, so it is knocked down again before
+// each area hit.
+TEST_F(SkillLineTest, TheLandRuleSortsBodiesLyingAfterAKnockAway) {
+    const SLogicVectorBase at{m_Wall.x - 3000, m_Wall.y1 + 2000, 0};
+    OnField(&Body(), at);
+    std::vector<SNpc*> wolves;
+    for (int32_t dx : {200, 300, 400}) {
+        SNpc* wolf = Make(11);
+        ASSERT_NE(wolf, nullptr);
+        wolf->SetCamp(1);
+        wolf->SetMinistunLine(0);
+        wolves.push_back(OnField(wolf, {at.x + dx, at.y, at.z}));
+    }
+    for (const auto& [id, rule] : kLandRules) ASSERT_EQ(List().AddSkill(id, 1), 1) << id;
+    SNpc* lying = wolves[1];
+    const auto knockDown = [&] {
+        SNpcAction& action = lying->GetAction();
+        if (action.ForceHurt(0, damage_hurt_away, 0, 0, 300, 20, 0, 255, 200, 0, -1, 0) != 1) return false;
+        for (int step = 0; step < 200 && !lying->IsLanding(); ++step) action.Active(50);
+        return lying->IsLanding();
+    };
+    const auto records = [&](unsigned id) {
+        SDamageHelper helper;
+        helper.BeginDamageGroup(-1);
+        List().FindSkill(id)->Calc(&helper, Body().GetIndex(), -2, 0, 0, 0, -1, -1, 0);
+        helper.EndDamageGroup();
+        return helper.GetGroupRecordNum(0);
+    };
+    const struct {
+        unsigned id;
+        int records;
+    } cases[] = {{41, 2}, {40, 3}, {42, 1}};
+    for (const auto& c : cases) {
+        ASSERT_TRUE(knockDown()) << c.id;
+        EXPECT_EQ(records(c.id), c.records) << c.id;
     }
 }
 

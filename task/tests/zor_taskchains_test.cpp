@@ -113,7 +113,7 @@ protected:
     uint32_t m_SavedTime = 0;
 };
 
-TEST_F(TaskChainsTest, ForceCompletionTakesItemsThenPremiumAndGivesItemsBackWhenItFails) {
+TEST_F(TaskChainsTest, ForceCompletionTakesItemsThenPremiumAndKeepsThemWhenItFails) {
     struct Case {
         int32_t held;
         int32_t balance;
@@ -125,8 +125,8 @@ TEST_F(TaskChainsTest, ForceCompletionTakesItemsThenPremiumAndGivesItemsBackWhen
     } cases[] = {
         {3, 100, 1, ",7,7,", true, 0, "3 of 5 held: taken, the premium cost of 10 lowered by 3"},
         {0, 100, 1, ",10,10,", true, 0, "no item held: the whole premium cost"},
-        {3, 100, 0, ",7,7,", false, 3, "a refused payment gives the 3 back"},
-        {3, 6, -1, "", false, 3, "a balance below 7 asks nothing and gives the 3 back"},
+        {3, 100, 0, ",7,7,", false, 0, "a refused payment leaves the 3 taken"},
+        {3, 6, -1, "", false, 0, "a balance below 7 asks nothing and leaves the 3 taken"},
         {5, 0, -1, "", true, 0, "all 5 held: the items alone"},
     };
     for (const Case& c : cases) {
