@@ -37,7 +37,10 @@ TEST(ServerColumnsTest, Startup) {
                          {kNetSendBuff, "SendBuff"},
                          {kNetRecvBuff, "RecvBuff"},
                          {kNetMaxQueue, "MaxQueue"},
-                         {kNetBindIp, "BindIp"}});
+                         {kNetBindIp, "BindIp"},
+                         {kNetIdleOnline, "IdleOnline"},
+                         {kNetIdleSilent, "IdleSilent"},
+                         {kNetCloseDelay, "CloseDelay"}});
     cfgtest::ExpectKeys(creator, kSecDb, -1,
                         {{kDbHostName, "HostName"},
                          {kDbUser, "User"},
