@@ -13,6 +13,7 @@ PACKAGES=(
   libpng-dev
   libcrypt-dev
   googletest libgtest-dev libgmock-dev libbenchmark-dev
+  stress-ng
 )
 
 missing=()
