@@ -11,7 +11,6 @@
 
 namespace {
 
-constexpr uint32_t kStartMs = 60000, kStopMs = 60000;
 constexpr const char* kReady = "Server Start ready ...";
 
 using e2e::SystemLogRows;
@@ -29,25 +28,25 @@ TEST(CrossSvrE2E, GameServerRegistersAtItsWarServerAndStaysLinked) {
     e2e::SetCrossPair(war, game, 0);
 
     ASSERT_TRUE(war.Start());
-    ASSERT_TRUE(war.WaitForText("stdout.txt", kReady, kStartMs)) << war.StartReport();
-    EXPECT_TRUE(war.WaitForText("svrrunnig.log", "[War]:Child Cnt:1", 1000));
+    ASSERT_TRUE(war.WaitForText("stdout.txt", kReady)) << war.StartReport();
+    EXPECT_TRUE(war.WaitForText("svrrunnig.log", "[War]:Child Cnt:1"));
     ASSERT_TRUE(game.Start());
-    ASSERT_TRUE(game.WaitForText("stdout.txt", kReady, kStartMs)) << game.StartReport();
-    EXPECT_TRUE(game.WaitForText("svrrunnig.log", "[GameServer]Parent:IP:127.0.0.1 Port:", 1000));
+    ASSERT_TRUE(game.WaitForText("stdout.txt", kReady)) << game.StartReport();
+    EXPECT_TRUE(game.WaitForText("svrrunnig.log", "[GameServer]Parent:IP:127.0.0.1 Port:"));
 
-    EXPECT_TRUE(WaitForRows(parentUp, parents + 1, 20000));
-    EXPECT_TRUE(WaitForRows(childUp, ups + 1, 20000));
+    EXPECT_TRUE(WaitForRows(parentUp, parents + 1, e2e::kWaitMs));
+    EXPECT_TRUE(WaitForRows(childUp, ups + 1, e2e::kWaitMs));
     // Past the 30-second silence limit the pings keep the child registered: no loss is logged.
     EXPECT_FALSE(WaitForRows(childDown, downs + 1, 35000));
     EXPECT_EQ(SystemLogRows(childDown), downs);
     EXPECT_EQ(SystemLogRows(childUp), ups + 1);
 
     ASSERT_TRUE(game.SendLine("q"));
-    EXPECT_EQ(game.WaitExit(kStopMs), 0);
+    EXPECT_EQ(game.WaitExit(e2e::kWaitMs), 0);
     // The war server notices the lost child.
-    EXPECT_TRUE(WaitForRows(childDown, downs + 1, 40000));
+    EXPECT_TRUE(WaitForRows(childDown, downs + 1, e2e::kWaitMs));
     ASSERT_TRUE(war.SendLine("q"));
-    EXPECT_EQ(war.WaitExit(kStopMs), 0);
+    EXPECT_EQ(war.WaitExit(e2e::kWaitMs), 0);
 }
 
 }  // namespace

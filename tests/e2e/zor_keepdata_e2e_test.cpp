@@ -13,7 +13,6 @@
 
 namespace {
 
-constexpr uint32_t kLinkMs = 45000;  // the channels notice a loss or a return within one ping
 constexpr int32_t kMoney = 777;
 // A place on the sample's channel map away from its revive point (6000, 6000).
 constexpr int32_t kPlaceX = 6400, kPlaceY = 6100;
@@ -58,7 +57,7 @@ TEST_F(KeepDataE2E, MoneyAndPlaceOfALogoutDuringADatabaseStopAreThereWhenItRetur
     run.Set("Db", "Port", std::to_string(port));
     run.WriteIni();
     ASSERT_TRUE(Start());
-    e2e::SPlayers players(run.Port());
+    e2e::SPlayers players(run);
     const std::string account = e2e::Unique("kda"), role = e2e::Unique("kdr");
     bot::SBot& a = players.New(account);
     ASSERT_TRUE(players.Run(a, "login;create " + role + " 0 1;call E2EMoney " + std::to_string(kMoney)))
@@ -69,9 +68,9 @@ TEST_F(KeepDataE2E, MoneyAndPlaceOfALogoutDuringADatabaseStopAreThereWhenItRetur
     // The database goes away; the player logs out; every write of the final save fails.
     relay.Close();
     ASSERT_TRUE(players.Run(a, "quit")) << a.Error();
-    ASSERT_TRUE(run.WaitForText("svrrunnig.log", role + " Data Save failed DataId:0", kLinkMs));
+    ASSERT_TRUE(run.WaitForText("svrrunnig.log", role + " Data Save failed DataId:0"));
     ASSERT_TRUE(relay.Open());
-    ASSERT_TRUE(run.WaitForText("svrstartup.log", "DB link back: channel", kLinkMs));
+    ASSERT_TRUE(run.WaitForText("svrstartup.log", "DB link back: channel"));
 
     // The account is free once the retried writes ran; the role comes back as it left.
     bot::SBot* b = players.Reenter(account, role);
@@ -87,7 +86,7 @@ TEST_F(KeepDataE2E, ThePlaceIsKeptAcrossARelogAndARestart) {
     if (!zortest::NeedDb()) GTEST_SKIP();
     ASSERT_TRUE(Start());
     const std::string account = e2e::Unique("kpa"), role = e2e::Unique("kpr");
-    e2e::SPlayers players(run.Port());
+    e2e::SPlayers players(run);
     bot::SBot& a = players.New(account);
     ASSERT_TRUE(players.Enter(a, role)) << a.Error();
     ASSERT_TRUE(RunToPlace(players, a)) << a.Error();

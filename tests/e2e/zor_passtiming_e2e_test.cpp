@@ -16,7 +16,7 @@ class PassTimingE2E : public e2e::SBotTest {};
 TEST_F(PassTimingE2E, AWorldWithAPlayerLogsItsPassesOnceAMinute) {
     if (!zortest::NeedDb()) GTEST_SKIP();
     ASSERT_TRUE(Start());
-    e2e::SPlayers players(run.Port());
+    e2e::SPlayers players(run);
     ASSERT_NE(players.Enter(e2e::Unique("pa"), e2e::Unique("pt")), nullptr);
 
     const std::regex line(
@@ -24,13 +24,10 @@ TEST_F(PassTimingE2E, AWorldWithAPlayerLogsItsPassesOnceAMinute) {
         R"(duration p50 ([\d.]+) p99 ([\d.]+) max ([\d.]+) ms, players (\d+))");
     std::smatch m;
     std::string log;
-    ASSERT_TRUE(players.Until(
-        [&] {
-            log = zortest::ReadFile(run.Path("svrrunnig.log"));
-            return std::regex_search(log, m, line);
-        },
-        80000))
-        << log;
+    ASSERT_TRUE(players.Until([&] {
+        log = zortest::ReadFile(run.Path("svrrunnig.log"));
+        return std::regex_search(log, m, line);
+    })) << log;
     EXPECT_EQ(m[10], "1") << m[0];
     EXPECT_GE(std::stod(m[2]), 60.0);
     EXPECT_GT(std::stoull(m[3]), 100u) << "a world passes far more often than ten times a minute";

@@ -83,32 +83,23 @@ protected:
 TEST_F(SkillSaveE2E, ALevelledSkillAndSwitchedTalentsComeBackAfterARelog) {
     if (!zortest::NeedDb()) GTEST_SKIP();
     ASSERT_TRUE(Start());
-    e2e::SPlayers players(run.Port());
+    e2e::SPlayers players(run);
     const std::string account = e2e::Unique("ka"), role = e2e::Unique("kr");
     bot::SBot& a = players.New(account);
     ASSERT_TRUE(players.Enter(a, role)) << a.Error();
 
     ASSERT_TRUE(players.Run(a, "call E2ELevel " + std::to_string(kSlash) + ";call E2ETalent")) << a.Error();
-    ASSERT_TRUE(players.Until([&] { return Calls(a, "SwitchTalent", 0) == 1; }, 5000));
+    ASSERT_TRUE(players.Until([&] { return Calls(a, "SwitchTalent", 0) == 1; }));
     EXPECT_EQ(Calls(a, "SkillLvUp", kSlash), 1);
-    ASSERT_TRUE(players.Run(a, "quit;wait 3000")) << a.Error();
+    ASSERT_TRUE(players.Quit(a)) << a.Error();
 
-    bot::SBot* again = nullptr;
-    for (int attempt = 0; attempt < 12 && again == nullptr; ++attempt) {
-        bot::SBot& b = players.New(account);
-        if (players.Run(b, "login") && players.Run(b, "select " + role))
-            again = &b;
-        else
-            players.Until([] { return false; }, 2000);
-    }
+    bot::SBot* again = players.Reenter(account, role);
     ASSERT_NE(again, nullptr);
     bot::SAllSkills skills;
     bot::SAllTalents talents;
-    ASSERT_TRUE(players.Until(
-        [&] {
-            return Last(*again, bot::ReadAllSkills, skills) && Last(*again, bot::ReadAllTalents, talents);
-        },
-        10000));
+    ASSERT_TRUE(players.Until([&] {
+        return Last(*again, bot::ReadAllSkills, skills) && Last(*again, bot::ReadAllTalents, talents);
+    }));
     // The money of one level-up (level 2's 200) became the list's points.
     EXPECT_EQ(skills.points, 200u);
     const bot::SSkillEntry* slash = nullptr;
