@@ -112,12 +112,18 @@ std::vector<int> CallsAtOnce(const std::string& database, int connections, int e
 }
 
 IProcResult* WaitResult(IProcedure* proc, int timeoutMs) {
-    auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
-    while (std::chrono::steady_clock::now() < deadline) {
-        if (IProcResult* result = proc->GetResult()) return result;
+    IProcResult* result = nullptr;
+    WaitUntil([&] { return (result = proc->GetResult()) != nullptr; }, timeoutMs);
+    return result;
+}
+
+bool WaitUntil(const std::function<bool()>& done, int timeoutMs) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+    for (;;) {
+        if (done()) return true;
+        if (std::chrono::steady_clock::now() >= deadline) return false;
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
-    return nullptr;
 }
 
 IProcedure* OpenChannel(const std::string& database, uint32_t recordSize, uint32_t recordCount) {

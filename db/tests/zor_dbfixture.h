@@ -44,8 +44,14 @@ private:
 std::vector<int> CallsAtOnce(const std::string& database, int connections, int each,
                              const std::function<std::string(int connection, int i)>& call);
 
+// The bound of every wait for an answer of the database: long enough for a machine loaded many
+// times over; a wait ends at the answer, so a fast machine never comes near it.
+constexpr int kAnswerWaitMs = 120000;
+
 // Waits (bounded) until proc has a result; null when none came.
-IProcResult* WaitResult(IProcedure* proc, int timeoutMs = 15000);
+IProcResult* WaitResult(IProcedure* proc, int timeoutMs = kAnswerWaitMs);
+// Calls done every millisecond until it holds; false when it does not within the bound.
+bool WaitUntil(const std::function<bool()>& done, int timeoutMs = kAnswerWaitMs);
 
 // Opens a channel to database on the private server; null (and a test failure) on error.
 IProcedure* OpenChannel(const std::string& database, uint32_t recordSize, uint32_t recordCount);

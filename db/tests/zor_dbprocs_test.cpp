@@ -45,6 +45,11 @@ protected:
 TEST_F(WrapperTest, SendsTheCallTextOfEachArgumentType) {
     zortest::SPlainConnection admin;
     ASSERT_TRUE(admin.Open("", true));
+    // The server's log of every statement is on for this test only, also when it fails.
+    struct SGeneralLog {
+        zortest::SPlainConnection& admin;
+        ~SGeneralLog() { admin.Exec("SET GLOBAL general_log = 0"); }
+    } logged{admin};
     ASSERT_TRUE(admin.Exec("SET GLOBAL log_output = 'TABLE'; SET GLOBAL general_log = 1"));
     auto start = admin.Query("SELECT NOW(6)");
     ASSERT_EQ(start.size(), 1u);
@@ -82,7 +87,6 @@ TEST_F(WrapperTest, SendsTheCallTextOfEachArgumentType) {
         ASSERT_EQ(rows.size(), 1u);
         EXPECT_EQ(rows[0][0], "1") << c.sent;
     }
-    admin.Exec("SET GLOBAL general_log = 0");
 }
 
 // Routes results by context byte 0 and records what it saw on which thread.
@@ -122,10 +126,10 @@ TEST_F(WrapperTest, RoleDataRoundTripsAndResultsReachTheirModuleOnTheCallingThre
     ASSERT_EQ(SDBGetRoleData(role.c_str(), key.data(), ctxGet, 4, -1), 1);
     ASSERT_EQ(SDBGetRoleData(role.c_str(), const_cast<char*>("NoSuchKey"), ctxMissing, 2, -1), 1);
     ASSERT_EQ(SDBInitData(nullptr, 0, -1), 1);  // no context: dropped by the router
-    for (int wait = 0; wait < 15000 && first.contexts.size() + second.contexts.size() < 3; ++wait) {
+    zortest::WaitUntil([&] {
         m_core.ProcessDBRet();
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
+        return first.contexts.size() + second.contexts.size() >= 3;
+    });
     ASSERT_EQ(first.contexts.size(), 2u);
     ASSERT_EQ(second.contexts.size(), 1u);
     EXPECT_EQ(first.contexts[0], std::string("\x03\x01", 2));

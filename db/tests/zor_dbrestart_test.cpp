@@ -76,7 +76,7 @@ TEST_F(RestartTest, ChannelReconnectsAndFailedCallsNeverReadAsSuccess) {
 
     DbTool(m_dbDir, "stop");
     ASSERT_EQ(store(2), 1);
-    r = WaitResult(proc, 30000);
+    r = WaitResult(proc);
     ASSERT_NE(r, nullptr);
     EXPECT_NE(r->GetExeCode(), 0);  // the server is gone: an error, never a success
     int lastStored = 1;
@@ -86,7 +86,7 @@ TEST_F(RestartTest, ChannelReconnectsAndFailedCallsNeverReadAsSuccess) {
     bool succeeded = false;
     for (int value = 3; value < 200 && !succeeded; ++value) {
         ASSERT_EQ(store(value), 1);
-        r = WaitResult(proc, 30000);
+        r = WaitResult(proc);
         ASSERT_NE(r, nullptr);
         if (r->GetExeCode() == 0) {
             succeeded = true;

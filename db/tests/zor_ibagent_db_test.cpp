@@ -50,7 +50,7 @@ protected:
         PlayerWorld::TearDown();
         if (m_Proc != nullptr) SCreateDBService(ZOR_DB_MYSQL)->Close();
     }
-    bool Pump(const std::function<bool()>& done, int timeoutMs = 15000) {
+    bool Pump(const std::function<bool()>& done, int timeoutMs = zortest::kAnswerWaitMs) {
         const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
         while (std::chrono::steady_clock::now() < end) {
             while (IProcResult* result = m_Proc->GetResult()) {

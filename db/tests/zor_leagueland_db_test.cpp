@@ -62,7 +62,7 @@ protected:
             ", 100, 0, 2, 0, 'house" + std::to_string(n) + "')"));
     }
     // Routes the database answers through the world's modules until done (bounded in time).
-    bool Answers(const std::function<bool()>& done, int ms = 15000) {
+    bool Answers(const std::function<bool()>& done, int ms = zortest::kAnswerWaitMs) {
         const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
         while (std::chrono::steady_clock::now() < end) {
             while (IProcResult* result = m_Db->GetResult()) {

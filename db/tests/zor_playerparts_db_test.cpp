@@ -186,7 +186,7 @@ protected:
         return rows.size() == 1 ? rows[0] : std::vector<std::string>{};
     }
     // Delivers the channel's results to the player set until done holds (bounded).
-    bool Pump(const std::function<bool()>& done, int timeoutMs = 15000) {
+    bool Pump(const std::function<bool()>& done, int timeoutMs = zortest::kAnswerWaitMs) {
         const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
         while (std::chrono::steady_clock::now() < end) {
             while (IProcResult* result = m_Proc->GetResult()) {
@@ -370,19 +370,19 @@ TEST_F(PlayerPartsDbTest, LoginLoadsEveryPartAndLogoutWritesThemBack) {
     unsigned char context[] = {kOwnRead};
     ASSERT_TRUE(player->GetNpc()->GetSkillList().Load(context, sizeof context));
     IProcResult* own = nullptr;
-    for (int wait = 0; wait < 15000 && own == nullptr; ++wait) {
-        IProcResult* result = m_Proc->GetResult();
-        uint32_t length = 0;
-        const unsigned char* param = result != nullptr ? result->GetParam(length) : nullptr;
-        if (length == 1 && param[0] == kOwnRead) {
-            own = result;
-        } else if (result != nullptr) {
+    zortest::WaitUntil([&] {
+        while (IProcResult* result = m_Proc->GetResult()) {
+            uint32_t length = 0;
+            const unsigned char* param = result->GetParam(length);
+            if (length == 1 && param[0] == kOwnRead) {
+                own = result;
+                return true;
+            }
             SGetWorldModuleMgr()->ProcessDbRet(result);
             result->Release();
-        } else {
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
         }
-    }
+        return false;
+    });
     ASSERT_NE(own, nullptr);
     EXPECT_NE(own->GetRetCode(), 0);
     EXPECT_TRUE(player->GetNpc()->GetSkillList().OnLoadRet(own));

@@ -17,6 +17,7 @@ namespace {
 using zortest::CellString;
 using zortest::OpenChannel;
 using zortest::WaitResult;
+using zortest::WaitUntil;
 
 // A private database of test procedures for this process.
 class ProcedureTest : public SDbTest {
@@ -145,11 +146,11 @@ TEST_F(ProcedureTest, FullResultRingReplacesResultsAndCountsThem) {
     IDBService* service = SCreateDBService(ZOR_DB_MYSQL);
     for (unsigned char i = 0; i < 4; ++i) ASSERT_TRUE(CallWith(proc, "ZtBig", 3000, i));
     uint32_t calls = 0, delivered = 0, replaced = 0;
-    for (int wait = 0; wait < 15000 && delivered + replaced < 4; ++wait) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    WaitUntil([&] {
         calls = delivered = replaced = 0;
         service->GetStatInfo(calls, delivered, replaced);
-    }
+        return delivered + replaced >= 4u;
+    });
     EXPECT_EQ(calls, 4u);
     EXPECT_EQ(delivered, 2u);
     EXPECT_EQ(replaced, 2u);
@@ -179,11 +180,11 @@ TEST_F(ProcedureTest, FullResultRingStillAnswersEveryCall) {
     constexpr unsigned char kCalls = 12;
     for (unsigned char i = 0; i < kCalls; ++i) ASSERT_TRUE(CallWith(proc, "ZtBig", 3000, i));
     uint32_t calls = 0, delivered = 0, replaced = 0;
-    for (int wait = 0; wait < 15000 && delivered + replaced < 7; ++wait) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    WaitUntil([&] {
         calls = delivered = replaced = 0;
         service->GetStatInfo(calls, delivered, replaced);
-    }
+        return delivered + replaced >= 7u;
+    });
     ASSERT_GE(delivered + replaced, 7u);
     for (unsigned char i = 0; i < kCalls; ++i) {
         IProcResult* r = WaitResult(proc);
