@@ -66,7 +66,8 @@ TEST(ServerColumnsTest, Startup) {
                          {kCrossWarSvrIp, "WarSvrIp"},
                          {kCrossWarGatePort, "WarGatePort"},
                          {kCrossWarClientPort, "WarClientPort"},
-                         {kCrossWarHostGameSvrCnt, "WarHostGameSvrCnt"}});
+                         {kCrossWarHostGameSvrCnt, "WarHostGameSvrCnt"},
+                         {kCrossSilenceLimit, "SilenceLimit"}});
     cfgtest::ExpectKeys(creator, kSecGNode0, -1,
                         {{kNodeSvrId, "SvrId"},
                          {kNodeSvrIp, "SvrIp"},
