@@ -1,7 +1,8 @@
 // The database going away under a running server and coming back: each channel logs the loss
-// and the return once, and the server keeps serving. The database is reached through a
-// loopback relay that the test closes (dropping every link and refusing new ones) and opens
-// again, so the private database the other tests share stays up.
+// and the return once, also after it failed again while the database was away, and the server
+// keeps serving. The database is reached through a loopback relay that the test turns away
+// from (dropping every link and closing each new one at once) and opens again, so the private
+// database the other tests share stays up.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -16,8 +17,6 @@
 #include "zor_serverrun.h"
 
 namespace {
-
-constexpr auto kDownLonger = std::chrono::seconds(25);  // at least one more failing ping each
 
 // How often each channel's loss ("lost") or return ("back") is in the log.
 std::map<std::string, int> Reports(const std::string& log, const char* kind) {
@@ -39,12 +38,18 @@ TEST(DbLinkE2E, LossAndReturnAreLoggedOnceEachAndTheServerGoesOn) {
     run.WriteIni();
     ASSERT_TRUE(run.StartReady("Server Start ready ...", e2e::kWaitMs)) << run.StartReport();
 
-    relay.Close();
+    ASSERT_TRUE(relay.TurnAway());
     ASSERT_TRUE(run.WaitForText("svrstartup.log", "DB link lost: channel"));
-    std::this_thread::sleep_for(kDownLonger);
-    ASSERT_TRUE(relay.Open());
-    std::map<std::string, int> lost = Reports(zortest::ReadFile(run.Path("svrstartup.log")), "lost");
+    // The channels try their links again (each ping reconnects) and fail: twice as many links
+    // turned away as channels lost.
+    const auto lostNow = [&] { return Reports(zortest::ReadFile(run.Path("svrstartup.log")), "lost"); };
     auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(e2e::kWaitMs);
+    while (relay.Turned() < 2 * int(lostNow().size()) && std::chrono::steady_clock::now() < end)
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    ASSERT_GE(relay.Turned(), 2 * int(lostNow().size()));
+    ASSERT_TRUE(relay.Open());
+    std::map<std::string, int> lost = lostNow();
+    end = std::chrono::steady_clock::now() + std::chrono::milliseconds(e2e::kWaitMs);
     std::map<std::string, int> back;
     while (back.size() < lost.size() && std::chrono::steady_clock::now() < end) {
         std::this_thread::sleep_for(std::chrono::milliseconds(200));

@@ -23,11 +23,15 @@ using e2e::Query;
 constexpr int32_t kEmberAmount = 4;  // level 1 x rate 100 x 4 / 100
 constexpr int kRousePremium = 120;   // 12 units of price-fix row 6 at 10 each
 
-// A test-only gate function in the server's copy of the sample: the append of the body's
-// maximum life.
+// Test-only gate functions in the server's copy of the sample: the append of the body's
+// maximum life, and the premium currency the world knows of the player.
 constexpr const char* kTestGate = R"(
 function C2SGate.E2ELife(player)
     SCallClient(player, "E2ELife", player:GetNpc():GetLifeUpLimit(1))
+end
+
+function C2SGate.E2EIB(player)
+    SCallClient(player, "E2EIB", player:GetIB())
 end
 )";
 
@@ -104,8 +108,11 @@ TEST_F(PowerE2E, OfferTakeEquipAndAPaidRouseAreKeptOverARelogAndARestart) {
     ASSERT_NE(b, nullptr);
     ASSERT_TRUE(players.Until([&] { return !Sub(*b, power_msg_list).empty(); }));
     EXPECT_EQ(Sub(*b, power_msg_list)[0][2 + power_rec_power_cnt], 1) << "the equipped power";
-    ASSERT_TRUE(players.Until([&] { return b->SelfId() != 0; }));
-    ASSERT_TRUE(players.Run(*b, "wait 1000;power rouse 1")) << b->Error();
+    ASSERT_TRUE(players.Until([&] {
+        const auto ib = players.Ask(*b, "E2EIB");
+        return ib && ib->size() == 1 && (*ib)[0] == kRousePremium;
+    })) << "the world has read the balance";
+    ASSERT_TRUE(players.Run(*b, "power rouse 1")) << b->Error();
     ASSERT_TRUE(players.Until([&] { return !Sub(*b, power_msg_npc).empty(); }))
         << "paid through the platform";
     EXPECT_EQ(Sub(*b, power_msg_npc)[0], (bot::Bytes{kPowerMsgType, power_msg_npc, 1, 1, 1}));

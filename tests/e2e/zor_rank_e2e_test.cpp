@@ -138,7 +138,7 @@ protected:
             }
             return found.place != 0;
         };
-        if (players.Run(b, "wait 300;rank 1 " + std::to_string(kTrialKey))) players.Until(listed, 10000);
+        if (players.Run(b, "wait 300;rank 1 " + std::to_string(kTrialKey))) players.Until(listed);
         return found;
     }
     // Asks for the trial's best-time group ("insttime") or first kill ("firstkill"): the names of
