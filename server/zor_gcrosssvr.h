@@ -3,9 +3,10 @@
 // from the address of its GNode section, and gets that section's slot. On a game server
 // (type 0) it keeps one connection to its war server when Cross.WarSvrIp is set, registers,
 // and reconnects when the link is lost or silent. Both sides ping every 5 s and drop a peer
-// silent for longer than the silence limit (30 s unless Cross.SilenceLimit says). It owns the listener or the client pool and their connections; what
-// arrives is handed to an ICrossSvrHandler (the center's modules by default). Center core
-// thread only; the network threads only fill the connections' rings.
+// silent for longer than the silence limit (30 s unless Cross.SilenceLimit says). It owns
+// the listener or the client pool and their connections; what arrives is handed to an
+// ICrossSvrHandler (the center's modules by default). Center core thread only; the network
+// threads only fill the connections' rings.
 #pragma once
 
 #include <cstdint>

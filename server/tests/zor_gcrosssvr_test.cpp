@@ -378,7 +378,9 @@ TEST(CrossSvrInit, TheSilenceLimitIsSecondsAndThirtyWhenNotPositive) {
     const struct Case {
         const char* line;
         uint32_t ms;
-    } cases[] = {{"SilenceLimit=12", 12000}, {"SilenceLimit=0", 30000}, {"SilenceLimit=-4", 30000},
+    } cases[] = {{"SilenceLimit=12", 12000},
+                 {"SilenceLimit=0", 30000},
+                 {"SilenceLimit=-4", 30000},
                  {"SilenceLimit=", 30000}};
     for (const Case& c : cases) {
         const std::string text = std::string("[Cross]\r\nWarSvrId=900\r\n") + c.line + "\r\n";

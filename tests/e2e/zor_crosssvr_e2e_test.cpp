@@ -69,8 +69,9 @@ TEST(CrossSvrE2E, GameServerRegistersAtItsWarServerAndStaysLinked) {
     uint16_t silentPort = 0;
     const int silent = ConnectSilent(gatePort, silentPort);
     ASSERT_GE(silent, 0);
-    EXPECT_TRUE(WaitForRows("Child 127.0.0.1:" + std::to_string(silentPort) + " Duplicate connect: bTimeout 1%", 1,
-                            e2e::kWaitMs));
+    EXPECT_TRUE(
+        WaitForRows("Child 127.0.0.1:" + std::to_string(silentPort) + " Duplicate connect: bTimeout 1%", 1,
+                    e2e::kWaitMs));
     close(silent);
     EXPECT_EQ(SystemLogRows(childDown), downs);
     EXPECT_EQ(SystemLogRows(childUp), ups + 1);
