@@ -13,7 +13,7 @@ FUZZ_CC    ?= $(or $(shell command -v clang-14 || command -v clang),clang-14)
 # Share compiled objects between work trees of the same repository.
 export CCACHE_BASEDIR := $(CURDIR)
 
-.PHONY: deps configure build test bench asan tsan fuzz-build fuzz run clean
+.PHONY: deps configure build test test-busy bench asan tsan fuzz-build fuzz run clean
 
 deps:
 	@bash tools/deps.sh
@@ -26,6 +26,18 @@ build: configure
 
 test: build
 	@bash tools/test.sh $(BUILD)
+
+# `make test-busy`: the database and end-to-end tests beside a CPU load of twice the processors,
+# each repeated REPEAT times until it fails; the load and the private database stop however the
+# run ends.
+REPEAT ?= 3
+test-busy: build
+	@export ZOR_DB_DIR=$(CURDIR)/$(BUILD)/mariadb; bash tools/db.sh start >/dev/null || exit 1; \
+	export ZOR_TEST_DB_SOCKET=$$(bash tools/db.sh socket); \
+	stress-ng --cpu $$((2 * $$(nproc))) --quiet & load=$$!; \
+	trap 'kill $$load; wait $$load; bash $(CURDIR)/tools/db.sh stop >/dev/null' EXIT; \
+	echo "test-busy: $$((2 * $$(nproc))) stress-ng workers, REPEAT=$(REPEAT)"; \
+	cd $(BUILD) && ctest --output-on-failure -j $(JOBS) -L '^(db|e2e)$$' --repeat until-fail:$(REPEAT) --timeout 900
 
 bench: deps
 	@cmake -S . -B build-bench -G Ninja -DCMAKE_BUILD_TYPE=Release -DZOR_BENCH=ON -DZOR_TESTS=OFF $(ZOR_ARGS) >/dev/null

@@ -39,7 +39,6 @@ bool ToUtf8(const char* name, char* out, int size) {
     return SAnsiToUtf8(name, static_cast<int>(std::strlen(name)), out, size,
                        SGetLoginSettings().charset.c_str()) >= 0;
 }
-constexpr uint32_t kShutDelay = 10;
 constexpr uint32_t kQueueSilence = 30;
 constexpr uint32_t kSelectWindow = 300;
 constexpr int32_t kMaxRoles = 5;
@@ -523,12 +522,16 @@ void SCPlayerSession::ExcExchgeSvr(SCPlayer* player) {
 }
 
 int32_t SCPlayerSession::StateShutWait() {
-    return Now() - m_ShutTime > kShutDelay ? kSessLeaving : -1;
+    return Now() - m_ShutTime > SGetLoginSettings().closeDelay ? kSessLeaving : -1;
 }
 
 int32_t SCPlayerSession::StateLeaving() {
     if (m_Account[0] != '\0') {
         if (SCenterLoginMgr* mgr = LoginMgr()) mgr->Unreg(m_GameId, m_Account);
+        // The operator (and a test) learns when the account may log in again.
+        char line[96];
+        std::snprintf(line, sizeof line, "Acc: %s session closed", m_Account);
+        Log(line, 1, 1, 0);
     }
     return kSessFree;
 }

@@ -29,6 +29,7 @@ bool SLoadLoginSettings() {
     s.noEnter = cfg->GetInt(kSecBasesetting, kBaseNoEnter);
     s.maxQueue = cfg->GetInt(kSecNet, kNetMaxQueue);
     s.charset = cfg->GetStr(kSecLaunguage, kLangCharacterSet);
+    if (const int32_t close = cfg->GetInt(kSecNet, kNetCloseDelay); close > 0) s.closeDelay = uint32_t(close);
     // Missing integers read -1.
     if (s.gameId < 0) s.gameId = 0;
     if (s.gateId < 0) s.gateId = 0;

@@ -1,7 +1,7 @@
 // SLoginSettings: the start-up values the login reads on every login (game and gate ids of
 // the platform, the signed-login key and window, the closed-entry switch, the client
-// character set). The login manager takes them from the start-up configuration at Init; tests
-// set them directly. Center core thread only.
+// character set, a closing session's delay). The login manager takes them from the start-up
+// configuration at Init; tests set them directly. Center core thread only.
 #pragma once
 
 #include <cstdint>
@@ -16,6 +16,7 @@ struct SLoginSettings {
     int32_t noEnter = 0;   // 1: entering the game is closed
     int32_t maxQueue = 0;
     std::string charset;
+    uint32_t closeDelay = 10;  // seconds a closing session waits before it frees the account
 };
 
 const SLoginSettings& SGetLoginSettings();

@@ -41,6 +41,8 @@ SCrossSvrSettings SReadCrossSvrSettings(const SSvrStartupCfg& cfg) {
     s.warClientPort = cfg.GetInt(kSecCross, kCrossWarClientPort);
     s.childCnt = cfg.GetInt(kSecCross, kCrossWarHostGameSvrCnt);
     s.gateBindIp = cfg.GetStr(kSecNet, kNetBindIp);
+    if (const int32_t silence = cfg.GetInt(kSecCross, kCrossSilenceLimit); silence > 0)
+        s.silenceMs = static_cast<uint32_t>(silence) * 1000;
     int32_t nodes = s.childCnt < 0 ? 0 : std::min<int32_t>(s.childCnt, kStartupGNodeNum);
     for (int32_t n = 0; n < nodes; ++n) {
         SCrossNode node;
@@ -323,7 +325,7 @@ void SGCrossSvr::ProcessParentConnection() {
     }
     bool connected = m_Parent != nullptr && m_Parent->IsConnected();
     uint32_t silent = m_Now - m_ParentLastHeard;
-    if (connected && silent <= kSilenceMs) return;
+    if (connected && silent <= m_Settings.silenceMs) return;
     Log(LogKind::Control, "IsNull:%d IsConnected:%d Ping:%d", m_Parent == nullptr ? 1 : 0, connected ? 1 : 0,
         static_cast<int32_t>(silent));
     OnParentDisconnect();
@@ -415,7 +417,7 @@ bool SGCrossSvr::ServePending(const SPrepareConData& pending) {
     const char* ip;
     uint16_t port;
     Peer(c, ip, port);
-    bool timeout = m_Now - pending.acceptTime > kSilenceMs;
+    bool timeout = m_Now - pending.acceptTime > m_Settings.silenceMs;
     if (!c->IsConnected() || timeout) {
         Log(LogKind::Link, "Child %s:%d Duplicate connect: bTimeout %d", ip, port, timeout ? 1 : 0);
         c->Shutdown();
@@ -497,7 +499,7 @@ void SGCrossSvr::ProcessChildSvrMsg() {
     for (int32_t slot = 0; slot < static_cast<int32_t>(m_Children.size()); ++slot) {
         SChildSlot& child = m_Children[slot];
         if (child.connection == nullptr) continue;
-        if (!child.connection->IsConnected() || m_Now - child.lastHeard > kSilenceMs) {
+        if (!child.connection->IsConnected() || m_Now - child.lastHeard > m_Settings.silenceMs) {
             UnregChild(slot);
             continue;
         }

@@ -3,9 +3,10 @@
 // from the address of its GNode section, and gets that section's slot. On a game server
 // (type 0) it keeps one connection to its war server when Cross.WarSvrIp is set, registers,
 // and reconnects when the link is lost or silent. Both sides ping every 5 s and drop a peer
-// silent for 30 s. It owns the listener or the client pool and their connections; what
-// arrives is handed to an ICrossSvrHandler (the center's modules by default). Center core
-// thread only; the network threads only fill the connections' rings.
+// silent for longer than the silence limit (30 s unless Cross.SilenceLimit says). It owns
+// the listener or the client pool and their connections; what arrives is handed to an
+// ICrossSvrHandler (the center's modules by default). Center core thread only; the network
+// threads only fill the connections' rings.
 #pragma once
 
 #include <cstdint>
@@ -39,6 +40,9 @@ struct SCrossSvrSettings {
     int32_t childCnt = -1;          // Cross.WarHostGameSvrCnt
     std::vector<SCrossNode> nodes;  // GNode0 .. GNode(childCnt - 1), at most 128
     std::string gateBindIp;         // the war listener's address (Net.BindIp); empty: every local address
+    // A peer, or a connection that has not registered, silent longer than this is dropped
+    // (Cross.SilenceLimit in seconds; 0 or missing: 30).
+    uint32_t silenceMs = 30000;
 };
 
 // The link settings of a loaded start-up configuration (a negative server type reads as 0).
@@ -48,7 +52,6 @@ class SGCrossSvr : public ICenterLogicModule {
 public:
     static constexpr uint32_t kCheckMs = 1000;
     static constexpr uint32_t kPingMs = 5000;
-    static constexpr uint32_t kSilenceMs = 30000;
     static constexpr uint32_t kMaxPak = 32768;
     static constexpr uint32_t kMaxNodes = 128;
     static constexpr int32_t kReconnectTimeoutSlot = 6751;  // center shared data, ms; 0: never

@@ -14,6 +14,7 @@ PACKAGES=(
   libpng-dev
   libcrypt-dev
   googletest libgtest-dev libgmock-dev libbenchmark-dev
+  stress-ng
 )
 if [ "${1:-}" = fuzz ]; then
   PACKAGES+=(clang-14 libclang-rt-14-dev)

@@ -4,7 +4,6 @@
 #include <chrono>
 #include <memory>
 #include <string>
-#include <thread>
 #include <utility>
 #include <vector>
 
@@ -24,6 +23,8 @@ namespace {
 using maptest::Bytes;
 
 constexpr int32_t kWarId = 900, kChild1 = 101, kChild2 = 102;
+// The bound of a wait for a message over the loopback links, long enough for a loaded machine.
+constexpr std::chrono::seconds kCarryLimit{60};
 
 constexpr const char* kTaskEnv = R"(
 TaskEnv = {}
@@ -142,37 +143,72 @@ protected:
             return done();
         });
     }
-    // A child's call to the war server, and the war server's call to the rig's game server, each
-    // with the passes that carry it and its answers.
+    // Passes of every end at the same time until done() holds: what was sent arrives and is
+    // answered, and no end falls silent for the others.
+    template <class Done>
+    bool Carry(Done done) {
+        return zortest::WaitFor(
+            [&] {
+                for (auto& end : m_Ends) end->link.Breathe(m_Ms);
+                SGetCrossSvr()->Breathe(m_Ms);
+                return done();
+            },
+            kCarryLimit);
+    }
+    // A child's call to the war server, and the war server's call to the rig's game server, sent;
+    // a link delivers in order, so what a later answer waits for shows an earlier one too.
     template <class... V>
     void ChildCall(int child, const char* name, V... values) {
         uint8_t buf[1024];
         const uint32_t len = SPackRPCCall(SG2WSRPCPackHeader, buf, sizeof buf, name, values...);
         ASSERT_TRUE(len != 0 && m_Ends[size_t(child)]->link.SendMsgToParentSvr(buf, len));
-        Settle();
     }
     template <class... V>
     void WarCall(const char* name, V... values) {
         uint8_t buf[1024];
         const uint32_t len = SPackRPCCall(SWS2GRPCPackHeader, buf, sizeof buf, name, values...);
         ASSERT_TRUE(len != 0 && m_Ends[0]->link.SendMsgToChildSvr(0, buf, len));
-        Settle();
     }
-    // A few passes of every end: what was sent has arrived and been answered.
-    void Settle() {
-        for (int i = 0; i < 6; ++i) {
-            for (auto& end : m_Ends) end->link.Breathe(m_Ms);
-            SGetCrossSvr()->Breathe(m_Ms);
-            std::this_thread::sleep_for(std::chrono::milliseconds(20));
-        }
+    // The calls end got since the last call, once there are at least n.
+    std::vector<std::string> Got(int end, size_t n) {
+        EXPECT_TRUE(Carry([&] { return m_Ends[size_t(end)]->calls.calls.size() >= n; }))
+            << "calls to " << end;
+        return Take(end);
     }
-    void AfterWorldCall() override { Settle(); }
-    // The calls end got since the last call.
-    std::vector<std::string> Got(int end) {
+    std::vector<std::string> Take(int end) {
         std::vector<std::string> out;
         for (const Bytes& m : std::exchange(m_Ends[size_t(end)]->calls.calls, {})) out.push_back(CallText(m));
         return out;
     }
+    // The calls the war server sent a child before it answered a later signup to a queue that
+    // does not exist (which changes nothing): all it was to send for what the child sent before.
+    std::vector<std::string> Settled(int child) {
+        ChildCall(child, "CCrossSignupMgr:RspSup", "mark", 0u, 1, 1, 9u, 0u, 0u, "");
+        std::vector<std::string> got;
+        const std::string mark = "CCrossSignupMgr:RspSig mark 0";
+        EXPECT_TRUE(Carry([&] {
+            for (std::string& call : Take(child)) got.push_back(std::move(call));
+            return !got.empty() && got.back() == mark;
+        })) << "the mark's answer";
+        if (!got.empty() && got.back() == mark) got.pop_back();
+        return got;
+    }
+    // The callbacks noted once there are at least n.
+    std::vector<std::string> Seen(size_t n) {
+        EXPECT_TRUE(Carry([&] { return Script("#Seen") >= double(n); })) << "callbacks";
+        return SignupRig::Seen();
+    }
+    using SignupRig::Seen;
+    // The answers to the worlds since the last call, once there are at least n.
+    std::vector<std::string> Answers(size_t n) {
+        std::vector<std::string> out;
+        EXPECT_TRUE(Carry([&] {
+            for (std::string& a : SignupRig::Answers()) out.push_back(std::move(a));
+            return out.size() >= n;
+        })) << "answers to the worlds";
+        return out;
+    }
+    using SignupRig::Answers;
     static SRemotePlayerMgr& Records() { return Mgr().GetPlayers(); }
 
     std::vector<std::unique_ptr<SEnd>> m_Ends;
@@ -186,40 +222,42 @@ TEST_F(RemoteSignupTest, TheWarServerQueuesChildrenPlayersByTheSlotTheyCallFrom)
 
     // The server id the call claims is replaced by the slot's.
     ChildCall(0, "CCrossSignupMgr:RspSup", "alice", 555u, 30, 400, 5u, 7u, 8u, "team-a");
-    EXPECT_EQ(Seen(), (std::vector<std::string>{"add 5 alice 101 0 30 400 7 8 team-a 1"}));
-    EXPECT_EQ(Got(0), (std::vector<std::string>{"CCrossSignupMgr:RspSig alice 5"}));
+    EXPECT_EQ(Seen(1), (std::vector<std::string>{"add 5 alice 101 0 30 400 7 8 team-a 1"}));
+    EXPECT_EQ(Got(0, 1), (std::vector<std::string>{"CCrossSignupMgr:RspSig alice 5"}));
     ChildCall(0, "CCrossSignupMgr:RspSup", "alice", 101u, 30, 400, 5u, 7u, 8u, "");
-    EXPECT_TRUE(Got(0).empty()) << "a name already held: no answer";
+    EXPECT_TRUE(Settled(0).empty()) << "a name already held: no answer";
     Run("Keep = 0");
     ChildCall(0, "CCrossSignupMgr:RspSup", "bob", 101u, 30, 400, 5u, 0u, 0u, "");
-    EXPECT_EQ(Got(0), (std::vector<std::string>{"CCrossSignupMgr:RspSig bob 0"}));
+    EXPECT_EQ(Got(0, 1), (std::vector<std::string>{"CCrossSignupMgr:RspSig bob 0"}));
     EXPECT_EQ(Records().Find("bob"), nullptr) << "a refused join leaves no record";
     ChildCall(0, "CCrossSignupMgr:RspSup", "bob", 101u, 30, 400, 9u, 0u, 0u, "");
-    EXPECT_EQ(Got(0), (std::vector<std::string>{"CCrossSignupMgr:RspSig bob 0"})) << "no queue 9";
+    EXPECT_EQ(Got(0, 1), (std::vector<std::string>{"CCrossSignupMgr:RspSig bob 0"})) << "no queue 9";
     Run("Keep = 1");
     ChildCall(1, "CCrossSignupMgr:RspSup", "carol", 102u, 40, 500, 5u, 0u, 0u, "");
-    EXPECT_EQ(Got(1), (std::vector<std::string>{"CCrossSignupMgr:RspSig carol 5"}));
+    EXPECT_EQ(Got(1, 1), (std::vector<std::string>{"CCrossSignupMgr:RspSig carol 5"}));
     Seen();
 
     // Child 2 cannot quit child 1's player; the game server's three-argument form does nothing
     // here; the war server's own scripts cannot pose as a child.
     ChildCall(1, "CCrossSignupMgr:RspQuit", "alice", 101u);
-    EXPECT_EQ(Got(1), (std::vector<std::string>{"CCrossSignupMgr:RspQuit alice 0 2"}));
+    EXPECT_EQ(Got(1, 1), (std::vector<std::string>{"CCrossSignupMgr:RspQuit alice 0 2"}));
     ChildCall(1, "CCrossSignupMgr:OnPlayerOffline", "alice");
     ChildCall(1, "CCrossSignupMgr:RspQuit", "carol", 1u, 0);
+    EXPECT_TRUE(Settled(1).empty());
     Run("CCrossSignupMgr:RspSup('dan', 101, 1, 1, 5, 0, 0, '') CCrossSignupMgr:RspQuit('alice', 101)");
     EXPECT_TRUE(Seen().empty());
     EXPECT_EQ(Records().GetCnt(), 2);
-    EXPECT_TRUE(Got(0).empty());
+    EXPECT_TRUE(Settled(0).empty());
 
     // Child 1's own quit.
     ChildCall(0, "CCrossSignupMgr:RspQuit", "alice", 101u);
+    EXPECT_EQ(Got(0, 1), (std::vector<std::string>{"CCrossSignupMgr:RspQuit alice 1 0"}));
     EXPECT_EQ(Seen(), (std::vector<std::string>{"del 5 alice"}));
-    EXPECT_EQ(Got(0), (std::vector<std::string>{"CCrossSignupMgr:RspQuit alice 1 0"}));
     EXPECT_EQ(Records().Find("alice"), nullptr);
 
     // Child 1's link drops: its players leave with reason 2, child 2's stay.
     ChildCall(0, "CCrossSignupMgr:RspSup", "dave", 101u, 30, 400, 5u, 0u, 0u, "");
+    EXPECT_EQ(Got(0, 1), (std::vector<std::string>{"CCrossSignupMgr:RspSig dave 5"}));
     Seen();
     m_Ends[0]->link.Unit();
     ASSERT_TRUE(Pump([&] { return !SGetCrossSvr()->IsChildConnected(0); }));
@@ -228,11 +266,10 @@ TEST_F(RemoteSignupTest, TheWarServerQueuesChildrenPlayersByTheSlotTheyCallFrom)
     ASSERT_NE(Records().Find("carol"), nullptr);
 
     // Destroying the queue takes carol out with reason 2 and removes her record.
-    Got(1);
+    Settled(1);
     Run("CCrossSignupMgr:DestroySignup(5)");
     EXPECT_EQ(Seen(), (std::vector<std::string>{"stop 5 1", "del 5 carol"}));
-    Settle();
-    EXPECT_EQ(Got(1), (std::vector<std::string>{"CCrossSignupMgr:RspQuit carol 1 2"}));
+    EXPECT_EQ(Got(1, 1), (std::vector<std::string>{"CCrossSignupMgr:RspQuit carol 1 2"}));
     EXPECT_EQ(Records().GetCnt(), 0);
 }
 
@@ -247,39 +284,39 @@ TEST_F(RemoteSignupTest, AGameServerForwardsItsPlayersAndRelaysTheAnswers) {
     Calls();
 
     FromWorld("CCrossSignupMgr:ReqSup", 1u, 5u, 7u, 8u);
-    EXPECT_EQ(Got(0), (std::vector<std::string>{"CCrossSignupMgr:RspSup role1 101 33 4444 5 7 8 "}));
+    EXPECT_EQ(Got(0, 1), (std::vector<std::string>{"CCrossSignupMgr:RspSup role1 101 33 4444 5 7 8 "}));
     EXPECT_TRUE(Answers().empty()) << "the answer comes from the war server";
     WarCall("CCrossSignupMgr:RspSig", "role1", 5u);
-    EXPECT_EQ(Answers(), (std::vector<std::string>{"RspSig 1 5"}));
+    EXPECT_EQ(Answers(1), (std::vector<std::string>{"RspSig 1 5"}));
     EXPECT_TRUE(p1->GetSignuper()->IsRemoteSignuping());
     FromWorld("CCrossSignupMgr:ReqSup", 1u, 6u, 0u, 0u);
     EXPECT_EQ(Answers(), (std::vector<std::string>{"RspSig 1 0"})) << "signed up remotely already";
 
-    // A player in a local queue asking across servers: refused, nothing to the war server.
+    // A player in a local queue asking across servers: refused, nothing to the war server (a
+    // call sent would come before the quit's below).
     Run("CSignupMgr:CreateSignup(3) function TaskEnv.OnSignupAdd() return 1 end");
     FromWorld("CSignupMgr:ReqSup", 2u, 3u, 0u, 0u);
     Answers();
     FromWorld("CCrossSignupMgr:ReqSup", 2u, 5u, 0u, 0u);
     EXPECT_EQ(Answers(), (std::vector<std::string>{"RspSig 2 0"}));
-    EXPECT_TRUE(Got(0).empty());
 
-    // The quit road, and the war server's two-argument form, which is not for a game server.
+    // The quit road, and the war server's two-argument form, which is not for a game server (an
+    // answer to it would come before the next one).
     FromWorld("CCrossSignupMgr:ReqQuit", 1u);
-    EXPECT_EQ(Got(0), (std::vector<std::string>{"CCrossSignupMgr:RspQuit role1 101"}));
+    EXPECT_EQ(Got(0, 1), (std::vector<std::string>{"CCrossSignupMgr:RspQuit role1 101"}));
     WarCall("CCrossSignupMgr:RspQuit", "role1", 101u);
-    EXPECT_TRUE(Answers().empty());
     WarCall("CCrossSignupMgr:RspQuit", "role1", 0u, 2);
-    EXPECT_EQ(Answers(), (std::vector<std::string>{"RspQuit 1 0 2"}));
+    EXPECT_EQ(Answers(1), (std::vector<std::string>{"RspQuit 1 0 2"}));
     EXPECT_TRUE(p1->GetSignuper()->IsRemoteSignuping()) << "a failed quit keeps the flag";
     WarCall("CCrossSignupMgr:RspQuit", "role1", 1u, 0);
-    EXPECT_EQ(Answers(), (std::vector<std::string>{"RspQuit 1 1 0"}));
+    EXPECT_EQ(Answers(1), (std::vector<std::string>{"RspQuit 1 1 0"}));
     EXPECT_FALSE(p1->GetSignuper()->IsRemoteSignuping());
 
     // Going offline while signed up remotely tells the war server.
     WarCall("CCrossSignupMgr:RspSig", "role1", 5u);
+    EXPECT_EQ(Answers(1), (std::vector<std::string>{"RspSig 1 5"}));
     p1->Offline(0);
-    Settle();
-    EXPECT_EQ(Got(0), (std::vector<std::string>{"CCrossSignupMgr:OnPlayerOffline role1"}));
+    EXPECT_EQ(Got(0, 1), (std::vector<std::string>{"CCrossSignupMgr:OnPlayerOffline role1"}));
 
     // Without the link the request is answered 0 at once.
     SGetCrossSvr()->Unit();
@@ -312,7 +349,7 @@ TEST_F(RemoteSignupTest, AnEquipmentViewTravelsFromTheOwnersServerToTheViewersWo
     Bytes cut = fromWorld;
     cut.pop_back();
     core.GetCommunication().ProcessWorldProtocol(1, cut.data(), uint32_t(cut.size()));
-    Settle();
+    ASSERT_TRUE(Carry([&] { return !m_Ends[0]->calls.players.empty(); }));
     ASSERT_EQ(m_Ends[0]->calls.calls.size() + m_Ends[0]->calls.players.size(), 1u)
         << "the cut message is dropped";
     const Bytes toWar = {5, 0, 0, 77, 0, 0, 0, uint8_t(kChild2), 0, 0, 0, 3, 0, 0, 0, 9, 8, 7};
@@ -326,9 +363,11 @@ TEST_F(RemoteSignupTest, AnEquipmentViewTravelsFromTheOwnersServerToTheViewersWo
         fromWar.insert(fromWar.end(), view.begin(), view.end());
         ASSERT_TRUE(m_Ends[0]->link.SendMsgToChildSvr(0, fromWar.data(), uint32_t(fromWar.size())));
     }
-    Settle();
     std::vector<Bytes> raw;
-    Calls(&raw);
+    ASSERT_TRUE(Carry([&] {
+        Calls(&raw);
+        return !raw.empty();
+    }));
     ASSERT_EQ(raw.size(), 1u);
     EXPECT_EQ(raw[0], (Bytes{3, 2, 1, 0, 0, 0, 3, 0, 0, 0, 9, 8, 7}));
 }
@@ -342,7 +381,8 @@ TEST_F(RemoteSignupTest, TheWarServerHandsAViewToTheViewersServer) {
     fromChild.push_back(4);
     fromChild.push_back(5);
     ASSERT_TRUE(m_Ends[0]->link.SendMsgToParentSvr(fromChild.data(), uint32_t(fromChild.size())));
-    Settle();
+    ASSERT_TRUE(Carry([&] { return !m_Ends[1]->calls.players.empty(); }));
+    Settled(0);
     EXPECT_TRUE(m_Ends[0]->calls.players.empty());
     ASSERT_EQ(m_Ends[1]->calls.players.size(), 1u);
     EXPECT_EQ(m_Ends[1]->calls.players[0], (Bytes{7, 0, 0, 77, 0, 0, 0, 2, 0, 0, 0, 4, 5}));
@@ -356,8 +396,8 @@ TEST_F(RemoteSignupTest, LosingTheWarServerEndsRemoteSignups) {
     ASSERT_NE(p1, nullptr);
     FromWorld("CCrossSignupMgr:ReqSup", 1u, 5u, 7u, 8u);
     WarCall("CCrossSignupMgr:RspSig", "role1", 5u);
+    EXPECT_EQ(Answers(1), (std::vector<std::string>{"RspSig 1 5"}));
     ASSERT_TRUE(p1->GetSignuper()->IsRemoteSignuping());
-    Answers();
     m_Ends[0]->link.Unit();
     ASSERT_TRUE(Pump([&] { return !SGetCrossSvr()->IsParentConnected(); }));
     EXPECT_EQ(Answers(), (std::vector<std::string>{"RspQuit 1 1 2"}));

@@ -47,7 +47,7 @@ std::vector<int> CallsAtOnce(const std::string& database, int connections, int e
 // The bound of every wait for what the database server or a channel's worker does: long enough
 // for a machine loaded by builds and the suite's parallel processes, so that only a result that
 // never comes fails the wait.
-constexpr int kWaitMs = 60000;
+constexpr int kWaitMs = 120000;
 
 // Polls done until it holds or timeoutMs have passed; whether it held.
 bool WaitFor(const std::function<bool()>& done, int timeoutMs = kWaitMs);

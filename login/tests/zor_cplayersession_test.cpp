@@ -132,6 +132,29 @@ TEST_F(SessionTest, SecondLoginOfAnAccountGetsCodeFiveAndTheFirstGoesOn) {
     EXPECT_EQ(login->FindReged(0, "alice"), first);
 }
 
+TEST_F(SessionTest, AClosingSessionWaitsItsCloseDelayBeforeItEnds) {
+    for (const uint32_t delay : {10u, 1u}) {
+        settings.closeDelay = delay;
+        Apply();
+        SFakeConn &a = Conn(), &b = Conn();
+        SCPlayerSession* first = Open(a);
+        Login(first, a, LoginPak("alice"));
+        SCPlayerSession* second = Open(b);
+        Login(second, b, LoginPak("alice"));
+        ASSERT_EQ(second->GetState(), kSessShutWait) << delay;
+        Tick(delay);
+        for (int i = 0; i < 3; ++i) login->ProcessSessions();
+        EXPECT_FALSE(b.shut) << delay;
+        Tick(1);
+        for (int i = 0; i < 3; ++i) login->ProcessSessions();
+        EXPECT_TRUE(b.shut) << delay;
+        first->Offline(nullptr);
+        Tick(delay + 1);
+        for (int i = 0; i < 3; ++i) login->ProcessSessions();
+        EXPECT_EQ(login->FindReged(0, "alice"), nullptr) << delay;
+    }
+}
+
 Bytes Signed(const std::string& account, uint32_t time, const std::string& key, bool upper = false) {
     Bytes p = LoginPak(account, "");
     p[350] = 1;

@@ -193,11 +193,12 @@ protected:
     void SetUp() override {
         for (int attempt = 0; attempt < 5 && !started_; ++attempt) {
             port_ = PickFreePort();
-            war_ = std::make_unique<SLinkEnd>(WarSettings(port_));
+            war_ = std::make_unique<SLinkEnd>(Settings(port_));
             started_ = war_->link.Init();
         }
         ASSERT_TRUE(started_);
     }
+    virtual SCrossSvrSettings Settings(uint16_t port) const { return WarSettings(port); }
     bool Logged(const std::string& part) { return !war_->loger.Find(part).empty(); }
     bool Pump(const std::string& logged) {
         return clock_.PumpUntil({&war_->link}, [&] { return Logged(logged); });
@@ -250,6 +251,41 @@ TEST_F(CrossSvrWar, RegistrationErrorsCloseTheConnection) {
         EXPECT_FALSE(war_->link.IsChildConnected(0)) << c.name;
         EXPECT_TRUE(war_->handler.events.empty()) << c.name;
     }
+}
+
+// A war server whose silence limit is shortened to two seconds.
+class CrossSvrWarShortSilence : public CrossSvrWar {
+protected:
+    SCrossSvrSettings Settings(uint16_t port) const override {
+        SCrossSvrSettings s = WarSettings(port);
+        s.silenceMs = 2000;
+        return s;
+    }
+};
+
+TEST_F(CrossSvrWarShortSilence, ASilentConnectionAndASilentChildGoOnceTheLimitHasPassed) {
+    int silent = ConnectFrom("127.0.0.1", port_);
+    ASSERT_GE(silent, 0);
+    ASSERT_TRUE(Pump("Ready connect!"));
+    clock_.now += 1000;
+    war_->link.Breathe(clock_.now);
+    EXPECT_EQ(war_->link.GetPendingCnt(), 1u) << "within the limit";
+    EXPECT_TRUE(clock_.PumpUntil(
+        {&war_->link}, [&] { return Logged(" Duplicate connect: bTimeout 1"); }, 1001, 2));
+    EXPECT_TRUE(SeesClose(silent));
+    close(silent);
+
+    int child = ConnectFrom("127.0.0.1", port_);
+    ASSERT_TRUE(SendFrame(child, Reg(kChildA)));
+    ASSERT_TRUE(Pump("Idx:0 Connected"));
+    clock_.now += 2000;
+    war_->link.Breathe(clock_.now);
+    EXPECT_TRUE(war_->link.IsChildConnected(0)) << "silent for the limit, not longer";
+    clock_.now += 1;
+    war_->link.Breathe(clock_.now);
+    EXPECT_FALSE(war_->link.IsChildConnected(0));
+    EXPECT_EQ(war_->loger.Find("Child Idx:0 Disconnected loose connection"), "0/1/1");
+    close(child);
 }
 
 TEST_F(CrossSvrWar, SecondConnectionOfARegisteredChildIsADuplicate) {
@@ -335,6 +371,25 @@ TEST(CrossSvrInit, SettingsFromTheStartupConfiguration) {
     EXPECT_EQ(s.nodes[1].svrId, 102);
     EXPECT_EQ(s.nodes[1].svrIp, "127.0.0.2");
     EXPECT_EQ(s.nodes[1].clientPort, 7102);
+    EXPECT_EQ(s.silenceMs, 30000u) << "no SilenceLimit";
+}
+
+TEST(CrossSvrInit, TheSilenceLimitIsSecondsAndThirtyWhenNotPositive) {
+    const struct Case {
+        const char* line;
+        uint32_t ms;
+    } cases[] = {{"SilenceLimit=12", 12000},
+                 {"SilenceLimit=0", 30000},
+                 {"SilenceLimit=-4", 30000},
+                 {"SilenceLimit=", 30000}};
+    for (const Case& c : cases) {
+        const std::string text = std::string("[Cross]\r\nWarSvrId=900\r\n") + c.line + "\r\n";
+        ILogicCfg* raw = g_SvrStartupCfgCreator.Create();
+        auto* cfg = static_cast<SSvrStartupCfg*>(raw);
+        ASSERT_TRUE(cfg->ReloadMem(text.c_str(), nullptr)) << c.line;
+        EXPECT_EQ(SReadCrossSvrSettings(*cfg).silenceMs, c.ms) << c.line;
+        raw->Release();
+    }
 }
 
 TEST(CrossSvrInit, StartFailuresAndAGameServerWithoutWarServer) {

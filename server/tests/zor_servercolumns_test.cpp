@@ -37,7 +37,10 @@ TEST(ServerColumnsTest, Startup) {
                          {kNetSendBuff, "SendBuff"},
                          {kNetRecvBuff, "RecvBuff"},
                          {kNetMaxQueue, "MaxQueue"},
-                         {kNetBindIp, "BindIp"}});
+                         {kNetBindIp, "BindIp"},
+                         {kNetIdleOnline, "IdleOnline"},
+                         {kNetIdleSilent, "IdleSilent"},
+                         {kNetCloseDelay, "CloseDelay"}});
     cfgtest::ExpectKeys(creator, kSecDb, -1,
                         {{kDbHostName, "HostName"},
                          {kDbUser, "User"},
@@ -63,7 +66,8 @@ TEST(ServerColumnsTest, Startup) {
                          {kCrossWarSvrIp, "WarSvrIp"},
                          {kCrossWarGatePort, "WarGatePort"},
                          {kCrossWarClientPort, "WarClientPort"},
-                         {kCrossWarHostGameSvrCnt, "WarHostGameSvrCnt"}});
+                         {kCrossWarHostGameSvrCnt, "WarHostGameSvrCnt"},
+                         {kCrossSilenceLimit, "SilenceLimit"}});
     cfgtest::ExpectKeys(creator, kSecGNode0, -1,
                         {{kNodeSvrId, "SvrId"},
                          {kNodeSvrIp, "SvrIp"},

@@ -160,20 +160,19 @@ protected:
         const size_t opened = CallsOf(b, "OpenAuction").size();
         return players.Run(b, "wait 300;call E2EAucKit " + std::to_string(money) + (sword ? " 1" : " 0")) &&
                players.Until(
-                   [&] { return CallsOf(b, "OpenAuction").size() > opened && (!sword || Sword(b) != 0); },
-                   5000);
+                   [&] { return CallsOf(b, "OpenAuction").size() > opened && (!sword || Sword(b) != 0); });
     }
     // Runs a step a little after the one before and waits for the next answer 130/sub.
     static bool MailStep(e2e::SPlayers& players, bot::SBot& b, const std::string& step, uint8_t sub) {
         const size_t before = Count(b, kMail, sub);
         return players.Run(b, "wait 300;" + step) &&
-               players.Until([&] { return Count(b, kMail, sub) > before; }, 10000);
+               players.Until([&] { return Count(b, kMail, sub) > before; });
     }
     // Opens b's mail window, lists the first page and reads the mail of that id.
     static bool ReadMail(e2e::SPlayers& players, bot::SBot& b, const std::string& id) {
         const size_t opened = CallsOf(b, "OpenMail").size();
         return players.Run(b, "mail open") &&
-               players.Until([&] { return CallsOf(b, "OpenMail").size() > opened; }, 5000) &&
+               players.Until([&] { return CallsOf(b, "OpenMail").size() > opened; }) &&
                MailStep(players, b, "mail list 0", mailproto::kMsgList) &&
                MailStep(players, b, "mail read " + id, mailproto::kMsgMail);
     }
@@ -183,7 +182,7 @@ protected:
         return sword != 0 &&
                players.Run(b, "wait 300;auc sell " + std::to_string(sword) + " 100 " +
                                   std::to_string(buyout) + " 12") &&
-               players.Until([&] { return done() && Sword(b) == 0; }, 10000);
+               players.Until([&] { return done() && Sword(b) == 0; });
     }
     // The id of b's listing of a sword at that buyout, once the center stored it.
     static std::string Listed(e2e::SPlayers& players, bot::SBot& b, const std::string& seller, int buyout) {
@@ -208,7 +207,7 @@ TEST_F(AuctionE2E, ABuyoutMailsTheSwordAndThePriceAndAShortPurseUnlocks) {
     const std::string accS = e2e::Unique("as"), roleS = e2e::Unique("aus"), roleD = e2e::Unique("aud"),
                       roleB = e2e::Unique("aub");
     {
-        e2e::SPlayers players(run.Port(), 8);
+        e2e::SPlayers players(run, 8);
         bot::SBot* s = players.Enter(accS, roleS);
         ASSERT_NE(s, nullptr);
         bot::SBot* d = players.Enter(e2e::Unique("ad"), roleD);
@@ -227,7 +226,7 @@ TEST_F(AuctionE2E, ABuyoutMailsTheSwordAndThePriceAndAShortPurseUnlocks) {
         ASSERT_TRUE(Kit(players, *d, 1000, false)) << d->Error();
         const int64_t moneyD = Money(players, *d);
         ASSERT_TRUE(players.Run(*d, "wait 300;auc bid " + sale + " 150")) << d->Error();
-        ASSERT_TRUE(players.Until([&] { return Notices(*d, kDone) > 0; }, 10000));
+        ASSERT_TRUE(players.Until([&] { return Notices(*d, kDone) > 0; }));
         EXPECT_EQ(Cell("SELECT bid_price FROM auction_sale WHERE id = " + sale), "150");
         EXPECT_EQ(Money(players, *d), moneyD - 150);
 
@@ -239,18 +238,16 @@ TEST_F(AuctionE2E, ABuyoutMailsTheSwordAndThePriceAndAShortPurseUnlocks) {
         ASSERT_TRUE(hold.Held());
         ASSERT_TRUE(players.Run(*b, "wait 300;auc buy " + sale + " 500;wait 400;auc buy " + sale + " 500"))
             << b->Error();
-        EXPECT_TRUE(players.Until([&] { return Notices(*b, kBusy) > 0; }, 10000));
+        EXPECT_TRUE(players.Until([&] { return Notices(*b, kBusy) > 0; }));
         EXPECT_EQ(Notices(*b, kDone), 0u);
         hold.Release();
 
         // The buyout goes through: the money is taken, the listing ends, the buyer and the seller
         // are told of the deal and the bidder that he was outbid.
-        ASSERT_TRUE(players.Until([&] { return Notices(*b, kDone) > 0; }, 10000));
-        EXPECT_TRUE(players.Until(
-            [&] {
-                return HasTitle(*b, kDealTitle) && HasTitle(*s, kDealTitle) && HasTitle(*d, kOutbidTitle);
-            },
-            10000));
+        ASSERT_TRUE(players.Until([&] { return Notices(*b, kDone) > 0; }));
+        EXPECT_TRUE(players.Until([&] {
+            return HasTitle(*b, kDealTitle) && HasTitle(*s, kDealTitle) && HasTitle(*d, kOutbidTitle);
+        }));
         EXPECT_EQ(Money(players, *b), moneyB - 500);
         EXPECT_EQ(Cell("SELECT COUNT(*) FROM auction_sale WHERE id = " + sale), "0");
         EXPECT_EQ(Cell("SELECT SUM(money) FROM mail WHERE receiver = '" + roleD + "' AND sender = 'Auction'"),
@@ -262,7 +259,7 @@ TEST_F(AuctionE2E, ABuyoutMailsTheSwordAndThePriceAndAShortPurseUnlocks) {
         ASSERT_FALSE(bought.empty());
         ASSERT_TRUE(ReadMail(players, *b, bought));
         ASSERT_TRUE(MailStep(players, *b, "mail take 0", mailproto::kMsgPlus));
-        EXPECT_TRUE(players.Until([&] { return Sword(*b) != 0; }, 5000));
+        EXPECT_TRUE(players.Until([&] { return Sword(*b) != 0; }));
 
         // A second sword; the buyer spends his money right after asking for the buyout, so the
         // debit fails: the listing is unlocked and stays, the buyer is told and keeps what is left.
@@ -272,22 +269,21 @@ TEST_F(AuctionE2E, ABuyoutMailsTheSwordAndThePriceAndAShortPurseUnlocks) {
         ASSERT_TRUE(Kit(players, *b, 0, false)) << b->Error();
         ASSERT_GE(Money(players, *b), 300);
         ASSERT_TRUE(players.Run(*b, "wait 300;auc buy " + second + " 300;call E2ESpend 10")) << b->Error();
-        EXPECT_TRUE(players.Until([&] { return Notices(*b, kPoor) > 0; }, 10000));
+        EXPECT_TRUE(players.Until([&] { return Notices(*b, kPoor) > 0; }));
         EXPECT_EQ(Money(players, *b), 10);
-        EXPECT_TRUE(players.Until(
-            [&] {
+        EXPECT_TRUE(
+            players.Until([&] {
                 return Query("SELECT lock_uuid, lock_until FROM auction_sale WHERE id = " + second) ==
                        std::vector<std::vector<std::string>>{{"", "0"}};
-            },
-            5000));
+            }));
     }
 
     // The seller's payment is stored: after a stop in order and a new start he takes it.
     ASSERT_TRUE(Restart());
-    e2e::SPlayers players(run.Port(), 4);
+    e2e::SPlayers players(run, 4);
     bot::SBot* s = players.Reenter(accS, roleS);
     ASSERT_NE(s, nullptr);
-    ASSERT_TRUE(players.Until([&] { return s->SelfId() != 0; }, 10000));
+    ASSERT_TRUE(players.Until([&] { return s->SelfId() != 0; }));
     const std::string paid =
         Cell("SELECT id FROM mail WHERE receiver = '" + roleS + "' AND sender = 'Auction' AND money = 500");
     ASSERT_FALSE(paid.empty());
@@ -304,7 +300,7 @@ TEST_F(AuctionE2E, AListingTheDatabaseFailsGivesTheSwordAndFeeBackOnce) {
     if (!zortest::NeedDb()) GTEST_SKIP();
     ASSERT_TRUE(Start());
     const std::string roleS = e2e::Unique("auf");
-    e2e::SPlayers players(run.Port(), 4);
+    e2e::SPlayers players(run, 4);
     bot::SBot* s = players.Enter(e2e::Unique("af"), roleS);
     ASSERT_NE(s, nullptr);
 
@@ -321,7 +317,7 @@ TEST_F(AuctionE2E, AListingTheDatabaseFailsGivesTheSwordAndFeeBackOnce) {
     const int64_t fee = before - Money(players, *s);
     EXPECT_GT(fee, 0);
     EXPECT_EQ(Cell("SELECT COUNT(*) FROM auction_sale WHERE seller_name = '" + roleS + "'"), "1");
-    ASSERT_TRUE(players.Until([&] { return !AuctionMails(roleS).empty(); }, 5000));
+    ASSERT_TRUE(players.Until([&] { return !AuctionMails(roleS).empty(); }));
     ASSERT_EQ(AuctionMails(roleS), std::vector<std::string>{std::to_string(fee) + ":481"});
     EXPECT_EQ(Notices(*s, kDone), 1u) << "only the stored listing is reported done";
 
@@ -330,7 +326,7 @@ TEST_F(AuctionE2E, AListingTheDatabaseFailsGivesTheSwordAndFeeBackOnce) {
         Cell("SELECT id FROM mail WHERE receiver = '" + roleS + "' AND sender = 'Auction'");
     ASSERT_TRUE(ReadMail(players, *s, back));
     ASSERT_TRUE(MailStep(players, *s, "mail take 0", mailproto::kMsgPlus));
-    EXPECT_TRUE(players.Until([&] { return Sword(*s) != 0; }, 5000));
+    EXPECT_TRUE(players.Until([&] { return Sword(*s) != 0; }));
     ASSERT_TRUE(MailStep(players, *s, "mail money", mailproto::kMsgMoney));
     EXPECT_EQ(Money(players, *s), before);
     EXPECT_EQ(AuctionMails(roleS).size(), 1u) << "given back once";
@@ -342,7 +338,7 @@ TEST_F(AuctionE2E, ARequireTheDatabaseFailsGivesItsMoneyBackOnce) {
     if (!zortest::NeedDb()) GTEST_SKIP();
     ASSERT_TRUE(Start());
     const std::string roleB = e2e::Unique("aur");
-    e2e::SPlayers players(run.Port(), 4);
+    e2e::SPlayers players(run, 4);
     bot::SBot* b = players.Enter(e2e::Unique("ar"), roleB);
     ASSERT_NE(b, nullptr);
     ASSERT_TRUE(Kit(players, *b, 1000, false)) << b->Error();
@@ -350,7 +346,7 @@ TEST_F(AuctionE2E, ARequireTheDatabaseFailsGivesItsMoneyBackOnce) {
 
     const int64_t start = Money(players, *b);
     ASSERT_TRUE(players.Run(*b, require)) << b->Error();
-    ASSERT_TRUE(players.Until([&] { return Notices(*b, kDone) > 0; }, 10000));
+    ASSERT_TRUE(players.Until([&] { return Notices(*b, kDone) > 0; }));
     EXPECT_EQ(Cell("SELECT COUNT(*) FROM auction_require WHERE buyer_name = '" + roleB + "'"), "1");
     const int64_t before = Money(players, *b);
     const int64_t total = start - before;
@@ -360,7 +356,7 @@ TEST_F(AuctionE2E, ARequireTheDatabaseFailsGivesItsMoneyBackOnce) {
     {
         SFailingInserts failing("auction_require", "buyer_name", roleB);
         ASSERT_TRUE(players.Run(*b, require)) << b->Error();
-        ASSERT_TRUE(players.Until([&] { return HasTitle(*b, kFailedTitle); }, 10000));
+        ASSERT_TRUE(players.Until([&] { return HasTitle(*b, kFailedTitle); }));
     }
     EXPECT_EQ(Notices(*b, kFailed), 1u);
     EXPECT_EQ(Money(players, *b), before - total);

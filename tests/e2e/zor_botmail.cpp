@@ -34,8 +34,7 @@ bool MailAnswered(SPlayers& players, bot::SBot& b, const std::string& step, uint
         const size_t before = answers();
         const size_t quick = CountSysId(b, kStrMailTooFast);
         if (!players.Run(b, step) ||
-            !players.Until([&] { return answers() > before || CountSysId(b, kStrMailTooFast) > quick; },
-                           10000))
+            !players.Until([&] { return answers() > before || CountSysId(b, kStrMailTooFast) > quick; }))
             return false;
         if (answers() > before) return true;
     }
@@ -47,7 +46,7 @@ mailproto::SMailBasicDesc FindMail(SPlayers& players, bot::SBot& b, const std::s
     const size_t opened = CallsOf(b, "OpenMail").size();
     mailproto::SMailBasicDesc none;
     if (!players.Run(b, "mail open") ||
-        !players.Until([&] { return CallsOf(b, "OpenMail").size() > opened; }, 5000) ||
+        !players.Until([&] { return CallsOf(b, "OpenMail").size() > opened; }) ||
         !MailAnswered(players, b, "mail list 0", mailproto::kMsgList))
         return none;
     for (const mailproto::SMailBasicDesc& d : ListedMails(b))
@@ -57,7 +56,7 @@ mailproto::SMailBasicDesc FindMail(SPlayers& players, bot::SBot& b, const std::s
 
 bool MailSent(SPlayers& players, bot::SBot& b, const std::string& send) {
     const size_t before = CountSysId(b, kStrMailSent);
-    return players.Run(b, send) && players.Until([&] { return CountSysId(b, kStrMailSent) > before; }, 10000);
+    return players.Run(b, send) && players.Until([&] { return CountSysId(b, kStrMailSent) > before; });
 }
 
 }  // namespace e2e

@@ -5,9 +5,11 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <utility>
 
 #include "runtime/zor_compressor.h"
 #include "runtime/zor_tcpclient.h"
@@ -40,14 +42,20 @@ end
 
 namespace {
 
-constexpr uint32_t kStartMs = 60000;
-constexpr uint32_t kStopMs = 60000;
 constexpr const char* kReady = "Server Start ready ...";
+constexpr const char* kRunLog = "svrrunnig.log";
+// Logins of a relog whose account may still be closing its last session.
+constexpr int kReenterTries = 4;
 
 }  // namespace
 
 std::string Unique(const std::string& base) {
-    static const std::string tag = std::to_string(getpid() % 100000) + std::to_string(time(nullptr) % 1000);
+    // Fixed widths, so that the tags of two processes never run together into one.
+    static const std::string tag = [] {
+        char text[16];
+        std::snprintf(text, sizeof text, "%05d%03d", int(getpid() % 100000), int(time(nullptr) % 1000));
+        return std::string(text);
+    }();
     return base + tag;
 }
 
@@ -135,6 +143,14 @@ std::vector<const bot::SServerMsg*> LeagueMsgs(const bot::SBot& b, uint8_t sub) 
     return out;
 }
 
+SPlayers::SPlayers(const SServerRun& run, uint32_t count)
+    : SPlayers(
+          run.Port(), [&run](const std::string& text) { return run.CountText(kRunLog, text); }, count) {}
+
+SPlayers::SPlayers(int port, Logged logged, uint32_t count) : SPlayers(port, count) {
+    m_Logged = std::move(logged);
+}
+
 SPlayers::SPlayers(int port, uint32_t count) : m_Port(port) {
     m_Pool = SCreateClient();
     m_Lzo = SCreateMiniLzoCompressor();
@@ -194,6 +210,27 @@ bool SPlayers::AskWhere(bot::SBot& b, const std::function<bool()>& there, uint32
     return false;
 }
 
+std::string SPlayers::ClosedLine(const std::string& account) {
+    return "Acc: " + account + " session closed";
+}
+
+size_t SPlayers::Closed(const std::string& account) const {
+    return m_Logged ? m_Logged(ClosedLine(account)) : 0;
+}
+
+bool SPlayers::WaitClosed(const std::string& account, size_t n) {
+    if (!m_Logged) {
+        ADD_FAILURE() << "bots of a bare port cannot see the server's log";
+        return false;
+    }
+    return Until([&] { return Closed(account) > n; });
+}
+
+bool SPlayers::Quit(bot::SBot& b) {
+    const size_t closed = Closed(b.Account());
+    return Run(b, "quit") && WaitClosed(b.Account(), closed);
+}
+
 bot::SBot* SPlayers::Enter(const std::string& account, const std::string& role, int sex, uint32_t ms) {
     bot::SBot& b = New(account);
     return Enter(b, role, sex, ms) ? &b : nullptr;
@@ -212,13 +249,21 @@ std::optional<std::vector<double>> SPlayers::Ask(bot::SBot& b, const std::string
     return CallsOf(b, name).back().values;
 }
 
+bool SPlayers::GoTo(bot::SBot& b, int32_t x, int32_t y, uint32_t ms) {
+    const std::string run = "run " + std::to_string(x) + " " + std::to_string(y);
+    const uint64_t end = bot::NowUs() + uint64_t(ms) * 1000;
+    while (bot::NowUs() < end) {
+        if (!Run(b, run + ";wait 400;where")) return false;
+        if (std::abs(b.PosX() - x) <= 1 && std::abs(b.PosY() - y) <= 1) return true;
+    }
+    return false;
+}
+
 bool SPlayers::PickUp(bot::SBot& b, uint32_t objectId) {
     const auto at = b.Objects().find(objectId);
     if (at == b.Objects().end()) return false;
     const bot::SGroundObj obj = at->second;
-    if (!Run(b, "run " + std::to_string(obj.pos[0]) + " " + std::to_string(obj.pos[1]))) return false;
-    AskWhere(b, [&] { return std::abs(b.PosX() - obj.pos[0]) <= 1 && std::abs(b.PosY() - obj.pos[1]) <= 1; });
-    return Run(b, "call Pickup " + std::to_string(objectId));
+    return GoTo(b, obj.pos[0], obj.pos[1]) && Run(b, "call Pickup " + std::to_string(objectId));
 }
 
 bool SPlayers::UseHeld(bot::SBot& b, const std::function<bool(const bot::SHeldItem&)>& is, uint32_t ms) {
@@ -243,14 +288,14 @@ void SBotTest::TwoPlayersAChannel(const char* gateLua) {
 bool SBotTest::Start() {
     // Another test's process may take a port of the server between its pick and the server's
     // listen; the server then ends at once and starts again on another port.
-    const bool ready = run.StartReady(kReady, kStartMs);
+    const bool ready = run.StartReady(kReady, kWaitMs);
     EXPECT_TRUE(ready) << run.StartReport() << zortest::ReadFile(run.Path("svrrunnig.log"));
     return ready;
 }
 
 bool SBotTest::Restart() {
     EXPECT_TRUE(run.SendLine("q"));
-    const int code = run.WaitExit(kStopMs);
+    const int code = run.WaitExit(kWaitMs);
     EXPECT_EQ(code, 0) << "a stop in order";
     return code == 0 && Start();
 }
@@ -258,12 +303,12 @@ bool SBotTest::Restart() {
 void SBotTest::RelogAndRestart(SPlayers& players, bot::SBot& b, const std::string& account,
                                const std::string& role,
                                const std::function<void(SPlayers&, bot::SBot&)>& back) {
-    ASSERT_TRUE(players.Run(b, "quit")) << b.Error();
+    ASSERT_TRUE(players.Quit(b)) << b.Error();
     bot::SBot* again = players.Reenter(account, role);
     ASSERT_NE(again, nullptr) << "the relog";
     back(players, *again);
     ASSERT_TRUE(Restart());
-    SPlayers after(run.Port());
+    SPlayers after(run);
     bot::SBot* restarted = after.Reenter(account, role);
     ASSERT_NE(restarted, nullptr) << "after the restart";
     back(after, *restarted);
@@ -277,12 +322,14 @@ int SPlayers::Refused(bot::SBot& b, const std::string& step) {
 }
 
 bot::SBot* SPlayers::Reenter(const std::string& account, const std::string& role) {
-    for (int attempt = 0; attempt < 12; ++attempt) {
+    for (int attempt = 0; attempt < kReenterTries; ++attempt) {
+        const size_t closed = Closed(account);
         bot::SBot& b = New(account);
-        if (Run(b, "login") && Run(b, "select " + role)) return &b;
+        if (Run(b, "login") && Run(b, "select " + role))
+            return Until([&] { return b.SelfId() != 0 && b.MapTemplate() != 0; }) ? &b : nullptr;
         b.DropSteps();
         b.Close();
-        Until([] { return false; }, 2000);
+        if (!WaitClosed(account, closed)) return nullptr;
     }
     return nullptr;
 }

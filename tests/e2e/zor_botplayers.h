@@ -1,6 +1,6 @@
 // Test clients of the end-to-end tests: bots of one test on one client pool, polled together
-// until a condition holds or a bounded time passes, and the names and checks every test that
-// logs in shares. Used on the test's thread only.
+// until a condition holds (within the shared bound kWaitMs unless a call says otherwise), and
+// the names and checks every test that logs in shares. Used on the test's thread only.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -36,46 +36,69 @@ std::vector<std::vector<std::string>> Query(const std::string& sql, const std::s
 
 class SPlayers {
 public:
+    // How often the server's log holds a text.
+    using Logged = std::function<size_t(const std::string& text)>;
+
     explicit SPlayers(int port, uint32_t count = 8);
+    // Bots that may also wait for what the server logs (Quit, Reenter): of the run's server,
+    // whose log is its file, or of one whose log lines another reader counts (its supervisor).
+    explicit SPlayers(const SServerRun& run, uint32_t count = 8);
+    SPlayers(int port, Logged logged, uint32_t count = 8);
     ~SPlayers();
     SPlayers(const SPlayers&) = delete;
     SPlayers& operator=(const SPlayers&) = delete;
 
     bot::SBot& New(const std::string& account, uint32_t minor = 0, const std::string& password = "pw");
     // Polls every bot until done() or ms pass.
-    bool Until(const std::function<bool()>& done, uint32_t ms);
+    bool Until(const std::function<bool()>& done, uint32_t ms = kWaitMs);
     // Runs the steps on b until they finish or fail.
-    bool Run(bot::SBot& b, const std::string& steps, uint32_t ms = 20000);
+    bool Run(bot::SBot& b, const std::string& steps, uint32_t ms = kWaitMs);
+    // b quits, and the server saves the role and closes the session: the role's records are
+    // written and the account may log in again. False when the server does not log the close.
+    bool Quit(bot::SBot& b);
     // Runs b's body from (x, y) to (toX, toY) in steps of 200 units, as a client does, keeping
     // (x, y) at the last step sent; false when a step fails.
     bool RunTo(bot::SBot& b, int32_t& x, int32_t& y, int32_t toX, int32_t toY);
     // Asks where b's body stands until there() holds, no more often than the server answers
     // (one position request in 300 ms; a quicker one is dropped); false when it does not hold
     // within ms.
-    bool AskWhere(bot::SBot& b, const std::function<bool()>& there, uint32_t ms = 10000);
+    bool AskWhere(bot::SBot& b, const std::function<bool()>& there, uint32_t ms = kWaitMs);
+    // Runs b's body to (x, y) until it stands there, sending the run again with each answer
+    // that finds it elsewhere (a run in the half second after an entry is refused); false when
+    // it does not get there within ms.
+    bool GoTo(bot::SBot& b, int32_t x, int32_t y, uint32_t ms = kWaitMs);
     // Runs b to the ground object in his view and, once he stands on it, picks it up ("call
     // Pickup"); false when a step fails.
     bool PickUp(bot::SBot& b, uint32_t objectId);
     // Waits for an item in b's bag that is(item) and uses it from its cell ("use 1 cell"); false
     // when none comes within ms or the use fails.
-    bool UseHeld(bot::SBot& b, const std::function<bool(const bot::SHeldItem&)>& is, uint32_t ms = 5000);
+    bool UseHeld(bot::SBot& b, const std::function<bool(const bot::SHeldItem&)>& is, uint32_t ms = kWaitMs);
     // Runs one step that the server refuses with a result code; that code, 0 when not refused.
     int Refused(bot::SBot& b, const std::string& step);
     // A new role of a new account in the world (login, create, enter) with its body known and
     // placed on its map (the map's player count then holds it); null when it is not there
     // within ms.
-    bot::SBot* Enter(const std::string& account, const std::string& role, int sex = 1, uint32_t ms = 10000);
+    bot::SBot* Enter(const std::string& account, const std::string& role, int sex = 1, uint32_t ms = kWaitMs);
     // The same with a bot of its own, connected and not logged in.
-    bool Enter(bot::SBot& b, const std::string& role, int sex = 1, uint32_t ms = 10000);
+    bool Enter(bot::SBot& b, const std::string& role, int sex = 1, uint32_t ms = kWaitMs);
     // Runs the gate call (its name and arguments, "E2EWho" or "E2EState 7") and waits for the
     // answer the gate sends back under the call's name: its values; none when the call fails
     // or no answer comes within ms.
-    std::optional<std::vector<double>> Ask(bot::SBot& b, const std::string& call, uint32_t ms = 5000);
-    // A new session of the role: the account is free again some seconds after the last
-    // session ended, and until then a login gets code 5 or is closed. Null after 12 tries.
+    std::optional<std::vector<double>> Ask(bot::SBot& b, const std::string& call, uint32_t ms = kWaitMs);
+    // A new session of the role with its body placed on its map, as Enter. The account is free
+    // once the server has closed its last session (Quit waits for that); a login before then
+    // gets code 5 or is closed, and is tried again when the server logs the next close of the
+    // account's sessions. Null when the role does not come back.
     bot::SBot* Reenter(const std::string& account, const std::string& role);
 
 private:
+    // The server's line that a session of the account has closed, and how often it is logged.
+    static std::string ClosedLine(const std::string& account);
+    size_t Closed(const std::string& account) const;
+    // Waits until the server's log holds more than n closes of the account's sessions.
+    bool WaitClosed(const std::string& account, size_t n);
+
+    Logged m_Logged;  // empty for bots of a bare port: no Quit, and Reenter only at once
     int m_Port;
     IClient* m_Pool = nullptr;
     ICompressor* m_Lzo = nullptr;

@@ -19,7 +19,7 @@
 
 namespace {
 
-constexpr uint32_t kStartMs = 60000, kStopMs = 60000, kStepMs = 20000;
+constexpr uint32_t kStartMs = e2e::kWaitMs, kStopMs = e2e::kWaitMs, kStepMs = e2e::kWaitMs;
 // A role that has never played: its game-master command answers at once that it is offline.
 constexpr const char* kGmCommand = "run GM:AddMoneyToPlayer('nobody_here', 50)";
 constexpr const char* kGmAnswer = "Call AddMoneyToPlayer func failed, because player is offline!";

@@ -67,12 +67,12 @@ protected:
 TEST_F(CastE2E, ASlashKnocksTheWolfAwayAndKillsIt) {
     if (!zortest::NeedDb()) GTEST_SKIP();
     ASSERT_TRUE(Start());
-    e2e::SPlayers players(run.Port());
+    e2e::SPlayers players(run);
     bot::SBot& a = players.New(e2e::Unique("ca"));
     bot::SBot& b = players.New(e2e::Unique("cb"));
     ASSERT_TRUE(players.Enter(a, e2e::Unique("cr"))) << a.Error();
     ASSERT_TRUE(players.Enter(b, e2e::Unique("cs"))) << b.Error();
-    ASSERT_TRUE(players.Until([&] { return a.SelfId() != 0 && a.Sees(b.SelfId()); }, 10000));
+    ASSERT_TRUE(players.Until([&] { return a.SelfId() != 0 && a.Sees(b.SelfId()); }));
 
     const std::set<uint32_t> before = a.Seen();
     ASSERT_TRUE(players.Run(a, "call E2EWolf 150")) << a.Error();
@@ -82,7 +82,7 @@ TEST_F(CastE2E, ASlashKnocksTheWolfAwayAndKillsIt) {
             if (before.count(id) == 0) wolf = id;
         return wolf != 0 && b.Sees(wolf);
     };
-    ASSERT_TRUE(players.Until(appeared, 5000));
+    ASSERT_TRUE(players.Until(appeared));
 
     // Slash again and again (refused while it cools down or while the wolf is in the air out of
     // reach), until the wolf is dead.
@@ -108,11 +108,11 @@ TEST_F(CastE2E, ASlashKnocksTheWolfAwayAndKillsIt) {
 TEST_F(CastE2E, EverySampleSkillABotCastsTakesEffect) {
     if (!zortest::NeedDb()) GTEST_SKIP();
     ASSERT_TRUE(Start());
-    e2e::SPlayers players(run.Port());
+    e2e::SPlayers players(run);
     bot::SBot& a = players.New(e2e::Unique("ka"));
     ASSERT_TRUE(players.Enter(a, e2e::Unique("kr"))) << a.Error();
     // The new role's body is on its map.
-    ASSERT_TRUE(players.Until([&] { return a.SelfId() != 0 && a.MapsEntered() >= 1; }, 10000));
+    ASSERT_TRUE(players.Until([&] { return a.SelfId() != 0 && a.MapsEntered() >= 1; }));
     ASSERT_TRUE(players.Run(a, "call E2ESkills")) << a.Error();
     const auto wolfAt = [&](int dist, bot::SClientCall& wolf) {
         const size_t from = a.Received().size();
@@ -126,8 +126,7 @@ TEST_F(CastE2E, EverySampleSkillABotCastsTakesEffect) {
                                                       wolf = c;
                                                       return true;
                                                   });
-            },
-            5000);
+            });
     };
     // The body's harm to an actor ('H' 0, the summary its player gets) and the status it took on
     // (101 with the template), since a message index.

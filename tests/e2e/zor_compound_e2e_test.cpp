@@ -49,7 +49,7 @@ protected:
     void SetUp() override { ASSERT_TRUE(run.AddGate(kTestGate)); }
     // Money and fatigue as the player reports them; -1 without an answer.
     static std::pair<int32_t, int32_t> Purse(e2e::SPlayers& players, bot::SBot& b) {
-        const auto v = players.Ask(b, "E2EPurse", 2000);
+        const auto v = players.Ask(b, "E2EPurse");
         if (!v || v->size() < 2) return {-1, -1};
         return {int32_t((*v)[0]), int32_t((*v)[1])};
     }
@@ -82,11 +82,11 @@ protected:
 TEST_F(CompoundE2E, TwoMaterialsBecomeTheRulesResult) {
     if (!zortest::NeedDb()) GTEST_SKIP();
     ASSERT_TRUE(Start());
-    e2e::SPlayers players(run.Port(), 4);
+    e2e::SPlayers players(run, 4);
     bot::SBot& b = players.New(e2e::Unique("ca"));
     ASSERT_TRUE(players.Enter(b, e2e::Unique("cpa"))) << b.Error();
     ASSERT_TRUE(players.Run(b, "call E2EGiveMats")) << b.Error();
-    ASSERT_TRUE(players.Until([&] { return Held(b, 1, 1) != 0 && Held(b, 1, 2) != 0; }, 5000));
+    ASSERT_TRUE(players.Until([&] { return Held(b, 1, 1) != 0 && Held(b, 1, 2) != 0; }));
     const uint32_t red = Held(b, 1, 1), blue = Held(b, 1, 2);
     const auto [money, fatigue] = Purse(players, b);
     ASSERT_GE(money, 1000);
@@ -95,12 +95,12 @@ TEST_F(CompoundE2E, TwoMaterialsBecomeTheRulesResult) {
     ASSERT_TRUE(players.Run(
         b, "compound open 1;compound rule 0 0 " + std::to_string(red) + " " + std::to_string(blue)))
         << b.Error();
-    ASSERT_TRUE(players.Until([&] { return !CallsOf(b, "CompoundResult").empty(); }, 5000));
+    ASSERT_TRUE(players.Until([&] { return !CallsOf(b, "CompoundResult").empty(); }));
     const auto result = CallsOf(b, "CompoundResult");
     ASSERT_EQ(result.size(), 1u);
     ASSERT_FALSE(result[0].values.empty());
     EXPECT_EQ(result[0].values[0], 0);
-    EXPECT_TRUE(players.Until([&] { return Held(b, 2, 1) != 0; }, 5000));
+    EXPECT_TRUE(players.Until([&] { return Held(b, 2, 1) != 0; }));
     EXPECT_EQ(Held(b, 1, 1), 0u);
     EXPECT_EQ(Held(b, 1, 2), 0u);
     EXPECT_EQ(Purse(players, b), std::make_pair(money - 100, fatigue - 5));
@@ -109,12 +109,12 @@ TEST_F(CompoundE2E, TwoMaterialsBecomeTheRulesResult) {
 TEST_F(CompoundE2E, TheInlayRulesScriptInlaysTheStoneWhichStaysOverARelog) {
     if (!zortest::NeedDb()) GTEST_SKIP();
     ASSERT_TRUE(Start());
-    e2e::SPlayers players(run.Port(), 16);
+    e2e::SPlayers players(run, 16);
     const std::string account = e2e::Unique("ci"), role = e2e::Unique("cpi");
     bot::SBot& b = players.New(account);
     ASSERT_TRUE(players.Enter(b, role)) << b.Error();
     ASSERT_TRUE(players.Run(b, "call E2EGiveInlay")) << b.Error();
-    ASSERT_TRUE(players.Until([&] { return Held(b, 0, 16) != 0 && Held(b, 2, 1) != 0; }, 5000));
+    ASSERT_TRUE(players.Until([&] { return Held(b, 0, 16) != 0 && Held(b, 2, 1) != 0; }));
     const uint32_t charm = Held(b, 0, 16), ruby = Held(b, 2, 1);
     ASSERT_TRUE(players.Run(b, "call E2ESlot " + std::to_string(charm) + ";ping")) << b.Error();
 
@@ -123,7 +123,7 @@ TEST_F(CompoundE2E, TheInlayRulesScriptInlaysTheStoneWhichStaysOverARelog) {
     ASSERT_TRUE(players.Run(
         b, "compound open 1;compound rule 2 " + std::to_string(charm) + " " + std::to_string(ruby)))
         << b.Error();
-    ASSERT_TRUE(players.Until([&] { return !CallsOf(b, "CompoundResult").empty(); }, 5000));
+    ASSERT_TRUE(players.Until([&] { return !CallsOf(b, "CompoundResult").empty(); }));
     const auto result = CallsOf(b, "CompoundResult");
     ASSERT_FALSE(result.empty());
     ASSERT_FALSE(result[0].values.empty());
@@ -131,14 +131,14 @@ TEST_F(CompoundE2E, TheInlayRulesScriptInlaysTheStoneWhichStaysOverARelog) {
     constexpr int kRuby[4] = {2, 1, 1, 1};
     const int slot = StoneSlot(b, seen, charm, kRuby);
     ASSERT_GE(slot, 0) << "message 116 shows the ruby in a slot";
-    EXPECT_TRUE(players.Until([&] { return Held(b, 2, 1) == 0; }, 5000)) << "the one ruby left the bag";
+    EXPECT_TRUE(players.Until([&] { return Held(b, 2, 1) == 0; })) << "the one ruby left the bag";
 
-    ASSERT_TRUE(players.Run(b, "quit;wait 3000")) << b.Error();
+    ASSERT_TRUE(players.Quit(b)) << b.Error();
     bot::SBot* again = players.Reenter(account, role);
     ASSERT_NE(again, nullptr);
-    ASSERT_TRUE(players.Until([&] { return Held(*again, 0, 16) != 0; }, 10000));
+    ASSERT_TRUE(players.Until([&] { return Held(*again, 0, 16) != 0; }));
     const uint32_t loaded = Held(*again, 0, 16);
-    EXPECT_TRUE(players.Until([&] { return StoneSlot(*again, 0, loaded, kRuby) == slot; }, 5000));
+    EXPECT_TRUE(players.Until([&] { return StoneSlot(*again, 0, loaded, kRuby) == slot; }));
     EXPECT_EQ(Held(*again, 2, 1), 0u);
 }
 

@@ -18,7 +18,6 @@ namespace {
 
 using e2e::CallsOf;
 
-constexpr uint32_t kStartMs = 60000, kStopMs = 60000;
 constexpr const char* kReady = "Server Start ready ...";
 
 TEST(CrossSignupE2E, ACrossSignupJoinsAndQuits) {
@@ -30,10 +29,10 @@ TEST(CrossSignupE2E, ACrossSignupJoinsAndQuits) {
     // Slot 1: the link test counts the log lines of slot 0.
     e2e::SetCrossPair(war, game, 1);
     ASSERT_TRUE(war.Start());
-    ASSERT_TRUE(war.WaitForText("stdout.txt", kReady, kStartMs)) << war.StartReport();
+    ASSERT_TRUE(war.WaitForText("stdout.txt", kReady)) << war.StartReport();
     ASSERT_TRUE(game.Start());
-    ASSERT_TRUE(game.WaitForText("stdout.txt", kReady, kStartMs)) << game.StartReport();
-    ASSERT_TRUE(e2e::WaitForRows(parentUp, parents + 1, 20000));
+    ASSERT_TRUE(game.WaitForText("stdout.txt", kReady)) << game.StartReport();
+    ASSERT_TRUE(e2e::WaitForRows(parentUp, parents + 1, e2e::kWaitMs));
     {
         e2e::SPlayers players(game.Port());
         bot::SBot& b = players.New(e2e::Unique("xs"));
@@ -41,14 +40,12 @@ TEST(CrossSignupE2E, ACrossSignupJoinsAndQuits) {
         ASSERT_TRUE(players.Enter(b, e2e::Unique("xsr"))) << b.Error();
         const auto sigups = [&] { return CallsOf(b, "Sigup"); };
 
-        ASSERT_TRUE(players.Run(b, "signup remote 9") &&
-                    players.Until([&] { return sigups().size() >= 2; }, 10000))
+        ASSERT_TRUE(players.Run(b, "signup remote 9") && players.Until([&] { return sigups().size() >= 2; }))
             << b.Error();
         EXPECT_EQ(sigups()[0].values, (std::vector<double>{9, 0}));
         EXPECT_EQ(sigups()[1].values, (std::vector<double>{0, 0})) << "no queue 9 on the war server";
 
-        ASSERT_TRUE(players.Run(b, "signup remote 2") &&
-                    players.Until([&] { return sigups().size() >= 3; }, 10000))
+        ASSERT_TRUE(players.Run(b, "signup remote 2") && players.Until([&] { return sigups().size() >= 3; }))
             << b.Error();
         EXPECT_EQ(sigups()[2].values, (std::vector<double>{2, 0}));
         // The war server's positive answer changes nothing the client sees; a quit sent before
@@ -61,9 +58,9 @@ TEST(CrossSignupE2E, ACrossSignupJoinsAndQuits) {
         EXPECT_EQ(sigups()[3].values, (std::vector<double>{0, 0}));
     }
     ASSERT_TRUE(game.SendLine("q"));
-    EXPECT_EQ(game.WaitExit(kStopMs), 0);
+    EXPECT_EQ(game.WaitExit(e2e::kWaitMs), 0);
     ASSERT_TRUE(war.SendLine("q"));
-    EXPECT_EQ(war.WaitExit(kStopMs), 0);
+    EXPECT_EQ(war.WaitExit(e2e::kWaitMs), 0);
 }
 
 }  // namespace

@@ -38,6 +38,9 @@ constexpr uint32_t kStrFriendTooQuick = 29;  // a friend request within a second
 constexpr uint8_t kChat = 126, kTeam = 128;
 constexpr int kTooQuick = 9;  // a team operation too soon after the last
 constexpr int kLeaderPos = 0, kMemberPos = 4;
+// The battle race's state and sub-state (center slots 6735 and 6736) while qualifying takes
+// signups.
+constexpr int kRaceQualify = 1, kRaceSignupHours = 1;
 constexpr int32_t kEggGenre = 1, kEggDetail = 6, kWhistleGenre = 1, kWhistleDetail = 7;
 
 // Test-only additions to the server's copy of the sample: what the scene checks of a player in
@@ -67,6 +70,10 @@ end
 
 function C2SGate.E2EOpenRace(player)
     SCallCenterCB("E2EOpenRace", "")
+end
+
+function C2SGate.E2ERaceState(player)
+    SCallClient(player, "E2ERaceState", SGetCenterComShrData(6735), SGetCenterComShrData(6736))
 end
 )";
 constexpr const char* kCenterScript = R"lua(
@@ -124,14 +131,13 @@ protected:
         const auto v = players.Ask(b, "E2EScene");
         return v && v->size() == kSceneValues ? *v : std::vector<double>{};
     }
-    // Asks E2EScene until want holds of it, at most ms.
+    // Asks E2EScene, each time its answer has come, until want holds of it.
     template <class Want>
-    static bool SceneUntil(e2e::SPlayers& players, bot::SBot& b, Want want, uint32_t ms = 10000) {
-        const uint64_t end = bot::NowUs() + uint64_t(ms) * 1000;
+    static bool SceneUntil(e2e::SPlayers& players, bot::SBot& b, Want want) {
+        const uint64_t end = bot::NowUs() + uint64_t(e2e::kWaitMs) * 1000;
         do {
             const std::vector<double> v = Scene(players, b);
             if (!v.empty() && want(v)) return true;
-            players.Until([] { return false; }, 200);
         } while (bot::NowUs() < end);
         return false;
     }
@@ -158,7 +164,7 @@ protected:
                         const std::function<bool()>& done, const std::function<size_t()>& too) {
         for (int tries = 0; tries < 20; ++tries) {
             const size_t refused = too();
-            if (!players.Run(b, step) || !players.Until([&] { return done() || too() > refused; }, 10000))
+            if (!players.Run(b, step) || !players.Until([&] { return done() || too() > refused; }))
                 return false;
             if (done()) return true;
             players.Until([] { return false; }, 300);
@@ -170,8 +176,8 @@ protected:
         const size_t windows = CallsOf(b, window).size();
         const uint32_t elder = Elder(b);
         return elder != 0 && players.Run(b, "talk " + std::to_string(elder)) &&
-               players.Until([&] { return !Task(b, 3).empty(); }, 5000) && players.Run(b, "answer 1") &&
-               players.Until([&] { return CallsOf(b, window).size() > windows; }, 5000);
+               players.Until([&] { return !Task(b, 3).empty(); }) && players.Run(b, "answer 1") &&
+               players.Until([&] { return CallsOf(b, window).size() > windows; });
     }
 
     std::string m_Db;
@@ -187,7 +193,7 @@ TEST_F(DaySceneE2E, TwoPlayersOnTwoWorldsFindTheirDayAfterAStopWithQAndANewStart
     const std::string letter = "SELECT COUNT(*) FROM mail WHERE receiver = '" + roleB + "' AND sender = '" +
                                roleA + "' AND LENGTH(attach) > 0";
     {
-        e2e::SPlayers players(run.Port(), 8);
+        e2e::SPlayers players(run, 8);
         bot::SBot* a = players.Enter(accA, roleA);
         ASSERT_NE(a, nullptr);
         ASSERT_NE(players.Enter(accF, roleF), nullptr) << "the second player of A's copy";
@@ -200,14 +206,14 @@ TEST_F(DaySceneE2E, TwoPlayersOnTwoWorldsFindTheirDayAfterAStopWithQAndANewStart
 
         // A global chat from world 1 reaches world 2.
         ASSERT_TRUE(players.Run(*a, "say 2 good morning")) << a->Error();
-        EXPECT_TRUE(players.Until([&] { return Holds(*b, kChat, 5, "good morning"); }, 5000));
+        EXPECT_TRUE(players.Until([&] { return Holds(*b, kChat, 5, "good morning"); }));
 
         // A mails the sword of the day's goods to B.
         ASSERT_TRUE(players.Run(*a, "call E2EKit")) << a->Error();
         ASSERT_TRUE(players.Run(*b, "call E2EKit")) << b->Error();
-        ASSERT_TRUE(players.Until([&] { return Held(*a, 0, 12) != 0 && Held(*b, 0, 12) != 0; }, 5000));
+        ASSERT_TRUE(players.Until([&] { return Held(*a, 0, 12) != 0 && Held(*b, 0, 12) != 0; }));
         ASSERT_TRUE(players.Run(*a, "mail open")) << a->Error();
-        ASSERT_TRUE(players.Until([&] { return !CallsOf(*a, "OpenMail").empty(); }, 5000));
+        ASSERT_TRUE(players.Until([&] { return !CallsOf(*a, "OpenMail").empty(); }));
         ASSERT_TRUE(e2e::MailSent(
             players, *a, "mail send " + roleB + " 0 0 " + std::to_string(Held(*a, 0, 12)) + " a sword"))
             << a->Error();
@@ -220,7 +226,7 @@ TEST_F(DaySceneE2E, TwoPlayersOnTwoWorldsFindTheirDayAfterAStopWithQAndANewStart
         ASSERT_TRUE(players.Run(*b, "friend accept " + roleA)) << b->Error();
         const std::string pair = "SELECT COUNT(*) FROM frd_intimity WHERE first_name IN ('" + roleA + "', '" +
                                  roleB + "') AND second_name IN ('" + roleA + "', '" + roleB + "')";
-        ASSERT_TRUE(players.Until([&] { return Query(pair) == Rows{{"1"}}; }, 10000));
+        ASSERT_TRUE(players.Until([&] { return Query(pair) == Rows{{"1"}}; }));
 
         // A invites B into a team across the worlds; B accepts.
         const auto teamCodes = [&] {
@@ -231,17 +237,16 @@ TEST_F(DaySceneE2E, TwoPlayersOnTwoWorldsFindTheirDayAfterAStopWithQAndANewStart
         };
         ASSERT_TRUE(Retried(
             players, *a, "team invite " + roleB, [&] { return !CallsOf(*a, "CTeam").empty(); }, teamCodes));
-        ASSERT_TRUE(players.Until([&] { return !CallsOf(*b, "TInvite").empty(); }, 10000));
+        ASSERT_TRUE(players.Until([&] { return !CallsOf(*b, "TInvite").empty(); }));
         const uint32_t team = uint32_t(CallsOf(*a, "CTeam").back().values.at(0));
         ASSERT_TRUE(players.Run(*b, "team accept " + std::to_string(team))) << b->Error();
-        ASSERT_TRUE(
-            players.Until([&] { return !Got(*b, kTeam, 1).empty() && !Got(*a, kTeam, 0).empty(); }, 10000));
+        ASSERT_TRUE(players.Until([&] { return !Got(*b, kTeam, 1).empty() && !Got(*a, kTeam, 0).empty(); }));
 
         // A takes the elder's task; B comes over to A's copy of the map, beside A.
-        ASSERT_TRUE(players.Until([&] { return Elder(*a) != 0 && !Task(*a, 0).empty(); }, 10000));
+        ASSERT_TRUE(players.Until([&] { return Elder(*a) != 0 && !Task(*a, 0).empty(); }));
         ASSERT_TRUE(Talked(players, *a, "RecvTask")) << a->Error();
         ASSERT_TRUE(players.Run(*a, "accept 1")) << a->Error();
-        ASSERT_TRUE(players.Until([&] { return !Task(*a, 7).empty(); }, 5000));
+        ASSERT_TRUE(players.Until([&] { return !Task(*a, 7).empty(); }));
         ASSERT_TRUE(players.Run(*a, "where")) << a->Error();
         const auto go = [&](double instance) {
             return "call E2EGo " + std::to_string(uint32_t(instance)) + " " + std::to_string(a->PosX()) +
@@ -257,14 +262,11 @@ TEST_F(DaySceneE2E, TwoPlayersOnTwoWorldsFindTheirDayAfterAStopWithQAndANewStart
         EXPECT_TRUE(SceneUntil(players, *a, [&](const auto& v) { return v[kExp] > beforeA[kExp]; }));
         EXPECT_TRUE(SceneUntil(players, *b, [&](const auto& v) { return v[kExp] > beforeB[kExp]; }))
             << "the kill's experience shared";
-        ASSERT_TRUE(players.Until(
-            [&] {
-                for (const bot::STaskMsg& m : Task(*a, 8))
-                    if (m.task == kFirstSteps && m.index == 0 && m.value == 1) return true;
-                return false;
-            },
-            5000))
-            << "the wolf counts for the task";
+        ASSERT_TRUE(players.Until([&] {
+            for (const bot::STaskMsg& m : Task(*a, 8))
+                if (m.task == kFirstSteps && m.index == 0 && m.value == 1) return true;
+            return false;
+        })) << "the wolf counts for the task";
 
         // A hands the task in; B goes home to world 2.
         ASSERT_TRUE(Talked(players, *a, "RwdTask")) << a->Error();
@@ -276,8 +278,7 @@ TEST_F(DaySceneE2E, TwoPlayersOnTwoWorldsFindTheirDayAfterAStopWithQAndANewStart
         // Each buys 5 potions at shop 1 and, with 1,000 premium currency from the platform, the
         // cash shop's 5 potions for 10.
         auto& sim = run.PaySim();
-        ASSERT_TRUE(
-            players.Until([&] { return sim.With([](SPaySim& s) { return s.RechargeBound(); }); }, 20000));
+        ASSERT_TRUE(players.Until([&] { return sim.With([](SPaySim& s) { return s.RechargeBound(); }); }));
         uint32_t charge = uint32_t(time(nullptr));
         for (auto [bot, account] : {std::pair{a, accA}, std::pair{b, accB}}) {
             const std::vector<double> before = Scene(players, *bot);
@@ -287,8 +288,7 @@ TEST_F(DaySceneE2E, TwoPlayersOnTwoWorldsFindTheirDayAfterAStopWithQAndANewStart
                                    [&](const auto& v) { return v[kPotions] == before[kPotions] + 5; }));
             const uint64_t detail = (uint64_t{uint32_t(getpid())} << 32) | ++charge;
             ASSERT_TRUE(sim.With([&](SPaySim& s) { return s.SendCharge(account, 1000, 1, detail); }));
-            ASSERT_TRUE(SceneUntil(
-                players, *bot, [](const auto& v) { return v[kIB] == 1000; }, 60000));
+            ASSERT_TRUE(SceneUntil(players, *bot, [](const auto& v) { return v[kIB] == 1000; }));
             ASSERT_TRUE(players.Run(*bot, "ib buy 1 1")) << bot->Error();
             EXPECT_TRUE(SceneUntil(players, *bot, [&](const auto& v) {
                 return v[kIB] == 990 && v[kPotions] == before[kPotions] + 10;
@@ -303,7 +303,7 @@ TEST_F(DaySceneE2E, TwoPlayersOnTwoWorldsFindTheirDayAfterAStopWithQAndANewStart
             })) << bot->Error();
             ASSERT_TRUE(
                 SceneUntil(players, *bot, [](const auto& v) { return v[kPets] == 1 && v[kMounts] == 1; }));
-            ASSERT_TRUE(players.Until([&] { return !CallsOf(*bot, "RideActive").empty(); }, 5000));
+            ASSERT_TRUE(players.Until([&] { return !CallsOf(*bot, "RideActive").empty(); }));
             const double walking = Scene(players, *bot).at(kRunSpeed);
             ASSERT_TRUE(players.Run(*bot, "call RideSummon 1")) << bot->Error();
             EXPECT_TRUE(SceneUntil(players, *bot, [&](const auto& v) { return v[kRunSpeed] > walking; }))
@@ -316,23 +316,25 @@ TEST_F(DaySceneE2E, TwoPlayersOnTwoWorldsFindTheirDayAfterAStopWithQAndANewStart
         ASSERT_TRUE(e2e::OpenLeagueWindow(players, *a));
         ASSERT_TRUE(players.Run(*a, "wait 250;league create " + league + " anvil")) << a->Error();
         ASSERT_TRUE(players.Until(
-            [&] { return e2e::LeaguePosition(*a) == kLeaderPos && e2e::LeagueName(*a) == league; }, 10000));
+            [&] { return e2e::LeaguePosition(*a) == kLeaderPos && e2e::LeagueName(*a) == league; }));
         ASSERT_TRUE(players.Run(*b, "wait 250;league respond " + league)) << b->Error();
-        ASSERT_TRUE(players.Until([&] { return e2e::LeaguePosition(*b) == kMemberPos; }, 10000));
+        ASSERT_TRUE(players.Until([&] { return e2e::LeaguePosition(*b) == kMemberPos; }));
 
         // Qualifying opens; B signs up.
         ASSERT_TRUE(players.Run(*a, "call E2EOpenRace")) << a->Error();
+        const auto qualifying = [&] {
+            const auto state = players.Ask(*b, "E2ERaceState");
+            return state && *state == std::vector<double>{kRaceQualify, kRaceSignupHours};
+        };
+        ASSERT_TRUE(players.Until(qualifying)) << "qualifying opened";
         const std::string signup =
             "SELECT COUNT(*) FROM battle_race WHERE kind = 0 AND role_name = '" + roleB + "'";
-        for (int tries = 0; tries < 20 && Query(signup) != Rows{{"1"}}; ++tries) {
-            ASSERT_TRUE(players.Run(*b, "br signup;wait 500")) << b->Error();
-            players.Until([&] { return Query(signup) == Rows{{"1"}}; }, 1000);
-        }
-        ASSERT_EQ(Query(signup), (Rows{{"1"}}));
+        ASSERT_TRUE(players.Run(*b, "br signup")) << b->Error();
+        ASSERT_TRUE(players.Until([&] { return Query(signup) == Rows{{"1"}}; }));
 
-        dayA = Scene(players, *a);
-        dayB = Scene(players, *b);
-        ASSERT_FALSE(dayA.empty() || dayB.empty());
+        // The day as each world holds it, once it knows both in the league.
+        ASSERT_TRUE(SceneUntil(players, *a, [&](const auto& v) { return (dayA = v)[kInLeague] == 1; }));
+        ASSERT_TRUE(SceneUntil(players, *b, [&](const auto& v) { return (dayB = v)[kInLeague] == 1; }));
         EXPECT_EQ(dayA[kTaskDone], 1);
         EXPECT_EQ(dayA[kSwords], 0) << "mailed";
         EXPECT_EQ(dayB[kSwords], 1) << "the mailed one waits in the mail";
@@ -340,7 +342,7 @@ TEST_F(DaySceneE2E, TwoPlayersOnTwoWorldsFindTheirDayAfterAStopWithQAndANewStart
 
     // The operator's quit saves every player; the roles come back to their worlds as they left.
     ASSERT_TRUE(Restart());
-    e2e::SPlayers players(run.Port(), 8);
+    e2e::SPlayers players(run, 8);
     bot::SBot* a = players.Reenter(accA, roleA);
     ASSERT_NE(a, nullptr);
     ASSERT_NE(players.Reenter(accF, roleF), nullptr);
@@ -358,12 +360,10 @@ TEST_F(DaySceneE2E, TwoPlayersOnTwoWorldsFindTheirDayAfterAStopWithQAndANewStart
         << ::testing::PrintToString(backB) << " after, before " << ::testing::PrintToString(dayB);
 
     // Each finds the other in the friend list, B the letter, both the league, B the signup.
-    EXPECT_TRUE(players.Until(
-        [&] {
-            return Holds(*a, frdproto::kClientFamily, frdproto::kCenterSyncAll, roleB) &&
-                   Holds(*b, frdproto::kClientFamily, frdproto::kCenterSyncAll, roleA);
-        },
-        10000));
+    EXPECT_TRUE(players.Until([&] {
+        return Holds(*a, frdproto::kClientFamily, frdproto::kCenterSyncAll, roleB) &&
+               Holds(*b, frdproto::kClientFamily, frdproto::kCenterSyncAll, roleA);
+    }));
     EXPECT_EQ(Query(letter), (Rows{{"1"}})) << "the sword still in the letter";
     const mailproto::SMailBasicDesc mailed = e2e::FindMail(players, *b, roleA, 0, 0);
     ASSERT_NE(mailed.id, 0u) << "B's letter from A";
@@ -373,12 +373,10 @@ TEST_F(DaySceneE2E, TwoPlayersOnTwoWorldsFindTheirDayAfterAStopWithQAndANewStart
     ASSERT_TRUE(e2e::MailAnswered(players, *b, "mail take 0", mailproto::kMsgPlus));
     EXPECT_TRUE(SceneUntil(players, *b, [&](const auto& v) { return v[kSwords] == dayB[kSwords] + 1; }))
         << "the mailed sword in B's bag";
-    EXPECT_TRUE(players.Until(
-        [&] {
-            return e2e::LeagueName(*a) == league && e2e::LeagueName(*b) == league &&
-                   e2e::LeaguePosition(*a) == kLeaderPos && e2e::LeaguePosition(*b) == kMemberPos;
-        },
-        10000));
+    EXPECT_TRUE(players.Until([&] {
+        return e2e::LeagueName(*a) == league && e2e::LeagueName(*b) == league &&
+               e2e::LeaguePosition(*a) == kLeaderPos && e2e::LeaguePosition(*b) == kMemberPos;
+    }));
     EXPECT_EQ(Query("SELECT COUNT(*) FROM battle_race WHERE kind = 0 AND role_name = '" + roleB + "'"),
               (Rows{{"1"}}));
 }

@@ -1,7 +1,8 @@
 // The database going away under a running server and coming back: each channel logs the loss
-// and the return once, and the server keeps serving. The database is reached through a
-// loopback relay that the test closes (dropping every link and refusing new ones) and opens
-// again, so the private database the other tests share stays up.
+// and the return once, also after it failed again while the database was away, and the server
+// keeps serving. The database is reached through a loopback relay that the test turns away
+// from (dropping every link and closing each new one at once) and opens again, so the private
+// database the other tests share stays up.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -16,11 +17,6 @@
 #include "zor_serverrun.h"
 
 namespace {
-
-constexpr uint32_t kStartMs = 60000, kStopMs = 60000;
-// The channels ping every 20 s: a loss and a return are each seen within one interval.
-constexpr uint32_t kLinkMs = 45000;
-constexpr auto kDownLonger = std::chrono::seconds(25);  // at least one more failing ping each
 
 // How often each channel's loss ("lost") or return ("back") is in the log.
 std::map<std::string, int> Reports(const std::string& log, const char* kind) {
@@ -40,14 +36,20 @@ TEST(DbLinkE2E, LossAndReturnAreLoggedOnceEachAndTheServerGoesOn) {
     ASSERT_TRUE(relay.Open());
     for (const char* db : {"Db", "LogDb"}) run.Set(db, "Port", std::to_string(port));
     run.WriteIni();
-    ASSERT_TRUE(run.StartReady("Server Start ready ...", kStartMs)) << run.StartReport();
+    ASSERT_TRUE(run.StartReady("Server Start ready ...", e2e::kWaitMs)) << run.StartReport();
 
-    relay.Close();
-    ASSERT_TRUE(run.WaitForText("svrstartup.log", "DB link lost: channel", kLinkMs));
-    std::this_thread::sleep_for(kDownLonger);
+    ASSERT_TRUE(relay.TurnAway());
+    ASSERT_TRUE(run.WaitForText("svrstartup.log", "DB link lost: channel"));
+    // The channels try their links again (each ping reconnects) and fail: twice as many links
+    // turned away as channels lost.
+    const auto lostNow = [&] { return Reports(zortest::ReadFile(run.Path("svrstartup.log")), "lost"); };
+    auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(e2e::kWaitMs);
+    while (relay.Turned() < 2 * int(lostNow().size()) && std::chrono::steady_clock::now() < end)
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    ASSERT_GE(relay.Turned(), 2 * int(lostNow().size()));
     ASSERT_TRUE(relay.Open());
-    std::map<std::string, int> lost = Reports(zortest::ReadFile(run.Path("svrstartup.log")), "lost");
-    auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(kLinkMs);
+    std::map<std::string, int> lost = lostNow();
+    end = std::chrono::steady_clock::now() + std::chrono::milliseconds(e2e::kWaitMs);
     std::map<std::string, int> back;
     while (back.size() < lost.size() && std::chrono::steady_clock::now() < end) {
         std::this_thread::sleep_for(std::chrono::milliseconds(200));
@@ -67,8 +69,8 @@ TEST(DbLinkE2E, LossAndReturnAreLoggedOnceEachAndTheServerGoesOn) {
     EXPECT_GE(client, 0);
     if (client >= 0) close(client);
     ASSERT_TRUE(run.SendLine("q"));
-    EXPECT_EQ(run.WaitExit(kStopMs), 0);
-    EXPECT_TRUE(run.WaitForText("svrstartup.log", "Shutdown.ready", 1000));
+    EXPECT_EQ(run.WaitExit(e2e::kWaitMs), 0);
+    EXPECT_TRUE(run.WaitForText("svrstartup.log", "Shutdown.ready"));
 }
 
 }  // namespace

@@ -17,7 +17,7 @@ sockaddr_in Loopback(int port) {
     return addr;
 }
 
-int Listen(int port) {
+int ListenOn(int port) {
     int fd = socket(AF_INET, SOCK_STREAM, 0);
     int on = 1;
     setsockopt(fd, SOL_SOCKET, SO_REUSEADDR, &on, sizeof on);
@@ -42,8 +42,18 @@ int Dial(int port) {
 }
 
 bool SDbRelay::Open() {
-    m_Listen = Listen(m_Port);
+    return Listen(false);
+}
+
+bool SDbRelay::TurnAway() {
+    return Listen(true);
+}
+
+bool SDbRelay::Listen(bool turnAway) {
+    Close();
+    m_Listen = ListenOn(m_Port);
     if (m_Listen < 0) return false;
+    m_TurnAway = turnAway;
     m_Open = true;
     m_Threads.emplace_back([this] { Accept(); });
     return true;
@@ -64,6 +74,11 @@ void SDbRelay::Accept() {
         if (poll(&p, 1, 20) <= 0) continue;
         int client = accept(m_Listen, nullptr, nullptr);
         if (client < 0) continue;
+        if (m_TurnAway) {
+            close(client);
+            ++m_Turned;
+            continue;
+        }
         int server = Dial(m_Target);
         if (server < 0) {
             close(client);

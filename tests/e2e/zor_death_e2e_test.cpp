@@ -85,13 +85,13 @@ protected:
 TEST_F(DeathE2E, ABotTheStalkerKillsSeesItsDeathRevivesAndKeepsItsStatusOverARelog) {
     if (!zortest::NeedDb()) GTEST_SKIP();
     ASSERT_TRUE(Start());
-    e2e::SPlayers players(run.Port());
+    e2e::SPlayers players(run);
     const std::string account = e2e::Unique("da"), role = e2e::Unique("dr");
     bot::SBot& a = players.New(account);
     ASSERT_TRUE(players.Enter(a, role)) << a.Error();
     // The statuses go on once the body has settled on its map.
     ASSERT_TRUE(players.Run(a, "wait 1500;call E2EEndless;call E2EFrail")) << a.Error();
-    ASSERT_TRUE(players.Until([&] { return HasOwnStatus(a, kEndless); }, 5000));
+    ASSERT_TRUE(players.Until([&] { return HasOwnStatus(a, kEndless); }));
 
     ASSERT_TRUE(Walk(players, a, kStartX, kLureX, kLureY)) << a.Error();
     const auto dead = [&] {
@@ -100,15 +100,15 @@ TEST_F(DeathE2E, ABotTheStalkerKillsSeesItsDeathRevivesAndKeepsItsStatusOverARel
             if (bot::ReadDeath(m, d) && d.actorId == a.SelfId()) return true;
         return false;
     };
-    ASSERT_TRUE(players.Until(dead, 40000)) << "the stalker comes round the wall and strikes";
+    ASSERT_TRUE(players.Until(dead)) << "the stalker comes round the wall and strikes";
 
     ASSERT_TRUE(players.Run(a, "call ReqRevive 0")) << a.Error();
-    EXPECT_TRUE(players.Until([&] { return Revived(a); }, 5000)) << "revived in place";
-    ASSERT_TRUE(players.Run(a, "quit;wait 3000")) << a.Error();
+    EXPECT_TRUE(players.Until([&] { return Revived(a); })) << "revived in place";
+    ASSERT_TRUE(players.Quit(a)) << a.Error();
 
     bot::SBot* again = players.Reenter(account, role);
     ASSERT_NE(again, nullptr);
-    EXPECT_TRUE(players.Until([&] { return HasOwnStatus(*again, kEndless); }, 10000))
+    EXPECT_TRUE(players.Until([&] { return HasOwnStatus(*again, kEndless); }))
         << "the saved status is back on the body";
 }
 
@@ -122,7 +122,7 @@ TEST_F(DeathE2E, ARunBreaksOffThePendingItemUse) {
     for (size_t r = 2; r < rows.size(); ++r) rows[r].push_back(r == 2 ? "3000" : "0");
     ASSERT_TRUE(zortest::WriteTab(table, rows));
     ASSERT_TRUE(Start());
-    e2e::SPlayers players(run.Port());
+    e2e::SPlayers players(run);
     bot::SBot& a = players.New(e2e::Unique("ra"));
     ASSERT_TRUE(players.Enter(a, e2e::Unique("rr"))) << a.Error();
     // After the new role's second entry onto its map, whose arrival holds runs for a moment.
@@ -130,10 +130,9 @@ TEST_F(DeathE2E, ARunBreaksOffThePendingItemUse) {
     ASSERT_TRUE(players.UseHeld(a, [](const bot::SHeldItem& item) {
         return item.genre == 1 && item.detail == 1 && item.count == 3;
     })) << a.Error();
-    ASSERT_TRUE(players.Until([&] { return Got(a, kMsgDelayed, kDelayedStart); }, 5000))
-        << "the drink starts";
+    ASSERT_TRUE(players.Until([&] { return Got(a, kMsgDelayed, kDelayedStart); })) << "the drink starts";
     ASSERT_TRUE(players.Run(a, "run " + std::to_string(kStartX + 600) + " 6000")) << a.Error();
-    EXPECT_TRUE(players.Until([&] { return Got(a, kMsgDelayed, kDelayedCancel); }, 5000))
+    EXPECT_TRUE(players.Until([&] { return Got(a, kMsgDelayed, kDelayedCancel); }))
         << "walking away breaks it off";
     ASSERT_TRUE(players.Run(a, "wait 3500")) << a.Error();
     int32_t potions = 0;
@@ -147,30 +146,27 @@ TEST_F(DeathE2E, ASavedStatusThePeriodicSaveWroteSurvivesAKilledServer) {
     ASSERT_TRUE(Start());
     const std::string account = e2e::Unique("ka"), role = e2e::Unique("kr");
     {
-        e2e::SPlayers players(run.Port());
+        e2e::SPlayers players(run);
         bot::SBot& a = players.New(account);
         ASSERT_TRUE(players.Enter(a, role)) << a.Error();
         ASSERT_TRUE(players.Run(a, "wait 1500;call E2EEndless")) << a.Error();
         // The status part waits for the low-rate save, which writes it within seconds.
         const std::string saved = "SELECT HEX(SUBSTRING(data, 7, 4)) FROM role_data WHERE role_name = '" +
                                   role + "' AND data_name = 'StatusList' AND LENGTH(data) >= 50";
-        ASSERT_TRUE(players.Until(
-            [&] {
-                const auto found = e2e::Query(saved);
-                return !found.empty() && found[0][0] == "07000000";
-            },
-            30000))
-            << "the periodic save wrote the status";
+        ASSERT_TRUE(players.Until([&] {
+            const auto found = e2e::Query(saved);
+            return !found.empty() && found[0][0] == "07000000";
+        })) << "the periodic save wrote the status";
         ASSERT_EQ(kill(run.Pid(), SIGKILL), 0);
         ASSERT_NE(run.WaitExit(10000), -1);
         run.CloseInput();
         std::remove(run.Path("stdout.txt").c_str());  // the next start's ready line is its own
     }
     ASSERT_TRUE(Start()) << "the server starts again after it was killed";
-    e2e::SPlayers players(run.Port());
+    e2e::SPlayers players(run);
     bot::SBot* again = players.Reenter(account, role);
     ASSERT_NE(again, nullptr);
-    EXPECT_TRUE(players.Until([&] { return HasOwnStatus(*again, kEndless); }, 10000));
+    EXPECT_TRUE(players.Until([&] { return HasOwnStatus(*again, kEndless); }));
 }
 
 }  // namespace

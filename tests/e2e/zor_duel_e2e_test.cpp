@@ -47,7 +47,7 @@ protected:
 TEST_F(DuelE2E, AnInvitationIsAskedAndRefused) {
     if (!zortest::NeedDb()) GTEST_SKIP();
     ASSERT_TRUE(Start());
-    e2e::SPlayers players(run.Port(), 8);
+    e2e::SPlayers players(run, 8);
     const std::string roleA = e2e::Unique("dua"), roleB = e2e::Unique("dub");
     bot::SBot* a = players.Enter(e2e::Unique("da"), roleA);
     bot::SBot* b = players.Enter(e2e::Unique("db"), roleB);
@@ -56,18 +56,18 @@ TEST_F(DuelE2E, AnInvitationIsAskedAndRefused) {
     ASSERT_EQ(wa.world, wb.world) << "A and B play the same channel";
 
     ASSERT_TRUE(players.Run(*a, "duel invite " + std::to_string(wb.id))) << a->Error();
-    ASSERT_TRUE(players.Until([&] { return !CallsOf(*b, "OnReqFight").empty(); }, 5000));
+    ASSERT_TRUE(players.Until([&] { return !CallsOf(*b, "OnReqFight").empty(); }));
     EXPECT_EQ(CallsOf(*b, "OnReqFight")[0].texts, std::vector<std::string>{roleA});
     ASSERT_TRUE(players.Run(*b, "duel refuse " + roleA)) << b->Error();
-    ASSERT_TRUE(players.Until([&] { return !e2e::SysMsgCodes(*a, kFightMsgType).empty(); }, 5000));
+    ASSERT_TRUE(players.Until([&] { return !e2e::SysMsgCodes(*a, kFightMsgType).empty(); }));
     EXPECT_EQ(e2e::SysMsgCodes(*a, kFightMsgType), std::vector<int>{kRefused});
     EXPECT_TRUE(e2e::SysMsgCodes(*b, kFightMsgType).empty());
 
     // Both are free again: B's invitation of A is asked at once.
     ASSERT_TRUE(players.Run(*b, "duel name " + roleA)) << b->Error();
-    ASSERT_TRUE(players.Until([&] { return !CallsOf(*a, "OnReqFight").empty(); }, 5000));
+    ASSERT_TRUE(players.Until([&] { return !CallsOf(*a, "OnReqFight").empty(); }));
     EXPECT_EQ(CallsOf(*a, "OnReqFight")[0].texts, std::vector<std::string>{roleB});
-    for (bot::SBot* bot : {a, b}) ASSERT_TRUE(players.Run(*bot, "quit")) << bot->Error();
+    for (bot::SBot* bot : {a, b}) ASSERT_TRUE(players.Quit(*bot)) << bot->Error();
 }
 
 }  // namespace

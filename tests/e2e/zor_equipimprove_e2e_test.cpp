@@ -98,24 +98,24 @@ protected:
 TEST_F(EquipImproveE2E, AnUpgradedBladeAndTheSuitsStayOverARelog) {
     if (!zortest::NeedDb()) GTEST_SKIP();
     ASSERT_TRUE(Start());
-    e2e::SPlayers players(run.Port(), 16);
+    e2e::SPlayers players(run, 16);
     const std::string account = e2e::Unique("eq"), role = e2e::Unique("eqi");
     bot::SBot& b = players.New(account);
     ASSERT_TRUE(players.Enter(b, role)) << b.Error();
     ASSERT_TRUE(players.Run(b, "call E2EGiveBlade")) << b.Error();
-    ASSERT_TRUE(players.Until([&] { return Held(b, 0, 16) != nullptr && Held(b, 2, 2) != nullptr; }, 5000));
+    ASSERT_TRUE(players.Until([&] { return Held(b, 0, 16) != nullptr && Held(b, 2, 2) != nullptr; }));
     const uint32_t blade = Held(b, 0, 16)->id;
     const std::vector<double> before = State(players, b, blade);
     ASSERT_EQ(before.size(), 6u);
 
     ASSERT_TRUE(players.Run(b, "call ReqUpgradeExc " + std::to_string(blade) + " 2 2 4 1 3")) << b.Error();
-    ASSERT_TRUE(players.Until([&] { return !CallsOf(b, "UpgResult").empty(); }, 5000));
+    ASSERT_TRUE(players.Until([&] { return !CallsOf(b, "UpgResult").empty(); }));
     const auto result = CallsOf(b, "UpgResult");
     ASSERT_EQ(result[0].values.size(), 5u);
     EXPECT_EQ(result[0].values[1], 1) << "40 x 3 stones always succeed";
     const double percent = result[0].values[2];
     EXPECT_GT(percent, 0);
-    EXPECT_TRUE(players.Until([&] { return Held(b, 2, 2) == nullptr; }, 5000)) << "the three stones are gone";
+    EXPECT_TRUE(players.Until([&] { return Held(b, 2, 2) == nullptr; })) << "the three stones are gone";
     const std::vector<double> upgraded = State(players, b, blade);
     ASSERT_EQ(upgraded.size(), 6u);
     EXPECT_EQ(upgraded[0], before[0] - 100);
@@ -128,23 +128,23 @@ TEST_F(EquipImproveE2E, AnUpgradedBladeAndTheSuitsStayOverARelog) {
     ASSERT_TRUE(players.Run(b, "equip " + cell)) << b.Error();
     EXPECT_TRUE(Worn(players, b, blade, blade)) << "the blade is worn";
     ASSERT_TRUE(players.Run(b, "call ReqSaveSuit 0")) << b.Error();
-    ASSERT_TRUE(players.Until([&] { return !CallsOf(b, "SaveSuitSuc").empty(); }, 5000));
+    ASSERT_TRUE(players.Until([&] { return !CallsOf(b, "SaveSuitSuc").empty(); }));
     ASSERT_TRUE(players.Run(b, "move 0 " + std::to_string(kWeaponPart) + " 0 1 " + cell + " 0")) << b.Error();
     EXPECT_TRUE(Worn(players, b, blade, 0)) << "taken off";
     ASSERT_TRUE(players.Run(b, "call ReqSwitchSuit 0")) << b.Error();
     EXPECT_TRUE(Worn(players, b, blade, blade)) << "suit 0 puts it on again";
 
-    ASSERT_TRUE(players.Run(b, "quit;wait 3000")) << b.Error();
+    ASSERT_TRUE(players.Quit(b)) << b.Error();
     bot::SBot* again = players.Reenter(account, role);
     ASSERT_NE(again, nullptr);
-    ASSERT_TRUE(players.Until([&] { return Held(*again, 0, 16) != nullptr; }, 10000));
+    ASSERT_TRUE(players.Until([&] { return Held(*again, 0, 16) != nullptr; }));
     const bot::SHeldItem& loaded = *Held(*again, 0, 16);
     EXPECT_EQ(loaded.body[kUpgradeAt], 1);
     EXPECT_EQ(loaded.body[kLevel1PercentAt], percent) << "the level's percentage";
     EXPECT_TRUE(Worn(players, *again, loaded.id, loaded.id)) << "still worn";
     const std::vector<double> worn = State(players, *again, loaded.id);
     ASSERT_EQ(worn.size(), 6u);
-    ASSERT_TRUE(players.Until([&] { return !SuitList(*again).empty(); }, 10000)) << "message 0x77";
+    ASSERT_TRUE(players.Until([&] { return !SuitList(*again).empty(); })) << "message 0x77";
     const bot::Bytes suits = SuitList(*again);
     ASSERT_EQ(suits.size(), 5u + 124u * 3u);
     const auto figure = Query("SELECT LENGTH(data), HEX(data) FROM role_data WHERE role_name = '" + role +
@@ -161,11 +161,11 @@ TEST_F(EquipImproveE2E, AnUpgradedBladeAndTheSuitsStayOverARelog) {
 TEST_F(EquipImproveE2E, TreasureIsPaidWithMapsThenPremiumAndFillsTheTreasureBag) {
     if (!zortest::NeedDb()) GTEST_SKIP();
     ASSERT_TRUE(Start());
-    e2e::SPlayers players(run.Port(), 16);
+    e2e::SPlayers players(run, 16);
     const std::string account = e2e::Unique("tr"), role = e2e::Unique("tre");
     bot::SBot& b = players.New(account);
     ASSERT_TRUE(players.Run(b, "login;create " + role + " 0 1")) << b.Error();
-    ASSERT_TRUE(players.Until([&] { return b.SelfId() != 0; }, 5000));
+    ASSERT_TRUE(players.Until([&] { return b.SelfId() != 0; }));
     const auto inBag = [](const bot::SBot& who) {
         int n = 0;
         for (const auto& [id, item] : who.Items())
@@ -174,15 +174,15 @@ TEST_F(EquipImproveE2E, TreasureIsPaidWithMapsThenPremiumAndFillsTheTreasureBag)
     };
     ASSERT_TRUE(players.Ask(b, "E2ETreasureOn").has_value());
     ASSERT_TRUE(players.Run(b, "call E2EGiveMaps 5")) << b.Error();
-    ASSERT_TRUE(players.Until([&] { return Held(b, 2, 8) != nullptr; }, 5000));
+    ASSERT_TRUE(players.Until([&] { return Held(b, 2, 8) != nullptr; }));
     // A draw waits out the 500 ms spacing of draws, counted from entering the world.
     const auto spacing = [&] { players.Until([] { return false; }, 600); };
     spacing();
     ASSERT_TRUE(players.Run(b, "call ReqExploreTreasure 0 0")) << b.Error();
-    ASSERT_TRUE(players.Until([&] { return CallsOf(b, "NtyTRwd").size() == 1; }, 5000)) << "paid with maps";
+    ASSERT_TRUE(players.Until([&] { return CallsOf(b, "NtyTRwd").size() == 1; })) << "paid with maps";
     EXPECT_EQ(CallsOf(b, "NtyTRwd")[0].table.size(), 3u);
-    ASSERT_TRUE(players.Until([&] { return inBag(b) >= 1; }, 5000));
-    ASSERT_TRUE(players.Run(b, "quit;wait 3000")) << b.Error();
+    ASSERT_TRUE(players.Until([&] { return inBag(b) >= 1; }));
+    ASSERT_TRUE(players.Quit(b)) << b.Error();
     // The balance the world reads when the role enters.
     Query(
         "INSERT INTO account_cash (acc_id, game_id, balance) SELECT acc_id, game_id, 5 FROM account WHERE "
@@ -190,13 +190,13 @@ TEST_F(EquipImproveE2E, TreasureIsPaidWithMapsThenPremiumAndFillsTheTreasureBag)
         account + "' ON DUPLICATE KEY UPDATE balance = 5");
     bot::SBot* again = players.Reenter(account, role);
     ASSERT_NE(again, nullptr);
-    ASSERT_TRUE(players.Until([&] { return Held(*again, 2, 8) != nullptr && inBag(*again) >= 1; }, 10000));
+    ASSERT_TRUE(players.Until([&] { return Held(*again, 2, 8) != nullptr && inBag(*again) >= 1; }));
     const int first = inBag(*again);
     spacing();
     ASSERT_TRUE(players.Run(*again, "call ReqExploreTreasure 0 0")) << again->Error();
-    ASSERT_TRUE(players.Until([&] { return CallsOf(*again, "NtyTRwd").size() == 1; }, 10000))
+    ASSERT_TRUE(players.Until([&] { return CallsOf(*again, "NtyTRwd").size() == 1; }))
         << "paid with two maps and 5 premium";
-    EXPECT_TRUE(players.Until([&] { return Held(*again, 2, 8) == nullptr && inBag(*again) > first; }, 5000));
+    EXPECT_TRUE(players.Until([&] { return Held(*again, 2, 8) == nullptr && inBag(*again) > first; }));
     EXPECT_EQ(
         Query("SELECT balance FROM account_cash JOIN account USING (acc_id) WHERE name = '" + account + "'"),
         (std::vector<std::vector<std::string>>{{"0"}}));

@@ -27,7 +27,7 @@ TEST_F(FleetE2E, EveryBotOfTheFleetEntersPingsAndEnds) {
                         "--keepalive", "100", "--steps", "login;create " + tag + "r%d 0 0;ping;ping;ping;wait 500"},
                        run.Port());
     ASSERT_TRUE(fleet.Started());
-    ASSERT_TRUE(fleet.WaitFor("bots 6 done 6 failed 0", 60000)) << fleet.Output();
+    ASSERT_TRUE(fleet.WaitFor("bots 6 done 6 failed 0", e2e::kWaitMs)) << fleet.Output();
     EXPECT_NE(fleet.Output().find("logins 6 "), std::string::npos) << fleet.Output();
     EXPECT_NE(fleet.Output().find("entered the world 6"), std::string::npos) << fleet.Output();
     std::smatch pings;

@@ -123,7 +123,7 @@ protected:
 TEST_F(FriendE2E, RequestAcceptOnlineRelogAndOfflineMessage) {
     if (!zortest::NeedDb()) GTEST_SKIP();
     ASSERT_TRUE(Start());
-    e2e::SPlayers players(run.Port(), 16);
+    e2e::SPlayers players(run, 16);
     const std::string accA = e2e::Unique("fa"), accC = e2e::Unique("fc");
     const std::string roleA = e2e::Unique("fra"), roleB = e2e::Unique("frb"), roleC = e2e::Unique("frc");
     bot::SBot* a = players.Enter(accA, roleA);
@@ -136,7 +136,7 @@ TEST_F(FriendE2E, RequestAcceptOnlineRelogAndOfflineMessage) {
     ASSERT_EQ(World(players, *c), 2u);
     // Both lists arrive once the center has read them.
     ASSERT_TRUE(
-        players.Until([&] { return !Got(*a, kFriends, 0).empty() && !Got(*c, kFriends, 0).empty(); }, 10000));
+        players.Until([&] { return !Got(*a, kFriends, 0).empty() && !Got(*c, kFriends, 0).empty(); }));
 
     // A asks C across worlds, again after each refusal as too quick (the first second after
     // entering counts); C accepts: each holds the other in group 1, with one intimacy row.
@@ -144,74 +144,65 @@ TEST_F(FriendE2E, RequestAcceptOnlineRelogAndOfflineMessage) {
         const size_t quick = Count(SysIds(*a), kStrTooQuick);
         ASSERT_TRUE(players.Run(*a, "friend add " + roleC)) << a->Error();
         players.Until(
-            [&] { return !CallsOf(*c, "FOnReqAddFrd").empty() || Count(SysIds(*a), kStrTooQuick) > quick; },
-            5000);
+            [&] { return !CallsOf(*c, "FOnReqAddFrd").empty() || Count(SysIds(*a), kStrTooQuick) > quick; });
     }
     ASSERT_FALSE(CallsOf(*c, "FOnReqAddFrd").empty()) << ::testing::PrintToString(SysIds(*a));
     // A second request within the second is refused on A's world with code 13.
     const size_t quick = Count(SysIds(*a), kStrTooQuick);
     ASSERT_TRUE(players.Run(*a, "friend add " + roleB)) << a->Error();
-    EXPECT_TRUE(players.Until([&] { return Count(SysIds(*a), kStrTooQuick) > quick; }, 5000));
+    EXPECT_TRUE(players.Until([&] { return Count(SysIds(*a), kStrTooQuick) > quick; }));
     EXPECT_TRUE(CallsOf(*filler, "FOnReqAddFrd").empty());
     ASSERT_TRUE(players.Run(*c, "friend accept " + roleA)) << c->Error();
-    EXPECT_TRUE(players.Until([&] { return Added(*c, roleA); }, 5000));
-    EXPECT_TRUE(players.Until(
-        [&] {
+    EXPECT_TRUE(players.Until([&] { return Added(*c, roleA); }));
+    EXPECT_TRUE(
+        players.Until([&] {
             return e2e::Query("SELECT appellation FROM frd_intimity WHERE first_name = '" + roleA +
                               "' AND second_name = '" + roleC + "'") ==
                    std::vector<std::vector<std::string>>{{"1"}};
-        },
-        5000));
+        }));
 
     // C leaves and comes back: A is told within 3 s of C's return that C is online.
-    ASSERT_TRUE(players.Run(*c, "quit")) << c->Error();
-    ASSERT_TRUE(players.Until([&] { return Offline(roleC) && Seen(*a, roleC, 0); }, 30000));
+    ASSERT_TRUE(players.Quit(*c)) << c->Error();
+    ASSERT_TRUE(players.Until([&] { return Offline(roleC) && Seen(*a, roleC, 0); }));
     // A tells C while C is away; the message waits for C.
     ASSERT_TRUE(players.Run(*a, "tell " + roleC + " while away")) << a->Error();
-    ASSERT_TRUE(players.Until(
-        [&] {
-            return e2e::Query("SELECT COUNT(*) FROM offline_op WHERE receiver = '" + roleC + "'") ==
-                   std::vector<std::vector<std::string>>{{"1"}};
-        },
-        5000));
+    ASSERT_TRUE(players.Until([&] {
+        return e2e::Query("SELECT COUNT(*) FROM offline_op WHERE receiver = '" + roleC + "'") ==
+               std::vector<std::vector<std::string>>{{"1"}};
+    }));
     // A command stored for C runs once when C's center data is ready.
     e2e::Query(std::string("INSERT INTO role_gm_cmd (role_name, command) VALUES ('") + roleC + "', '" +
                kCountCommand + "')");
     bot::SBot* back = players.Reenter(accC, roleC);
     ASSERT_NE(back, nullptr);
-    ASSERT_TRUE(players.Until([&] { return back->SelfId() != 0; }, 10000));
-    EXPECT_TRUE(players.Until([&] { return Seen(*a, roleC, 1); }, 3000));
+    ASSERT_TRUE(players.Until([&] { return back->SelfId() != 0; }));
+    EXPECT_TRUE(players.Until([&] { return Seen(*a, roleC, 1); }));
     // C's list came back with A in group 1, and the waiting message reached C.
-    EXPECT_TRUE(players.Until([&] { return Lists(*back, roleA, frdproto::kGroupDefault); }, 10000));
-    EXPECT_TRUE(players.Until(
-        [&] {
-            for (const bot::Bytes& m : Got(*back, kChat, 6))
-                if (m.size() > 26 &&
-                    std::string(reinterpret_cast<const char*>(m.data() + 25)) == "while away")
-                    return true;
-            return false;
-        },
-        10000));
+    EXPECT_TRUE(players.Until([&] { return Lists(*back, roleA, frdproto::kGroupDefault); }));
+    EXPECT_TRUE(players.Until([&] {
+        for (const bot::Bytes& m : Got(*back, kChat, 6))
+            if (m.size() > 26 && std::string(reinterpret_cast<const char*>(m.data() + 25)) == "while away")
+                return true;
+        return false;
+    }));
 
-    EXPECT_TRUE(players.Until([&] { return Runs(players, *back) == 1; }, 10000));
-    EXPECT_TRUE(players.Until(
-        [&] {
-            return e2e::Query("SELECT COUNT(*) FROM role_gm_cmd WHERE role_name = '" + roleC + "'") ==
-                   std::vector<std::vector<std::string>>{{"0"}};
-        },
-        5000));
+    EXPECT_TRUE(players.Until([&] { return Runs(players, *back) == 1; }));
+    EXPECT_TRUE(players.Until([&] {
+        return e2e::Query("SELECT COUNT(*) FROM role_gm_cmd WHERE role_name = '" + roleC + "'") ==
+               std::vector<std::vector<std::string>>{{"0"}};
+    }));
 
     // Engaged and then married by the marriage scripts' call: A's world shows C at appellation 5.
     ASSERT_TRUE(players.Run(*a, "call E2ERelation " + roleC + " 4;call E2ERelation " + roleC + " 5"))
         << a->Error();
-    EXPECT_TRUE(players.Until([&] { return Appellation(*a, roleC) == frdproto::kAppMarried; }, 5000));
+    EXPECT_TRUE(players.Until([&] { return Appellation(*a, roleC) == frdproto::kAppMarried; }));
 
     // A's list comes back after A's relog too, and the command does not run again.
-    ASSERT_TRUE(players.Run(*a, "quit")) << a->Error();
-    ASSERT_TRUE(players.Until([&] { return Offline(roleA); }, 20000));
+    ASSERT_TRUE(players.Quit(*a)) << a->Error();
+    ASSERT_TRUE(players.Until([&] { return Offline(roleA); }));
     bot::SBot* again = players.Reenter(accA, roleA);
     ASSERT_NE(again, nullptr);
-    EXPECT_TRUE(players.Until([&] { return Lists(*again, roleC, frdproto::kGroupDefault); }, 10000));
+    EXPECT_TRUE(players.Until([&] { return Lists(*again, roleC, frdproto::kGroupDefault); }));
     EXPECT_EQ(Runs(players, *again), 1);
 }
 

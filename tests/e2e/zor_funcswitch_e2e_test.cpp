@@ -65,11 +65,11 @@ protected:
 TEST_F(FuncSwitchE2E, EnteringListsTheSwitchesAndACenterChangeReachesThePlayer) {
     if (!zortest::NeedDb()) GTEST_SKIP();
     ASSERT_TRUE(Start());
-    e2e::SPlayers players(run.Port());
+    e2e::SPlayers players(run);
     bot::SBot& b = players.New(e2e::Unique("fa"));
-    ASSERT_TRUE(players.Run(b, "login;create " + e2e::Unique("fr") + " 0 1") &&
-                players.Until([&] { return !CallsOf(b, "FuncSwitch").empty(); }, 10000))
-        << b.Error();
+    ASSERT_TRUE(players.Run(b, "login;create " + e2e::Unique("fr") + " 0 1") && players.Until([&] {
+        return !CallsOf(b, "FuncSwitch").empty();
+    })) << b.Error();
     const bot::SClientCall entered = CallsOf(b, "FuncSwitch")[0];
     EXPECT_TRUE(entered.values.empty());
     EXPECT_EQ(Value(entered, 7), 1) << "switch 8, on from the start";
@@ -80,13 +80,13 @@ TEST_F(FuncSwitchE2E, EnteringListsTheSwitchesAndACenterChangeReachesThePlayer) 
     EXPECT_EQ(entered.table.size(), 12u);
 
     ASSERT_TRUE(players.Run(b, "call E2EFuncOff 14")) << b.Error();
-    ASSERT_TRUE(players.Until([&] { return !CallsOf(b, "NtyFuncEnable").empty(); }, 10000))
+    ASSERT_TRUE(players.Until([&] { return !CallsOf(b, "NtyFuncEnable").empty(); }))
         << "the center's change reached the world";
     EXPECT_EQ(CallsOf(b, "NtyFuncEnable")[0].values, (std::vector<double>{14, 0}));
     ASSERT_TRUE(players.Run(b, "call E2EFuncState 14") &&
-                players.Until([&] { return !CallsOf(b, "E2EFuncState").empty(); }, 5000));
+                players.Until([&] { return !CallsOf(b, "E2EFuncState").empty(); }));
     EXPECT_EQ(CallsOf(b, "E2EFuncState")[0].values, std::vector<double>{0});
-    ASSERT_TRUE(players.Run(b, "quit")) << b.Error();
+    ASSERT_TRUE(players.Quit(b)) << b.Error();
 }
 
 }  // namespace

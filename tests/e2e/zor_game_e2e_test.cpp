@@ -45,7 +45,7 @@ class GameE2E : public e2e::SBotTest {};
 TEST_F(GameE2E, ABotPlaysTheSampleGameToItsResultAndAcceptsADrawnGift) {
     if (!zortest::NeedDb()) GTEST_SKIP();
     ASSERT_TRUE(Start());
-    e2e::SPlayers players(run.Port());
+    e2e::SPlayers players(run);
     bot::SBot& a = players.New(e2e::Unique("ga"));
     ASSERT_TRUE(players.Enter(a, e2e::Unique("gm"))) << a.Error();
     // Runs sent in the half second after an entry are refused: the run starts again from where
@@ -61,13 +61,13 @@ TEST_F(GameE2E, ABotPlaysTheSampleGameToItsResultAndAcceptsADrawnGift) {
     }
     ASSERT_TRUE(arrived) << "at " << a.PosX() << "," << a.PosY() << "\n"
                          << zortest::ReadFile(run.Path("svrrunnig.log"));
-    EXPECT_TRUE(players.Until([&] { return bot::ReadGame(a.Received()).rank == 1; }, 5000));
+    EXPECT_TRUE(players.Until([&] { return bot::ReadGame(a.Received()).rank == 1; }));
     EXPECT_EQ(bot::ReadGame(a.Received()).percent, 50);
 
     ASSERT_TRUE(players.Run(a, RunSteps(kHallX, kHallY, kHallX, kBelowWallY) + ";" +
                                    RunSteps(kHallX, kBelowWallY, kGoalX, kBelowWallY)))
         << a.Error();
-    ASSERT_TRUE(players.Until([&] { return bot::ReadGame(a.Received()).giftRounds == 1; }, 5000));
+    ASSERT_TRUE(players.Until([&] { return bot::ReadGame(a.Received()).giftRounds == 1; }));
     bot::SBotGame game = bot::ReadGame(a.Received());
     ASSERT_TRUE(game.hasResult);
     EXPECT_EQ(game.exp, kExp);
@@ -75,9 +75,9 @@ TEST_F(GameE2E, ABotPlaysTheSampleGameToItsResultAndAcceptsADrawnGift) {
     EXPECT_EQ(game.resultRank, 1);
 
     ASSERT_TRUE(players.Run(a, "call ReqInsGift")) << a.Error();
-    ASSERT_TRUE(players.Until([&] { return bot::ReadGame(a.Received()).giftOffered; }, 5000));
+    ASSERT_TRUE(players.Until([&] { return bot::ReadGame(a.Received()).giftOffered; }));
     ASSERT_TRUE(players.Run(a, "call AcptInsGift 1")) << a.Error();
-    ASSERT_TRUE(players.Until([&] { return bot::ReadGame(a.Received()).giftEnded; }, 5000));
+    ASSERT_TRUE(players.Until([&] { return bot::ReadGame(a.Received()).giftEnded; }));
     game = bot::ReadGame(a.Received());
     EXPECT_TRUE(game.giftAnswered);
     EXPECT_EQ(game.giftRole, game.resultRole);

@@ -94,7 +94,7 @@ bool Harmed(const bot::SBot& b, size_t from, uint32_t victim) {
 TEST_F(GBossE2E, PlayersOfTheBossQueueOnTwoWorldsFightTheBossForItsAwards) {
     if (!zortest::NeedDb()) GTEST_SKIP();
     ASSERT_TRUE(Start());
-    e2e::SPlayers players(run.Port());
+    e2e::SPlayers players(run);
     const std::string roleA = e2e::Unique("gra"), roleC = e2e::Unique("grc");
     bot::SBot* a = players.Enter(e2e::Unique("ga"), roleA);
     ASSERT_NE(a, nullptr);
@@ -109,12 +109,11 @@ TEST_F(GBossE2E, PlayersOfTheBossQueueOnTwoWorldsFightTheBossForItsAwards) {
     c->KeepMessages(true);
     ASSERT_TRUE(players.Run(*a, "signup " + std::to_string(kBossTask))) << a->Error();
     ASSERT_TRUE(players.Run(*c, "signup " + std::to_string(kBossTask))) << c->Error();
-    ASSERT_TRUE(
-        players.Until([&] { return a->MapTemplate() == kBossMap && c->MapTemplate() == kBossMap; }, 20000))
+    ASSERT_TRUE(players.Until([&] { return a->MapTemplate() == kBossMap && c->MapTemplate() == kBossMap; }))
         << a->MapTemplate() << " " << c->MapTemplate();
     EXPECT_EQ(a->MapInstance(), c->MapInstance()) << "room for both in one instance";
     for (bot::SBot* b : {a, c}) {
-        ASSERT_TRUE(players.Until([&] { return CallsOf(*b, "Sigup").size() >= 2; }, 10000));
+        ASSERT_TRUE(players.Until([&] { return CallsOf(*b, "Sigup").size() >= 2; }));
         const auto sigup = CallsOf(*b, "Sigup");
         EXPECT_EQ(sigup[0].values, (std::vector<double>{kBossTask, 0}));
         EXPECT_EQ(sigup[1].values, (std::vector<double>{0, 2})) << "the queue of the started fight is gone";
@@ -149,15 +148,15 @@ TEST_F(GBossE2E, PlayersOfTheBossQueueOnTwoWorldsFightTheBossForItsAwards) {
             << b.Error();
         if (players.Until([&] { return Harmed(b, from, boss); }, 1500)) ++(&b == a ? hitsA : hitsC);
     }
-    ASSERT_TRUE(players.Until(killed, 5000)) << "hits " << hitsA << " and " << hitsC;
+    ASSERT_TRUE(players.Until(killed)) << "hits " << hitsA << " and " << hitsC;
     EXPECT_GE(hitsA, 1);
     EXPECT_GE(hitsC, 1);
 
     // The awards come once the center has ended the fight, each row's money told on its own; the
     // billboard sent with them is the last ranking.
     ASSERT_TRUE(players.Until(
-        [&] { return Gains(*a, fromA, moneyA).size() >= 2 && Gains(*c, fromC, moneyC).size() >= 2; }, 10000));
-    ASSERT_TRUE(players.Until([&] { return money(*a) > moneyA && money(*c) > moneyC; }, 5000)) << "all paid";
+        [&] { return Gains(*a, fromA, moneyA).size() >= 2 && Gains(*c, fromC, moneyC).size() >= 2; }));
+    ASSERT_TRUE(players.Until([&] { return money(*a) > moneyA && money(*c) > moneyC; })) << "all paid";
     bot::SBossBoard boardA, boardC;
     ASSERT_TRUE(LastBoard(*a, boardA) && LastBoard(*c, boardC));
     for (const bot::SBossBoard* board : {&boardA, &boardC}) {

@@ -32,7 +32,7 @@ protected:
 TEST_F(GMCmdE2E, CommandsReachThePlayerStoredOnesRunOnceAndSettingsSurviveARestart) {
     const std::string account = e2e::Unique("gma"), role = e2e::Unique("gmr");
     {
-        e2e::SPlayers players(run.Port());
+        e2e::SPlayers players = Players();
         bot::SBot* b = players.Enter(account, role);
         ASSERT_NE(b, nullptr);
         const auto money = [&] {
@@ -42,24 +42,24 @@ TEST_F(GMCmdE2E, CommandsReachThePlayerStoredOnesRunOnceAndSettingsSurviveAResta
         const double before = money();
         ASSERT_GE(before, 0);
         Chunk("GM:AddMoneyToPlayer('" + role + "', 50)");
-        EXPECT_TRUE(players.Until([&] { return money() == before + 50; }, 10000))
+        EXPECT_TRUE(players.Until([&] { return money() == before + 50; }))
             << "the command reached the player's world and paid him";
         EXPECT_TRUE(Logged("Call AddMoneyToPlayer func sucess!"));
         Chunk("GM:AddMoneyToPlayer('" + e2e::Unique("nobody") + "', 50)");
         EXPECT_TRUE(Logged("Call AddMoneyToPlayer func failed, because player is offline!"));
-        ASSERT_TRUE(players.Run(*b, "quit")) << b->Error();
+        ASSERT_TRUE(players.Quit(*b)) << b->Error();
 
         // Stored while the role is away: it runs at the next login, and only then.
         ASSERT_TRUE(OnOwn("CALL AddGMCmd('" + role + "', 'GM:HaveNewReply(\\\"" + role + "\\\")')"));
         bot::SBot* again = players.Reenter(account, role);
         ASSERT_NE(again, nullptr);
         EXPECT_TRUE(Logged("Call HaveNewReply func sucess!"));
-        ASSERT_TRUE(players.Run(*again, "quit")) << again->Error();
+        ASSERT_TRUE(players.Quit(*again)) << again->Error();
         bot::SBot* third = players.Reenter(account, role);
         ASSERT_NE(third, nullptr);
         ASSERT_TRUE(players.Run(*third, "ping 1")) << third->Error();
         EXPECT_FALSE(Logged("Call HaveNewReply func sucess!", 3000)) << "it ran once";
-        ASSERT_TRUE(players.Run(*third, "quit")) << third->Error();
+        ASSERT_TRUE(players.Quit(*third)) << third->Error();
     }
 
     // Switches 8 and 300 and value 3 survive a restart; the value reads as unsigned.

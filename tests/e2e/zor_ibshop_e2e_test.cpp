@@ -84,7 +84,7 @@ protected:
         std::vector<double> state;
         const uint64_t end = bot::NowUs() + uint64_t(ms) * 1000;
         do {
-            const auto v = players.Ask(b, "E2EShopState", 3000);
+            const auto v = players.Ask(b, "E2EShopState");
             if (v && v->size() == 4) state = *v;
             if (!state.empty() && want(state)) break;
             players.Until([] { return false; }, 300);
@@ -96,27 +96,27 @@ protected:
 TEST_F(IBShopE2E, PurchasesGiftsTheMarketSmeltingAndTheWelfareHouseAreKeptOverARelog) {
     if (!zortest::NeedDb()) GTEST_SKIP();
     ASSERT_TRUE(Start());
-    e2e::SPlayers players(run.Port());
+    e2e::SPlayers players(run);
     const std::string account = e2e::Unique("iba"), role = e2e::Unique("ibr"),
                       friendRole = e2e::Unique("ibf");
     bot::SBot& b = players.New(account);
-    ASSERT_TRUE(players.Run(b, "login;create " + role + " 0 1;wait 500")) << b.Error();
+    ASSERT_TRUE(players.Enter(b, role)) << b.Error();
     const std::string friendAccount = e2e::Unique("ibfa");
     bot::SBot& f = players.New(friendAccount);
-    ASSERT_TRUE(players.Run(f, "login;create " + friendRole + " 0 1;wait 500")) << f.Error();
+    ASSERT_TRUE(players.Enter(f, friendRole)) << f.Error();
 
     auto& sim = run.PaySim();
-    ASSERT_TRUE(players.Until([&] { return sim.With([](SPaySim& s) { return s.RechargeBound(); }); }, 20000));
+    ASSERT_TRUE(players.Until([&] { return sim.With([](SPaySim& s) { return s.RechargeBound(); }); }));
     const uint64_t detail = (uint64_t{uint32_t(getpid())} << 32) | uint32_t(time(nullptr) + 61);
     ASSERT_TRUE(sim.With([&](SPaySim& s) { return s.SendCharge(account, 1000, 1, detail); }));
     ASSERT_EQ(StateUntil(
-                  players, b, [](const auto& s) { return s[0] == 1000; }, 60000)
+                  players, b, [](const auto& s) { return s[0] == 1000; }, e2e::kWaitMs)
                   .at(0),
               1000)
         << zortest::ReadFile(run.Path("svrrunnig.log"));
 
     ASSERT_TRUE(players.Run(b, "ib search 0 1 8 Small")) << b.Error();
-    ASSERT_TRUE(players.Until([&] { return Pages(b).find("shop 8, tab 0:") != std::string::npos; }, 20000))
+    ASSERT_TRUE(players.Until([&] { return Pages(b).find("shop 8, tab 0:") != std::string::npos; }))
         << Pages(b);
     const std::string pages = Pages(b);
     EXPECT_NE(
@@ -126,86 +126,82 @@ TEST_F(IBShopE2E, PurchasesGiftsTheMarketSmeltingAndTheWelfareHouseAreKeptOverAR
         << pages;
 
     ASSERT_TRUE(players.Run(b, "ib buy 1 1")) << b.Error();
-    ASSERT_TRUE(players.Until([&] { return !CallsOf(b, "IBRes").empty(); }, 20000));
+    ASSERT_TRUE(players.Until([&] { return !CallsOf(b, "IBRes").empty(); }));
     EXPECT_EQ(CallsOf(b, "IBRes")[0].values, std::vector<double>{0});
     std::vector<double> state = StateUntil(
-        players, b, [](const auto& s) { return s[0] == 990; }, 20000);
+        players, b, [](const auto& s) { return s[0] == 990; }, e2e::kWaitMs);
     EXPECT_EQ(state, (std::vector<double>{990, 5, state.at(2), state.at(3)})) << "5 potions for 10";
     const double money = state.at(2), bound = state.at(3);
 
     ASSERT_TRUE(players.Run(b, "ib gift 1 3 " + friendRole)) << b.Error();
-    ASSERT_TRUE(players.Until([&] { return CallsOf(b, "IBRes").size() >= 2; }, 20000));
+    ASSERT_TRUE(players.Until([&] { return CallsOf(b, "IBRes").size() >= 2; }));
     EXPECT_EQ(CallsOf(b, "IBRes")[1].values, std::vector<double>{0});
     EXPECT_EQ(StateUntil(
-                  players, b, [](const auto& s) { return s[0] == 960; }, 20000)
+                  players, b, [](const auto& s) { return s[0] == 960; }, e2e::kWaitMs)
                   .at(0),
               960)
         << "three bundles for 30";
-    ASSERT_TRUE(players.Until(
-        [&] { return !e2e::Query("SELECT id FROM mail WHERE receiver = '" + friendRole + "'").empty(); },
-        20000))
-        << "the gift is mailed";
+    ASSERT_TRUE(players.Until([&] {
+        return !e2e::Query("SELECT id FROM mail WHERE receiver = '" + friendRole + "'").empty();
+    })) << "the gift is mailed";
 
     ASSERT_TRUE(players.Run(b, "ib smelt")) << b.Error();
-    ASSERT_TRUE(players.Until([&] { return !CallsOf(b, "SmeltGSuc").empty(); }, 20000));
+    ASSERT_TRUE(players.Until([&] { return !CallsOf(b, "SmeltGSuc").empty(); }));
     state = StateUntil(
-        players, b, [&](const auto& s) { return s[2] > money && s[3] > bound; }, 20000);
+        players, b, [&](const auto& s) { return s[2] > money && s[3] > bound; }, e2e::kWaitMs);
     EXPECT_GT(state.at(2), money) << "the smelt pays money";
     EXPECT_GT(state.at(3), bound) << "and bound money";
 
     // The other role: premium currency, a smelt for the fee's money, then 2 premium for 40 money.
     ASSERT_TRUE(sim.With([&](SPaySim& s) { return s.SendCharge(friendAccount, 100, 1, detail + 1); }));
     ASSERT_EQ(StateUntil(
-                  players, f, [](const auto& s) { return s[0] == 100; }, 60000)
+                  players, f, [](const auto& s) { return s[0] == 100; }, e2e::kWaitMs)
                   .at(0),
               100);
     ASSERT_TRUE(players.Run(f, "ib smelt")) << f.Error();
-    ASSERT_TRUE(players.Until([&] { return !CallsOf(f, "SmeltGSuc").empty(); }, 20000));
+    ASSERT_TRUE(players.Until([&] { return !CallsOf(f, "SmeltGSuc").empty(); }));
     ASSERT_TRUE(players.Run(f, "wait 200;ib sell ib 0 40")) << f.Error();
-    ASSERT_TRUE(players.Until([&] { return !CallsOf(f, "IBRes").empty(); }, 20000));
+    ASSERT_TRUE(players.Until([&] { return !CallsOf(f, "IBRes").empty(); }));
     EXPECT_EQ(CallsOf(f, "IBRes")[0].values, std::vector<double>{0}) << "offered";
     ASSERT_TRUE(players.Run(b, "wait 200;ib market ib 0 0")) << b.Error();
-    ASSERT_TRUE(players.Until([&] { return OfferId(b) > 0; }, 20000)) << Pages(b);
+    ASSERT_TRUE(players.Until([&] { return OfferId(b) > 0; })) << Pages(b);
     const double beforeMarket = StateUntil(
-                                    players, b, [](const auto&) { return true; }, 5000)
+                                    players, b, [](const auto&) { return true; }, e2e::kWaitMs)
                                     .at(2);
     ASSERT_TRUE(players.Run(b, "wait 200;ib take ib " + std::to_string(OfferId(b)))) << b.Error();
-    ASSERT_TRUE(players.Until([&] { return CallsOf(b, "IBRes").size() >= 3; }, 20000));
+    ASSERT_TRUE(players.Until([&] { return CallsOf(b, "IBRes").size() >= 3; }));
     EXPECT_EQ(CallsOf(b, "IBRes")[2].values, std::vector<double>{0}) << "bought";
     state = StateUntil(
-        players, b, [](const auto& s) { return s[0] == 952; }, 20000);
+        players, b, [](const auto& s) { return s[0] == 952; }, e2e::kWaitMs);
     EXPECT_EQ(state.at(0), 952) << "950 and the parcel of 2";
     EXPECT_EQ(state.at(2), beforeMarket - 40) << "paid in money";
-    ASSERT_TRUE(players.Until(
-        [&] {
-            return !e2e::Query("SELECT id FROM mail WHERE receiver = '" + friendRole + "' AND money = 40")
-                        .empty();
-        },
-        20000))
-        << "the price is mailed to the seller";
+    ASSERT_TRUE(players.Until([&] {
+        return !e2e::Query("SELECT id FROM mail WHERE receiver = '" + friendRole + "' AND money = 40")
+                    .empty();
+    })) << "the price is mailed to the seller";
 
     // A welfare card turned, its sale package bought for the card's slot.
     ASSERT_TRUE(players.Run(b, "welfare turn 0")) << b.Error();
-    ASSERT_TRUE(players.Until([&] { return !Cards(b).empty(); }, 20000));
+    ASSERT_TRUE(players.Until([&] { return !Cards(b).empty(); }));
     EXPECT_EQ(Cards(b).back(), (std::vector<uint32_t>{0, 1, 0})) << "slot 0, a sale package, not bought";
     ASSERT_TRUE(players.Run(b, "wait 200;ib buy 6 1")) << b.Error();
-    ASSERT_TRUE(players.Until([&] { return CallsOf(b, "IBRes").size() >= 4; }, 20000));
+    ASSERT_TRUE(players.Until([&] { return CallsOf(b, "IBRes").size() >= 4; }));
     EXPECT_EQ(CallsOf(b, "IBRes")[3].values, std::vector<double>{0});
     EXPECT_EQ(Cards(b).back(), (std::vector<uint32_t>{0, 1, 1})) << "received";
     state = StateUntil(
-        players, b, [](const auto& s) { return s[0] == 937 && s[1] == 8; }, 20000);
+        players, b, [](const auto& s) { return s[0] == 937 && s[1] == 8; }, e2e::kWaitMs);
     EXPECT_EQ(state.at(0), 937) << "3 potions for 15";
     EXPECT_EQ(state.at(1), 8);
 
-    ASSERT_TRUE(players.Run(b, "quit;wait 3000")) << b.Error();
+    ASSERT_TRUE(players.Quit(b)) << b.Error();
     bot::SBot* again = players.Reenter(account, role);
     ASSERT_NE(again, nullptr);
     state = StateUntil(
-        players, *again, [](const auto& s) { return s[1] == 8; }, 20000);
+        players, *again, [](const auto& s) { return s[1] == 8; }, e2e::kWaitMs);
     ASSERT_EQ(state.size(), 4u);
     EXPECT_EQ(state[1], 8) << "the potions stay";
     EXPECT_GT(state[2], money) << "the smelt's money stays";
-    ASSERT_TRUE(players.Until([&] { return !Cards(*again).empty(); }, 20000));
+    ASSERT_TRUE(players.Until([&] { return !Cards(*again).empty(); }));
     EXPECT_EQ(Cards(*again).back(), (std::vector<uint32_t>{0, 1, 1})) << "the card stays received";
 }
 

@@ -52,16 +52,15 @@ protected:
     void SetUp() override { ASSERT_TRUE(run.AddGate(kTestGate)); }
     // The entry count the server reports for the bot's role; -1 without an answer.
     static int32_t EnterTimes(e2e::SPlayers& players, bot::SBot& b) {
-        const auto v = players.Ask(b, "E2EInsTimes", 3000);
+        const auto v = players.Ask(b, "E2EInsTimes");
         return v && !v->empty() ? int32_t((*v)[0]) : -1;
     }
     // A new role of a new account in the world, on the channel map, after its first daily
     // refresh (which clears the entry counts).
     static bool Enter(e2e::SPlayers& players, bot::SBot& b, const std::string& role) {
-        return players.Enter(b, role) &&
-               players.Until(
-                   [&] { return b.MapTemplate() == kChannelMap && !CallsOf(b, "RefEveryDay").empty(); },
-                   5000);
+        return players.Enter(b, role) && players.Until([&] {
+            return b.MapTemplate() == kChannelMap && !CallsOf(b, "RefEveryDay").empty();
+        });
     }
     // Opens the window, selects slot 0 and enters; fails the test unless the bot comes to stand in
     // the copy's hall.
@@ -80,10 +79,8 @@ protected:
         ASSERT_FALSE(CallsOf(b, "OpenInsCho").empty());
         EXPECT_EQ(CallsOf(b, "OpenInsCho").back().values, std::vector<double>{1});
         ASSERT_TRUE(players.Run(b, "call E2EInsEnter")) << b.Error();
-        EXPECT_TRUE(players.Until([&] { return !CallsOf(b, "CloseInsCho").empty(); }, 3000))
-            << "the window closed";
-        ASSERT_TRUE(players.AskWhere(
-            b, [&] { return b.PosX() == kHallX && b.PosY() == kHallY; }, 15000))
+        EXPECT_TRUE(players.Until([&] { return !CallsOf(b, "CloseInsCho").empty(); })) << "the window closed";
+        ASSERT_TRUE(players.AskWhere(b, [&] { return b.PosX() == kHallX && b.PosY() == kHallY; }))
             << "at " << b.PosX() << "," << b.PosY();
     }
     // The last n map messages of the bot's trail (see SBot::MapTrail).
@@ -96,7 +93,7 @@ protected:
 TEST_F(InstChoiceE2E, ABotEntersTheSampleInstanceFromTheWindowAndItsCountSurvivesANewLogin) {
     if (!zortest::NeedDb()) GTEST_SKIP();
     ASSERT_TRUE(Start());
-    e2e::SPlayers players(run.Port());
+    e2e::SPlayers players(run);
     const std::string account = e2e::Unique("ia"), role = e2e::Unique("ir");
     bot::SBot& a = players.New(account);
     ASSERT_TRUE(Enter(players, a, role)) << a.Error();
@@ -105,18 +102,18 @@ TEST_F(InstChoiceE2E, ABotEntersTheSampleInstanceFromTheWindowAndItsCountSurvive
     if (HasFatalFailure()) return;
     EXPECT_EQ(EnterTimes(players, a), 1);
 
-    ASSERT_TRUE(players.Run(a, "quit;wait 3000")) << a.Error();
+    ASSERT_TRUE(players.Quit(a)) << a.Error();
     bot::SBot* again = players.Reenter(account, role);
     ASSERT_NE(again, nullptr);
-    ASSERT_TRUE(players.Until([&] { return again->SelfId() != 0; }, 5000));
+    ASSERT_TRUE(players.Until([&] { return again->SelfId() != 0; }));
     EXPECT_EQ(EnterTimes(players, *again), 1) << "saved and loaded with the role";
-    ASSERT_TRUE(players.Run(*again, "quit")) << again->Error();
+    ASSERT_TRUE(players.Quit(*again)) << again->Error();
 }
 
 TEST_F(InstChoiceE2E, TheClientForgetsEachMapBeforeItIsToldTheNextOnTheWayInAndOut) {
     if (!zortest::NeedDb()) GTEST_SKIP();
     ASSERT_TRUE(Start());
-    e2e::SPlayers players(run.Port());
+    e2e::SPlayers players(run);
     bot::SBot& a = players.New(e2e::Unique("ma"));
     ASSERT_TRUE(Enter(players, a, e2e::Unique("mr"))) << a.Error();
     EXPECT_EQ(a.MapTrail().front(), kChannelMap) << "the first message of the world names the map";
@@ -136,10 +133,10 @@ TEST_F(InstChoiceE2E, TheClientForgetsEachMapBeforeItIsToldTheNextOnTheWayInAndO
 
     // Leaving the copy: the keep is forgotten, then the channel map is told again.
     ASSERT_TRUE(players.Run(a, "call E2EInsLeave")) << a.Error();
-    ASSERT_TRUE(players.Until([&] { return a.MapTemplate() == kChannelMap; }, 10000));
+    ASSERT_TRUE(players.Until([&] { return a.MapTemplate() == kChannelMap; }));
     EXPECT_EQ(LastMaps(a, 3), (std::vector<uint32_t>{kKeep, 0, kChannelMap}));
     EXPECT_TRUE(a.InWorld() && a.Connected());
-    ASSERT_TRUE(players.Run(a, "quit")) << a.Error();
+    ASSERT_TRUE(players.Quit(a)) << a.Error();
 }
 
 }  // namespace

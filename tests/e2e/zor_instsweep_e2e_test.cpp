@@ -43,7 +43,6 @@ constexpr int kRunExp = 150;
 
 // The bound of a wait on the server's answer or row: generous, as the suite runs many servers at
 // once on a shared machine.
-constexpr uint32_t kEventMs = 60000;
 
 // The sweep's state as the server reports it.
 struct SSwpState {
@@ -100,7 +99,7 @@ protected:
         SSwpState state;
         const uint64_t end = bot::NowUs() + uint64_t(ms) * 1000;
         do {
-            const auto v = players.Ask(b, "E2ESwpState", 3000);
+            const auto v = players.Ask(b, "E2ESwpState");
             if (v && v->size() == 4) {
                 state = {int((*v)[0]), int((*v)[1]), int((*v)[2]), int((*v)[3])};
                 if (done(state)) break;
@@ -126,19 +125,19 @@ protected:
 
 TEST_F(InstSweepE2E, AnIBSweepIsPaidRunsAndAwardsAndARefusedPaymentGivesTheItemBack) {
     ASSERT_TRUE(Start());
-    e2e::SPlayers players(run.Port());
+    e2e::SPlayers players(run);
     const std::string account = e2e::Unique("sa"), role = e2e::Unique("sr");
     bot::SBot& b = players.New(account);
     ASSERT_TRUE(players.Enter(b, role)) << b.Error();
     ASSERT_TRUE(players.Run(b, "call E2ESwpPrepare")) << b.Error();
 
     auto& sim = run.PaySim();
-    ASSERT_TRUE(players.Until([&] { return sim.With([](SPaySim& s) { return s.RechargeBound(); }); }, 20000));
+    ASSERT_TRUE(players.Until([&] { return sim.With([](SPaySim& s) { return s.RechargeBound(); }); }));
     const uint32_t accId = sim.With([&](SPaySim& s) { return s.FindAccount(account)->id; });
     const uint64_t detail = (uint64_t{uint32_t(getpid())} << 32) | uint32_t(time(nullptr) + 11);
     ASSERT_TRUE(sim.With([&](SPaySim& s) { return s.SendCharge(account, 100, 1, detail); }));
     SSwpState state = StateUntil(
-        players, b, [](const SSwpState& s) { return s.ib == 100; }, kEventMs);
+        players, b, [](const SSwpState& s) { return s.ib == 100; }, e2e::kWaitMs);
     const SPaySim::SChargeAnswer charged = sim.With([](SPaySim& s) { return s.LastCharge(); });
     ASSERT_EQ(state.ib, 100) << "the recharge reached the player; the center answered " << charged.answers
                              << " charge(s), the last with code " << charged.code << " and balance "
@@ -147,18 +146,18 @@ TEST_F(InstSweepE2E, AnIBSweepIsPaidRunsAndAwardsAndARefusedPaymentGivesTheItemB
     ASSERT_EQ(state.potions, 2);
 
     ASSERT_TRUE(players.Run(b, "call E2ESwp 1 1")) << b.Error();
-    ASSERT_TRUE(players.Until([&] { return !CallsOf(b, "StartICSuc").empty(); }, kEventMs))
-        << "paid and started";
+    ASSERT_TRUE(players.Until([&] { return !CallsOf(b, "StartICSuc").empty(); })) << "paid and started";
     const std::vector<double> started = CallsOf(b, "StartICSuc")[0].values;
     ASSERT_EQ(started.size(), 7u);
     EXPECT_EQ(std::vector<double>(started.begin(), started.begin() + 5),
               (std::vector<double>{2, 0, 1, 1, 1}));
-    ASSERT_TRUE(players.Until([&] { return !CallsOf(b, "FshIC").empty(); }, kEventMs)) << "the run completed";
+    ASSERT_TRUE(players.Until([&] { return !CallsOf(b, "FshIC").empty(); })) << "the run completed";
     // One run and one experience item, each a run's experience.
     EXPECT_EQ(CallsOf(b, "FshIC")[0].values, std::vector<double>{2 * kRunExp});
     // The balance comes back from its own database query, after the award.
     state = StateUntil(
-        players, b, [](const SSwpState& s) { return s.swords == 1 && s.ib == 100 - kRunPrice; }, kEventMs);
+        players, b, [](const SSwpState& s) { return s.swords == 1 && s.ib == 100 - kRunPrice; },
+        e2e::kWaitMs);
     EXPECT_EQ(state.ib, 100 - kRunPrice);
     EXPECT_EQ(state.potions, 1);
     EXPECT_EQ(state.swords, 1) << "the award";
@@ -168,23 +167,23 @@ TEST_F(InstSweepE2E, AnIBSweepIsPaidRunsAndAwardsAndARefusedPaymentGivesTheItemB
     const std::string paid = "SELECT c7, c10 FROM ib_pay WHERE account = '" + account + "'";
     EXPECT_EQ(Query(paid), (std::vector<std::vector<std::string>>{{"17", std::to_string(kRunPrice)}}));
     EXPECT_TRUE(
-        UntilCell(players, "SELECT acked FROM ib_pay WHERE account = '" + account + "'", "1", kEventMs))
+        UntilCell(players, "SELECT acked FROM ib_pay WHERE account = '" + account + "'", "1", e2e::kWaitMs))
         << "reported and taken";
 
     // The account's IB is spent elsewhere: the player still shows 90, the payment is refused.
     Query("UPDATE account_cash SET balance = 0 WHERE acc_id = " + std::to_string(accId));
     ASSERT_TRUE(players.Run(b, "call E2ESwp 1 1")) << b.Error();
     const std::string ops = "SELECT COUNT(*) FROM ib_operation WHERE acc_id = " + std::to_string(accId);
-    ASSERT_TRUE(UntilCell(players, ops, "2", kEventMs)) << "the second payment was asked";
+    ASSERT_TRUE(UntilCell(players, ops, "2", e2e::kWaitMs)) << "the second payment was asked";
     EXPECT_EQ(Query("SELECT ret_code FROM ib_operation WHERE acc_id = " + std::to_string(accId) +
                     " ORDER BY ret_code"),
               (std::vector<std::vector<std::string>>{{"1"}, {"2"}}));
     state = StateUntil(
-        players, b, [](const SSwpState& s) { return s.potions == 1; }, kEventMs);
+        players, b, [](const SSwpState& s) { return s.potions == 1; }, e2e::kWaitMs);
     EXPECT_EQ(state.potions, 1) << "the experience item came back";
     EXPECT_EQ(state.entered, 1) << "nothing counted";
     EXPECT_EQ(CallsOf(b, "StartICSuc").size(), 1u);
-    ASSERT_TRUE(players.Run(b, "quit")) << b.Error();
+    ASSERT_TRUE(players.Quit(b)) << b.Error();
 }
 
 }  // namespace

@@ -92,13 +92,11 @@ protected:
     static uint32_t NewItemObj(e2e::SPlayers& players, bot::SBot& b,
                                const std::map<uint32_t, bot::SGroundObj>& before) {
         uint32_t found = 0;
-        players.Until(
-            [&] {
-                for (const auto& [id, obj] : b.Objects())
-                    if (obj.kind == kObjItem && before.count(id) == 0) found = id;
-                return found != 0;
-            },
-            5000);
+        players.Until([&] {
+            for (const auto& [id, obj] : b.Objects())
+                if (obj.kind == kObjItem && before.count(id) == 0) found = id;
+            return found != 0;
+        });
         return found;
     }
     // Kills a monster of the template beside b and picks up what it dropped; the object id.
@@ -158,7 +156,7 @@ protected:
 TEST_F(ItemE2E, DropsArePickedUpStackedRefusedWhenFullAndKeptOverARelog) {
     if (!zortest::NeedDb()) GTEST_SKIP();
     ASSERT_TRUE(Start());
-    e2e::SPlayers players(run.Port(), 32);
+    e2e::SPlayers players(run, 32);
     const std::string account = e2e::Unique("ia"), role = e2e::Unique("ir");
     bot::SBot& a = players.New(account);
     ASSERT_TRUE(players.Enter(a, role)) << a.Error();
@@ -166,14 +164,14 @@ TEST_F(ItemE2E, DropsArePickedUpStackedRefusedWhenFullAndKeptOverARelog) {
     // The sword falls, the bot walks to it and takes it; the object leaves the ground.
     const uint32_t sword = KillAndPickUp(players, a, kSwordDropper);
     ASSERT_NE(sword, 0u) << a.Error();
-    EXPECT_TRUE(players.Until([&] { return CountOf(a, 0, 12) == 1; }, 5000));
+    EXPECT_TRUE(players.Until([&] { return CountOf(a, 0, 12) == 1; }));
     EXPECT_EQ(a.Objects().count(sword), 0u);
 
     // Two potions: the second joins the first stack.
     ASSERT_NE(KillAndPickUp(players, a, kPotionDropper), 0u) << a.Error();
-    ASSERT_TRUE(players.Until([&] { return CountOf(a, 1, 1) == 1; }, 5000));
+    ASSERT_TRUE(players.Until([&] { return CountOf(a, 1, 1) == 1; }));
     ASSERT_NE(KillAndPickUp(players, a, kPotionDropper), 0u) << a.Error();
-    EXPECT_TRUE(players.Until([&] { return CountOf(a, 1, 1) == 2; }, 5000));
+    EXPECT_TRUE(players.Until([&] { return CountOf(a, 1, 1) == 2; }));
     int potionStacks = 0;
     for (const auto& [id, item] : a.Items()) potionStacks += item.genre == 1 && item.detail == 1;
     EXPECT_EQ(potionStacks, 1);
@@ -199,7 +197,7 @@ TEST_F(ItemE2E, DropsArePickedUpStackedRefusedWhenFullAndKeptOverARelog) {
     // the second relog are compared whole but for their reason and id.
     std::map<uint32_t, bot::Bytes> held = ByPlace(a, false);
     const STotals totals = HeldTotals(a);
-    ASSERT_TRUE(players.Run(a, "quit;wait 3000")) << a.Error();
+    ASSERT_TRUE(players.Quit(a)) << a.Error();
     // The logout's save: the stored totals are what the bot held.
     const std::string saved = StoredList(role);
     EXPECT_FALSE(saved.empty());
@@ -208,11 +206,11 @@ TEST_F(ItemE2E, DropsArePickedUpStackedRefusedWhenFullAndKeptOverARelog) {
         bot::SBot* again = players.Reenter(account, role);
         ASSERT_NE(again, nullptr);
         bot::SBot& b = *again;
-        ASSERT_TRUE(players.Until([&] { return b.Items().size() >= held.size(); }, 10000));
+        ASSERT_TRUE(players.Until([&] { return b.Items().size() >= held.size(); }));
         EXPECT_EQ(ByPlace(b, session == 1), held) << session;
         EXPECT_EQ(HeldTotals(b), totals) << session;
         held = ByPlace(b, true);
-        ASSERT_TRUE(players.Run(b, "wait 500;quit;wait 3000")) << b.Error();
+        ASSERT_TRUE(players.Quit(b)) << b.Error();
         // Loaded and saved again, the stored list is the same bytes.
         EXPECT_EQ(StoredList(role), saved) << session;
         EXPECT_EQ(StoredTotals(role), totals) << session;
@@ -251,12 +249,12 @@ TEST_F(ItemE2E, APickedUpWeaponIsWornAndStaysWornOverARelog) {
     }
     ASSERT_TRUE(zortest::WriteFile(swords, text));
     ASSERT_TRUE(Start());
-    e2e::SPlayers players(run.Port(), 32);
+    e2e::SPlayers players(run, 32);
     const std::string account = e2e::Unique("ea"), role = e2e::Unique("er");
     bot::SBot& a = players.New(account);
     ASSERT_TRUE(players.Enter(a, role)) << a.Error();
     ASSERT_NE(KillAndPickUp(players, a, kSwordDropper), 0u) << a.Error();
-    ASSERT_TRUE(players.Until([&] { return CountOf(a, 0, 12) == 1; }, 5000));
+    ASSERT_TRUE(players.Until([&] { return CountOf(a, 0, 12) == 1; }));
     uint8_t cell = 0;
     for (const auto& [id, item] : a.Items())
         if (item.genre == 0 && item.detail == 12) cell = item.body[14];
@@ -264,18 +262,16 @@ TEST_F(ItemE2E, APickedUpWeaponIsWornAndStaysWornOverARelog) {
     ASSERT_TRUE(players.Run(a, "equip " + std::to_string(cell))) << a.Error();
     bool moved = false, told = false;
     size_t read = seen;
-    players.Until(
-        [&] {
-            for (; read < a.Received().size(); ++read) {
-                const bot::SServerMsg& m = a.Received()[read];
-                if (m.kind != bot::SMsgKind::kWorld) continue;
-                moved = moved || m.body == bot::Bytes{bot::kMsgMoveItem, 1, cell, 0, 0, 0, 13, 0, 255};
-                const std::string body(m.body.begin(), m.body.end());
-                told = told || body.find("OnEquipChg") != std::string::npos;
-            }
-            return moved && told;
-        },
-        5000);
+    players.Until([&] {
+        for (; read < a.Received().size(); ++read) {
+            const bot::SServerMsg& m = a.Received()[read];
+            if (m.kind != bot::SMsgKind::kWorld) continue;
+            moved = moved || m.body == bot::Bytes{bot::kMsgMoveItem, 1, cell, 0, 0, 0, 13, 0, 255};
+            const std::string body(m.body.begin(), m.body.end());
+            told = told || body.find("OnEquipChg") != std::string::npos;
+        }
+        return moved && told;
+    });
     EXPECT_TRUE(moved);
     EXPECT_TRUE(told);
     // Message 35 of the own body: records of compound id, member mask and the masked members.
@@ -301,13 +297,13 @@ TEST_F(ItemE2E, APickedUpWeaponIsWornAndStaysWornOverARelog) {
         return value != 0;
     };
     int32_t defence = 0;
-    EXPECT_TRUE(players.Until([&] { return defenceAppend(a, seen, defence); }, 3000));
+    EXPECT_TRUE(players.Until([&] { return defenceAppend(a, seen, defence); }));
     EXPECT_EQ(defence, 7);
 
-    ASSERT_TRUE(players.Run(a, "quit;wait 3000")) << a.Error();
+    ASSERT_TRUE(players.Quit(a)) << a.Error();
     bot::SBot* again = players.Reenter(account, role);
     ASSERT_NE(again, nullptr);
-    ASSERT_TRUE(players.Until([&] { return CountOf(*again, 0, 12) == 1; }, 10000));
+    ASSERT_TRUE(players.Until([&] { return CountOf(*again, 0, 12) == 1; }));
     for (const auto& [id, item] : again->Items()) {
         if (item.genre != 0 || item.detail != 12) continue;
         EXPECT_EQ(item.body[13], 0);
@@ -315,9 +311,9 @@ TEST_F(ItemE2E, APickedUpWeaponIsWornAndStaysWornOverARelog) {
     }
     // Worn and switched on again: the body has the sword's defence.
     defence = 0;
-    EXPECT_TRUE(players.Until([&] { return defenceAppend(*again, 0, defence); }, 3000));
+    EXPECT_TRUE(players.Until([&] { return defenceAppend(*again, 0, defence); }));
     EXPECT_EQ(defence, 7);
-    ASSERT_TRUE(players.Run(*again, "quit")) << again->Error();
+    ASSERT_TRUE(players.Quit(*again)) << again->Error();
 }
 
 // Two pieces of the sample's wolf set put on give the one- and two-piece statuses (10 and
@@ -326,12 +322,12 @@ TEST_F(ItemE2E, APickedUpWeaponIsWornAndStaysWornOverARelog) {
 TEST_F(ItemE2E, TwoWolfPiecesGiveTheirSetStatusesAndTakeThemAway) {
     if (!zortest::NeedDb()) GTEST_SKIP();
     ASSERT_TRUE(Start());
-    e2e::SPlayers players(run.Port(), 32);
+    e2e::SPlayers players(run, 32);
     const std::string account = e2e::Unique("wa"), role = e2e::Unique("wr");
     bot::SBot& a = players.New(account);
     ASSERT_TRUE(players.Enter(a, role)) << a.Error();
     ASSERT_TRUE(players.Run(a, "call E2EWolf")) << a.Error();
-    ASSERT_TRUE(players.Until([&] { return CountOf(a, 0, 17) == 1 && CountOf(a, 0, 18) == 1; }, 5000));
+    ASSERT_TRUE(players.Until([&] { return CountOf(a, 0, 17) == 1 && CountOf(a, 0, 18) == 1; }));
     std::map<int, uint8_t> cells;
     for (const auto& [id, item] : a.Items()) cells[item.detail] = item.body[14];
     // The statuses added to the own body since message from: template to instance id; and
@@ -359,34 +355,30 @@ TEST_F(ItemE2E, TwoWolfPiecesGiveTheirSetStatusesAndTakeThemAway) {
     ASSERT_TRUE(players.Run(a, "equip " + std::to_string(cells[17]) + ";equip " + std::to_string(cells[18])))
         << a.Error();
     std::map<uint16_t, uint32_t> on;
-    EXPECT_TRUE(players.Until(
-        [&] {
-            on = added(start);
-            return on.count(10) != 0 && on.count(14) != 0;
-        },
-        3000));
+    EXPECT_TRUE(players.Until([&] {
+        on = added(start);
+        return on.count(10) != 0 && on.count(14) != 0;
+    }));
     EXPECT_EQ(on.count(12), 0u);
     const size_t off = a.Received().size();
     ASSERT_TRUE(players.Run(a, "move 0 19 0 1 30 0")) << a.Error();
     std::vector<uint32_t> gone;
-    EXPECT_TRUE(players.Until(
-        [&] {
-            gone = removed(off);
-            return !gone.empty();
-        },
-        3000));
+    EXPECT_TRUE(players.Until([&] {
+        gone = removed(off);
+        return !gone.empty();
+    }));
     // The guard's own statuses (basic 1, unbroken 4) go with it.
     std::sort(gone.begin(), gone.end());
     std::vector<uint32_t> expected{on[1], on[4], on[14]};
     std::sort(expected.begin(), expected.end());
     EXPECT_EQ(gone, expected);
-    ASSERT_TRUE(players.Run(a, "quit")) << a.Error();
+    ASSERT_TRUE(players.Quit(a)) << a.Error();
 }
 
 TEST_F(ItemE2E, AScriptItemIsUsedFromTheBagUntilItIsSpent) {
     if (!zortest::NeedDb()) GTEST_SKIP();
     ASSERT_TRUE(Start());
-    e2e::SPlayers players(run.Port(), 32);
+    e2e::SPlayers players(run, 32);
     bot::SBot& a = players.New(e2e::Unique("ua"));
     int32_t money = -1;
     a.OnMessage([&](const bot::SServerMsg& m) {
@@ -394,15 +386,15 @@ TEST_F(ItemE2E, AScriptItemIsUsedFromTheBagUntilItIsSpent) {
     });
     ASSERT_TRUE(players.Enter(a, e2e::Unique("ur"))) << a.Error();
     ASSERT_TRUE(players.Run(a, "call E2EScrolls")) << a.Error();
-    ASSERT_TRUE(players.Until([&] { return CountOf(a, 1, 5) == 2; }, 5000));
+    ASSERT_TRUE(players.Until([&] { return CountOf(a, 1, 5) == 2; }));
     std::string cell;
     for (const auto& [id, item] : a.Items())
         if (item.genre == 1 && item.detail == 5) cell = std::to_string(item.body[14] | item.body[15] << 8);
     ASSERT_TRUE(players.Run(a, "use 1 " + cell)) << a.Error();
-    ASSERT_TRUE(players.Until([&] { return CountOf(a, 1, 5) == 1 && money >= 0; }, 5000));
+    ASSERT_TRUE(players.Until([&] { return CountOf(a, 1, 5) == 1 && money >= 0; }));
     const int32_t once = money;
     ASSERT_TRUE(players.Run(a, "use 1 " + cell)) << a.Error();
-    EXPECT_TRUE(players.Until([&] { return CountOf(a, 1, 5) == 0 && money == once + 100; }, 5000))
+    EXPECT_TRUE(players.Until([&] { return CountOf(a, 1, 5) == 0 && money == once + 100; }))
         << "the last scroll pays and is removed";
     EXPECT_FALSE(players.Run(a, "use 1 " + cell)) << "nothing is left there";
 }

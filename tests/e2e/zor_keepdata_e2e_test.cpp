@@ -13,7 +13,6 @@
 
 namespace {
 
-constexpr uint32_t kLinkMs = 45000;  // the channels notice a loss or a return within one ping
 constexpr int32_t kMoney = 777;
 // A place on the sample's channel map away from its revive point (6000, 6000).
 constexpr int32_t kPlaceX = 6400, kPlaceY = 6100;
@@ -58,7 +57,7 @@ TEST_F(KeepDataE2E, MoneyAndPlaceOfALogoutDuringADatabaseStopAreThereWhenItRetur
     run.Set("Db", "Port", std::to_string(port));
     run.WriteIni();
     ASSERT_TRUE(Start());
-    e2e::SPlayers players(run.Port());
+    e2e::SPlayers players(run);
     const std::string account = e2e::Unique("kda"), role = e2e::Unique("kdr");
     bot::SBot& a = players.New(account);
     ASSERT_TRUE(players.Run(a, "login;create " + role + " 0 1;call E2EMoney " + std::to_string(kMoney)))
@@ -69,12 +68,12 @@ TEST_F(KeepDataE2E, MoneyAndPlaceOfALogoutDuringADatabaseStopAreThereWhenItRetur
     // The database goes away; the player logs out; every write of the final save fails.
     relay.Close();
     ASSERT_TRUE(players.Run(a, "quit")) << a.Error();
-    ASSERT_TRUE(run.WaitForText("svrrunnig.log", role + " Data Save failed DataId:0", kLinkMs));
+    ASSERT_TRUE(run.WaitForText("svrrunnig.log", role + " Data Save failed DataId:0"));
     ASSERT_TRUE(relay.Open());
-    ASSERT_TRUE(run.WaitForText("svrstartup.log", "DB link back: channel", kLinkMs));
+    ASSERT_TRUE(run.WaitForText("svrstartup.log", "DB link back: channel"));
     // Once the backlog has landed, one line says so with the number of writes it held.
     const std::string landed = "Data Save retried writes landed: ";
-    ASSERT_TRUE(run.WaitForText("svrrunnig.log", landed, kLinkMs));
+    ASSERT_TRUE(run.WaitForText("svrrunnig.log", landed));
     const std::string log = zortest::ReadFile(run.Path("svrrunnig.log"));
     EXPECT_GE(std::atoi(log.c_str() + log.find(landed) + landed.size()), 1) << log;
 
@@ -92,7 +91,7 @@ TEST_F(KeepDataE2E, ThePlaceIsKeptAcrossARelogAndARestart) {
     if (!zortest::NeedDb()) GTEST_SKIP();
     ASSERT_TRUE(Start());
     const std::string account = e2e::Unique("kpa"), role = e2e::Unique("kpr");
-    e2e::SPlayers players(run.Port());
+    e2e::SPlayers players(run);
     bot::SBot& a = players.New(account);
     ASSERT_TRUE(players.Enter(a, role)) << a.Error();
     ASSERT_TRUE(RunToPlace(players, a)) << a.Error();

@@ -40,20 +40,20 @@ protected:
 TEST_F(LeagueE2E, ABotWithoutALeagueIsRefusedAndSearchesTheList) {
     if (!zortest::NeedDb()) GTEST_SKIP();
     ASSERT_TRUE(Start());
-    e2e::SPlayers players(run.Port(), 2);
+    e2e::SPlayers players(run, 2);
     bot::SBot* b = players.Enter(e2e::Unique("lg"), e2e::Unique("lgr"));
     ASSERT_NE(b, nullptr);
     // The rate window opens 200 ms after the facet is set up.
     ASSERT_TRUE(players.Run(*b, "wait 250\nleague apply Lions hello")) << b->Error();
-    ASSERT_TRUE(players.Until([&] { return e2e::SocietyCodes(*b).size() >= 1; }, 5000));
+    ASSERT_TRUE(players.Until([&] { return e2e::SocietyCodes(*b).size() >= 1; }));
     EXPECT_EQ(e2e::SocietyCodes(*b), std::vector<int>{23}) << "below league_use_lv";
     ASSERT_TRUE(players.Run(*b, "wait 250\nleague store 20000")) << b->Error();
-    ASSERT_TRUE(players.Until([&] { return e2e::SocietyCodes(*b).size() >= 2; }, 5000));
+    ASSERT_TRUE(players.Until([&] { return e2e::SocietyCodes(*b).size() >= 2; }));
     EXPECT_EQ(e2e::SocietyCodes(*b).back(), 45) << "no league to store in";
 
     // The database outlives the tests: a name of this run matches no league.
     ASSERT_TRUE(players.Run(*b, "league list 0 " + e2e::Unique("none") + " \"\" 0 0 0 0 0")) << b->Error();
-    ASSERT_TRUE(players.Until([&] { return ListAnswer(*b) != nullptr; }, 5000));
+    ASSERT_TRUE(players.Until([&] { return ListAnswer(*b) != nullptr; }));
     const bot::SServerMsg* answer = ListAnswer(*b);
     EXPECT_EQ(answer->body[5], 0) << "no usable league of that name";
     EXPECT_EQ(answer->body.size(), 6u);
@@ -137,10 +137,11 @@ protected:
     static void FoundUsable(e2e::SPlayers& players, bot::SBot& a, bot::SBot& b, const std::string& league) {
         ASSERT_TRUE(OpenLeagueWindow(players, a));
         ASSERT_TRUE(Step(players, a, "create " + league + " anvil")) << a.Error();
-        ASSERT_TRUE(players.Until([&] { return Position(a) == kLeaderPos && LeagueName(a) == league; }, 10000))
-            << "[134][21] and [134][0] to the founder; society codes " << ::testing::PrintToString(e2e::SocietyCodes(a));
+        ASSERT_TRUE(players.Until([&] { return Position(a) == kLeaderPos && LeagueName(a) == league; }))
+            << "[134][21] and [134][0] to the founder; society codes "
+            << ::testing::PrintToString(e2e::SocietyCodes(a));
         ASSERT_TRUE(Step(players, b, "respond " + league)) << b.Error();
-        ASSERT_TRUE(players.Until([&] { return Usable(a) && Usable(b) && Position(b) == kMemberPos; }, 10000))
+        ASSERT_TRUE(players.Until([&] { return Usable(a) && Usable(b) && Position(b) == kMemberPos; }))
             << "[134][2] with state 1; B's codes " << ::testing::PrintToString(e2e::SocietyCodes(b));
     }
 };
@@ -153,7 +154,7 @@ TEST_F(LeagueLifeE2E, FoundedJoinedPromotedAndLeftWithMembershipKeptOverARelogAn
     const std::string accB = e2e::Unique("llb"), roleB = e2e::Unique("llrb");
     const std::string roleC = e2e::Unique("llrc");
     {
-        e2e::SPlayers players(run.Port(), 4);
+        e2e::SPlayers players(run, 4);
         bot::SBot* a = players.Enter(accA, roleA);
         bot::SBot* b = players.Enter(accB, roleB);
         bot::SBot* c = players.Enter(e2e::Unique("llc"), roleC);
@@ -165,14 +166,15 @@ TEST_F(LeagueLifeE2E, FoundedJoinedPromotedAndLeftWithMembershipKeptOverARelogAn
         const double before = purse();
         ASSERT_GE(before, 1000);
         ASSERT_TRUE(Step(players, *a, "create " + league + " anvil")) << a->Error();
-        ASSERT_TRUE(players.Until([&] { return Position(*a) == kLeaderPos && LeagueName(*a) == league; }, 10000))
-            << "[134][21] and [134][0] to the founder; society codes " << ::testing::PrintToString(e2e::SocietyCodes(*a));
+        ASSERT_TRUE(players.Until([&] { return Position(*a) == kLeaderPos && LeagueName(*a) == league; }))
+            << "[134][21] and [134][0] to the founder; society codes "
+            << ::testing::PrintToString(e2e::SocietyCodes(*a));
         EXPECT_FALSE(Usable(*a)) << "a founding league is not usable";
         EXPECT_EQ(purse(), before - 1000) << "the founding's gold";
         // A second founding while his first waits for supporters is refused before any gold goes.
         const size_t told = e2e::SocietyCodes(*a).size();
         ASSERT_TRUE(Step(players, *a, "create " + e2e::Unique("Cu") + " anvil")) << a->Error();
-        ASSERT_TRUE(players.Until([&] { return e2e::SocietyCodes(*a).size() > told; }, 5000));
+        ASSERT_TRUE(players.Until([&] { return e2e::SocietyCodes(*a).size() > told; }));
         EXPECT_EQ(e2e::SocietyCodes(*a).back(), kFounderCode);
         EXPECT_EQ(purse(), before - 1000);
         EXPECT_EQ(e2e::Query("SELECT state, leader_name, mem_count FROM society WHERE name = '" + league + "'"),
@@ -180,29 +182,26 @@ TEST_F(LeagueLifeE2E, FoundedJoinedPromotedAndLeftWithMembershipKeptOverARelogAn
 
         // B supports it: one supporter makes it usable for both.
         ASSERT_TRUE(Step(players, *b, "respond " + league)) << b->Error();
-        ASSERT_TRUE(players.Until([&] { return Usable(*a) && Usable(*b) && Position(*b) == kMemberPos; }, 10000))
+        ASSERT_TRUE(players.Until([&] { return Usable(*a) && Usable(*b) && Position(*b) == kMemberPos; }))
             << "[134][2] with state 1; B's codes " << ::testing::PrintToString(e2e::SocietyCodes(*b));
         EXPECT_EQ(e2e::Query("SELECT state, mem_count FROM society WHERE name = '" + league + "'"),
                   (Rows{{"1", "2"}}));
         // The usable league is found in the list search.
         ASSERT_TRUE(Step(players, *c, "list 0 " + league + " \"\" 0 0 0 0 0")) << c->Error();
-        ASSERT_TRUE(players.Until([&] { return !e2e::LeagueMsgs(*c, kList).empty(); }, 5000));
+        ASSERT_TRUE(players.Until([&] { return !e2e::LeagueMsgs(*c, kList).empty(); }));
         EXPECT_EQ(bot::DescribeLeagueMsg(*e2e::LeagueMsgs(*c, kList).back()),
                   "league list: result 1, start 0, sort 0, 1 leagues\n  " + league + " (leader " + roleA +
                       ") level 1, 2 members");
 
         // C refuses an invitation: the inviter hears of it.
         ASSERT_TRUE(Step(players, *a, "invite " + roleC + " " + league)) << a->Error();
-        ASSERT_TRUE(players.Until([&] { return !e2e::CallsOf(*c, "LgRecvInvite").empty(); }, 10000));
+        ASSERT_TRUE(players.Until([&] { return !e2e::CallsOf(*c, "LgRecvInvite").empty(); }));
         EXPECT_EQ(e2e::CallsOf(*c, "LgRecvInvite").back().texts, (std::vector<std::string>{roleA, league}));
         ASSERT_TRUE(Step(players, *c, "invited 0 " + roleA + " " + league)) << c->Error();
-        ASSERT_TRUE(players.Until(
-            [&] {
-                const std::vector<int> codes = e2e::SocietyCodes(*a);
-                return std::find(codes.begin(), codes.end(), kInviteRefused) != codes.end();
-            },
-            10000))
-            << ::testing::PrintToString(e2e::SocietyCodes(*a));
+        ASSERT_TRUE(players.Until([&] {
+            const std::vector<int> codes = e2e::SocietyCodes(*a);
+            return std::find(codes.begin(), codes.end(), kInviteRefused) != codes.end();
+        })) << ::testing::PrintToString(e2e::SocietyCodes(*a));
         EXPECT_EQ(Position(*c), -1);
 
         // C applies; A lists the applications and accepts C's.
@@ -225,7 +224,7 @@ TEST_F(LeagueLifeE2E, FoundedJoinedPromotedAndLeftWithMembershipKeptOverARelogAn
         EXPECT_EQ(e2e::Query("SELECT COUNT(*) FROM society_offline_op WHERE id = " + std::to_string(operation)),
                   (Rows{{"1"}}));
         ASSERT_TRUE(Step(players, *a, "answer " + std::to_string(operation) + " 1 " + roleC)) << a->Error();
-        ASSERT_TRUE(players.Until([&] { return Position(*c) == kMemberPos && LeagueName(*c) == league; }, 10000))
+        ASSERT_TRUE(players.Until([&] { return Position(*c) == kMemberPos && LeagueName(*c) == league; }))
             << ::testing::PrintToString(e2e::SocietyCodes(*a));
         EXPECT_EQ(e2e::Query("SELECT COUNT(*) FROM society_offline_op WHERE id = " + std::to_string(operation)),
                   (Rows{{"0"}}))
@@ -233,9 +232,8 @@ TEST_F(LeagueLifeE2E, FoundedJoinedPromotedAndLeftWithMembershipKeptOverARelogAn
 
         // A promotes B; C leaves.
         ASSERT_TRUE(Step(players, *a, "promote " + roleB + " " + std::to_string(kElitePos))) << a->Error();
-        ASSERT_TRUE(players.Until([&] { return Event(*b, kPositionEvent, kElitePos); }, 10000))
-            << "the position event"
-            << ::testing::PrintToString(e2e::SocietyCodes(*a));
+        ASSERT_TRUE(players.Until([&] { return Event(*b, kPositionEvent, kElitePos); }))
+            << "the position event" << ::testing::PrintToString(e2e::SocietyCodes(*a));
         const auto contribution = [&](int n) {
             const auto v = players.Ask(*c, "E2ELgContrib " + std::to_string(n));
             return v && !v->empty() ? (*v)[0] : -1.0;
@@ -243,11 +241,11 @@ TEST_F(LeagueLifeE2E, FoundedJoinedPromotedAndLeftWithMembershipKeptOverARelogAn
         const double held = contribution(0);
         EXPECT_EQ(contribution(10), held + 10);
         ASSERT_TRUE(Step(players, *c, "quit movingon")) << c->Error();
-        ASSERT_TRUE(players.Until([&] { return Event(*c, kQuitEvent, 0); }, 10000)) << "the departure event"
-            << ::testing::PrintToString(e2e::SocietyCodes(*c));
+        ASSERT_TRUE(players.Until([&] { return Event(*c, kQuitEvent, 0); }))
+            << "the departure event" << ::testing::PrintToString(e2e::SocietyCodes(*c));
         EXPECT_EQ(contribution(0), std::floor((held + 10) / 2)) << "a departure halves the contribution";
         const Rows left = {{roleA, std::to_string(kLeaderPos)}, {roleB, std::to_string(kElitePos)}};
-        ASSERT_TRUE(players.Until([&] { return Members(league) == left; }, 5000)) << "the member rows";
+        ASSERT_TRUE(players.Until([&] { return Members(league) == left; })) << "the member rows";
         EXPECT_EQ(e2e::Query("SELECT mem_count FROM society WHERE name = '" + league + "'"), (Rows{{"2"}}));
         EXPECT_EQ(e2e::Query("SELECT COUNT(*) FROM society_quit_member q JOIN society s ON s.society_id = "
                              "q.society_id WHERE s.name = '" + league + "' AND q.role_name = '" + roleC + "'"),
@@ -256,9 +254,11 @@ TEST_F(LeagueLifeE2E, FoundedJoinedPromotedAndLeftWithMembershipKeptOverARelogAn
 
         // B's membership and position come back after a relog and a restart.
         RelogAndRestart(players, *b, accB, roleB, [&](e2e::SPlayers& again, bot::SBot& back) {
-            EXPECT_TRUE(again.Until([&] { return Position(back) == kElitePos && LeagueName(back) == league; }, 10000))
-                << "position " << Position(back) << ", league " << LeagueName(back);
-            EXPECT_TRUE(again.Until([&] { return Usable(back); }, 5000));
+            EXPECT_TRUE(again.Until([&] {
+                return Position(back) == kElitePos && LeagueName(back) == league;
+            })) << "position "
+                << Position(back) << ", league " << LeagueName(back);
+            EXPECT_TRUE(again.Until([&] { return Usable(back); }));
         });
     }
     EXPECT_EQ(Members(league), (Rows{{roleA, "0"}, {roleB, "3"}}));
@@ -269,7 +269,7 @@ TEST_F(LeagueLifeE2E, KickedResignedPromotedToViceLeaderAndATakenNameRefundedAft
     ASSERT_TRUE(Start());
     const std::string league = e2e::Unique("St");
     const std::string roleA = e2e::Unique("lsra"), roleB = e2e::Unique("lsrb"), roleC = e2e::Unique("lsrc");
-    e2e::SPlayers players(run.Port(), 5);
+    e2e::SPlayers players(run, 5);
     bot::SBot* a = players.Enter(e2e::Unique("lsa"), roleA);
     bot::SBot* b = players.Enter(e2e::Unique("lsb"), roleB);
     bot::SBot* c = players.Enter(e2e::Unique("lsc"), roleC);
@@ -278,42 +278,45 @@ TEST_F(LeagueLifeE2E, KickedResignedPromotedToViceLeaderAndATakenNameRefundedAft
     FoundUsable(players, *a, *b, league);
     if (HasFatalFailure()) return;
     ASSERT_TRUE(Step(players, *a, "invite " + roleC + " " + league)) << a->Error();
-    ASSERT_TRUE(players.Until([&] { return !e2e::CallsOf(*c, "LgRecvInvite").empty(); }, 10000));
+    ASSERT_TRUE(players.Until([&] { return !e2e::CallsOf(*c, "LgRecvInvite").empty(); }));
     ASSERT_TRUE(Step(players, *c, "invited 1 " + roleA + " " + league)) << c->Error();
-    ASSERT_TRUE(players.Until([&] { return Position(*c) == kMemberPos && LeagueName(*c) == league; }, 10000))
+    ASSERT_TRUE(players.Until([&] { return Position(*c) == kMemberPos && LeagueName(*c) == league; }))
         << ::testing::PrintToString(e2e::SocietyCodes(*c));
 
     // A member has no position to step down from.
     size_t told = e2e::SocietyCodes(*c).size();
     ASSERT_TRUE(Step(players, *c, "resign 0")) << c->Error();
-    ASSERT_TRUE(players.Until([&] { return Told(*c, told, kMemberResign); }, 5000))
+    ASSERT_TRUE(players.Until([&] { return Told(*c, told, kMemberResign); }))
         << ::testing::PrintToString(e2e::SocietyCodes(*c));
 
     // A promotes B one position at a time up to vice leader; one more would reach A's own.
     for (int position = kElitePos; position >= kViceLeaderPos; --position) {
         ASSERT_TRUE(Step(players, *a, "promote " + roleB + " 0")) << a->Error();
-        ASSERT_TRUE(players.Until([&] { return Event(*b, kPositionEvent, position); }, 10000))
-            << "to position " << position << "; A's codes " << ::testing::PrintToString(e2e::SocietyCodes(*a));
+        ASSERT_TRUE(players.Until([&] { return Event(*b, kPositionEvent, position); }))
+            << "to position " << position << "; A's codes "
+            << ::testing::PrintToString(e2e::SocietyCodes(*a));
     }
-    ASSERT_TRUE(players.Until([&] { return Members(league) == Rows{{roleA, "0"}, {roleB, "1"}, {roleC, "4"}}; },
-                              5000));
+    ASSERT_TRUE(players.Until([&] {
+        return Members(league) == Rows{{roleA, "0"}, {roleB, "1"}, {roleC, "4"}};
+    }));
     told = e2e::SocietyCodes(*a).size();
     ASSERT_TRUE(Step(players, *a, "promote " + roleB + " 0")) << a->Error();
-    ASSERT_TRUE(players.Until([&] { return Told(*a, told, kPromoteHigh); }, 5000))
+    ASSERT_TRUE(players.Until([&] { return Told(*a, told, kPromoteHigh); }))
         << ::testing::PrintToString(e2e::SocietyCodes(*a));
     EXPECT_EQ(Members(league), (Rows{{roleA, "0"}, {roleB, "1"}, {roleC, "4"}}));
 
     // The vice leader resigns to a plain member.
     ASSERT_TRUE(Step(players, *b, "resign 0")) << b->Error();
-    ASSERT_TRUE(players.Until([&] { return Event(*b, kPositionEvent, kMemberPos); }, 10000))
+    ASSERT_TRUE(players.Until([&] { return Event(*b, kPositionEvent, kMemberPos); }))
         << ::testing::PrintToString(e2e::SocietyCodes(*b));
-    ASSERT_TRUE(players.Until([&] { return Members(league) == Rows{{roleA, "0"}, {roleB, "4"}, {roleC, "4"}}; },
-                              5000));
+    ASSERT_TRUE(players.Until([&] {
+        return Members(league) == Rows{{roleA, "0"}, {roleB, "4"}, {roleC, "4"}};
+    }));
 
     // A kicks C: C is told and out of the league, the rows follow.
     ASSERT_TRUE(Step(players, *a, "kick " + roleC + " 0")) << a->Error();
-    ASSERT_TRUE(players.Until([&] { return Event(*c, kKickedEvent, 0); }, 10000)) << "the kick event";
-    ASSERT_TRUE(players.Until([&] { return Members(league) == Rows{{roleA, "0"}, {roleB, "4"}}; }, 5000));
+    ASSERT_TRUE(players.Until([&] { return Event(*c, kKickedEvent, 0); })) << "the kick event";
+    ASSERT_TRUE(players.Until([&] { return Members(league) == Rows{{roleA, "0"}, {roleB, "4"}}; }));
     EXPECT_EQ(e2e::Query("SELECT mem_count FROM society WHERE name = '" + league + "'"), (Rows{{"2"}}));
 
     // D founds under taken names, each time refunded: the loaded league's name is refused before
@@ -328,9 +331,9 @@ TEST_F(LeagueLifeE2E, KickedResignedPromotedToViceLeaderAndATakenNameRefundedAft
         ASSERT_GE(before, 1000);
         told = e2e::SocietyCodes(*d).size();
         ASSERT_TRUE(Step(players, *d, "create " + name + " anvil")) << d->Error();
-        ASSERT_TRUE(players.Until([&] { return Told(*d, told, code); }, 10000))
+        ASSERT_TRUE(players.Until([&] { return Told(*d, told, code); }))
             << name << ": " << ::testing::PrintToString(e2e::SocietyCodes(*d));
-        ASSERT_TRUE(players.Until([&] { return Purse(players, *d) == before; }, 5000)) << "the refund";
+        ASSERT_TRUE(players.Until([&] { return Purse(players, *d) == before; })) << "the refund";
         EXPECT_EQ(Position(*d), -1);
         EXPECT_EQ(e2e::Query("SELECT COUNT(*) FROM society WHERE name = '" + name + "'"), (Rows{{"1"}}));
     }

@@ -90,21 +90,19 @@ void AddLeagueSteward(const SServerRun& run) {
 
 ::testing::AssertionResult OpenLeagueWindow(SPlayers& players, bot::SBot& b) {
     uint32_t steward = 0;
-    if (!players.Until(
-            [&] {
-                for (const auto& [id, actor] : b.Actors())
-                    if (actor.templateId == kStewardTemplate) steward = id;
-                return steward != 0;
-            },
-            10000))
+    if (!players.Until([&] {
+            for (const auto& [id, actor] : b.Actors())
+                if (actor.templateId == kStewardTemplate) steward = id;
+            return steward != 0;
+        }))
         return ::testing::AssertionFailure() << "the steward in view";
     if (!players.Run(b, "call E2ELgGold;talk " + std::to_string(steward)))
         return ::testing::AssertionFailure() << b.Error();
-    if (!players.Until([&] { return Window(b, steward); }, 5000))
+    if (!players.Until([&] { return Window(b, steward); }))
         return ::testing::AssertionFailure() << "the steward's dialogue";
     const size_t windows = CallsOf(b, "CrtLeague").size();
     if (!players.Run(b, "answer 1")) return ::testing::AssertionFailure() << b.Error();
-    if (!players.Until([&] { return CallsOf(b, "CrtLeague").size() > windows; }, 5000))
+    if (!players.Until([&] { return CallsOf(b, "CrtLeague").size() > windows; }))
         return ::testing::AssertionFailure() << "the league window";
     return ::testing::AssertionSuccess();
 }

@@ -39,7 +39,7 @@ TEST_F(LoginE2E, RoleListCreationRenamingDeletionAndPaging) {
     run.Set("Basesetting", "NoEnter", "1");  // created roles go back to the list
     run.WriteIni();
     ASSERT_TRUE(Start());
-    EXPECT_TRUE(run.WaitForText("svrrunnig.log", "Payment platform bound", 1000));
+    EXPECT_TRUE(run.WaitForText("svrrunnig.log", "Payment platform bound"));
     SPlayers players(run.Port());
     bot::SBot& b = players.New(Unique("acc"));
     ASSERT_TRUE(players.Run(b, "login")) << b.Error();
@@ -123,7 +123,7 @@ TEST_F(LoginE2E, RechargesAreChargedOnceAndAnsweredWithTheBalance) {
     bot::SBot& b = players.New(account);
     ASSERT_TRUE(players.Run(b, "login")) << b.Error();
     auto& sim = run.PaySim();
-    ASSERT_TRUE(players.Until([&] { return sim.With([](SPaySim& s) { return s.RechargeBound(); }); }, 20000));
+    ASSERT_TRUE(players.Until([&] { return sim.With([](SPaySim& s) { return s.RechargeBound(); }); }));
     const uint64_t detail = (uint64_t{uint32_t(getpid())} << 32) | uint32_t(time(nullptr));
     struct Case {
         uint64_t detail;
@@ -169,10 +169,10 @@ TEST_F(LoginE2E, ARechargeReachesThePlayerInTheWorld) {
         return false;
     };
     auto& sim = run.PaySim();
-    ASSERT_TRUE(players.Until([&] { return sim.With([](SPaySim& s) { return s.RechargeBound(); }); }, 20000));
+    ASSERT_TRUE(players.Until([&] { return sim.With([](SPaySim& s) { return s.RechargeBound(); }); }));
     const uint64_t detail = (uint64_t{uint32_t(getpid())} << 32) | uint32_t(time(nullptr) + 7);
     ASSERT_TRUE(sim.With([&](SPaySim& s) { return s.SendCharge(account, 250, 1, detail); }));
-    EXPECT_TRUE(players.Until(told, 20000));
+    EXPECT_TRUE(players.Until(told));
     const std::string log = zortest::ReadFile(run.Path("svrrunnig.log"));
     EXPECT_EQ(log.find("Trans attach failed"), std::string::npos) << log;
 }

@@ -24,14 +24,13 @@ constexpr int32_t kStartX = 6000, kStartY = 6000;
 constexpr int32_t kWallX = 16384;
 // The bound of a wait on what the server shows: generous, as the suite runs many servers at once
 // on a shared machine.
-constexpr uint32_t kEventMs = 30000;
 
 class MapE2E : public e2e::SBotTest {};
 
 TEST_F(MapE2E, NewRolesStayOnTheirStartPointMoveAndSeeEachOther) {
     if (!zortest::NeedDb()) GTEST_SKIP();
     ASSERT_TRUE(Start());
-    e2e::SPlayers players(run.Port());
+    e2e::SPlayers players(run);
     bot::SBot& a = players.New(e2e::Unique("ma"));
     ASSERT_TRUE(players.Enter(a, e2e::Unique("ra"))) << a.Error();
     ASSERT_TRUE(players.Run(a, "where")) << a.Error();
@@ -41,12 +40,12 @@ TEST_F(MapE2E, NewRolesStayOnTheirStartPointMoveAndSeeEachOther) {
     bot::SBot& b = players.New(e2e::Unique("mb"));
     ASSERT_TRUE(players.Enter(b, e2e::Unique("rb"))) << b.Error();
     // b lands on the world with fewer players and moves to the one hosting the channel map.
-    EXPECT_TRUE(players.Until([&] { return a.Sees(b.SelfId()) && b.Sees(a.SelfId()); }, kEventMs));
+    EXPECT_TRUE(players.Until([&] { return a.Sees(b.SelfId()) && b.Sees(a.SelfId()); }));
 
     // Still there seconds later; a run moves the body towards the target.
     ASSERT_TRUE(players.Run(a, "wait 3000;run 6300 6000")) << a.Error();
     const auto moved = [&] { return a.PosX() > kStartX; };
-    EXPECT_TRUE(players.AskWhere(a, moved, kEventMs)) << a.Error();
+    EXPECT_TRUE(players.AskWhere(a, moved)) << a.Error();
     EXPECT_LE(a.PosX(), 6300);
     EXPECT_EQ(a.PosY(), kStartY);
     EXPECT_TRUE(a.InWorld() && a.Connected());
@@ -59,12 +58,12 @@ TEST_F(MapE2E, NewRolesStayOnTheirStartPointMoveAndSeeEachOther) {
 TEST_F(MapE2E, APlayerTwoZonesAwayLeavesTheOthersViewAndComesBack) {
     if (!zortest::NeedDb()) GTEST_SKIP();
     ASSERT_TRUE(Start());
-    e2e::SPlayers players(run.Port());
+    e2e::SPlayers players(run);
     bot::SBot& a = players.New(e2e::Unique("za"));
     bot::SBot& b = players.New(e2e::Unique("zb"));
     ASSERT_TRUE(players.Enter(a, e2e::Unique("ya"))) << a.Error();
     ASSERT_TRUE(players.Enter(b, e2e::Unique("yb"))) << b.Error();
-    ASSERT_TRUE(players.Until([&] { return b.Sees(a.SelfId()); }, kEventMs));
+    ASSERT_TRUE(players.Until([&] { return b.Sees(a.SelfId()); }));
     // Zones are 4096 units wide: from zone 1 to zone 3 the body leaves the nine zones around
     // b's, and it is back in them once it returns to zone 2.
     const auto runTo = [&](int32_t x) {
@@ -77,16 +76,16 @@ TEST_F(MapE2E, APlayerTwoZonesAwayLeavesTheOthersViewAndComesBack) {
     };
     ASSERT_TRUE(runTo(13000)) << a.Error();
     EXPECT_EQ(a.PosX(), 13000);
-    EXPECT_TRUE(players.Until([&] { return !b.Sees(a.SelfId()); }, kEventMs));
+    EXPECT_TRUE(players.Until([&] { return !b.Sees(a.SelfId()); }));
     ASSERT_TRUE(runTo(9000)) << a.Error();
     EXPECT_EQ(a.PosX(), 9000);
-    EXPECT_TRUE(players.Until([&] { return b.Sees(a.SelfId()); }, kEventMs));
+    EXPECT_TRUE(players.Until([&] { return b.Sees(a.SelfId()); }));
 }
 
 TEST_F(MapE2E, ARunIntoTheWallStopsAtIt) {
     if (!zortest::NeedDb()) GTEST_SKIP();
     ASSERT_TRUE(Start());
-    e2e::SPlayers players(run.Port());
+    e2e::SPlayers players(run);
     bot::SBot& a = players.New(e2e::Unique("wa"));
     ASSERT_TRUE(players.Enter(a, e2e::Unique("wr"))) << a.Error();
     // Step by step towards a point behind the wall, as a client runs.
@@ -103,7 +102,7 @@ TEST_F(MapE2E, ARunIntoTheWallStopsAtIt) {
 TEST_F(MapE2E, ARunUpTheRampEndsOnTheTerrace) {
     if (!zortest::NeedDb()) GTEST_SKIP();
     ASSERT_TRUE(Start());
-    e2e::SPlayers players(run.Port());
+    e2e::SPlayers players(run);
     bot::SBot& a = players.New(e2e::Unique("ta"));
     ASSERT_TRUE(players.Enter(a, e2e::Unique("tr"))) << a.Error();
     // Once the body has settled in, west to below the ramp's foot, then north up the ramp onto
@@ -130,7 +129,7 @@ TEST_F(MapE2E, ARunUpTheRampEndsOnTheTerrace) {
 TEST_F(MapE2E, TheFirstLoginOpensChannelOneAndIsToldItsChannels) {
     if (!zortest::NeedDb()) GTEST_SKIP();
     ASSERT_TRUE(Start());
-    e2e::SPlayers players(run.Port());
+    e2e::SPlayers players(run);
     bot::SBot& a = players.New(e2e::Unique("ca"));
     ASSERT_TRUE(players.Enter(a, e2e::Unique("cr"))) << a.Error();
     // "SChnlSync": the player's channel, then every channel of the template.
@@ -140,15 +139,12 @@ TEST_F(MapE2E, TheFirstLoginOpensChannelOneAndIsToldItsChannels) {
     SScriptValPacker packer(buf + header, int(sizeof buf) - header);
     ASSERT_TRUE(packer.PushVal(1u) && packer.PushVal(1u));
     const std::string told(buf, size_t(header + packer.GetPackedSize()));
-    EXPECT_TRUE(players.Until(
-        [&] {
-            for (const auto& msg : a.Received()) {
-                if (std::string(msg.body.begin(), msg.body.end()).find(told) != std::string::npos)
-                    return true;
-            }
-            return false;
-        },
-        kEventMs));
+    EXPECT_TRUE(players.Until([&] {
+        for (const auto& msg : a.Received()) {
+            if (std::string(msg.body.begin(), msg.body.end()).find(told) != std::string::npos) return true;
+        }
+        return false;
+    }));
 }
 
 }  // namespace

@@ -68,7 +68,7 @@ protected:
 TEST_F(MissleE2E, AWolfsVolleyIsSeenLaunchedHittingAndGone) {
     if (!zortest::NeedDb()) GTEST_SKIP();
     ASSERT_TRUE(Start());
-    e2e::SPlayers players(run.Port());
+    e2e::SPlayers players(run);
     bot::SBot& a = players.New(e2e::Unique("ma"));
     ASSERT_TRUE(players.Enter(a, e2e::Unique("mr"))) << a.Error();
 
@@ -81,7 +81,7 @@ TEST_F(MissleE2E, AWolfsVolleyIsSeenLaunchedHittingAndGone) {
                    m.launchKind == kLaunchOwn && m.seed != 0;
         });
     };
-    ASSERT_TRUE(players.Until(launched, 5000));
+    ASSERT_TRUE(players.Until(launched));
 
     bot::SBot& b = players.New(e2e::Unique("mb"));
     ASSERT_TRUE(players.Enter(b, e2e::Unique("ms"))) << b.Error();
@@ -94,7 +94,7 @@ TEST_F(MissleE2E, AWolfsVolleyIsSeenLaunchedHittingAndGone) {
         }
         return !flying.empty();
     };
-    EXPECT_TRUE(players.Until(shown, 10000)) << "the arrows' full state to a newcomer";
+    EXPECT_TRUE(players.Until(shown)) << "the arrows' full state to a newcomer";
 
     const uint32_t self = a.SelfId();
     const auto hurt = [&] {
@@ -109,13 +109,13 @@ TEST_F(MissleE2E, AWolfsVolleyIsSeenLaunchedHittingAndGone) {
         }
         return life && reaction;
     };
-    EXPECT_TRUE(players.Until(hurt, 20000)) << "the arrows' hits on the bot's life";
+    EXPECT_TRUE(players.Until(hurt)) << "the arrows' hits on the bot's life";
     const auto removed = [&] {
         return e2e::Got<bot::SMissleMsg>(a, bot::ReadMissle, [&](const bot::SMissleMsg& m) {
             return m.kind == bot::kMsgMissleRmv && (flying.empty() || flying.count(m.missleId) != 0);
         });
     };
-    EXPECT_TRUE(players.Until(removed, 5000)) << "an arrow that hit is removed";
+    EXPECT_TRUE(players.Until(removed)) << "an arrow that hit is removed";
 }
 
 }  // namespace

@@ -36,12 +36,12 @@ protected:
 TEST_F(MoveE2E, ARunnersJumpsAndDodgesReachThePlayerAround) {
     if (!zortest::NeedDb()) GTEST_SKIP();
     ASSERT_TRUE(Start());
-    e2e::SPlayers players(run.Port());
+    e2e::SPlayers players(run);
     bot::SBot& a = players.New(e2e::Unique("va"));
     bot::SBot& b = players.New(e2e::Unique("vb"));
     ASSERT_TRUE(players.Enter(a, e2e::Unique("wa"))) << a.Error();
     ASSERT_TRUE(players.Enter(b, e2e::Unique("wb"))) << b.Error();
-    ASSERT_TRUE(players.Until([&] { return b.Sees(a.SelfId()); }, 5000));
+    ASSERT_TRUE(players.Until([&] { return b.Sees(a.SelfId()); }));
 
     // A body that has just come onto a map may not run for half a second: a refused run is sent
     // again.
@@ -58,18 +58,16 @@ TEST_F(MoveE2E, ARunnersJumpsAndDodgesReachThePlayerAround) {
     // b asks where the runner stands now: where its run ended.
     ASSERT_TRUE(b.SendRaw(bot::PosReqPacket(a.SelfId())));
     int32_t seenX = 0, seenY = 0;
-    ASSERT_TRUE(players.Until(
-        [&] {
-            for (const bot::SServerMsg& m : b.Received()) {
-                if (m.code != bot::kMsgPosAnswer || bot::ActorIdOf(m) != a.SelfId() || m.body.size() < 17)
-                    continue;
-                std::memcpy(&seenX, m.body.data() + 5, 4);
-                std::memcpy(&seenY, m.body.data() + 9, 4);
-                return true;
-            }
-            return false;
-        },
-        3000));
+    ASSERT_TRUE(players.Until([&] {
+        for (const bot::SServerMsg& m : b.Received()) {
+            if (m.code != bot::kMsgPosAnswer || bot::ActorIdOf(m) != a.SelfId() || m.body.size() < 17)
+                continue;
+            std::memcpy(&seenX, m.body.data() + 5, 4);
+            std::memcpy(&seenY, m.body.data() + 9, 4);
+            return true;
+        }
+        return false;
+    }));
     EXPECT_EQ(seenX, endX);
     EXPECT_EQ(seenY, kStartY);
 

@@ -78,7 +78,7 @@ protected:
 TEST_F(NpcAiE2E, TheStalkerChasesRoundTheWallCastsAndGoesHomeBeyondItsLeash) {
     if (!zortest::NeedDb()) GTEST_SKIP();
     ASSERT_TRUE(Start());
-    e2e::SPlayers players(run.Port());
+    e2e::SPlayers players(run);
     bot::SBot& a = players.New(e2e::Unique("sa"));
     ASSERT_TRUE(players.Enter(a, e2e::Unique("sr"))) << a.Error();
     ASSERT_TRUE(players.Run(a, "call E2EHardy")) << a.Error();
@@ -109,7 +109,7 @@ TEST_F(NpcAiE2E, TheStalkerChasesRoundTheWallCastsAndGoesHomeBeyondItsLeash) {
             if (bot::ReadCastAt(m, c) && c.actorId == stalker) return true;
         return false;
     };
-    EXPECT_TRUE(players.Until(cast, 20000)) << "the clients around see its cast ('2')";
+    EXPECT_TRUE(players.Until(cast)) << "the clients around see its cast ('2')";
     const auto hurt = [&] {
         for (const bot::SServerMsg& m : a.Received()) {
             bot::SDamageMsg d;
@@ -119,7 +119,7 @@ TEST_F(NpcAiE2E, TheStalkerChasesRoundTheWallCastsAndGoesHomeBeyondItsLeash) {
         }
         return false;
     };
-    EXPECT_TRUE(players.Until(hurt, 20000)) << "its hits take the player's life ('H')";
+    EXPECT_TRUE(players.Until(hurt)) << "its hits take the player's life ('H')";
 
     // Drawn west beyond its leash of 2500 from its spawn, it gives up after its grace and
     // goes home round the wall.

@@ -19,7 +19,7 @@ class PassTimingE2E : public e2e::SBotTest {};
 TEST_F(PassTimingE2E, AWorldWithAPlayerLogsItsPassesOnceAMinute) {
     if (!zortest::NeedDb()) GTEST_SKIP();
     ASSERT_TRUE(Start());
-    e2e::SPlayers players(run.Port());
+    e2e::SPlayers players(run);
     ASSERT_NE(players.Enter(e2e::Unique("pa"), e2e::Unique("pt")), nullptr);
 
     const std::string figures =
@@ -32,14 +32,11 @@ TEST_F(PassTimingE2E, AWorldWithAPlayerLogsItsPassesOnceAMinute) {
     const std::regex center(R"(Center 20 Hz pass \(level 3, \d+ tasks?\) over \d+\.\d s: \d+ passes at )");
     std::smatch m, t;
     std::string log;
-    ASSERT_TRUE(players.Until(
-        [&] {
-            log = zortest::ReadFile(run.Path("svrrunnig.log"));
-            return std::regex_search(log, m, pass) && std::regex_search(log, t, turns) &&
-                   std::regex_search(log, center);
-        },
-        80000))
-        << log;
+    ASSERT_TRUE(players.Until([&] {
+        log = zortest::ReadFile(run.Path("svrrunnig.log"));
+        return std::regex_search(log, m, pass) && std::regex_search(log, t, turns) &&
+               std::regex_search(log, center);
+    })) << log;
     EXPECT_EQ(m[11], "1") << m[0];
     EXPECT_EQ(t[10], "1") << t[0];
     EXPECT_EQ(t[1], m[1]) << t[0];

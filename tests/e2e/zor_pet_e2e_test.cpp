@@ -29,7 +29,6 @@ constexpr int32_t kEggGenre = 1, kEggDetail = 6;
 constexpr uint32_t kArenaMap = 360;
 // The bound of a wait on the server's answer: generous, as the pets' calls pass the database
 // and the suite runs in parallel.
-constexpr uint32_t kEventMs = 30000;
 
 // A test-only gate function in the server's copy of the sample: one Pet Egg (1,6,1,1).
 constexpr const char* kTestGate = R"(
@@ -106,11 +105,11 @@ protected:
     }
     // After a login: the pet of template 1 is back, in view, with its card.
     static void ExpectBack(e2e::SPlayers& players, bot::SBot& b) {
-        ASSERT_TRUE(players.Until([&] { return !PetMsgs(b, creature_msg_whole).empty(); }, 10000));
+        ASSERT_TRUE(players.Until([&] { return !PetMsgs(b, creature_msg_whole).empty(); }));
         const bot::Bytes whole = PetMsgs(b, creature_msg_whole).front();
         EXPECT_EQ(SByteReader(whole.data(), whole.size()).At<uint16_t>(6), 1u);
-        EXPECT_TRUE(players.Until([&] { return Selected(b, PetId(whole), 2); }, 5000)) << "in view again";
-        ASSERT_TRUE(players.Until([&] { return !PetMsgs(b, creature_msg_cards).empty(); }, 5000));
+        EXPECT_TRUE(players.Until([&] { return Selected(b, PetId(whole), 2); })) << "in view again";
+        ASSERT_TRUE(players.Until([&] { return !PetMsgs(b, creature_msg_cards).empty(); }));
         EXPECT_EQ(PetMsgs(b, creature_msg_cards).front().size(), 2u + kCrtMsgCardEntry) << "one card";
     }
 };
@@ -120,24 +119,24 @@ TEST_F(PetE2E, AHatchedPetWalksBesideItsOwnerAndKeepsItselfOverARelogAndARestart
     ASSERT_TRUE(Start());
     const std::string account = e2e::Unique("pa"), role = e2e::Unique("pr");
     std::string uuid;
-    e2e::SPlayers players(run.Port());
+    e2e::SPlayers players(run);
     bot::SBot& a = players.New(account);
     ASSERT_TRUE(players.Enter(a, role)) << a.Error();
     ASSERT_TRUE(players.Run(a, "call E2EEgg")) << a.Error();
     ASSERT_TRUE(players.UseHeld(a, [](const bot::SHeldItem& item) {
         return item.genre == kEggGenre && item.detail == kEggDetail;
     })) << a.Error();
-    ASSERT_TRUE(players.Until([&] { return !PetMsgs(a, creature_msg_whole).empty(); }, 5000));
+    ASSERT_TRUE(players.Until([&] { return !PetMsgs(a, creature_msg_whole).empty(); }));
     const bot::Bytes whole = PetMsgs(a, creature_msg_whole).front();
     ASSERT_EQ(whole.size(), kCrtMsgWholeSize);
     const uint32_t pet = PetId(whole);
     ASSERT_EQ(PetMsgs(a, creature_msg_skills).size(), 1u);
     EXPECT_EQ(PetMsgs(a, creature_msg_skills).front().size(), kCrtMsgSkillsSize);
-    ASSERT_TRUE(players.Until([&] { return Selected(a, pet, 1); }, 5000)) << "the first pet guards";
+    ASSERT_TRUE(players.Until([&] { return Selected(a, pet, 1); })) << "the first pet guards";
 
     ASSERT_TRUE(players.Run(a, "call CrtSwitchState " + std::to_string(pet) + " 2 0")) << a.Error();
-    ASSERT_TRUE(players.Until([&] { return Selected(a, pet, 2); }, 5000));
-    EXPECT_TRUE(players.Until([&] { return FollowerNamed(a, "Fang"); }, 5000));
+    ASSERT_TRUE(players.Until([&] { return Selected(a, pet, 2); }));
+    EXPECT_TRUE(players.Until([&] { return FollowerNamed(a, "Fang"); }));
     RelogAndRestart(players, a, account, role, [&](e2e::SPlayers& back, bot::SBot& b) {
         ExpectBack(back, b);
         const std::vector<std::string> saved = Saved(role);
@@ -166,7 +165,7 @@ TEST_F(PetE2E, ASingleMixIsDrawnLaterAndAPetIsViewedFromBothWorlds) {
     text.replace(at, 19, "mixtimes1_needlv=1");
     ASSERT_TRUE(zortest::WriteFile(cfg, text));
     ASSERT_TRUE(Start());
-    e2e::SPlayers players(run.Port(), 8);
+    e2e::SPlayers players(run, 8);
     bot::SBot* a = players.Enter(e2e::Unique("ma"), e2e::Unique("mxa"));
     ASSERT_NE(a, nullptr);
     bot::SBot* b = players.Enter(e2e::Unique("mb"), e2e::Unique("mxb"));
@@ -183,14 +182,13 @@ TEST_F(PetE2E, ASingleMixIsDrawnLaterAndAPetIsViewedFromBothWorlds) {
     const auto addPet = [&] {
         const size_t before = PetMsgs(*a, creature_msg_whole).size();
         if (!players.Run(*a, "call E2EPet")) return false;
-        if (!players.Until([&] { return PetMsgs(*a, creature_msg_whole).size() > before; }, kEventMs))
-            return false;
+        if (!players.Until([&] { return PetMsgs(*a, creature_msg_whole).size() > before; })) return false;
         pets.push_back(PetId(PetMsgs(*a, creature_msg_whole).back()));
         return true;
     };
     ASSERT_TRUE(addPet() && addPet()) << a->Error();
     ASSERT_TRUE(players.Run(*a, "call E2EMixReady")) << a->Error();
-    ASSERT_TRUE(players.Until([&] { return !CallsOf(*a, "OpenSigMix").empty(); }, kEventMs));
+    ASSERT_TRUE(players.Until([&] { return !CallsOf(*a, "OpenSigMix").empty(); }));
     const auto before = e2e::Query("SELECT IFNULL(MAX(id), 0) FROM crt_mix");
     ASSERT_EQ(before.size(), 1u);
 
@@ -202,7 +200,7 @@ TEST_F(PetE2E, ASingleMixIsDrawnLaterAndAPetIsViewedFromBothWorlds) {
         ASSERT_TRUE(
             players.Run(*a, "call CrtSelfMix " + std::to_string(pets[0]) + " " + std::to_string(pets[1])))
             << a->Error();
-        ASSERT_TRUE(players.Until([&] { return CallsOf(*a, "MixFsh").size() > seen; }, kEventMs));
+        ASSERT_TRUE(players.Until([&] { return CallsOf(*a, "MixFsh").size() > seen; }));
         const bot::SClientCall fin = CallsOf(*a, "MixFsh").back();
         ASSERT_EQ(fin.values.size(), 2u);
         code = int(fin.values[0]);
@@ -210,7 +208,7 @@ TEST_F(PetE2E, ASingleMixIsDrawnLaterAndAPetIsViewedFromBothWorlds) {
         if (code == 0) break;
         const size_t gone = CallsOf(*a, "RmvCreature").size();
         ASSERT_TRUE(players.Run(*a, "call CrtDismiss " + std::to_string(pets[1]) + " 0")) << a->Error();
-        ASSERT_TRUE(players.Until([&] { return CallsOf(*a, "RmvCreature").size() > gone; }, kEventMs));
+        ASSERT_TRUE(players.Until([&] { return CallsOf(*a, "RmvCreature").size() > gone; }));
         pets.pop_back();
         ASSERT_TRUE(addPet()) << a->Error();
     }
@@ -222,11 +220,11 @@ TEST_F(PetE2E, ASingleMixIsDrawnLaterAndAPetIsViewedFromBothWorlds) {
     e2e::Query("UPDATE crt_mix SET ready_at = 0 WHERE id > " + before[0][0]);
     const size_t held = PetMsgs(*a, creature_msg_whole).size();
     ASSERT_TRUE(players.Run(*a, "call CrtDrawMix")) << a->Error();
-    ASSERT_TRUE(players.Until([&] { return !CallsOf(*a, "DrawMixFsh").empty(); }, kEventMs));
+    ASSERT_TRUE(players.Until([&] { return !CallsOf(*a, "DrawMixFsh").empty(); }));
     const bot::SClientCall drawn = CallsOf(*a, "DrawMixFsh").back();
     ASSERT_EQ(drawn.values.size(), 1u);
     EXPECT_EQ(int(drawn.values[0]), 17);
-    EXPECT_TRUE(players.Until([&] { return PetMsgs(*a, creature_msg_whole).size() == held + 2; }, kEventMs))
+    EXPECT_TRUE(players.Until([&] { return PetMsgs(*a, creature_msg_whole).size() == held + 2; }))
         << "the two new pets arrive";
 
     // Views are 2000 ms apart from the viewer's entry on; both viewers get the same message.
@@ -235,7 +233,7 @@ TEST_F(PetE2E, ASingleMixIsDrawnLaterAndAPetIsViewedFromBothWorlds) {
     std::vector<bot::Bytes> shown;
     for (bot::SBot* viewer : {b, c}) {
         ASSERT_TRUE(players.Run(*viewer, view)) << viewer->Error();
-        ASSERT_TRUE(players.Until([&] { return !PetMsgs(*viewer, creature_msg_view).empty(); }, kEventMs))
+        ASSERT_TRUE(players.Until([&] { return !PetMsgs(*viewer, creature_msg_view).empty(); }))
             << (viewer == b ? "the same world" : "the other world");
         shown.push_back(PetMsgs(*viewer, creature_msg_view).front());
         ASSERT_EQ(shown.back().size(), kCrtMsgViewSize);
@@ -253,7 +251,7 @@ TEST_F(PetE2E, ASingleMixIsDrawnLaterAndAPetIsViewedFromBothWorlds) {
 TEST_F(PetE2E, AnArenaChallengeReachesBothWorldsSwapsTheRanksAndReplaysOnTheArenaMap) {
     if (!zortest::NeedDb()) GTEST_SKIP();
     ASSERT_TRUE(Start());
-    e2e::SPlayers players(run.Port(), 8);
+    e2e::SPlayers players(run, 8);
     const std::string roleA = e2e::Unique("ara"), roleB = e2e::Unique("arb");
     bot::SBot* a = players.Enter(e2e::Unique("aa"), roleA);
     ASSERT_NE(a, nullptr);
@@ -283,11 +281,11 @@ TEST_F(PetE2E, AnArenaChallengeReachesBothWorldsSwapsTheRanksAndReplaysOnTheAren
     };
 
     ASSERT_TRUE(players.Run(*b, "call E2EArena 3")) << b->Error();
-    ASSERT_TRUE(players.Until([&] { return rankOf(*b) > 0; }, 10000)) << "B joins the ladder";
+    ASSERT_TRUE(players.Until([&] { return rankOf(*b) > 0; })) << "B joins the ladder";
     const int rankB = rankOf(*b);
     EXPECT_EQ(ladder(roleB), rankB);
     ASSERT_TRUE(players.Run(*a, "call E2EArena 10")) << a->Error();
-    ASSERT_TRUE(players.Until([&] { return rankOf(*a) > rankB; }, 10000)) << "A joins below B";
+    ASSERT_TRUE(players.Until([&] { return rankOf(*a) > rankB; })) << "A joins below B";
     const int rankA = rankOf(*a);
     // The candidates are drawn from the ranks above A's; asking for the own rank draws again.
     const auto offers = [&] {
@@ -324,13 +322,13 @@ TEST_F(PetE2E, AnArenaChallengeReachesBothWorldsSwapsTheRanksAndReplaysOnTheAren
         const size_t before = fights(*a).size(), drawn = offers().size();
         ASSERT_TRUE(players.Run(*a, "wait 1100;call CrtArenaChallenge " + std::to_string(rankB)))
             << a->Error();
-        ASSERT_TRUE(players.Until([&] { return fights(*a).size() > before; }, 10000)) << "A learns the fight";
+        ASSERT_TRUE(players.Until([&] { return fights(*a).size() > before; })) << "A learns the fight";
         const bot::SArenaFight f = fights(*a).back();
         EXPECT_EQ(f.challenger, 1u);
         EXPECT_EQ(f.otherOwner, roleB);
         if (f.result == crt_fight_win) won = f;
         // Every fight draws new candidates.
-        ASSERT_TRUE(players.Until([&] { return offers().size() > drawn; }, 5000));
+        ASSERT_TRUE(players.Until([&] { return offers().size() > drawn; }));
     }
     ASSERT_FALSE(won.key.empty()) << "A's stronger pet wins";
     EXPECT_EQ(won.rankChange, 1u) << "better";
@@ -345,7 +343,7 @@ TEST_F(PetE2E, AnArenaChallengeReachesBothWorldsSwapsTheRanksAndReplaysOnTheAren
             if (f.result == crt_fight_lose && f.otherOwner == roleA) return f;
         return bot::SArenaFight();
     };
-    ASSERT_TRUE(players.Until([&] { return !copy().key.empty(); }, 10000)) << "B learns the fight";
+    ASSERT_TRUE(players.Until([&] { return !copy().key.empty(); })) << "B learns the fight";
     const bot::SArenaFight lost = copy();
     EXPECT_NE(lost.key, won.key);
     EXPECT_EQ(lost.rankChange, 2u) << "worse";
@@ -354,7 +352,7 @@ TEST_F(PetE2E, AnArenaChallengeReachesBothWorldsSwapsTheRanksAndReplaysOnTheAren
     EXPECT_EQ(lost.otherOwner, roleA);
     EXPECT_EQ(lost.own.uuid, won.other.uuid);
     EXPECT_EQ(lost.other.uuid, won.own.uuid);
-    EXPECT_TRUE(players.Until([&] { return rankOf(*b) == rankA; }, 5000)) << "B is told his new rank";
+    EXPECT_TRUE(players.Until([&] { return rankOf(*b) == rankA; })) << "B is told his new rank";
     EXPECT_EQ(rankOf(*a), rankB);
     EXPECT_EQ(ladder(roleA), rankB) << "the ladder swapped the ranks";
     EXPECT_EQ(ladder(roleB), rankA);
@@ -371,10 +369,10 @@ TEST_F(PetE2E, AnArenaChallengeReachesBothWorldsSwapsTheRanksAndReplaysOnTheAren
         }
         return false;
     };
-    EXPECT_TRUE(players.Until([&] { return a->MapTemplate() == kArenaMap && told(*a); }, 10000))
+    EXPECT_TRUE(players.Until([&] { return a->MapTemplate() == kArenaMap && told(*a); }))
         << "A replays at once, on map " << a->MapTemplate();
     ASSERT_TRUE(players.Run(*b, "wait 600;call CrtArenaLook " + lost.key)) << b->Error();
-    EXPECT_TRUE(players.Until([&] { return b->MapTemplate() == kArenaMap && told(*b); }, 10000))
+    EXPECT_TRUE(players.Until([&] { return b->MapTemplate() == kArenaMap && told(*b); }))
         << "B replays, on map " << b->MapTemplate();
 }
 

@@ -23,11 +23,15 @@ using e2e::Query;
 constexpr int32_t kEmberAmount = 4;  // level 1 x rate 100 x 4 / 100
 constexpr int kRousePremium = 120;   // 12 units of price-fix row 6 at 10 each
 
-// A test-only gate function in the server's copy of the sample: the append of the body's
-// maximum life.
+// Test-only gate functions in the server's copy of the sample: the append of the body's
+// maximum life, and the premium currency the world knows of the player.
 constexpr const char* kTestGate = R"(
 function C2SGate.E2ELife(player)
     SCallClient(player, "E2ELife", player:GetNpc():GetLifeUpLimit(1))
+end
+
+function C2SGate.E2EIB(player)
+    SCallClient(player, "E2EIB", player:GetIB())
 end
 )";
 
@@ -69,18 +73,18 @@ TEST_F(PowerE2E, OfferTakeEquipAndAPaidRouseAreKeptOverARelogAndARestart) {
     if (!zortest::NeedDb()) GTEST_SKIP();
     ASSERT_TRUE(Start());
     const std::string account = e2e::Unique("pa"), role = e2e::Unique("pr");
-    e2e::SPlayers players(run.Port());
+    e2e::SPlayers players(run);
     bot::SBot& a = players.New(account);
     ASSERT_TRUE(players.Enter(a, role)) << a.Error();
 
     ASSERT_TRUE(players.Run(a, "power offer 0")) << a.Error();
-    ASSERT_TRUE(players.Until([&] { return !Sub(a, power_msg_exstore_add).empty(); }, 5000));
+    ASSERT_TRUE(players.Until([&] { return !Sub(a, power_msg_exstore_add).empty(); }));
     const uint32_t drawn =
         SByteReader(Sub(a, power_msg_exstore_add)[0].data(), kPowerMsgExAddSize).At<uint32_t>(2);
     EXPECT_EQ(drawn, 1u) << "NPC 1's first offer draws from 0..10000 the first template";
 
     ASSERT_TRUE(players.Run(a, "power take 0")) << a.Error();
-    ASSERT_TRUE(players.Until([&] { return !Sub(a, power_msg_add).empty(); }, 5000));
+    ASSERT_TRUE(players.Until([&] { return !Sub(a, power_msg_add).empty(); }));
     EXPECT_EQ(Sub(a, power_msg_exstore_rmv).size(), 1u);
     const bot::Bytes added = Sub(a, power_msg_add)[0];
     ASSERT_EQ(added.size(), kPowerMsgAddSize);
@@ -89,35 +93,37 @@ TEST_F(PowerE2E, OfferTakeEquipAndAPaidRouseAreKeptOverARelogAndARestart) {
     const auto before = players.Ask(a, "E2ELife");
     ASSERT_TRUE(before.has_value() && before->size() == 1);
     ASSERT_TRUE(players.Run(a, "power move 0 0 1 0")) << a.Error();
-    ASSERT_TRUE(players.Until([&] { return !Sub(a, power_msg_move).empty(); }, 5000));
+    ASSERT_TRUE(players.Until([&] { return !Sub(a, power_msg_move).empty(); }));
     EXPECT_EQ(Sub(a, power_msg_move)[0], (bot::Bytes{kPowerMsgType, power_msg_move, 0, 0, 1, 0}));
     const auto after = players.Ask(a, "E2ELife");
     ASSERT_TRUE(after.has_value() && after->size() == 1);
     EXPECT_EQ((*after)[0] - (*before)[0], kEmberAmount);
 
     // The balance the world reads when the role enters pays the rouse.
-    ASSERT_TRUE(players.Run(a, "quit;wait 3000")) << a.Error();
+    ASSERT_TRUE(players.Quit(a)) << a.Error();
     Query("INSERT INTO account_cash (acc_id, game_id, balance) SELECT acc_id, game_id, " +
           std::to_string(kRousePremium) + " FROM account WHERE name = '" + account +
           "' ON DUPLICATE KEY UPDATE balance = " + std::to_string(kRousePremium));
     bot::SBot* b = players.Reenter(account, role);
     ASSERT_NE(b, nullptr);
-    ASSERT_TRUE(players.Until([&] { return !Sub(*b, power_msg_list).empty(); }, 10000));
+    ASSERT_TRUE(players.Until([&] { return !Sub(*b, power_msg_list).empty(); }));
     EXPECT_EQ(Sub(*b, power_msg_list)[0][2 + power_rec_power_cnt], 1) << "the equipped power";
-    ASSERT_TRUE(players.Until([&] { return b->SelfId() != 0; }, 5000));
-    ASSERT_TRUE(players.Run(*b, "wait 1000;power rouse 1")) << b->Error();
-    ASSERT_TRUE(players.Until([&] { return !Sub(*b, power_msg_npc).empty(); }, 10000))
+    ASSERT_TRUE(players.Until([&] {
+        const auto ib = players.Ask(*b, "E2EIB");
+        return ib && ib->size() == 1 && (*ib)[0] == kRousePremium;
+    })) << "the world has read the balance";
+    ASSERT_TRUE(players.Run(*b, "power rouse 1")) << b->Error();
+    ASSERT_TRUE(players.Until([&] { return !Sub(*b, power_msg_npc).empty(); }))
         << "paid through the platform";
     EXPECT_EQ(Sub(*b, power_msg_npc)[0], (bot::Bytes{kPowerMsgType, power_msg_npc, 1, 1, 1}));
     EXPECT_EQ(
         Query("SELECT balance FROM account_cash JOIN account USING (acc_id) WHERE name = '" + account + "'"),
         (std::vector<std::vector<std::string>>{{"0"}}));
-    ASSERT_TRUE(players.Until([&] { return !Sub(*b, power_msg_exstore_add).empty(); }, 5000))
-        << "the rouse gift";
+    ASSERT_TRUE(players.Until([&] { return !Sub(*b, power_msg_exstore_add).empty(); })) << "the rouse gift";
 
     bot::Bytes shown;
     RelogAndRestart(players, *b, account, role, [&](e2e::SPlayers& back, bot::SBot& c) {
-        ASSERT_TRUE(back.Until([&] { return !Sub(c, power_msg_list).empty(); }, 10000));
+        ASSERT_TRUE(back.Until([&] { return !Sub(c, power_msg_list).empty(); }));
         const bot::Bytes list = WithoutIds(Sub(c, power_msg_list)[0]);
         EXPECT_EQ(list[2 + power_rec_exstore_cnt], 1) << "the gift";
         EXPECT_EQ(list[2 + power_rec_power_cnt], 1);

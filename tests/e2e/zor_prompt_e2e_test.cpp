@@ -4,8 +4,9 @@
 // Potions and a Blue one into a Ruby, drinks a potion, and the stalker strikes it. And an idle
 // player stays in the game through the client's keep-alive, while one that sends nothing is
 // kicked for idling and the server logs the kick with the role and the reason; the idle kick's
-// times are scaled down in the server's start-up file (online 4 s, silent 2 s instead of 150 s
-// and 30 s), so that the idle bot outlasts them several times over.
+// times are scaled down in the server's start-up file (online 4 s, silent 10 s instead of 150 s
+// and 30 s), twenty keep-alives of the idle bot, so that a loaded machine never delays one past
+// the limit.
 #include <gtest/gtest.h>
 
 #include <map>
@@ -18,8 +19,6 @@
 #include "zor_prompt.h"
 
 namespace {
-
-constexpr uint32_t kStepMs = 20000;
 
 using PromptE2E = e2e::SBotTest;
 
@@ -56,7 +55,7 @@ public:
         std::smatch m;
         for (int i = 0; i < 12; ++i) {
             if (!m_P.Send("where " + id) ||
-                !m_P.WaitFor(std::regex("actor " + id + R"( stands at (-?\d+), (-?\d+))"), kStepMs, m))
+                !m_P.WaitFor(std::regex("actor " + id + R"( stands at (-?\d+), (-?\d+))"), e2e::kWaitMs, m))
                 return false;
             m_P.Send("run " + std::to_string(std::stoi(m[1]) - 80) + " " + m[2].str() +
                      ";wait 1000;skill 1 1 -1 " + id);
@@ -80,9 +79,10 @@ public:
     std::vector<SHeld> Items() {
         std::smatch m;
         m_P.Send("items");
-        if (!m_P.WaitFor(std::regex(R"((\d+) items held\n)"), kStepMs, m)) return {};
+        if (!m_P.WaitFor(std::regex(R"((\d+) items held\n)"), e2e::kWaitMs, m)) return {};
         const int n = std::stoi(m[1]);
-        if (!m_P.WaitFor(std::regex("(  item [^\n]*\n){" + std::to_string(n) + "}"), kStepMs, m)) return {};
+        if (!m_P.WaitFor(std::regex("(  item [^\n]*\n){" + std::to_string(n) + "}"), e2e::kWaitMs, m))
+            return {};
         return HeldOf(m[0]);
     }
     // A wolf the prompt has shown and not seen die or leave, else one that comes into sight.
@@ -100,7 +100,8 @@ public:
         for (const auto& [id, up] : alive)
             if (up) return id;
         std::smatch m;
-        return m_P.WaitFor(std::regex(R"(actor (\d+) is "Wolf": life 100%)"), 60000, m) ? m[1].str() : "";
+        return m_P.WaitFor(std::regex(R"(actor (\d+) is "Wolf": life 100%)"), e2e::kWaitMs, m) ? m[1].str()
+                                                                                               : "";
     }
 
 private:
@@ -122,8 +123,8 @@ TEST_F(PromptE2E, TheReadmeWalkThroughPlaysFromThePrompt) {
     SWalker walk(p);
     p.Send("login");
     p.Send("create " + account + " 0 1");
-    ASSERT_TRUE(p.WaitFor("the world sent everything about you", kStepMs)) << p.Output();
-    ASSERT_TRUE(p.WaitFor("call AddSkill(1, ", kStepMs)) << p.Output() << "the new role knows Slash";
+    ASSERT_TRUE(p.WaitFor("the world sent everything about you", e2e::kWaitMs)) << p.Output();
+    ASSERT_TRUE(p.WaitFor("call AddSkill(1, ", e2e::kWaitMs)) << p.Output() << "the new role knows Slash";
     p.Send("run 9800 6900;sight");
 
     // Wolves until the bag holds a sword, three Red Potions and a Blue one and the money pays the
@@ -147,10 +148,10 @@ TEST_F(PromptE2E, TheReadmeWalkThroughPlaysFromThePrompt) {
 
     // The sword is worn, the compound makes a Ruby, a potion is drunk.
     p.Send("equip " + std::to_string(Find(held, kShortSword)->cell));
-    EXPECT_TRUE(p.WaitFor("item moved", kStepMs)) << p.Output();
+    EXPECT_TRUE(p.WaitFor("item moved", e2e::kWaitMs)) << p.Output();
     p.Send("compound open 1;compound rule 0 0 " + Find(held, kRedPotion)->id + " " +
            Find(held, kBluePotion)->id);
-    EXPECT_TRUE(p.WaitFor("call CompoundResult(0)", kStepMs)) << p.Output();
+    EXPECT_TRUE(p.WaitFor("call CompoundResult(0)", e2e::kWaitMs)) << p.Output();
     held = walk.Items();
     EXPECT_NE(Find(held, kRuby), nullptr) << p.Output();
     ASSERT_NE(Find(held, kRedPotion), nullptr) << p.Output();
@@ -158,21 +159,22 @@ TEST_F(PromptE2E, TheReadmeWalkThroughPlaysFromThePrompt) {
     p.Send("use 1 " + std::to_string(red.cell));
     EXPECT_TRUE(p.WaitFor(
         std::regex("item " + red.id + "(: attribute 4 = " + std::to_string(red.count - 1) + "| gone)"),
-        kStepMs, m))
+        e2e::kWaitMs, m))
         << p.Output();
 
     // West of the wall the stalker notices the player, comes round and strikes.
     p.Send("run 12000 6000;wait 3000;run 14000 6000;wait 3000;run 15600 6000");
-    ASSERT_TRUE(p.WaitFor(std::regex(R"(damage by actor (\d+) \(skill \d+\): you life -\d+)"), 60000, m))
+    ASSERT_TRUE(
+        p.WaitFor(std::regex(R"(damage by actor (\d+) \(skill \d+\): you life -\d+)"), e2e::kWaitMs, m))
         << p.Output();
     EXPECT_NE(p.Output().find("actor " + m[1].str() + " is \"Stalker\""), std::string::npos) << p.Output();
-    EXPECT_EQ(p.Close(kStepMs), 0);
+    EXPECT_EQ(p.Close(e2e::kWaitMs), 0);
 }
 
 TEST_F(PromptE2E, AnIdleBotAtThePromptStaysOnlineWhileASilentOneIsKicked) {
     if (!zortest::NeedDb()) GTEST_SKIP();
     run.Set("Net", "IdleOnline", "4");
-    run.Set("Net", "IdleSilent", "2");
+    run.Set("Net", "IdleSilent", "10");
     run.WriteIni();
     ASSERT_TRUE(Start());
     const std::string idle = e2e::Unique("pia"), silent = e2e::Unique("pis");
@@ -184,18 +186,18 @@ TEST_F(PromptE2E, AnIdleBotAtThePromptStaysOnlineWhileASilentOneIsKicked) {
     for (e2e::SPrompt* p : {&a, &b}) {
         ASSERT_TRUE(p->Send("login"));
         ASSERT_TRUE(p->Send("create " + std::string(p == &a ? idle : silent) + " 0 1"));
-        ASSERT_TRUE(p->WaitFor("the world sent everything about you", kStepMs)) << p->Output();
+        ASSERT_TRUE(p->WaitFor("the world sent everything about you", e2e::kWaitMs)) << p->Output();
     }
     // The silent one goes once it has been online and silent long enough, with the reason.
-    EXPECT_TRUE(b.WaitFor("kicked: reason 1, idle", kStepMs)) << b.Output();
-    EXPECT_TRUE(b.WaitFor("connection closed", kStepMs)) << b.Output();
-    EXPECT_TRUE(run.WaitForText("svrrunnig.log", silent + " Kick reason:1 idle", kStepMs));
-    // The idle one, as old, waits on (a step that sends nothing itself) and still answers.
-    ASSERT_TRUE(a.Send("wait 5000;where"));
-    EXPECT_TRUE(a.WaitFor("you stand at", kStepMs)) << a.Output();
+    EXPECT_TRUE(b.WaitFor("kicked: reason 1, idle", e2e::kWaitMs)) << b.Output();
+    EXPECT_TRUE(b.WaitFor("connection closed", e2e::kWaitMs)) << b.Output();
+    EXPECT_TRUE(run.WaitForText("svrrunnig.log", silent + " Kick reason:1 idle"));
+    // The idle one, online and idle longer than the silent one, still answers.
+    ASSERT_TRUE(a.Send("where"));
+    EXPECT_TRUE(a.WaitFor("you stand at", e2e::kWaitMs)) << a.Output();
     EXPECT_EQ(a.Output().find("kicked"), std::string::npos) << a.Output();
     EXPECT_EQ(zortest::ReadFile(run.Path("svrrunnig.log")).find(idle + " Kick reason:1"), std::string::npos);
-    EXPECT_EQ(a.Close(kStepMs), 0);
+    EXPECT_EQ(a.Close(e2e::kWaitMs), 0);
 }
 
 }  // namespace

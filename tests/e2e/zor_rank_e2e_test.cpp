@@ -115,7 +115,7 @@ protected:
         const size_t before = count();
         if (!players.Run(
                 b, "wait 2100;view equip " + std::to_string(id) + " " + std::to_string(kViewBaseAndBattle)) ||
-            !players.Until([&] { return count() > before; }, 5000))
+            !players.Until([&] { return count() > before; }))
             return false;
         for (const bot::SServerMsg& m : b.Received()) {
             if (m.kind != bot::SMsgKind::kWorld || m.code != kMsgEquipView || m.body.size() < kViewLifeAt + 4)
@@ -138,7 +138,7 @@ protected:
             }
             return found.place != 0;
         };
-        if (players.Run(b, "wait 300;rank 1 " + std::to_string(kTrialKey))) players.Until(listed, 10000);
+        if (players.Run(b, "wait 300;rank 1 " + std::to_string(kTrialKey))) players.Until(listed);
         return found;
     }
     // Asks for the trial's best-time group ("insttime") or first kill ("firstkill"): the names of
@@ -156,7 +156,7 @@ protected:
         };
         std::vector<std::string> names;
         if (players.Run(b, "wait 300;rank " + what + " " + std::to_string(kTrialKey)) &&
-            players.Until([&] { return answer(nullptr); }, 10000))
+            players.Until([&] { return answer(nullptr); }))
             answer(&names);
         return names;
     }
@@ -170,31 +170,31 @@ TEST_F(RankE2E, ATrialsBestTimeIsRankedAndSurvivesARestart) {
     const std::vector<std::string> alone{role};
     bot::SRankRecord ranked;
     {
-        e2e::SPlayers players(run.Port(), 4);
+        e2e::SPlayers players(run, 4);
         bot::SBot* b = players.Enter(account, role);
         ASSERT_NE(b, nullptr);
         ASSERT_TRUE(players.Run(*b, "wait 300;call E2ETrial " + std::to_string(kTrialLevel))) << b->Error();
-        ASSERT_TRUE(players.AskWhere(*b, [&] { return b->PosX() == kHallX && b->PosY() == kHallY; }, 15000))
+        ASSERT_TRUE(players.AskWhere(*b, [&] { return b->PosX() == kHallX && b->PosY() == kHallY; }))
             << "at " << b->PosX() << "," << b->PosY();
         // A body that has just come onto a map may not run for half a second.
         int32_t x = kHallX, y = kHallY;
         ASSERT_TRUE(players.Run(*b, "wait 600"));
         ASSERT_TRUE(players.RunTo(*b, x, y, kHallX, kBelowWallY) && players.RunTo(*b, x, y, kGoalX, kBelowWallY))
             << b->Error();
-        ASSERT_TRUE(players.Until([&] { return bot::ReadGame(b->Received()).hasResult; }, 10000));
+        ASSERT_TRUE(players.Until([&] { return bot::ReadGame(b->Received()).hasResult; }));
 
         ranked = Listed(players, *b, role);
         ASSERT_EQ(ranked.place, 1u) << "the only time of the key";
         EXPECT_GE(ranked.score, 0);
         EXPECT_EQ(Group(players, *b, "insttime"), alone);
         EXPECT_EQ(Group(players, *b, "firstkill"), alone);
-        EXPECT_TRUE(players.Until(
-            [&] { return SysMsgs(*b, kFirstKillString) > 0 && SysMsgs(*b, kBestTimeString) > 0; }, 5000))
-            << "the first kill and the best time are announced";
+        EXPECT_TRUE(players.Until([&] {
+            return SysMsgs(*b, kFirstKillString) > 0 && SysMsgs(*b, kBestTimeString) > 0;
+        })) << "the first kill and the best time are announced";
     }
 
     ASSERT_TRUE(Restart());
-    e2e::SPlayers players(run.Port(), 4);
+    e2e::SPlayers players(run, 4);
     bot::SBot* b = players.Reenter(account, role);
     ASSERT_NE(b, nullptr);
     const bot::SRankRecord again = Listed(players, *b, role);
@@ -206,15 +206,15 @@ TEST_F(RankE2E, ATrialsBestTimeIsRankedAndSurvivesARestart) {
 
 TEST_F(RankE2E, ScoresReturnAndListsComeFromTheCacheAndTheStarsStay) {
     ASSERT_TRUE(Start());
-    e2e::SPlayers players(run.Port(), 8);
+    e2e::SPlayers players(run, 8);
     const std::string account = e2e::Unique("rk"), role = e2e::Unique("rkr");
     bot::SBot* b = players.Enter(account, role);
     ASSERT_NE(b, nullptr);
-    ASSERT_TRUE(players.Until([&] { return Shown(*b, 6) >= 1; }, 5000)) << "the level is shown (slot 6)";
+    ASSERT_TRUE(players.Until([&] { return Shown(*b, 6) >= 1; })) << "the level is shown (slot 6)";
 
     // A birthday of 20 January: Aquarius (1), told back with its time.
     ASSERT_TRUE(players.Run(*b, "star birthday 1990 1 20")) << b->Error();
-    ASSERT_TRUE(players.Until([&] { return !CallsOf(*b, "SyncBrd").empty(); }, 5000));
+    ASSERT_TRUE(players.Until([&] { return !CallsOf(*b, "SyncBrd").empty(); }));
     const std::vector<double> birthday = CallsOf(*b, "SyncBrd").back().values;
     ASSERT_EQ(birthday.size(), 2u);
     EXPECT_NE(birthday[0], 0);
@@ -222,7 +222,7 @@ TEST_F(RankE2E, ScoresReturnAndListsComeFromTheCacheAndTheStarsStay) {
 
     // The day's fortune: two lucky numbers of 4..10 and three matches, never the own sign.
     ASSERT_TRUE(players.Run(*b, "star fortune")) << b->Error();
-    ASSERT_TRUE(players.Until([&] { return !All<bot::SFortune>(*b, bot::ReadFortune).empty(); }, 5000));
+    ASSERT_TRUE(players.Until([&] { return !All<bot::SFortune>(*b, bot::ReadFortune).empty(); }));
     const bot::SFortune fortune = All<bot::SFortune>(*b, bot::ReadFortune).back();
     for (uint32_t lucky : fortune.lucky) EXPECT_TRUE(lucky >= 4 && lucky <= 10) << lucky;
     EXPECT_NE(fortune.time, 0u);
@@ -237,16 +237,16 @@ TEST_F(RankE2E, ScoresReturnAndListsComeFromTheCacheAndTheStarsStay) {
     EXPECT_EQ(sign, 1) << "the birthday's sign";
     const int32_t lifeBefore = life;
     ASSERT_TRUE(players.Run(*b, "call E2EStarReady;star stamp 0 0")) << b->Error();
-    ASSERT_TRUE(players.Until([&] { return !CallsOf(*b, "StampExSuc").empty(); }, 5000)) << "stamped";
+    ASSERT_TRUE(players.Until([&] { return !CallsOf(*b, "StampExSuc").empty(); })) << "stamped";
     EXPECT_EQ(CallsOf(*b, "StampExSuc")[0].values, (std::vector<double>{0, 0}));
-    ASSERT_TRUE(players.Until([&] { return !CallsOf(*b, "StampExFsh").empty(); }, 6000)) << "finished";
+    ASSERT_TRUE(players.Until([&] { return !CallsOf(*b, "StampExFsh").empty(); })) << "finished";
     ASSERT_TRUE(View(players, *b, id, sign, life));
     EXPECT_EQ(life, lifeBefore + int32_t(kStarLife)) << "the star's life limit on the body";
 
     // Logout writes the level and the combat value.
     const auto now = players.Ask(*b, "E2ERank");
     ASSERT_TRUE(now && now->size() == 3);
-    ASSERT_TRUE(players.Run(*b, "quit")) << b->Error();
+    ASSERT_TRUE(players.Quit(*b)) << b->Error();
     const auto point = [&](uint32_t slot) {
         const auto rows =
             Query("SELECT value FROM point_rank WHERE point_type = " + std::to_string(slot) +
@@ -254,7 +254,7 @@ TEST_F(RankE2E, ScoresReturnAndListsComeFromTheCacheAndTheStarsStay) {
         return rows.empty() ? std::string("none") : rows[0][0];
     };
     bool written = false;
-    players.Until([&] { return written = point(6) != "none" && point(1) != "none"; }, 5000);
+    players.Until([&] { return written = point(6) != "none" && point(1) != "none"; });
     ASSERT_TRUE(written) << "SetPoint rows of slots 6 and 1";
     EXPECT_EQ(point(6), std::to_string(int64_t((*now)[1])));
     EXPECT_EQ(point(1), std::to_string(int64_t((*now)[2])));
@@ -279,11 +279,10 @@ TEST_F(RankE2E, ScoresReturnAndListsComeFromTheCacheAndTheStarsStay) {
     RelogAndRestart(players, *again, account, role, [&](e2e::SPlayers& p, bot::SBot& s) {
         ++returns;
         for (uint32_t slot : kLoadSlots)
-            EXPECT_TRUE(p.Until([&] { return Shown(s, slot) == int64_t(1000 + slot); }, 5000))
-                << "slot " << slot;
-        ASSERT_TRUE(p.Until([&] { return !CallsOf(s, "SyncBrd").empty(); }, 5000));
+            EXPECT_TRUE(p.Until([&] { return Shown(s, slot) == int64_t(1000 + slot); })) << "slot " << slot;
+        ASSERT_TRUE(p.Until([&] { return !CallsOf(s, "SyncBrd").empty(); }));
         EXPECT_EQ(CallsOf(s, "SyncBrd")[0].values, (std::vector<double>{birthday[0], 1}));
-        ASSERT_TRUE(p.Until([&] { return !All<bot::SStampState>(s, bot::ReadStampState).empty(); }, 5000));
+        ASSERT_TRUE(p.Until([&] { return !All<bot::SStampState>(s, bot::ReadStampState).empty(); }));
         EXPECT_EQ(All<bot::SStampState>(s, bot::ReadStampState)[0].stamped[0], 1) << "the 55-byte record";
         ASSERT_FALSE(All<bot::SFortune>(s, bot::ReadFortune).empty());
         EXPECT_EQ(All<bot::SFortune>(s, bot::ReadFortune)[0].time, fortune.time) << "the fortune kept";
@@ -296,10 +295,10 @@ TEST_F(RankE2E, ScoresReturnAndListsComeFromTheCacheAndTheStarsStay) {
         if (returns < 2) return;
         // After the restart the cache holds the level list the center sorted: the role holds its
         // first place, which its login announced to everyone (system message 2507).
-        EXPECT_TRUE(p.Until([&] { return SysMsgs(s, kFirstPlaceString) > 0; }, 5000)) << "the announcement";
+        EXPECT_TRUE(p.Until([&] { return SysMsgs(s, kFirstPlaceString) > 0; })) << "the announcement";
         ASSERT_TRUE(p.Run(s, "rank 1 1")) << s.Error();
         const auto pages = [&] { return All<bot::SRankPage>(s, bot::ReadRankPage); };
-        ASSERT_TRUE(p.Until([&] { return pages().size() >= 2; }, 5000)) << "the page and the own rank";
+        ASSERT_TRUE(p.Until([&] { return pages().size() >= 2; })) << "the page and the own rank";
         bool page = false, self = false;
         for (const bot::SRankPage& got : pages()) {
             ASSERT_FALSE(got.records.empty());

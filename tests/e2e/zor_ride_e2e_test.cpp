@@ -80,10 +80,10 @@ protected:
     }
     // After a login: the Brown Horse is back and active.
     static void ExpectBack(e2e::SPlayers& players, bot::SBot& b) {
-        ASSERT_TRUE(players.Until([&] { return !Wholes(b).empty(); }, 10000));
+        ASSERT_TRUE(players.Until([&] { return !Wholes(b).empty(); }));
         const bot::Bytes whole = Wholes(b).front();
         EXPECT_EQ(SByteReader(whole.data(), whole.size()).At<uint16_t>(ride_whole_template), 1u);
-        EXPECT_TRUE(players.Until([&] { return Active(b, RideId(whole)); }, 5000)) << "active again";
+        EXPECT_TRUE(players.Until([&] { return Active(b, RideId(whole)); })) << "active again";
     }
 };
 
@@ -92,27 +92,27 @@ TEST_F(RideE2E, AWhistledMountIsRiddenFedAndKeptOverARelogAndARestart) {
     ASSERT_TRUE(Start());
     const std::string account = e2e::Unique("ra"), role = e2e::Unique("rr");
     std::string uuid;
-    e2e::SPlayers players(run.Port());
+    e2e::SPlayers players(run);
     bot::SBot& a = players.New(account);
     ASSERT_TRUE(players.Enter(a, role)) << a.Error();
     ASSERT_TRUE(players.Run(a, "call E2EWhistle")) << a.Error();
     ASSERT_TRUE(players.UseHeld(a, [](const bot::SHeldItem& item) {
         return item.genre == kWhistleGenre && item.detail == kWhistleDetail;
     })) << a.Error();
-    ASSERT_TRUE(players.Until([&] { return !Wholes(a).empty(); }, 5000));
+    ASSERT_TRUE(players.Until([&] { return !Wholes(a).empty(); }));
     const uint32_t ride = RideId(Wholes(a).front());
-    ASSERT_TRUE(players.Until([&] { return Active(a, ride); }, 5000)) << "the first mount is active";
+    ASSERT_TRUE(players.Until([&] { return Active(a, ride); })) << "the first mount is active";
 
     const size_t before = RunSpeeds(a).size();
     ASSERT_TRUE(players.Run(a, "call RideSummon 1")) << a.Error();
-    ASSERT_TRUE(players.Until([&] { return RunSpeeds(a).size() > before; }, 5000));
+    ASSERT_TRUE(players.Until([&] { return RunSpeeds(a).size() > before; }));
     const int32_t riding = RunSpeeds(a).back();
     ASSERT_TRUE(players.Run(a, "call RideSummon 0")) << a.Error();
-    ASSERT_TRUE(players.Until([&] { return RunSpeeds(a).size() > before + 1; }, 5000));
+    ASSERT_TRUE(players.Until([&] { return RunSpeeds(a).size() > before + 1; }));
     EXPECT_EQ(riding - RunSpeeds(a).back(), kSpeedBonus) << "speed 200 / 100";
 
     ASSERT_TRUE(players.Run(a, "call RideFeed")) << a.Error();
-    ASSERT_TRUE(players.Until([&] { return !e2e::CallsOf(a, "OnRideFeed").empty(); }, 5000));
+    ASSERT_TRUE(players.Until([&] { return !e2e::CallsOf(a, "OnRideFeed").empty(); }));
     EXPECT_EQ(e2e::CallsOf(a, "OnRideFeed").front().values, std::vector<double>{1})
         << "row 0 always succeeds";
     RelogAndRestart(players, a, account, role, [&](e2e::SPlayers& back, bot::SBot& b) {

@@ -85,13 +85,11 @@ bool LeaguesFromLevelOne(const SServerRun& run) {
 std::string FoundLeague(SPlayers& players, bot::SBot& b, const std::string& name) {
     if (!players.Run(b, "call E2EFound " + name)) return "";
     std::string uuid;
-    players.Until(
-        [&] {
-            const auto in = players.Ask(b, "E2EInLeague");
-            if (in && !in->empty() && (*in)[0] == 1) uuid = CallsOf(b, "E2EInLeague").back().texts.at(0);
-            return !uuid.empty();
-        },
-        20000);
+    players.Until([&] {
+        const auto in = players.Ask(b, "E2EInLeague");
+        if (in && !in->empty() && (*in)[0] == 1) uuid = CallsOf(b, "E2EInLeague").back().texts.at(0);
+        return !uuid.empty();
+    });
     return uuid;
 }
 

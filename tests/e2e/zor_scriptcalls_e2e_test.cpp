@@ -176,18 +176,18 @@ TEST(ScriptCallsE2E, EveryWorldClassAnswersThroughTheRunningServer) {
     ASSERT_TRUE(run.StartReady("Server Start ready ...", 60000)) << run.StartReport();
     const std::string role = e2e::Unique("scw");
     {
-        e2e::SPlayers players(run.Port());
+        e2e::SPlayers players(run);
         bot::SBot* b = players.Enter(e2e::Unique("sca"), role);
         ASSERT_NE(b, nullptr);
         const std::string league = e2e::FoundLeague(players, *b, e2e::Unique("scl"));
         ASSERT_NE(league, "") << "the player founded his league";
         ASSERT_TRUE(players.Run(*b, "call E2EClassCalls")) << b->Error();
-        ASSERT_TRUE(players.Until(
-            [&] { return e2e::CallsOf(*b, "E2EClassCall").size() >= kWorldCalls.size(); }, 20000));
+        ASSERT_TRUE(
+            players.Until([&] { return e2e::CallsOf(*b, "E2EClassCall").size() >= kWorldCalls.size(); }));
         e2e::ExpectAnswers(kWorldCalls,
                            e2e::ClassCallAnswers(e2e::CallsOf(*b, "E2EClassCall"), kWorldCalls.size()),
                            {{"role", role}, {"league", league}});
-        ASSERT_TRUE(players.Run(*b, "quit")) << b->Error();
+        ASSERT_TRUE(players.Quit(*b)) << b->Error();
     }
     ASSERT_TRUE(run.SendLine("q"));
     EXPECT_EQ(run.WaitExit(60000), 0);

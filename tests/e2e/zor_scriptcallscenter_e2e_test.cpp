@@ -114,14 +114,14 @@ protected:
 TEST_F(ScriptCallsCenterE2E, EveryCenterClassAnswersThroughTheRunningServer) {
     EXPECT_EQ(e2e::ClassesWithoutCall("assembly/centerapi.txt", kCenterCalls), "");
     const std::string role = e2e::Unique("scc");
-    e2e::SPlayers players(run.Port());
+    e2e::SPlayers players = Players();
     bot::SBot* b = players.Enter(e2e::Unique("scd"), role);
     ASSERT_NE(b, nullptr);
     const std::string league = e2e::FoundLeague(players, *b, e2e::Unique("scl"));
     ASSERT_NE(league, "") << "the player founded his league";
     const auto id = players.Ask(*b, "E2EReady");
     ASSERT_TRUE(id && !id->empty());
-    ASSERT_TRUE(players.Until([&] { return Value("CSignupMgr:FindSignup(20):GetCnt()") == "1"; }, 10000));
+    ASSERT_TRUE(players.Until([&] { return Value("CSignupMgr:FindSignup(20):GetCnt()") == "1"; }));
     std::vector<std::string> answers;
     for (SClassCall row : kCenterCalls) {
         for (const auto& [key, value] :
@@ -134,7 +134,7 @@ TEST_F(ScriptCallsCenterE2E, EveryCenterClassAnswersThroughTheRunningServer) {
                                 " end) return ok and tostring(v) or '!' .. tostring(v) end)()"));
     }
     e2e::ExpectAnswers(kCenterCalls, answers, {{"role", role}});
-    ASSERT_TRUE(players.Run(*b, "quit")) << b->Error();
+    ASSERT_TRUE(players.Quit(*b)) << b->Error();
     StopServer();
 }
 

@@ -12,7 +12,6 @@
 
 namespace {
 
-constexpr uint32_t kStartMs = 60000, kStopMs = 60000;
 constexpr const char* kReady = "Server Start ready ...";
 constexpr const char* kPassword = "e2e-dbg-s3cret";
 
@@ -42,14 +41,14 @@ TEST(ScriptDebugE2E, ConfiguredDebuggerListsEveryCoreAndKeepsThePasswordOutOfThe
     run.Set("ScriptDebug", "Account", "dev");
     run.Set("ScriptDebug", "Pwd", kPassword);
     run.WriteIni();
-    ASSERT_TRUE(run.StartReady(kReady, kStartMs)) << run.StartReport();
+    ASSERT_TRUE(run.StartReady(kReady, e2e::kWaitMs)) << run.StartReport();
     std::set<std::string> names;
     EXPECT_EQ(LoginAndList(port, "wrong", names), 2);
     // The refusal holds the next login back for a moment; it is answered afterwards.
     EXPECT_EQ(LoginAndList(port, kPassword, names), 0);
     EXPECT_EQ(names, (std::set<std::string>{"Center", "World1", "World2"}));
     ASSERT_TRUE(run.SendLine("q"));
-    EXPECT_EQ(run.WaitExit(kStopMs), 0);
+    EXPECT_EQ(run.WaitExit(e2e::kWaitMs), 0);
     for (const char* log : {"stdout.txt", "svrstartup.log", "svrrunnig.log"})
         EXPECT_EQ(zortest::ReadFile(run.Path(log)).find(kPassword), std::string::npos) << log;
 }
@@ -60,11 +59,11 @@ TEST(ScriptDebugE2E, DebuggerIsOffUnlessConfigured) {
     int port = e2e::FreePort();
     run.Set("ScriptDebug", "Port", std::to_string(port));
     run.WriteIni();
-    ASSERT_TRUE(run.StartReady(kReady, kStartMs)) << run.StartReport();
+    ASSERT_TRUE(run.StartReady(kReady, e2e::kWaitMs)) << run.StartReport();
     std::set<std::string> names;
     EXPECT_EQ(LoginAndList(port, kPassword, names), 1);  // nothing listens
     ASSERT_TRUE(run.SendLine("q"));
-    EXPECT_EQ(run.WaitExit(kStopMs), 0);
+    EXPECT_EQ(run.WaitExit(e2e::kWaitMs), 0);
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -78,6 +79,7 @@ SServerRun::SServerRun(std::string made) : m_Dir(std::move(made), zortest::STemp
     }
     Set("Net", "Port", std::to_string(m_Port));
     Set("Net", "BindIp", "127.0.0.1");
+    Set("Net", "CloseDelay", "1");
     SPaySimConfig pay;
     pay.port = static_cast<uint16_t>(FreePort());
     pay.centerPort = static_cast<uint16_t>(FreePort());
@@ -194,9 +196,22 @@ void SServerRun::CloseInput() {
 }
 
 bool SServerRun::WaitForText(const std::string& file, const std::string& text, uint32_t ms) const {
+    return WaitForCount(file, text, 1, ms);
+}
+
+size_t SServerRun::CountText(const std::string& file, const std::string& text) const {
+    const std::string all = zortest::ReadFile(Path(file));
+    size_t n = 0;
+    for (size_t at = all.find(text); at != std::string::npos;
+         at = all.find(text, at + std::max<size_t>(text.size(), 1)))
+        ++n;
+    return n;
+}
+
+bool SServerRun::WaitForCount(const std::string& file, const std::string& text, size_t n, uint32_t ms) const {
     auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
     do {
-        if (zortest::ReadFile(Path(file)).find(text) != std::string::npos) return true;
+        if (CountText(file, text) >= n) return true;
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
     } while (std::chrono::steady_clock::now() < end);
     return false;

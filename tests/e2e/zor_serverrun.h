@@ -1,9 +1,9 @@
 // Test fixture of the end-to-end tests: a private copy of the sample server directory with a
 // start-up file that points at the private database and a free port, and the real server
 // started in it as a child process (console or daemon), with its output in "stdout.txt" and
-// "stderr.txt". The payment platform is a stand-in of its own on free ports, which registers
-// an account at its first login.
-// Every wait is bounded; a server still running at the end is killed.
+// "stderr.txt". A closing session frees its account after a second, so a relog follows at once. The payment
+// platform is a stand-in of its own on free ports, which registers an account at its first login. Every wait
+// is bounded; a server still running at the end is killed.
 #pragma once
 
 #include <sys/types.h>
@@ -18,6 +18,10 @@
 #include "tools/paysim/zor_paysimthread.h"
 
 namespace e2e {
+
+// The bound of every wait for something the server sends or writes: long enough for a machine
+// loaded many times over; a wait ends at the event, so a fast machine never comes near it.
+constexpr uint32_t kWaitMs = 120000;
 
 // The loopback port of the private database (from ZOR_TEST_DB_SOCKET's folder); 0 when unknown.
 int DbPort();
@@ -58,10 +62,15 @@ public:
     bool SendLine(const std::string& line);
     void CloseInput();
     // Waits until file holds text; false on timeout.
-    bool WaitForText(const std::string& file, const std::string& text, uint32_t ms) const;
+    bool WaitForText(const std::string& file, const std::string& text, uint32_t ms = kWaitMs) const;
+    // How often file holds text.
+    size_t CountText(const std::string& file, const std::string& text) const;
+    // Waits until file holds text at least n times; false on timeout.
+    bool WaitForCount(const std::string& file, const std::string& text, size_t n,
+                      uint32_t ms = kWaitMs) const;
     // Waits until the standard output holds text; false on timeout or once the server ended
     // without it.
-    bool WaitForOutput(const std::string& text, uint32_t ms);
+    bool WaitForOutput(const std::string& text, uint32_t ms = kWaitMs);
     // What the server wrote of its start: the start-up log, then its standard error and output.
     std::string StartReport() const;
     // Waits for the started process to end; its exit status, or -1 on timeout.

@@ -58,7 +58,7 @@ protected:
         int32_t money = 0;
     };
     static SWho Who(e2e::SPlayers& players, bot::SBot& b) {
-        const auto v = players.Ask(b, "E2EWho", 3000);
+        const auto v = players.Ask(b, "E2EWho");
         if (!v || v->size() < 3) return {};
         return {uint32_t((*v)[0]), uint32_t((*v)[1]), int32_t((*v)[2])};
     }
@@ -94,22 +94,22 @@ protected:
 TEST_F(ShopStallE2E, APasswordIsKeptAsADigestAndAValuableThrowWaitsForIt) {
     if (!zortest::NeedDb()) GTEST_SKIP();
     ASSERT_TRUE(Start());
-    e2e::SPlayers players(run.Port(), 8);
+    e2e::SPlayers players(run, 8);
     const std::string account = e2e::Unique("la"), role = e2e::Unique("lok");
     bot::SBot* a = players.Enter(account, role);
     ASSERT_NE(a, nullptr);
     ASSERT_TRUE(
         players.Run(*a, "call E2EGive 0 1 1;call ReqResetPwd \"\" \"4711\";call ReqChgLockUIState 5 1;ping"))
         << a->Error();
-    ASSERT_TRUE(players.Until([&] { return HeldId(*a, 1, 1, -1) != 0; }, 5000));
-    ASSERT_TRUE(players.Until(
-        [&] { return !CallsOf(*a, "BoxPS").empty() && !CallsOf(*a, "SyncLMV").empty(); }, 5000));
+    ASSERT_TRUE(players.Until([&] { return HeldId(*a, 1, 1, -1) != 0; }));
+    ASSERT_TRUE(
+        players.Until([&] { return !CallsOf(*a, "BoxPS").empty() && !CallsOf(*a, "SyncLMV").empty(); }));
 
     // After a relog the lock is on again; the base record holds a digest, not the password.
-    ASSERT_TRUE(players.Run(*a, "quit;wait 3000")) << a->Error();
+    ASSERT_TRUE(players.Quit(*a)) << a->Error();
     bot::SBot* again = players.Reenter(account, role);
     ASSERT_NE(again, nullptr);
-    ASSERT_TRUE(players.Until([&] { return HeldId(*again, 1, 1, -1) != 0; }, 10000));
+    ASSERT_TRUE(players.Until([&] { return HeldId(*again, 1, 1, -1) != 0; }));
     const auto stored = Query("SELECT item_password FROM role_base WHERE role_name = '" + role + "'");
     ASSERT_EQ(stored.size(), 1u);
     EXPECT_EQ(stored[0][0].rfind("$y$", 0), 0u) << stored[0][0];
@@ -117,22 +117,22 @@ TEST_F(ShopStallE2E, APasswordIsKeptAsADigestAndAValuableThrowWaitsForIt) {
     const uint32_t potion = HeldId(*again, 1, 1, -1);
 
     ASSERT_TRUE(players.Run(*again, "throw " + std::to_string(potion))) << again->Error();
-    ASSERT_TRUE(players.Until([&] { return !CallsOf(*again, "OpenUnlock").empty(); }, 5000));
+    ASSERT_TRUE(players.Until([&] { return !CallsOf(*again, "OpenUnlock").empty(); }));
     ASSERT_TRUE(players.Run(*again, "call ReqUnlock \"12\"")) << again->Error();
-    ASSERT_TRUE(players.Until([&] { return ItemMsg(*again, 12); }, 5000)) << "the wrong password's message";
+    ASSERT_TRUE(players.Until([&] { return ItemMsg(*again, 12); })) << "the wrong password's message";
     ASSERT_TRUE(players.Run(*again, "ping")) << again->Error();
     EXPECT_NE(HeldId(*again, 1, 1, -1), 0u) << "still held";
     // The wrong password dropped the held throw; the right one opens the lock for the session.
     ASSERT_TRUE(players.Run(*again, "call ReqUnlock \"4711\";ping")) << again->Error();
     EXPECT_NE(HeldId(*again, 1, 1, -1), 0u);
     ASSERT_TRUE(players.Run(*again, "throw " + std::to_string(potion))) << again->Error();
-    EXPECT_TRUE(players.Until([&] { return HeldId(*again, 1, 1, -1) == 0; }, 5000)) << "thrown";
+    EXPECT_TRUE(players.Until([&] { return HeldId(*again, 1, 1, -1) == 0; })) << "thrown";
 }
 
 TEST_F(ShopStallE2E, ShopsOnBothWorldsAStallOnOneAndAViewFromTheOther) {
     if (!zortest::NeedDb()) GTEST_SKIP();
     ASSERT_TRUE(Start());
-    e2e::SPlayers players(run.Port(), 16);
+    e2e::SPlayers players(run, 16);
     const std::string accB = e2e::Unique("sb"), roleB = e2e::Unique("stb");
     bot::SBot* a = players.Enter(e2e::Unique("sa"), e2e::Unique("sta"));
     ASSERT_NE(a, nullptr);
@@ -147,17 +147,17 @@ TEST_F(ShopStallE2E, ShopsOnBothWorldsAStallOnOneAndAViewFromTheOther) {
 
     // 45 potions come as stacks of 20, 20 and 5 for 450.
     ASSERT_TRUE(players.Run(*a, "call E2EGive 5000 2 1;ping")) << a->Error();
-    ASSERT_TRUE(players.Until([&] { return HeldId(*a, 0, 12, -1) != 0; }, 5000));
+    ASSERT_TRUE(players.Until([&] { return HeldId(*a, 0, 12, -1) != 0; }));
     const int32_t money = Who(players, *a).money;
     ASSERT_TRUE(players.Run(*a, "shop open 1;shop buy 1 45;ping")) << a->Error();
-    ASSERT_TRUE(players.Until([&] { return Stacks(*a, 1, 1).size() == 3; }, 5000));
+    ASSERT_TRUE(players.Until([&] { return Stacks(*a, 1, 1).size() == 3; }));
     EXPECT_EQ(Stacks(*a, 1, 1), (std::vector<int32_t>{20, 20, 5}));
     EXPECT_EQ(Who(players, *a).money, money - 450);
 
     // A's stall: 601 s are two units; B views it and buys 3 of the 5.
     const int32_t beforeStall = Who(players, *a).money;
     ASSERT_TRUE(players.Run(*a, "stall open 601")) << a->Error();
-    ASSERT_TRUE(players.Until([&] { return !CallsOf(*a, "OpenUserSale").empty(); }, 5000));
+    ASSERT_TRUE(players.Until([&] { return !CallsOf(*a, "OpenUserSale").empty(); }));
     EXPECT_EQ(CallsOf(*a, "OpenUserSale").back().values, std::vector<double>{601});
     EXPECT_EQ(Who(players, *a).money, beforeStall - 2 * kUnitCost);
     const uint32_t five = HeldId(*a, 1, 1, 5);
@@ -165,33 +165,29 @@ TEST_F(ShopStallE2E, ShopsOnBothWorldsAStallOnOneAndAViewFromTheOther) {
     ASSERT_TRUE(players.Run(*a, "stall add " + std::to_string(five) + " 9;stall name cheap potions;ping"))
         << a->Error();
     ASSERT_TRUE(players.Run(*b, "stall view " + std::to_string(whoA.id))) << b->Error();
-    ASSERT_TRUE(players.Until(
-        [&] {
-            for (const bot::SServerMsg& m : b->Received())
-                if (m.kind == bot::SMsgKind::kWorld && m.code == kMsgStallGoods && m.body.size() == 491)
-                    return true;
-            return false;
-        },
-        5000));
+    ASSERT_TRUE(players.Until([&] {
+        for (const bot::SServerMsg& m : b->Received())
+            if (m.kind == bot::SMsgKind::kWorld && m.code == kMsgStallGoods && m.body.size() == 491)
+                return true;
+        return false;
+    }));
     ASSERT_FALSE(CallsOf(*b, "OpenUserSaleView").empty());
     ASSERT_TRUE(players.Run(*b, "call E2EGive 1000 0 0;ping")) << b->Error();
     const int32_t moneyB = Who(players, *b).money;
     ASSERT_TRUE(players.Run(*b, "stall buy " + std::to_string(five) + " 3")) << b->Error();
-    ASSERT_TRUE(players.Until([&] { return !CallsOf(*b, "SaleItemChg").empty(); }, 5000));
+    ASSERT_TRUE(players.Until([&] { return !CallsOf(*b, "SaleItemChg").empty(); }));
     EXPECT_EQ(CallsOf(*b, "SaleItemChg").back().values, (std::vector<double>{double(five), 2}));
-    ASSERT_TRUE(players.Until([&] { return HeldId(*b, 1, 1, 3) != 0; }, 5000));
+    ASSERT_TRUE(players.Until([&] { return HeldId(*b, 1, 1, 3) != 0; }));
     EXPECT_EQ(Who(players, *b).money, moneyB - 27);
 
     // C, on world 2, views A's equipment with every section (views are spaced by two seconds
     // from the start of the session).
     ASSERT_TRUE(players.Run(*c, "wait 2100;view equip " + std::to_string(whoA.id) + " 63")) << c->Error();
-    ASSERT_TRUE(players.Until(
-        [&] {
-            for (const bot::SServerMsg& m : c->Received())
-                if (m.kind == bot::SMsgKind::kWorld && m.code == kMsgEquipView) return true;
-            return false;
-        },
-        5000));
+    ASSERT_TRUE(players.Until([&] {
+        for (const bot::SServerMsg& m : c->Received())
+            if (m.kind == bot::SMsgKind::kWorld && m.code == kMsgEquipView) return true;
+        return false;
+    }));
     for (const bot::SServerMsg& m : c->Received()) {
         if (m.kind != bot::SMsgKind::kWorld || m.code != kMsgEquipView) continue;
         ASSERT_GE(m.body.size(), 17u);
@@ -207,31 +203,31 @@ TEST_F(ShopStallE2E, ShopsOnBothWorldsAStallOnOneAndAViewFromTheOther) {
     const uint32_t full = HeldId(*a, 1, 1, 20);
     ASSERT_TRUE(players.Run(*a, "stall close;shop open 1;shop sell " + std::to_string(full) + " 1;ping"))
         << a->Error();
-    ASSERT_TRUE(players.Until([&] { return HeldId(*a, 1, 1, 1, kPlaceSellBox) != 0; }, 5000));
+    ASSERT_TRUE(players.Until([&] { return HeldId(*a, 1, 1, 1, kPlaceSellBox) != 0; }));
     const uint32_t sold = HeldId(*a, 1, 1, 1, kPlaceSellBox);
     ASSERT_TRUE(players.Run(*a, "shop buyback " + std::to_string(sold) + " 1;ping")) << a->Error();
-    ASSERT_TRUE(players.Until([&] { return HeldId(*a, 1, 1, -1, kPlaceSellBox) == 0; }, 5000));
+    ASSERT_TRUE(players.Until([&] { return HeldId(*a, 1, 1, -1, kPlaceSellBox) == 0; }));
     const uint32_t sword = HeldId(*a, 0, 12, -1);
     ASSERT_TRUE(
         players.Run(*a, "call E2EWear " + std::to_string(sword) + ";shop repair " + std::to_string(sword)))
         << a->Error();
-    ASSERT_TRUE(players.Until([&] { return !CallsOf(*a, "RepaireSuc").empty(); }, 5000));
+    ASSERT_TRUE(players.Until([&] { return !CallsOf(*a, "RepaireSuc").empty(); }));
 
     // The one unit of row 2 goes to one of the buyers on the two worlds.
     ASSERT_TRUE(players.Run(*c, "call E2EGive 1000 0 0;shop open 1")) << c->Error();
     ASSERT_TRUE(players.Run(*a, "shop buy 2 1")) << a->Error();
     ASSERT_TRUE(players.Run(*c, "shop buy 2 1;ping")) << c->Error();
     ASSERT_TRUE(players.Run(*a, "ping")) << a->Error();
-    ASSERT_TRUE(players.Until([&] { return Stacks(*a, 1, 2).size() + Stacks(*c, 1, 2).size() >= 1; }, 5000));
+    ASSERT_TRUE(players.Until([&] { return Stacks(*a, 1, 2).size() + Stacks(*c, 1, 2).size() >= 1; }));
     ASSERT_TRUE(players.Run(*a, "ping;ping")) << a->Error();
     ASSERT_TRUE(players.Run(*c, "ping;ping")) << c->Error();
     EXPECT_EQ(Stacks(*a, 1, 2).size() + Stacks(*c, 1, 2).size(), 1u);
 
     // B keeps the three over a relog.
-    ASSERT_TRUE(players.Run(*b, "quit;wait 3000")) << b->Error();
+    ASSERT_TRUE(players.Quit(*b)) << b->Error();
     bot::SBot* again = players.Reenter(accB, roleB);
     ASSERT_NE(again, nullptr);
-    EXPECT_TRUE(players.Until([&] { return HeldId(*again, 1, 1, 3) != 0; }, 10000));
+    EXPECT_TRUE(players.Until([&] { return HeldId(*again, 1, 1, 3) != 0; }));
 }
 
 }  // namespace

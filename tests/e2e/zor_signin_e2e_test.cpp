@@ -55,11 +55,11 @@ protected:
 TEST_F(SigninE2E, ASignInIsRewardedOnceADayAndItsMonthSurvivesARelogAndARestart) {
     if (!zortest::NeedDb()) GTEST_SKIP();
     ASSERT_TRUE(Start());
-    e2e::SPlayers players(run.Port(), 8);
+    e2e::SPlayers players(run, 8);
     const std::string account = e2e::Unique("sg"), role = e2e::Unique("sgr");
     bot::SBot* b = players.Enter(account, role);
     ASSERT_NE(b, nullptr);
-    ASSERT_TRUE(players.Until([&] { return !Months(*b).empty(); }, 5000)) << "the month at entering";
+    ASSERT_TRUE(players.Until([&] { return !Months(*b).empty(); })) << "the month at entering";
     EXPECT_EQ(Months(*b)[0].refresh, 1);
     EXPECT_TRUE(Months(*b)[0].times.empty());
     ASSERT_TRUE(Retry(players, *b, "ReqSignup", [&] { return Rewarded(*b); }));
@@ -76,7 +76,7 @@ TEST_F(SigninE2E, ASignInIsRewardedOnceADayAndItsMonthSurvivesARelogAndARestart)
     ASSERT_TRUE(players.Run(*b, "ping")) << b->Error();
     EXPECT_EQ(signIns(), "1") << "one sign-in a day";
     RelogAndRestart(players, *b, account, role, [&](e2e::SPlayers& p, bot::SBot& again) {
-        ASSERT_TRUE(p.Until([&] { return !Months(again).empty(); }, 5000));
+        ASSERT_TRUE(p.Until([&] { return !Months(again).empty(); }));
         const bot::SSigninMonth m = Months(again)[0];
         EXPECT_EQ(m.refresh, 1);
         EXPECT_EQ(m.times, signed_.times) << "the month kept";
@@ -86,7 +86,7 @@ TEST_F(SigninE2E, ASignInIsRewardedOnceADayAndItsMonthSurvivesARelogAndARestart)
 TEST_F(SigninE2E, TheBowlTheFirstChargeGiftAndTheRechargeAward) {
     if (!zortest::NeedDb()) GTEST_SKIP();
     ASSERT_TRUE(Start());
-    e2e::SPlayers players(run.Port(), 8);
+    e2e::SPlayers players(run, 8);
     const std::string account = e2e::Unique("sb"), role = e2e::Unique("sbr");
     bot::SBot* b = players.Enter(account, role);
     ASSERT_NE(b, nullptr);
@@ -98,16 +98,16 @@ TEST_F(SigninE2E, TheBowlTheFirstChargeGiftAndTheRechargeAward) {
     }
     EXPECT_EQ(CallsOf(*b, "SelfTBowlSuc").back().values, (std::vector<double>{3, 3}));
     ASSERT_TRUE(players.Run(*b, "call ReqTBowlGains")) << b->Error();
-    ASSERT_TRUE(players.Until([&] { return !CallsOf(*b, "TBowlGainSuc").empty(); }, 5000));
+    ASSERT_TRUE(players.Until([&] { return !CallsOf(*b, "TBowlGainSuc").empty(); }));
 
     // A recharge through the platform offers the first-charge gift.
     auto& sim = run.PaySim();
-    ASSERT_TRUE(players.Until([&] { return sim.With([](SPaySim& s) { return s.RechargeBound(); }); }, 20000));
+    ASSERT_TRUE(players.Until([&] { return sim.With([](SPaySim& s) { return s.RechargeBound(); }); }));
     const uint64_t detail = (uint64_t{uint32_t(getpid())} << 32) | uint32_t(time(nullptr) + 11);
     // Above every earlier run's recharge of the day, so that the day's ranking holds it.
     const uint32_t amount = 100000000u + uint32_t(time(nullptr) % 86400) * 100;
     ASSERT_TRUE(sim.With([&](SPaySim& s) { return s.SendCharge(account, amount, 1, detail); }));
-    ASSERT_TRUE(players.Until([&] { return !CallsOf(*b, "IbRchge").empty(); }, 20000));
+    ASSERT_TRUE(players.Until([&] { return !CallsOf(*b, "IbRchge").empty(); }));
     const std::string acc =
         e2e::Query("SELECT acc_id FROM role_list WHERE role_name = '" + role + "'")[0][0];
     const auto firstCharge = [&] {
@@ -129,7 +129,7 @@ TEST_F(SigninE2E, TheBowlTheFirstChargeGiftAndTheRechargeAward) {
     ASSERT_TRUE(Retry(players, *b, "ReqSrhSelfRank", [&] { return Kinds(*b, 132, 5) > 0; }));
     ASSERT_TRUE(Retry(players, *b, "ReqSrhCostRank", [&] { return Kinds(*b, 132, 7) > 0; }))
         << "the purchase ranking from the platform";
-    ASSERT_TRUE(players.Run(*b, "quit")) << b->Error();
+    ASSERT_TRUE(players.Quit(*b)) << b->Error();
 }
 
 }  // namespace

@@ -54,29 +54,26 @@ class SignupE2E : public e2e::SBotTest {};
 TEST_F(SignupE2E, ASignupIsShownAtOnceAndTheCenterQueueAnswers) {
     if (!zortest::NeedDb()) GTEST_SKIP();
     ASSERT_TRUE(Start());
-    e2e::SPlayers players(run.Port());
+    e2e::SPlayers players(run);
     bot::SBot& b = players.New(e2e::Unique("sa"));
     b.KeepMessages(true);
     ASSERT_TRUE(players.Enter(b, e2e::Unique("sr"))) << b.Error();
     // Both requests leave together: the second finds the first unanswered.
     ASSERT_TRUE(players.Run(b, "signup " + std::to_string(kActivity) + ";signup 3")) << b.Error();
-    ASSERT_TRUE(players.Until(
-        [&] { return !CallsOf(b, "Sigup").empty() && HasAttr(b, kActivityAttr, kActivity) && !PlayerMsgs(b).empty(); },
-        10000))
-        << Seen(b);
+    ASSERT_TRUE(players.Until([&] {
+        return !CallsOf(b, "Sigup").empty() && HasAttr(b, kActivityAttr, kActivity) && !PlayerMsgs(b).empty();
+    })) << Seen(b);
     EXPECT_EQ(CallsOf(b, "Sigup")[0].values, (std::vector<double>{kActivity, 0}));
     EXPECT_EQ(PlayerMsgs(b), std::vector<int>{kPending});
 
     // The queue's quit answer, reason 0, clears the signup.
-    ASSERT_TRUE(players.Run(b, "signup quit") &&
-                players.Until([&] { return CallsOf(b, "Sigup").size() >= 2 && HasAttr(b, kActivityAttr, 0); },
-                              10000))
-        << Seen(b);
+    ASSERT_TRUE(players.Run(b, "signup quit") && players.Until([&] {
+        return CallsOf(b, "Sigup").size() >= 2 && HasAttr(b, kActivityAttr, 0);
+    })) << Seen(b);
     EXPECT_EQ(CallsOf(b, "Sigup")[1].values, (std::vector<double>{0, 0}));
 
     // No queue for activity 9: shown at once, then refused by the center.
-    ASSERT_TRUE(players.Run(b, "signup 9") &&
-                players.Until([&] { return CallsOf(b, "Sigup").size() >= 4; }, 10000))
+    ASSERT_TRUE(players.Run(b, "signup 9") && players.Until([&] { return CallsOf(b, "Sigup").size() >= 4; }))
         << Seen(b);
     EXPECT_EQ(CallsOf(b, "Sigup")[2].values, (std::vector<double>{9, 0}));
     EXPECT_EQ(CallsOf(b, "Sigup")[3].values, (std::vector<double>{0, 0}));

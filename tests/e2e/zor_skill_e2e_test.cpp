@@ -35,7 +35,7 @@ protected:
 TEST_F(SkillE2E, AScriptGivesASkillAndCoolsIt) {
     if (!zortest::NeedDb()) GTEST_SKIP();
     ASSERT_TRUE(Start());
-    e2e::SPlayers players(run.Port());
+    e2e::SPlayers players(run);
     bot::SBot& a = players.New(e2e::Unique("sa"));
     ASSERT_TRUE(players.Enter(a, e2e::Unique("sr"))) << a.Error();
 
@@ -57,9 +57,9 @@ TEST_F(SkillE2E, AScriptGivesASkillAndCoolsIt) {
             return false;
         });
     };
-    EXPECT_TRUE(players.Until(added, 5000));
-    EXPECT_TRUE(players.Until(cooled, 5000));
-    EXPECT_TRUE(players.Until(changed, 5000)) << "the once-a-second step sends the changed cooldown";
+    EXPECT_TRUE(players.Until(added));
+    EXPECT_TRUE(players.Until(cooled));
+    EXPECT_TRUE(players.Until(changed)) << "the once-a-second step sends the changed cooldown";
 
     // An operation above 5 is dropped; the player stays and answers a ping.
     EXPECT_TRUE(players.Run(a, "skill 6 " + std::to_string(kVolley) + ";ping 2")) << a.Error();

@@ -15,7 +15,8 @@
 namespace {
 
 constexpr int kSlash = 1;
-constexpr uint32_t kCooldownMs = 61000;  // the sample's 1000 ms and the script's 60000
+constexpr uint32_t kCooldownMs = 61000;   // the sample's 1000 ms and the script's 60000
+constexpr int64_t kOfflineStepMs = 1000;  // the record counts the time offline in whole seconds
 
 // Test-only gate functions in the server's copy of the sample. E2ELevel puts the body at
 // level 20 with money and experience at the trainer, learns the skill when needed, levels it
@@ -83,32 +84,26 @@ protected:
 TEST_F(SkillSaveE2E, ALevelledSkillAndSwitchedTalentsComeBackAfterARelog) {
     if (!zortest::NeedDb()) GTEST_SKIP();
     ASSERT_TRUE(Start());
-    e2e::SPlayers players(run.Port());
+    e2e::SPlayers players(run);
     const std::string account = e2e::Unique("ka"), role = e2e::Unique("kr");
     bot::SBot& a = players.New(account);
     ASSERT_TRUE(players.Enter(a, role)) << a.Error();
 
     ASSERT_TRUE(players.Run(a, "call E2ELevel " + std::to_string(kSlash) + ";call E2ETalent")) << a.Error();
-    ASSERT_TRUE(players.Until([&] { return Calls(a, "SwitchTalent", 0) == 1; }, 5000));
+    ASSERT_TRUE(players.Until([&] { return Calls(a, "SwitchTalent", 0) == 1; }));
+    const uint64_t cooling = bot::NowUs();  // the cooldown started before this answer
     EXPECT_EQ(Calls(a, "SkillLvUp", kSlash), 1);
-    ASSERT_TRUE(players.Run(a, "quit;wait 3000")) << a.Error();
+    ASSERT_TRUE(players.Quit(a)) << a.Error();
 
-    bot::SBot* again = nullptr;
-    for (int attempt = 0; attempt < 12 && again == nullptr; ++attempt) {
-        bot::SBot& b = players.New(account);
-        if (players.Run(b, "login") && players.Run(b, "select " + role))
-            again = &b;
-        else
-            players.Until([] { return false; }, 2000);
-    }
+    // The role's record is read after this: the cooldown has run at least this long by then.
+    const int64_t cooledMs = int64_t(bot::NowUs() - cooling) / 1000;
+    bot::SBot* again = players.Reenter(account, role);
     ASSERT_NE(again, nullptr);
     bot::SAllSkills skills;
     bot::SAllTalents talents;
-    ASSERT_TRUE(players.Until(
-        [&] {
-            return Last(*again, bot::ReadAllSkills, skills) && Last(*again, bot::ReadAllTalents, talents);
-        },
-        10000));
+    ASSERT_TRUE(players.Until([&] {
+        return Last(*again, bot::ReadAllSkills, skills) && Last(*again, bot::ReadAllTalents, talents);
+    }));
     // The money of one level-up (level 2's 200) became the list's points.
     EXPECT_EQ(skills.points, 200u);
     const bot::SSkillEntry* slash = nullptr;
@@ -117,7 +112,8 @@ TEST_F(SkillSaveE2E, ALevelledSkillAndSwitchedTalentsComeBackAfterARelog) {
     ASSERT_NE(slash, nullptr);
     EXPECT_EQ(slash->level, 2);
     EXPECT_GT(slash->cdLeft, 0u);
-    EXPECT_LE(slash->cdLeft, kCooldownMs - 3000) << "less the time away";
+    EXPECT_LE(int64_t(slash->cdLeft), int64_t(kCooldownMs) - cooledMs + kOfflineStepMs)
+        << "less the time online and away since it started";
     ASSERT_EQ(talents.styles.size(), 2u);
     EXPECT_EQ(talents.current, 0);
     EXPECT_EQ(talents.styles[0].mainTalent, 1);

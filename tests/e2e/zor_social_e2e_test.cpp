@@ -99,7 +99,7 @@ protected:
 TEST_F(SocialE2E, ChatCrossesWorldsOrStaysHome) {
     if (!zortest::NeedDb()) GTEST_SKIP();
     ASSERT_TRUE(Start());
-    e2e::SPlayers players(run.Port(), 16);
+    e2e::SPlayers players(run, 16);
     const std::string accB = e2e::Unique("cb"), roleA = e2e::Unique("cha"), roleB = e2e::Unique("chb"),
                       roleC = e2e::Unique("chc");
     bot::SBot* a = players.Enter(e2e::Unique("ca"), roleA);
@@ -115,24 +115,22 @@ TEST_F(SocialE2E, ChatCrossesWorldsOrStaysHome) {
     // A global chat of 255 characters from world 2 reaches world 1.
     const std::string long255(255, 'g');
     ASSERT_TRUE(players.Run(*c, "say 2 " + long255)) << c->Error();
-    EXPECT_TRUE(players.Until(
-        [&] { return Has(RoomTexts(*a, 2), long255) && Has(RoomTexts(*b, 2), long255); }, 5000));
+    EXPECT_TRUE(
+        players.Until([&] { return Has(RoomTexts(*a, 2), long255) && Has(RoomTexts(*b, 2), long255); }));
 
     // Map chat stays on world 1: when C has the global that followed it, C has no map chat.
     ASSERT_TRUE(players.Run(*a, "say 4 on the map;say 2 after the map")) << a->Error();
-    EXPECT_TRUE(players.Until([&] { return Has(RoomTexts(*b, 4), "on the map"); }, 5000));
-    EXPECT_TRUE(players.Until([&] { return Has(RoomTexts(*c, 2), "after the map"); }, 5000));
+    EXPECT_TRUE(players.Until([&] { return Has(RoomTexts(*b, 4), "on the map"); }));
+    EXPECT_TRUE(players.Until([&] { return Has(RoomTexts(*c, 2), "after the map"); }));
     EXPECT_TRUE(RoomTexts(*c, 4).empty());
 
     // A quick second local chat: 126/0 of chat type 1 and code 5.
     ASSERT_TRUE(players.Run(*a, "say 3 near one;say 3 near two")) << a->Error();
-    EXPECT_TRUE(players.Until(
-        [&] {
-            for (const bot::Bytes& m : Got(*a, kChat, 0))
-                if (m.size() >= 4 && m[2] == 1 && m[3] == 5) return true;
-            return false;
-        },
-        5000));
+    EXPECT_TRUE(players.Until([&] {
+        for (const bot::Bytes& m : Got(*a, kChat, 0))
+            if (m.size() >= 4 && m[2] == 1 && m[3] == 5) return true;
+        return false;
+    }));
 
     // A private message crosses worlds and is echoed to its sender.
     ASSERT_TRUE(players.Run(*a, "tell " + roleC + " psst")) << a->Error();
@@ -144,27 +142,25 @@ TEST_F(SocialE2E, ChatCrossesWorldsOrStaysHome) {
                 return true;
         return false;
     };
-    EXPECT_TRUE(players.Until([&] { return privateFrom(*c, roleA, 1) && privateFrom(*a, roleC, 0); }, 5000));
+    EXPECT_TRUE(players.Until([&] { return privateFrom(*c, roleA, 1) && privateFrom(*a, roleC, 0); }));
 
     // A full bag is reported to the player.
     ASSERT_TRUE(players.Run(*a, "call E2EFill")) << a->Error();
-    EXPECT_TRUE(players.Until([&] { return HasId(*a, 77); }, 10000));
+    EXPECT_TRUE(players.Until([&] { return HasId(*a, 77); }));
 
     // B, silenced in his saved data, sends nothing: A sees the chat that follows his, not his.
-    ASSERT_TRUE(players.Run(*b, "quit")) << b->Error();
-    ASSERT_TRUE(players.Until(
-        [&] {
-            return e2e::Query("SELECT COUNT(*) FROM role_online WHERE role_name = '" + roleB + "'") ==
-                   std::vector<std::vector<std::string>>{{"0"}};
-        },
-        20000));
+    ASSERT_TRUE(players.Quit(*b)) << b->Error();
+    ASSERT_TRUE(players.Until([&] {
+        return e2e::Query("SELECT COUNT(*) FROM role_online WHERE role_name = '" + roleB + "'") ==
+               std::vector<std::vector<std::string>>{{"0"}};
+    }));
     e2e::Query("UPDATE role_base SET chat_ban = 600 WHERE role_name = '" + roleB + "'");
     bot::SBot* silent = players.Reenter(accB, roleB);
     ASSERT_NE(silent, nullptr);
-    ASSERT_TRUE(players.Until([&] { return silent->SelfId() != 0; }, 10000));
+    ASSERT_TRUE(players.Until([&] { return silent->SelfId() != 0; }));
     ASSERT_TRUE(players.Run(*silent, "say 2 not heard")) << silent->Error();
     ASSERT_TRUE(players.Run(*c, "say 2 heard after")) << c->Error();
-    EXPECT_TRUE(players.Until([&] { return Has(RoomTexts(*a, 2), "heard after"); }, 5000));
+    EXPECT_TRUE(players.Until([&] { return Has(RoomTexts(*a, 2), "heard after"); }));
     EXPECT_FALSE(Has(RoomTexts(*a, 2), "not heard"));
 }
 
@@ -174,7 +170,7 @@ TEST_F(SocialE2E, MailCrossesWorldsPaysItsSenderAndOutlivesARestart) {
     const std::string accC = e2e::Unique("mc"), roleA = e2e::Unique("mla"), roleC = e2e::Unique("mlc");
     constexpr int32_t kPrice = 50;
     {
-        e2e::SPlayers players(run.Port(), 8);
+        e2e::SPlayers players(run, 8);
         bot::SBot* a = players.Enter(e2e::Unique("ma"), roleA);
         ASSERT_NE(a, nullptr);
         ASSERT_NE(players.Enter(e2e::Unique("mb"), e2e::Unique("mlb")), nullptr);
@@ -185,7 +181,7 @@ TEST_F(SocialE2E, MailCrossesWorldsPaysItsSenderAndOutlivesARestart) {
 
         // A letter with 100 money and a sword leaves A on world 1: the sword and the money go.
         ASSERT_TRUE(players.Run(*a, "call E2EMailKit")) << a->Error();
-        ASSERT_TRUE(players.Until([&] { return Sword(*a) != 0; }, 5000));
+        ASSERT_TRUE(players.Until([&] { return Sword(*a) != 0; }));
         const uint32_t sword = Sword(*a);
         const int64_t moneyA = Money(players, *a);
         ASSERT_GE(moneyA, 1000);
@@ -194,12 +190,11 @@ TEST_F(SocialE2E, MailCrossesWorldsPaysItsSenderAndOutlivesARestart) {
         ASSERT_TRUE(
             Sent(players, *a, "mail send " + roleC + " 100 0 " + std::to_string(sword) + " Gift a sword"))
             << a->Error();
-        EXPECT_TRUE(players.Until([&] { return Sword(*a) == 0; }, 5000));
+        EXPECT_TRUE(players.Until([&] { return Sword(*a) == 0; }));
         EXPECT_LE(Money(players, *a), moneyA - 100);
 
         // C on world 2 is told, lists it, opens it and takes the money and the sword.
-        EXPECT_TRUE(
-            players.Until([&] { return Got(*c, kMail, mailproto::kMsgNewMail).size() > noticesC; }, 10000));
+        EXPECT_TRUE(players.Until([&] { return Got(*c, kMail, mailproto::kMsgNewMail).size() > noticesC; }));
         const mailproto::SMailBasicDesc letter = Find(players, *c, roleA, 100, 0);
         ASSERT_NE(letter.id, 0u);
         EXPECT_EQ(letter.hasPlus, 1);
@@ -208,7 +203,7 @@ TEST_F(SocialE2E, MailCrossesWorldsPaysItsSenderAndOutlivesARestart) {
         ASSERT_TRUE(Answered(players, *c, "mail money", mailproto::kMsgMoney));
         EXPECT_EQ(Money(players, *c), moneyC + 100);
         ASSERT_TRUE(Answered(players, *c, "mail take 0", mailproto::kMsgPlus));
-        ASSERT_TRUE(players.Until([&] { return Sword(*c) != 0; }, 5000));
+        ASSERT_TRUE(players.Until([&] { return Sword(*c) != 0; }));
 
         // C sends the sword back for a price: A pays it on taking the sword, and C gets it by mail.
         ASSERT_TRUE(Sent(players, *c,
@@ -221,18 +216,18 @@ TEST_F(SocialE2E, MailCrossesWorldsPaysItsSenderAndOutlivesARestart) {
         const int64_t beforePay = Money(players, *a);
         const size_t paidNotices = Got(*c, kMail, mailproto::kMsgNewMail).size();
         ASSERT_TRUE(Answered(players, *a, "mail take 0", mailproto::kMsgPlus));
-        EXPECT_TRUE(players.Until([&] { return Sword(*a) != 0; }, 5000));
+        EXPECT_TRUE(players.Until([&] { return Sword(*a) != 0; }));
         EXPECT_EQ(Money(players, *a), beforePay - kPrice);
-        EXPECT_TRUE(players.Until([&] { return Got(*c, kMail, mailproto::kMsgNewMail).size() > paidNotices; },
-                                  10000));
+        EXPECT_TRUE(
+            players.Until([&] { return Got(*c, kMail, mailproto::kMsgNewMail).size() > paidNotices; }));
     }
 
     // The payment mail is stored: after a stop in order and a new start C takes its money.
     ASSERT_TRUE(Restart());
-    e2e::SPlayers players(run.Port(), 4);
+    e2e::SPlayers players(run, 4);
     bot::SBot* c = players.Reenter(accC, roleC);
     ASSERT_NE(c, nullptr);
-    ASSERT_TRUE(players.Until([&] { return c->SelfId() != 0; }, 10000));
+    ASSERT_TRUE(players.Until([&] { return c->SelfId() != 0; }));
     const mailproto::SMailBasicDesc payment = Find(players, *c, roleA, kPrice, 0);
     ASSERT_NE(payment.id, 0u);
     ASSERT_TRUE(Answered(players, *c, "mail read " + std::to_string(payment.id), mailproto::kMsgMail));

@@ -19,7 +19,6 @@
 
 namespace {
 
-constexpr uint32_t kStartMs = 60000, kStopMs = 60000;
 constexpr const char* kReady = "Server Start ready ...";
 
 bool Connects(int port) {
@@ -65,17 +64,17 @@ std::string LogTexts(const std::string& path) {
 TEST(StartupE2E, ConsoleRunOpensTheGateAndQStopsItInOrder) {
     if (!zortest::NeedDb()) GTEST_SKIP();
     e2e::SServerRun run;
-    ASSERT_TRUE(run.StartReady(kReady, kStartMs)) << run.StartReport();
+    ASSERT_TRUE(run.StartReady(kReady, e2e::kWaitMs)) << run.StartReport();
     EXPECT_TRUE(Connects(run.Port()));
-    EXPECT_TRUE(run.WaitForText("svrrunnig.log", "Center OpenGate Suc", 1000));
-    EXPECT_TRUE(run.WaitForText("svrrunnig.log",
-                                "Center Gate listening on 127.0.0.1:" + std::to_string(run.Port()), 1000));
+    EXPECT_TRUE(run.WaitForText("svrrunnig.log", "Center OpenGate Suc"));
+    EXPECT_TRUE(
+        run.WaitForText("svrrunnig.log", "Center Gate listening on 127.0.0.1:" + std::to_string(run.Port())));
     // Neither a blank before the q nor a long line of another letter stops it.
     ASSERT_TRUE(run.SendLine(" q"));
     ASSERT_TRUE(run.SendLine(std::string(1000, 'x')));
     EXPECT_EQ(run.WaitExit(300), -1);
     ASSERT_TRUE(run.SendLine("quit"));
-    EXPECT_EQ(run.WaitExit(kStopMs), 0);
+    EXPECT_EQ(run.WaitExit(e2e::kWaitMs), 0);
     EXPECT_NE(zortest::ReadFile(run.Path("stdout.txt")).find("Server shutdowning ..."), std::string::npos);
     EXPECT_EQ(LogTexts(run.Path("svrstartup.log")), "Bridge failed\nShutdown.ready\n");
     EXPECT_EQ(zortest::ReadFile(run.Path("stderr.txt")), "");
@@ -87,12 +86,12 @@ TEST(StartupE2E, SignalsStopInOrderAndTheEndOfInputDoesNot) {
     for (int sig : {SIGTERM, SIGINT, SIGHUP}) {
         e2e::SServerRun run;
         // Standard input at its end from the start.
-        ASSERT_TRUE(run.StartReady(kReady, kStartMs, "", false)) << run.StartReport();
+        ASSERT_TRUE(run.StartReady(kReady, e2e::kWaitMs, "", false)) << run.StartReport();
         EXPECT_EQ(run.WaitExit(300), -1) << "the end of input stopped the server";
         kill(run.Pid(), sig);
-        EXPECT_EQ(run.WaitExit(kStopMs), 0) << sig;
-        EXPECT_TRUE(run.WaitForText("svrstartup.log", "Shutdown.ready", 1000)) << sig;
-        EXPECT_TRUE(run.WaitForText("svrrunnig.log", "Center Begin shutdown", 1000)) << sig;
+        EXPECT_EQ(run.WaitExit(e2e::kWaitMs), 0) << sig;
+        EXPECT_TRUE(run.WaitForText("svrstartup.log", "Shutdown.ready")) << sig;
+        EXPECT_TRUE(run.WaitForText("svrrunnig.log", "Center Begin shutdown")) << sig;
     }
 }
 
@@ -101,7 +100,7 @@ TEST(StartupE2E, DashDRunsADetachedDaemon) {
     e2e::SServerRun run;
     ASSERT_TRUE(run.Start("-dfoo"));
     // The parent returns 0 once the child has opened its gate.
-    EXPECT_EQ(run.WaitExit(kStartMs), 0);
+    EXPECT_EQ(run.WaitExit(e2e::kWaitMs), 0);
     EXPECT_NE(zortest::ReadFile(run.Path("svrrunnig.log")).find("Center OpenGate Suc"), std::string::npos);
     pid_t daemon = run.FindByDir();
     ASSERT_GT(daemon, 0);
@@ -122,7 +121,7 @@ TEST(StartupE2E, DashDRunsADetachedDaemon) {
     EXPECT_EQ(zortest::ReadFile(run.Path("stderr.txt")), "");
     EXPECT_TRUE(Connects(run.Port()));
     kill(daemon, SIGTERM);
-    EXPECT_TRUE(run.WaitGone(kStopMs));
+    EXPECT_TRUE(run.WaitGone(e2e::kWaitMs));
     EXPECT_EQ(LogTexts(run.Path("svrstartup.log")), "Bridge failed\nShutdown.ready\n");
 }
 
@@ -130,30 +129,30 @@ TEST(StartupE2E, HelpPrintsTheUsageAndADaemonKeepsItsPidFile) {
     if (!zortest::NeedDb()) GTEST_SKIP();
     e2e::SServerRun run;
     ASSERT_TRUE(run.Start("--help"));
-    EXPECT_EQ(run.WaitExit(kStopMs), 0);
+    EXPECT_EQ(run.WaitExit(e2e::kWaitMs), 0);
     const std::string usage = zortest::ReadFile(run.Path("stdout.txt"));
     EXPECT_EQ(usage.rfind("usage: zorsvr [-d] [--pidfile FILE]\n", 0), 0u) << usage;
     EXPECT_NE(usage.find("--pidfile FILE  writes the server's process id"), std::string::npos) << usage;
     EXPECT_FALSE(std::filesystem::exists(run.Path("svrstartup.log"))) << "nothing was started";
 
     ASSERT_TRUE(run.Start("-d --pidfile zorsvr.pid"));
-    EXPECT_EQ(run.WaitExit(kStartMs), 0) << zortest::ReadFile(run.Path("stderr.txt"));
+    EXPECT_EQ(run.WaitExit(e2e::kWaitMs), 0) << zortest::ReadFile(run.Path("stderr.txt"));
     const pid_t daemon = run.FindByDir();
     ASSERT_GT(daemon, 0);
     EXPECT_EQ(zortest::ReadFile(run.Path("zorsvr.pid")), std::to_string(daemon) + "\n");
     kill(daemon, SIGTERM);
-    EXPECT_TRUE(run.WaitGone(kStopMs));
+    EXPECT_TRUE(run.WaitGone(e2e::kWaitMs));
     EXPECT_FALSE(std::filesystem::exists(run.Path("zorsvr.pid"))) << "removed at the end";
 
     // A pid file that cannot be written fails the start-up, with the cause.
     ASSERT_TRUE(run.Start("-d --pidfile no/such/dir/zorsvr.pid"));
-    EXPECT_EQ(run.WaitExit(kStartMs), 1);
+    EXPECT_EQ(run.WaitExit(e2e::kWaitMs), 1);
     EXPECT_NE(
         zortest::ReadFile(run.Path("stderr.txt"))
             .find("zorsvr: cannot write the pid file no/such/dir/zorsvr.pid: No such file or directory"),
         std::string::npos)
         << zortest::ReadFile(run.Path("stderr.txt"));
-    EXPECT_TRUE(run.WaitGone(kStopMs));
+    EXPECT_TRUE(run.WaitGone(e2e::kWaitMs));
 }
 
 // Each case: the start-up log's lines (each beginning with the given text), and what standard
@@ -223,9 +222,9 @@ TEST(StartupE2E, EachFailedStepSaysItsCauseAndEndsWithStatusOne) {
         }
         if (c.remove != nullptr) std::filesystem::remove(run.Path(c.remove));
         ASSERT_TRUE(run.Start(c.arg));
-        EXPECT_EQ(run.WaitExit(kStartMs), 1) << c.what;
+        EXPECT_EQ(run.WaitExit(e2e::kWaitMs), 1) << c.what;
         if (*c.arg != '\0') {
-            EXPECT_TRUE(run.WaitGone(kStopMs)) << c.what;
+            EXPECT_TRUE(run.WaitGone(e2e::kWaitMs)) << c.what;
         }
         std::string log = LogTexts(run.Path("svrstartup.log"));
         EXPECT_TRUE(LinesBeginWith(log, std::string("Bridge failed\n") + c.messages + "Shutdown.ready\n"))
@@ -248,14 +247,14 @@ TEST(StartupE2E, AScriptErrorGivesItsFileAndLineOnStandardError) {
         int line = static_cast<int>(std::count(text.begin(), text.end(), '\n')) + 2;
         zortest::WriteFile(run.Path(script), text + "\nbroken = = 1\n");
         ASSERT_TRUE(run.Start());
-        EXPECT_EQ(run.WaitExit(kStartMs), 1) << script;
+        EXPECT_EQ(run.WaitExit(e2e::kWaitMs), 1) << script;
         std::string err = zortest::ReadFile(run.Path("stderr.txt"));
         EXPECT_NE(err.find("Center Script ExportLib failed: ./" + std::string(script) + ":" +
                            std::to_string(line) + ": unexpected symbol near '='\n"),
                   std::string::npos)
             << err;
         EXPECT_EQ(zortest::ReadFile(run.Path("stdout.txt")).find("unexpected symbol"), std::string::npos);
-        EXPECT_TRUE(run.WaitForText("svrstartup.log", "Shutdown.ready", 1000)) << script;
+        EXPECT_TRUE(run.WaitForText("svrstartup.log", "Shutdown.ready")) << script;
     }
 }
 

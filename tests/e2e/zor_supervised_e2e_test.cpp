@@ -21,8 +21,6 @@
 
 namespace {
 
-constexpr uint32_t kStartMs = 60000, kStopMs = 60000;
-
 class SupervisedE2E : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -33,11 +31,11 @@ protected:
         ASSERT_TRUE(run.Start("-d"));
         ASSERT_EQ(run.WaitExit(10000), 0);
         SSupMessage linked;
-        ASSERT_TRUE(sup.WaitFor("EvtID=\"1004\"", kStartMs, &linked));
+        ASSERT_TRUE(sup.WaitFor("EvtID=\"1004\"", e2e::kWaitMs, &linked));
         pid = static_cast<pid_t>(atoi(SSupervisor::Elem(linked.xml, "Msg1").c_str()));
         const std::string ini = run.Ini();
         ASSERT_TRUE(sup.SendConfig(ini, static_cast<uint32_t>(ini.size() / 3 + 1)));  // three parts
-        ASSERT_TRUE(sup.WaitFor("EvtID=\"1000\"", kStartMs)) << Seen();
+        ASSERT_TRUE(sup.WaitFor("EvtID=\"1000\"", e2e::kWaitMs)) << Seen();
     }
     void TearDown() override { sup.Close(); }
 
@@ -92,9 +90,9 @@ TEST_F(SupervisedE2E, RunsOnTheDeliveredConfigurationAndStopsOnCommand) {
     SSupMessage stopping;
     ASSERT_TRUE(sup.WaitFor("EvtID=\"1014\"", 10000, &stopping));
     EXPECT_EQ(SSupervisor::Elem(stopping.xml, "Msg1"), "0");
-    EXPECT_TRUE(sup.WaitFor("EvtID=\"1001\"", kStopMs)) << Seen();
-    EXPECT_TRUE(sup.WaitFor("Shutdown.ready", kStopMs)) << Seen();
-    EXPECT_TRUE(run.WaitGone(kStopMs));
+    EXPECT_TRUE(sup.WaitFor("EvtID=\"1001\"", e2e::kWaitMs)) << Seen();
+    EXPECT_TRUE(sup.WaitFor("Shutdown.ready", e2e::kWaitMs)) << Seen();
+    EXPECT_TRUE(run.WaitGone(e2e::kWaitMs));
     // While linked, start-up lines go to the supervisor and the file; secrets go nowhere.
     const std::string startupLog = zortest::ReadFile(run.Path("svrstartup.log"));
     EXPECT_NE(startupLog.find("Shutdown.ready"), std::string::npos) << startupLog;
@@ -106,7 +104,7 @@ TEST_F(SupervisedE2E, RunsOnTheDeliveredConfigurationAndStopsOnCommand) {
 // periodic report (4000: online, queue, the list's counts by world and by game) and counted when
 // the stop is asked for; the payment report (4003) carries the client's link statistics.
 TEST_F(SupervisedE2E, TheReportsAndTheStopCountThePlayersOnline) {
-    e2e::SPlayers players(run.Port());
+    e2e::SPlayers players(run);
     bot::SBot& a = players.New(e2e::Unique("sa"));
     ASSERT_TRUE(players.Enter(a, e2e::Unique("sr"))) << a.Error();
     // Reports come every 15 s (4000) and 20 s (4003); one from before the bot entered may come first.
@@ -131,8 +129,8 @@ TEST_F(SupervisedE2E, TheReportsAndTheStopCountThePlayersOnline) {
     SSupMessage stopping;
     ASSERT_TRUE(sup.WaitFor("EvtID=\"1014\"", 10000, &stopping));
     EXPECT_EQ(SSupervisor::Elem(stopping.xml, "Msg1"), "1");
-    EXPECT_TRUE(sup.WaitFor("Shutdown.ready", kStopMs)) << Seen();
-    EXPECT_TRUE(run.WaitGone(kStopMs));
+    EXPECT_TRUE(sup.WaitFor("Shutdown.ready", e2e::kWaitMs)) << Seen();
+    EXPECT_TRUE(run.WaitGone(e2e::kWaitMs));
 }
 
 // The skill template and the motion set reload while the server runs: each is rebuilt from
@@ -149,8 +147,8 @@ TEST_F(SupervisedE2E, SkillAndMotionTablesReloadLive) {
     }
     EXPECT_EQ(Reply("SGetGlobalService():StopGame()", request).xml,
               "<SvrMsg SId=\"0\" RetCode=\"0\"></SvrMsg>");
-    EXPECT_TRUE(sup.WaitFor("Shutdown.ready", kStopMs)) << Seen();
-    EXPECT_TRUE(run.WaitGone(kStopMs));
+    EXPECT_TRUE(sup.WaitFor("Shutdown.ready", e2e::kWaitMs)) << Seen();
+    EXPECT_TRUE(run.WaitGone(e2e::kWaitMs));
 }
 
 TEST(SupsimE2E, TheToolDeliversTheConfigurationAndStopsTheServer) {
@@ -163,17 +161,15 @@ TEST(SupsimE2E, TheToolDeliversTheConfigurationAndStopsTheServer) {
                           run.Dir() + " --config " + run.Path("startup.txt") + " --part 100 > " +
                           run.Path("supsim.txt") + " 2>&1 &";
     ASSERT_EQ(system(command.c_str()), 0);
-    ASSERT_TRUE(run.WaitForText("supsim.txt", "ready", 10000));
+    ASSERT_TRUE(run.WaitForText("supsim.txt", "ready"));
     ASSERT_TRUE(run.Start("-d"));
-    ASSERT_TRUE(run.WaitForText("supsim.txt", "EvtID=\"1000\"", kStartMs))
-        << zortest::ReadFile(run.Path("supsim.txt"));
+    ASSERT_TRUE(run.WaitForText("supsim.txt", "EvtID=\"1000\"")) << zortest::ReadFile(run.Path("supsim.txt"));
     FILE* go = fopen(run.Path("go").c_str(), "w");
     ASSERT_NE(go, nullptr);
     fclose(go);
-    EXPECT_TRUE(run.WaitForText("supsim.txt", "<P0>1</P0>", 10000));
-    EXPECT_TRUE(run.WaitForText("supsim.txt", "Shutdown.ready", kStopMs))
-        << zortest::ReadFile(run.Path("supsim.txt"));
-    EXPECT_TRUE(run.WaitGone(kStopMs));
+    EXPECT_TRUE(run.WaitForText("supsim.txt", "<P0>1</P0>"));
+    EXPECT_TRUE(run.WaitForText("supsim.txt", "Shutdown.ready")) << zortest::ReadFile(run.Path("supsim.txt"));
+    EXPECT_TRUE(run.WaitGone(e2e::kWaitMs));
 }
 
 }  // namespace

@@ -33,7 +33,7 @@ void SSupervisedTest::TearDown() {
 
 void SSupervisedTest::StartServer() {
     ASSERT_TRUE(run.Start("-d"));
-    ASSERT_EQ(run.WaitExit(10000), 0);
+    ASSERT_EQ(run.WaitExit(kWaitMs), 0);
     ASSERT_TRUE(sup.WaitFor("EvtID=\"1004\"", kStartMs));
     ASSERT_TRUE(sup.SendConfig(m_Ini, 4000));
     ASSERT_TRUE(sup.WaitFor("EvtID=\"1000\"", kStartMs)) << zortest::ReadFile(run.Path(kLog));
@@ -41,7 +41,7 @@ void SSupervisedTest::StartServer() {
 
 void SSupervisedTest::StopServer() {
     ASSERT_TRUE(sup.RunChunk("SGetGlobalService():StopGame()", ++m_Request));
-    ASSERT_TRUE(sup.WaitFor("RetCode=", 10000));
+    ASSERT_TRUE(sup.WaitFor("RetCode=", kWaitMs));
     ASSERT_TRUE(sup.WaitFor("Shutdown.ready", kStopMs));
     ASSERT_TRUE(run.WaitGone(kStopMs));
 }
@@ -53,10 +53,17 @@ void SSupervisedTest::Chunk(const std::string& text) {
 std::string SSupervisedTest::Value(const std::string& expr) {
     Chunk("SGetGlobalService():CommonOP([[SGetGlobalService():AppendPrint(tostring(" + expr + "))]])");
     SSupMessage m;
-    EXPECT_TRUE(sup.WaitFor("RetCode=\"0\"", 10000, &m)) << expr;
+    EXPECT_TRUE(sup.WaitFor("RetCode=\"0\"", kWaitMs, &m)) << expr;
     std::string text = SSupervisor::Elem(m.xml, "P0");
     while (!text.empty() && text.back() == '\n') text.pop_back();
     return text;
+}
+
+size_t SSupervisedTest::CountLogged(const std::string& text) {
+    sup.Poll();
+    size_t n = 0;
+    for (const SSupMessage& m : sup.Messages()) n += m.xml.find(text) != std::string::npos;
+    return n;
 }
 
 bool SSupervisedTest::OnOwn(const std::string& sql, std::string* out) const {

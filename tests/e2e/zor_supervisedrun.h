@@ -11,13 +11,14 @@
 #include <string>
 
 #include "tools/supsim/zor_supervisor.h"
-#include "zor_serverrun.h"
+#include "zor_botplayers.h"
 
 namespace e2e {
 
 class SSupervisedTest : public ::testing::Test {
 protected:
-    static constexpr uint32_t kStartMs = 60000, kStopMs = 60000;
+    // The start's and the stop's bounds: the shared one.
+    static constexpr uint32_t kStartMs = kWaitMs, kStopMs = kWaitMs;
 
     // Makes the database named prefix + the process id, points the run at it, adds the gate
     // functions of gateLua and starts the server; the test is skipped without a database.
@@ -32,7 +33,14 @@ protected:
     // A statement on the test's own database; with out, the first line of its answer.
     bool OnOwn(const std::string& sql, std::string* out = nullptr) const;
     // While the supervisor is linked the center's log lines reach it.
-    bool Logged(const std::string& text, uint32_t ms = 10000) { return sup.WaitFor(text, ms); }
+    bool Logged(const std::string& text, uint32_t ms = kWaitMs) { return sup.WaitFor(text, ms); }
+    // How often the log lines that reached the supervisor, and no wait took, hold text.
+    size_t CountLogged(const std::string& text);
+    // Bots of the server that see its log lines through the supervisor.
+    SPlayers Players(uint32_t count = 8) {
+        return SPlayers(
+            run.Port(), [this](const std::string& text) { return CountLogged(text); }, count);
+    }
 
     SServerRun run;
     SSupervisor sup;

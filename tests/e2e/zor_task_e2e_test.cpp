@@ -85,44 +85,42 @@ TEST_F(TaskE2E, TheEldersTaskIsTakenKeptOverARelogAndARestartAndRewarded) {
     const std::string account = e2e::Unique("tka"), role = e2e::Unique("tkr");
     uint32_t elder = 0;
     {
-        e2e::SPlayers players(run.Port());
+        e2e::SPlayers players(run);
         bot::SBot& a = players.New(account);
         a.KeepMessages(true);
         ASSERT_TRUE(players.Enter(a, role)) << a.Error();
-        ASSERT_TRUE(players.Until([&] { return (elder = Elder(a)) != 0 && !Task(a, 0).empty(); }, 10000))
+        ASSERT_TRUE(players.Until([&] { return (elder = Elder(a)) != 0 && !Task(a, 0).empty(); }))
             << "the elder in view and the task state: " << Describe(a);
 
         // The elder's marks: a task to take (7 bytes, state bit 0).
         ASSERT_TRUE(players.Run(a, "npcstate " + std::to_string(elder))) << a.Error();
-        ASSERT_TRUE(players.Until([&] { return !Task(a, 2).empty(); }, 5000));
+        ASSERT_TRUE(players.Until([&] { return !Task(a, 2).empty(); }));
         EXPECT_EQ(Task(a, 2).back().actor, elder);
         EXPECT_EQ(Task(a, 2).back().value, 1);
 
         // His dialogue (kind 3) offers the task; its answer opens the receive window.
         ASSERT_TRUE(players.Run(a, "talk " + std::to_string(elder))) << a.Error();
-        ASSERT_TRUE(players.Until([&] { return !Task(a, 3).empty(); }, 5000));
+        ASSERT_TRUE(players.Until([&] { return !Task(a, 3).empty(); }));
         const bot::STaskMsg dialogue = Task(a, 3).back();
         EXPECT_EQ(dialogue.index, 1u);
         EXPECT_EQ(dialogue.actor, elder);
         EXPECT_EQ(dialogue.texts, (std::vector<std::string>{"", "First steps"}));
         ASSERT_TRUE(players.Run(a, "answer 1")) << a.Error();
-        ASSERT_TRUE(players.Until([&] { return !e2e::CallsOf(a, "RecvTask").empty(); }, 5000));
+        ASSERT_TRUE(players.Until([&] { return !e2e::CallsOf(a, "RecvTask").empty(); }));
         EXPECT_EQ(e2e::CallsOf(a, "RecvTask").back().values, (std::vector<double>{1, 101, 201}));
         ASSERT_TRUE(players.Run(a, "accept 1")) << a.Error();
-        ASSERT_TRUE(players.Until([&] { return !Task(a, 7).empty(); }, 5000));
+        ASSERT_TRUE(players.Until([&] { return !Task(a, 7).empty(); }));
         EXPECT_EQ(Task(a, 7).back().task, kFirstSteps);
 
         // The wolf it asks for: its death counts parameter 0 (kind 8).
         const std::set<uint32_t> before = a.Seen();
         ASSERT_TRUE(players.Run(a, "call E2EWolf 150")) << a.Error();
         uint32_t wolf = 0;
-        ASSERT_TRUE(players.Until(
-            [&] {
-                for (uint32_t id : a.Seen())
-                    if (before.count(id) == 0 && id != elder) wolf = id;
-                return wolf != 0;
-            },
-            5000));
+        ASSERT_TRUE(players.Until([&] {
+            for (uint32_t id : a.Seen())
+                if (before.count(id) == 0 && id != elder) wolf = id;
+            return wolf != 0;
+        }));
         const auto counted = [&] {
             for (const bot::STaskMsg& m : Task(a, 8))
                 if (m.task == kFirstSteps && m.index == 0 && m.value == 1) return true;
@@ -134,42 +132,42 @@ TEST_F(TaskE2E, TheEldersTaskIsTakenKeptOverARelogAndARestartAndRewarded) {
             players.Until(counted, 500);
         }
         ASSERT_TRUE(counted()) << "the wolf's death counts for the task";
-        ASSERT_TRUE(players.Run(a, "quit")) << a.Error();
+        ASSERT_TRUE(players.Quit(a)) << a.Error();
 
         // After a relog the full state holds the task, its counter and its running timer.
         bot::SBot* b = players.Reenter(account, role);
         ASSERT_NE(b, nullptr);
         b->KeepMessages(true);
         bot::STaskNote note;
-        ASSERT_TRUE(players.Until([&] { return LastNote(*b, kFirstSteps, note); }, 5000));
+        ASSERT_TRUE(players.Until([&] { return LastNote(*b, kFirstSteps, note); }));
         EXPECT_EQ(note.params[0], 1);
         EXPECT_LT(note.timers[0], 0xFFFFFFFDu) << "timer 0 still runs";
-        ASSERT_TRUE(players.Run(*b, "quit")) << b->Error();
+        ASSERT_TRUE(players.Quit(*b)) << b->Error();
     }
 
     // A stop in order saves every player; after the restart the task is still there.
     ASSERT_TRUE(Restart());
-    e2e::SPlayers players(run.Port());
+    e2e::SPlayers players(run);
     bot::SBot* c = players.Reenter(account, role);
     ASSERT_NE(c, nullptr);
     c->KeepMessages(true);
     bot::STaskNote note;
-    ASSERT_TRUE(players.Until([&] { return LastNote(*c, kFirstSteps, note) && Elder(*c) != 0; }, 10000));
+    ASSERT_TRUE(players.Until([&] { return LastNote(*c, kFirstSteps, note) && Elder(*c) != 0; }));
     EXPECT_EQ(note.params[0], 1);
     EXPECT_LT(note.timers[0], 0xFFFFFFFDu);
 
     // Back at the elder: the task to hand in (state bit 2), the reward window, the reward.
     elder = Elder(*c);
     ASSERT_TRUE(players.Run(*c, "npcstate " + std::to_string(elder))) << c->Error();
-    ASSERT_TRUE(players.Until([&] { return !Task(*c, 2).empty(); }, 5000));
+    ASSERT_TRUE(players.Until([&] { return !Task(*c, 2).empty(); }));
     EXPECT_EQ(Task(*c, 2).back().value, 2 | 4);
     ASSERT_TRUE(players.Run(*c, "talk " + std::to_string(elder))) << c->Error();
-    ASSERT_TRUE(players.Until([&] { return !Task(*c, 3).empty(); }, 5000));
+    ASSERT_TRUE(players.Until([&] { return !Task(*c, 3).empty(); }));
     EXPECT_EQ(Task(*c, 3).back().texts, (std::vector<std::string>{"", "Hand in First steps"}));
     ASSERT_TRUE(players.Run(*c, "answer 1")) << c->Error();
-    ASSERT_TRUE(players.Until([&] { return !e2e::CallsOf(*c, "RwdTask").empty(); }, 5000));
+    ASSERT_TRUE(players.Until([&] { return !e2e::CallsOf(*c, "RwdTask").empty(); }));
     ASSERT_TRUE(players.Run(*c, "reward 1 0")) << c->Error();
-    ASSERT_TRUE(players.Until([&] { return !Task(*c, 9).empty(); }, 5000));
+    ASSERT_TRUE(players.Until([&] { return !Task(*c, 9).empty(); }));
     EXPECT_EQ(Task(*c, 9).back().task, kFirstSteps);
     EXPECT_EQ(Task(*c, 9).back().value, 1) << "completed";
     EXPECT_EQ(Task(*c, 9).back().doneCnt, 1u);
@@ -181,25 +179,25 @@ TEST_F(TaskE2E, TheEldersTaskIsTakenKeptOverARelogAndARestartAndRewarded) {
                 return true;
         return false;
     };
-    EXPECT_TRUE(players.Until(rewarded, 5000)) << "the reward's money";
+    EXPECT_TRUE(players.Until(rewarded)) << "the reward's money";
 }
 
 TEST_F(TaskE2E, AnActivityACenterScriptEnablesReachesThePlayersOnlineAndLater) {
     if (!zortest::NeedDb()) GTEST_SKIP();
     ASSERT_TRUE(Start());
-    e2e::SPlayers players(run.Port());
+    e2e::SPlayers players(run);
     bot::SBot& a = players.New(e2e::Unique("tca"));
     a.KeepMessages(true);
     ASSERT_TRUE(players.Enter(a, e2e::Unique("tcr"))) << a.Error();
-    ASSERT_TRUE(players.Until([&] { return !Task(a, 0).empty(); }, 10000));
+    ASSERT_TRUE(players.Until([&] { return !Task(a, 0).empty(); }));
     EXPECT_FALSE(HasActivity(a, kActivity));
     ASSERT_TRUE(players.Run(a, "call E2EEnable " + std::to_string(kActivity))) << a.Error();
-    EXPECT_TRUE(players.Until([&] { return HasActivity(a, kActivity); }, 10000)) << "kind 12 (2, 1)";
+    EXPECT_TRUE(players.Until([&] { return HasActivity(a, kActivity); })) << "kind 12 (2, 1)";
 
     bot::SBot& b = players.New(e2e::Unique("tcb"));
     b.KeepMessages(true);
     ASSERT_TRUE(players.Enter(b, e2e::Unique("tcs"))) << b.Error();
-    EXPECT_TRUE(players.Until([&] { return HasActivity(b, kActivity); }, 10000)) << "told at its login";
+    EXPECT_TRUE(players.Until([&] { return HasActivity(b, kActivity); })) << "told at its login";
 }
 
 }  // namespace

@@ -48,7 +48,7 @@ protected:
         std::vector<double> state;
         const uint64_t end = bot::NowUs() + uint64_t(ms) * 1000;
         do {
-            const auto v = players.Ask(b, "E2EChainState", 3000);
+            const auto v = players.Ask(b, "E2EChainState");
             if (v && v->size() == 3) state = *v;
             if (!state.empty() && int(state[0]) == ib) break;
             players.Until([] { return false; }, 300);
@@ -64,49 +64,47 @@ protected:
 TEST_F(TaskChainsE2E, ForceCompletionForItemsAndPremiumThenARingAndTheBoard) {
     if (!zortest::NeedDb()) GTEST_SKIP();
     ASSERT_TRUE(Start());
-    e2e::SPlayers players(run.Port());
-    const std::string account = e2e::Unique("tca"), role = e2e::Unique("tcr");
+    e2e::SPlayers players(run);
+    const std::string account = e2e::Unique("tha"), role = e2e::Unique("thr");
     bot::SBot& b = players.New(account);
     ASSERT_TRUE(players.Run(b, "login;create " + role + " 0 1")) << b.Error();
     auto& sim = run.PaySim();
-    ASSERT_TRUE(players.Until([&] { return sim.With([](SPaySim& s) { return s.RechargeBound(); }); }, 20000));
+    ASSERT_TRUE(players.Until([&] { return sim.With([](SPaySim& s) { return s.RechargeBound(); }); }));
     const uint64_t detail = (uint64_t{uint32_t(getpid())} << 32) | uint32_t(time(nullptr) + 41);
     ASSERT_TRUE(sim.With([&](SPaySim& s) { return s.SendCharge(account, 1000, 1, detail); }));
-    ASSERT_EQ(int(StateUntil(players, b, 1000, 60000).at(0)), 1000)
+    ASSERT_EQ(int(StateUntil(players, b, 1000, e2e::kWaitMs).at(0)), 1000)
         << zortest::ReadFile(run.Path("svrrunnig.log"));
 
     // "Dock survey" (task 14): 3 of the 5 items held are taken, the premium cost of 10 less 3.
     ASSERT_TRUE(players.Run(b, "call E2EChainTake 14 3;call ReqForceComplete 14")) << b.Error();
-    ASSERT_TRUE(players.Until([&] { return GotTaskMsg(b, 14, 14); }, 20000)) << "force-completed";
-    const auto paid = StateUntil(players, b, 993, 20000);
+    ASSERT_TRUE(players.Until([&] { return GotTaskMsg(b, 14, 14); })) << "force-completed";
+    const auto paid = StateUntil(players, b, 993, e2e::kWaitMs);
     EXPECT_EQ(paid, (std::vector<double>{993, 0, 0}));
 
     // A ring of three circles: the errand force-completed for ten items finishes the ring.
     ASSERT_TRUE(players.Run(b, "call E2EChainRing")) << b.Error();
     uint32_t errand = 0;
-    ASSERT_TRUE(players.Until(
-        [&] {
-            for (uint32_t t : {5u, 6u, 7u})
-                if (GotTaskMsg(b, 7, t)) errand = t;
-            return errand != 0;
-        },
-        20000));
+    ASSERT_TRUE(players.Until([&] {
+        for (uint32_t t : {5u, 6u, 7u})
+            if (GotTaskMsg(b, 7, t)) errand = t;
+        return errand != 0;
+    }));
     ASSERT_TRUE(players.Run(b, "call E2EChainTake 0 10;call ReqForceComplete " + std::to_string(errand)))
         << b.Error();
-    ASSERT_TRUE(players.Until([&] { return GotTaskMsg(b, 9, 4); }, 20000)) << "the ring ends";
-    EXPECT_EQ(StateUntil(players, b, 993, 20000), (std::vector<double>{993, 0, 0}));
+    ASSERT_TRUE(players.Until([&] { return GotTaskMsg(b, 9, 4); })) << "the ring ends";
+    EXPECT_EQ(StateUntil(players, b, 993, e2e::kWaitMs), (std::vector<double>{993, 0, 0}));
 
     // The board opened twice within its interval shows the same four tasks.
     ASSERT_TRUE(players.Run(b, "call E2EChainBoard")) << b.Error();
-    ASSERT_TRUE(players.Until([&] { return CallsOf(b, "OpenRdTsk").size() >= 1; }, 20000));
+    ASSERT_TRUE(players.Until([&] { return CallsOf(b, "OpenRdTsk").size() >= 1; }));
     ASSERT_TRUE(players.Run(b, "call E2EChainBoard")) << b.Error();
-    ASSERT_TRUE(players.Until([&] { return CallsOf(b, "OpenRdTsk").size() >= 2; }, 20000));
+    ASSERT_TRUE(players.Until([&] { return CallsOf(b, "OpenRdTsk").size() >= 2; }));
     const auto boards = CallsOf(b, "OpenRdTsk");
     ASSERT_EQ(boards[0].values.size(), 6u);
     EXPECT_EQ(std::vector<double>(boards[0].values.begin() + 2, boards[0].values.end()),
               std::vector<double>(boards[1].values.begin() + 2, boards[1].values.end()));
     for (size_t i = 2; i < 6; ++i) EXPECT_TRUE(boards[0].values[i] >= 8 && boards[0].values[i] <= 12);
-    ASSERT_TRUE(players.Run(b, "quit")) << b.Error();
+    ASSERT_TRUE(players.Quit(b)) << b.Error();
 }
 
 }  // namespace

@@ -66,11 +66,11 @@ protected:
     // A invites B by name and B accepts: the team's id once B has joined; 0 when it fails.
     static uint32_t Teamed(e2e::SPlayers& players, bot::SBot& a, bot::SBot& b, const std::string& roleB) {
         if (!Operate(players, a, "team invite " + roleB, [&] { return !CallsOf(a, "CTeam").empty(); }) ||
-            !players.Until([&] { return !CallsOf(b, "TInvite").empty(); }, 10000))
+            !players.Until([&] { return !CallsOf(b, "TInvite").empty(); }))
             return 0;
         const uint32_t team = uint32_t(LastValue(a, "CTeam"));
         if (!players.Run(b, "team accept " + std::to_string(team)) ||
-            !players.Until([&] { return !Got(b, kTeam, 1).empty() && !Got(a, kTeam, 0).empty(); }, 10000))
+            !players.Until([&] { return !Got(b, kTeam, 1).empty() && !Got(a, kTeam, 0).empty(); }))
             return 0;
         return team;
     }
@@ -118,7 +118,7 @@ protected:
                         const std::function<bool()>& done) {
         for (int tries = 0; tries < 20; ++tries) {
             const size_t quick = Codes(b, 9);
-            if (!players.Run(b, step) || !players.Until([&] { return done() || Codes(b, 9) > quick; }, 10000))
+            if (!players.Run(b, step) || !players.Until([&] { return done() || Codes(b, 9) > quick; }))
                 return false;
             if (done()) return true;
             players.Until([] { return false; }, 200);  // paces the retries of the limited step
@@ -149,7 +149,7 @@ protected:
 TEST_F(TeamE2E, InviteJoinChatRejoinAndSuccession) {
     if (!zortest::NeedDb()) GTEST_SKIP();
     ASSERT_TRUE(Start());
-    e2e::SPlayers players(run.Port(), 16);
+    e2e::SPlayers players(run, 16);
     const std::string accB = e2e::Unique("tb"), roleA = e2e::Unique("tma"), roleB = e2e::Unique("tmb");
     bot::SBot* a = players.Enter(e2e::Unique("ta"), roleA);
     ASSERT_NE(a, nullptr);
@@ -179,24 +179,23 @@ TEST_F(TeamE2E, InviteJoinChatRejoinAndSuccession) {
     EXPECT_EQ(std::string(reinterpret_cast<const char*>(added.data() + 2 + 9)), roleB);
 
     // The runtime information crosses the worlds.
-    EXPECT_TRUE(players.Until([&] { return RuntimeOf(*a, idB) > 0 && RuntimeOf(*b, idA) > 0; }, 10000));
+    EXPECT_TRUE(players.Until([&] { return RuntimeOf(*a, idB) > 0 && RuntimeOf(*b, idA) > 0; }));
 
     // Team chat reaches both members once.
     ASSERT_TRUE(players.Run(*a, "say 5 together")) << a->Error();
     EXPECT_TRUE(
-        players.Until([&] { return TeamChats(*a, "together") > 0 && TeamChats(*b, "together") > 0; }, 5000));
+        players.Until([&] { return TeamChats(*a, "together") > 0 && TeamChats(*b, "together") > 0; }));
     // A second line after it: once it is there, the first came once only.
     ASSERT_TRUE(players.Run(*b, "say 5 after")) << b->Error();
-    EXPECT_TRUE(
-        players.Until([&] { return TeamChats(*a, "after") > 0 && TeamChats(*b, "after") > 0; }, 5000));
+    EXPECT_TRUE(players.Until([&] { return TeamChats(*a, "after") > 0 && TeamChats(*b, "after") > 0; }));
     EXPECT_EQ(TeamChats(*a, "together"), 1u);
     EXPECT_EQ(TeamChats(*b, "together"), 1u);
 
     // B logs out and in again: the saved team brings B back into the team.
-    ASSERT_TRUE(players.Run(*b, "quit")) << b->Error();
+    ASSERT_TRUE(players.Quit(*b)) << b->Error();
     b = players.Reenter(accB, roleB);
     ASSERT_NE(b, nullptr);
-    ASSERT_TRUE(players.Until([&] { return !Got(*b, kTeam, 1).empty(); }, 15000)) << "rejoined";
+    ASSERT_TRUE(players.Until([&] { return !Got(*b, kTeam, 1).empty(); })) << "rejoined";
     EXPECT_EQ(U32(Got(*b, kTeam, 1).back(), 2), team);
     const uint32_t idB2 = Who(players, *b, 0);  // a new session's player id
 
@@ -204,13 +203,13 @@ TEST_F(TeamE2E, InviteJoinChatRejoinAndSuccession) {
     ASSERT_TRUE(Operate(players, *a, "team leave", [&] { return LastValue(*b, "STCap") == double(idB2); }))
         << Names(*a) << "\n"
         << Names(*b);
-    EXPECT_TRUE(players.Until([&] { return !CallsOf(*a, "LTeam").empty(); }, 5000));
+    EXPECT_TRUE(players.Until([&] { return !CallsOf(*a, "LTeam").empty(); }));
 }
 
 TEST_F(TeamE2E, TheTeamWalksIntoTheKeepTogether) {
     if (!zortest::NeedDb()) GTEST_SKIP();
     ASSERT_TRUE(Start());
-    e2e::SPlayers players(run.Port(), 16);
+    e2e::SPlayers players(run, 16);
     const std::string roleB = e2e::Unique("tkb");
     bot::SBot* a = players.Enter(e2e::Unique("tka"), e2e::Unique("tka"));
     ASSERT_NE(a, nullptr);
@@ -229,7 +228,7 @@ TEST_F(TeamE2E, TheTeamWalksIntoTheKeepTogether) {
     ASSERT_TRUE(toDoorLine(*b, bx, by, kDoorY - 2000)) << b->Error();
     ASSERT_TRUE(toDoorLine(*a, ax, ay, kDoorY - 400)) << a->Error();
     ASSERT_TRUE(players.RunTo(*a, ax, ay, kDoorX, kDoorY)) << a->Error();
-    EXPECT_TRUE(players.Until([&] { return TeamMsgs(*a, kTeamMsgNotReady) > 0; }, 5000)) << Names(*a);
+    EXPECT_TRUE(players.Until([&] { return TeamMsgs(*a, kTeamMsgNotReady) > 0; })) << Names(*a);
     const auto map = [&](bot::SBot& who) {
         return players.Ask(who, "E2EMap").value_or(std::vector<double>{});
     };
@@ -238,8 +237,7 @@ TEST_F(TeamE2E, TheTeamWalksIntoTheKeepTogether) {
     // B comes near and walks in: both arrive in the keep's hall, in one copy.
     ASSERT_TRUE(players.RunTo(*b, bx, by, kDoorX, kDoorY)) << b->Error();
     for (bot::SBot* who : {a, b})
-        EXPECT_TRUE(players.AskWhere(
-            *who, [&] { return who->PosX() == kHallX && who->PosY() == kHallY; }, 20000))
+        EXPECT_TRUE(players.AskWhere(*who, [&] { return who->PosX() == kHallX && who->PosY() == kHallY; }))
             << "at " << who->PosX() << "," << who->PosY();
     const auto inA = map(*a), inB = map(*b);
     ASSERT_EQ(inA.size(), 2u);
@@ -255,7 +253,7 @@ TEST_F(TeamE2E, TheTeamWalksIntoTheKeepTogether) {
 TEST_F(TeamE2E, TheCaptainTakesTheTeamIntoOneCopyOfTheTower) {
     if (!zortest::NeedDb()) GTEST_SKIP();
     ASSERT_TRUE(Start());
-    e2e::SPlayers players(run.Port(), 16);
+    e2e::SPlayers players(run, 16);
     static int round = 0;
     const std::string nameA = e2e::Unique("twa") + std::to_string(++round);
     const std::string nameB = e2e::Unique("twb") + std::to_string(round);
@@ -270,7 +268,7 @@ TEST_F(TeamE2E, TheCaptainTakesTheTeamIntoOneCopyOfTheTower) {
         const auto atEntry = [&] {
             return who->MapTemplate() == 6 && who->PosX() == 2000 && who->PosY() == 2000;
         };
-        EXPECT_TRUE(players.AskWhere(*who, atEntry, 20000))
+        EXPECT_TRUE(players.AskWhere(*who, atEntry))
             << "on " << who->MapTemplate() << " at " << who->PosX() << "," << who->PosY();
     }
     const auto map = [&](bot::SBot& who) {
@@ -340,7 +338,7 @@ protected:
     static bool Kill(e2e::SPlayers& players, bot::SBot& a, int monster, uint8_t kind) {
         const size_t before = OnGround(a, kind).size();
         return players.Run(a, "call E2EKill " + std::to_string(monster)) &&
-               players.Until([&] { return OnGround(a, kind).size() >= before + 2; }, 10000);
+               players.Until([&] { return OnGround(a, kind).size() >= before + 2; });
     }
     // a, teamed with b, takes a level of his own and waits until the world's team registry
     // has both members at their levels (the average of its level sum): the center's team pass
@@ -367,7 +365,7 @@ protected:
 TEST_F(TeamLootE2E, TheWinnerOfARollKeepsTheSwordOverARelog) {
     if (!zortest::NeedDb()) GTEST_SKIP();
     ASSERT_TRUE(Start());
-    e2e::SPlayers players(run.Port(), 16);
+    e2e::SPlayers players(run, 16);
     const std::string accA = e2e::Unique("tla"), roleA = e2e::Unique("tla"), accB = e2e::Unique("tlb"),
                       roleB = e2e::Unique("tlb");
     bot::SBot* a = players.Enter(accA, roleA);
@@ -379,7 +377,7 @@ TEST_F(TeamLootE2E, TheWinnerOfARollKeepsTheSwordOverARelog) {
 
     ASSERT_TRUE(Kill(players, *a, kBandit, kObjItem)) << Names(*a);
     ASSERT_TRUE(players.PickUp(*a, OnGround(*a, kObjItem)[0])) << a->Error();
-    ASSERT_TRUE(players.Until([&] { return !Got(*a, kTeam, 3).empty() && !Got(*b, kTeam, 3).empty(); }, 5000))
+    ASSERT_TRUE(players.Until([&] { return !Got(*a, kTeam, 3).empty() && !Got(*b, kTeam, 3).empty(); }))
         << "the roll opens for both";
     const bot::Bytes offer = Got(*b, kTeam, 3).back();
     EXPECT_EQ(offer.size(), 487u);
@@ -388,28 +386,26 @@ TEST_F(TeamLootE2E, TheWinnerOfARollKeepsTheSwordOverARelog) {
     EXPECT_EQ(Swords(*a) + Swords(*b), 0) << "nobody holds it while the roll is open";
     ASSERT_TRUE(players.Run(*a, "team roll " + std::to_string(item) + " 0")) << a->Error();
     ASSERT_TRUE(players.Run(*b, "team roll " + std::to_string(item) + " 1")) << b->Error();
-    ASSERT_TRUE(players.Until(
-        [&] {
-            return TeamMsgs(*a, kTeamMsgGain, kPackSysMsg) > 0 && TeamMsgs(*b, kTeamMsgGain, kPackSysMsg) > 0;
-        },
-        5000));
-    ASSERT_TRUE(players.Until([&] { return Swords(*a) + Swords(*b) == 1; }, 5000));
+    ASSERT_TRUE(players.Until([&] {
+        return TeamMsgs(*a, kTeamMsgGain, kPackSysMsg) > 0 && TeamMsgs(*b, kTeamMsgGain, kPackSysMsg) > 0;
+    }));
+    ASSERT_TRUE(players.Until([&] { return Swords(*a) + Swords(*b) == 1; }));
     const bool aWon = Swords(*a) == 1;
 
     // The winner logs out and in again: the sword is still his.
     bot::SBot& winner = aWon ? *a : *b;
     const std::string& acc = aWon ? accA : accB;
     const std::string& role = aWon ? roleA : roleB;
-    ASSERT_TRUE(players.Run(winner, "quit")) << winner.Error();
+    ASSERT_TRUE(players.Quit(winner)) << winner.Error();
     bot::SBot* again = players.Reenter(acc, role);
     ASSERT_NE(again, nullptr);
-    EXPECT_TRUE(players.Until([&] { return Swords(*again) == 1; }, 10000));
+    EXPECT_TRUE(players.Until([&] { return Swords(*again) == 1; }));
 }
 
 TEST_F(TeamLootE2E, InTurnTheSwordsGoRoundAndMoneyIsSplit) {
     if (!zortest::NeedDb()) GTEST_SKIP();
     ASSERT_TRUE(Start());
-    e2e::SPlayers players(run.Port(), 16);
+    e2e::SPlayers players(run, 16);
     const std::string roleB = e2e::Unique("ttb");
     bot::SBot* a = players.Enter(e2e::Unique("tta"), e2e::Unique("tta"));
     ASSERT_NE(a, nullptr);

@@ -100,7 +100,7 @@ protected:
 TEST_F(TowerE2E, EnteringLayerOneRaisesItsGroupsAndTransferNpcAroundThePlayer) {
     if (!zortest::NeedDb()) GTEST_SKIP();
     ASSERT_TRUE(Start());
-    e2e::SPlayers players(run.Port());
+    e2e::SPlayers players(run);
     bot::SBot& a = players.New(e2e::Unique("ta"));
     ASSERT_TRUE(players.Enter(a, e2e::Unique("tr"))) << a.Error();
     uint32_t map = 0;
@@ -113,14 +113,12 @@ TEST_F(TowerE2E, EnteringLayerOneRaisesItsGroupsAndTransferNpcAroundThePlayer) {
 
     ASSERT_TRUE(players.Run(a, "call TowerEnter")) << a.Error();
     ASSERT_TRUE(players.AskWhere(
-        a, [&] { return a.MapTemplate() == 6 && a.PosX() == kEntryX && a.PosY() == kEntryY; }, 15000))
+        a, [&] { return a.MapTemplate() == 6 && a.PosX() == kEntryX && a.PosY() == kEntryY; }))
         << "on " << a.MapTemplate() << " at " << a.PosX() << "," << a.PosY() << "\n"
         << zortest::ReadFile(run.Path("svrrunnig.log"));
-    ASSERT_TRUE(players.Until(
-        [&] {
-            return Look(players, a, map, actors) && Count(actors)[{kSmith, 0}] == 1;
-        },
-        10000));
+    ASSERT_TRUE(players.Until([&] {
+        return Look(players, a, map, actors) && Count(actors)[{kSmith, 0}] == 1;
+    }));
     EXPECT_EQ(map, 6u);
     const std::map<std::pair<int32_t, int32_t>, int> raised = {
         {{kWolf, 1}, 5}, {{kStalker, 2}, 3}, {{kSmith, 0}, 1}};
@@ -150,11 +148,9 @@ TEST_F(TowerE2E, EnteringLayerOneRaisesItsGroupsAndTransferNpcAroundThePlayer) {
     // without a lord place nothing; its special NPC stands at "SGD2".
     for (const char* op : {"1 1 0", "1 1 14", "1 3 1", "2 2 0", "1 2 1", "3 2 0"})
         ASSERT_TRUE(players.Run(a, std::string("call E2ETowerOp ") + op)) << a.Error();
-    ASSERT_TRUE(players.Until(
-        [&] {
-            return Look(players, a, map, actors) && Count(actors)[{kStalker, 0}] == 1;
-        },
-        5000));
+    ASSERT_TRUE(players.Until([&] {
+        return Look(players, a, map, actors) && Count(actors)[{kStalker, 0}] == 1;
+    }));
     std::map<std::pair<int32_t, int32_t>, int> after = raised;
     after[{kStalker, 0}] = 1;
     EXPECT_EQ(Count(actors), after);
@@ -162,7 +158,7 @@ TEST_F(TowerE2E, EnteringLayerOneRaisesItsGroupsAndTransferNpcAroundThePlayer) {
         if (s.templateId == kStalker && s.group == 0) {
             EXPECT_TRUE(Near(s, kSgd2X, kSgd2Y, 0));
         }
-    ASSERT_TRUE(players.Run(a, "quit")) << a.Error();
+    ASSERT_TRUE(players.Quit(a)) << a.Error();
 }
 
 }  // namespace

@@ -65,7 +65,7 @@ protected:
         int32_t money = 0;
     };
     static SWho Who(e2e::SPlayers& players, bot::SBot& b) {
-        const auto v = players.Ask(b, "E2EWho", 2000);
+        const auto v = players.Ask(b, "E2EWho");
         if (!v || v->size() < 3) return {};
         return {uint32_t((*v)[0]), uint32_t((*v)[1]), int32_t((*v)[2])};
     }
@@ -74,7 +74,7 @@ protected:
 TEST_F(TradeE2E, TwoPlayersTradeAWeaponAndMoneyAndAPlayerOfTheOtherWorldViewsIt) {
     if (!zortest::NeedDb()) GTEST_SKIP();
     ASSERT_TRUE(Start());
-    e2e::SPlayers players(run.Port(), 16);
+    e2e::SPlayers players(run, 16);
     const std::string accA = e2e::Unique("ta"), accB = e2e::Unique("tb"), accC = e2e::Unique("tc");
     const std::string roleA = e2e::Unique("tra"), roleC = e2e::Unique("trc");
     bot::SBot* a = players.Enter(accA, roleA);
@@ -90,7 +90,7 @@ TEST_F(TradeE2E, TwoPlayersTradeAWeaponAndMoneyAndAPlayerOfTheOtherWorldViewsIt)
 
     ASSERT_TRUE(players.Run(*a, "call E2EGive 1;ping")) << a->Error();
     ASSERT_TRUE(players.Run(*c, "call E2EGive 0;ping")) << c->Error();
-    ASSERT_TRUE(players.Until([&] { return Sword(*a).first != 0; }, 5000));
+    ASSERT_TRUE(players.Until([&] { return Sword(*a).first != 0; }));
     const auto [sword, swordPlace] = Sword(*a);
     const int32_t moneyA = Money(*a), moneyC = Money(*c);
     ASSERT_GE(moneyA, 1000);
@@ -102,10 +102,10 @@ TEST_F(TradeE2E, TwoPlayersTradeAWeaponAndMoneyAndAPlayerOfTheOtherWorldViewsIt)
 
     // A invites C, C accepts: "StartTrade" of 28 bytes with the partner and the tax.
     ASSERT_TRUE(players.Run(*a, "trade invite " + std::to_string(idC))) << a->Error();
-    ASSERT_TRUE(players.Until([&] { return !CallsOf(*c, "ReqTrade").empty(); }, 5000));
+    ASSERT_TRUE(players.Until([&] { return !CallsOf(*c, "ReqTrade").empty(); }));
     EXPECT_EQ(CallsOf(*c, "ReqTrade").back().values, std::vector<double>{double(idA)});
     ASSERT_TRUE(players.Run(*c, "trade accept " + std::to_string(idA))) << c->Error();
-    ASSERT_TRUE(players.Until([&] { return !CallsOf(*a, "StartTrade").empty(); }, 5000));
+    ASSERT_TRUE(players.Until([&] { return !CallsOf(*a, "StartTrade").empty(); }));
     EXPECT_EQ(CallsOf(*a, "StartTrade").back().values, (std::vector<double>{double(idC), 5, 200}));
     for (const bot::SServerMsg& msg : c->Received()) {
         bot::SClientCall call;
@@ -118,12 +118,10 @@ TEST_F(TradeE2E, TwoPlayersTradeAWeaponAndMoneyAndAPlayerOfTheOtherWorldViewsIt)
     ASSERT_EQ(swordPlace, bot::kPlaceItemBox);
     const int16_t cell = int16_t(a->Items().at(sword).body[14] | a->Items().at(sword).body[15] << 8);
     ASSERT_TRUE(a->SendRaw(bot::MovePlacePacket(bot::kPlaceItemBox, cell, bot::kPlaceTrade, 0)));
-    ASSERT_TRUE(players.Until([&] { return LastOf(*a, kMsgMoved) != nullptr; }, 5000));
-    ASSERT_TRUE(players.Until(
-        [&] {
-            return Sword(*c) == std::pair<uint32_t, uint8_t>{sword, bot::kPlaceTradeOpposite};
-        },
-        5000));
+    ASSERT_TRUE(players.Until([&] { return LastOf(*a, kMsgMoved) != nullptr; }));
+    ASSERT_TRUE(players.Until([&] {
+        return Sword(*c) == std::pair<uint32_t, uint8_t>{sword, bot::kPlaceTradeOpposite};
+    }));
 
     // Offers of 100 and 30, both lock and confirm: taxes of 7 and 5, and 70 moves from A to C.
     // Each step is handled (its ping answered) before the partner's next.
@@ -134,18 +132,18 @@ TEST_F(TradeE2E, TwoPlayersTradeAWeaponAndMoneyAndAPlayerOfTheOtherWorldViewsIt)
     ASSERT_TRUE(players.Run(*a, "trade confirm;ping")) << a->Error();
     ASSERT_TRUE(players.Run(*c, "trade confirm")) << c->Error();
     ASSERT_TRUE(players.Until(
-        [&] { return !CallsOf(*a, "TradeDone").empty() && !CallsOf(*c, "TradeDone").empty(); }, 5000));
-    ASSERT_TRUE(players.Until([&] { return Sword(*c).second == bot::kPlaceItemBox; }, 5000));
+        [&] { return !CallsOf(*a, "TradeDone").empty() && !CallsOf(*c, "TradeDone").empty(); }));
+    ASSERT_TRUE(players.Until([&] { return Sword(*c).second == bot::kPlaceItemBox; }));
     EXPECT_EQ(Sword(*c).first, sword);
     EXPECT_EQ(Sword(*a).first, 0u);
-    EXPECT_TRUE(players.Until([&] { return Money(*a) == moneyA - 77 && Money(*c) == moneyC + 65; }, 5000))
+    EXPECT_TRUE(players.Until([&] { return Money(*a) == moneyA - 77 && Money(*c) == moneyC + 65; }))
         << Money(*a) << " " << Money(*c);
 
     // B, on world 2, views the sword that C holds on world 1 (views are spaced by two seconds
     // from the start of the session).
     ASSERT_TRUE(players.Run(*b, "wait 2100;view item " + std::to_string(idC) + " " + std::to_string(sword)))
         << b->Error();
-    ASSERT_TRUE(players.Until([&] { return LastOf(*b, kMsgItemView) != nullptr; }, 5000));
+    ASSERT_TRUE(players.Until([&] { return LastOf(*b, kMsgItemView) != nullptr; }));
     uint32_t viewed = 0;
     std::memcpy(&viewed, LastOf(*b, kMsgItemView)->body.data() + 1, 4);
     EXPECT_EQ(viewed, sword);
@@ -158,20 +156,20 @@ TEST_F(TradeE2E, TwoPlayersTradeAWeaponAndMoneyAndAPlayerOfTheOtherWorldViewsIt)
         return n;
     };
     ASSERT_TRUE(players.Run(*b, "view equip " + std::to_string(idC) + " 16")) << b->Error();
-    ASSERT_TRUE(players.Until([&] { return equipViews() == 1; }, 5000));
+    ASSERT_TRUE(players.Until([&] { return equipViews() == 1; }));
     ASSERT_TRUE(players.Run(*b, "view equip " + std::to_string(idC) + " 16;ping")) << b->Error();
     EXPECT_EQ(equipViews(), 1);
 
     // After a relog both keep what they got.
-    ASSERT_TRUE(players.Run(*a, "quit")) << a->Error();
-    ASSERT_TRUE(players.Run(*c, "quit;wait 3000")) << c->Error();
+    ASSERT_TRUE(players.Quit(*a)) << a->Error();
+    ASSERT_TRUE(players.Quit(*c)) << c->Error();
     for (const auto& [account, role, money, holds] :
          {std::tuple{accA, roleA, moneyA - 77, false}, {accC, roleC, moneyC + 65, true}}) {
         bot::SBot* again = players.Reenter(account, role);
         ASSERT_NE(again, nullptr) << role;
-        ASSERT_TRUE(players.Until([&] { return again->SelfId() != 0; }, 10000)) << role;
+        ASSERT_TRUE(players.Until([&] { return again->SelfId() != 0; })) << role;
         EXPECT_EQ(Who(players, *again).money, money) << role;
-        EXPECT_TRUE(players.Until([&] { return (Sword(*again).first != 0) == holds; }, 5000)) << role;
+        EXPECT_TRUE(players.Until([&] { return (Sword(*again).first != 0) == holds; })) << role;
     }
 }
 

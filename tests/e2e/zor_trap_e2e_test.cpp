@@ -25,7 +25,7 @@ class TrapE2E : public e2e::SBotTest {};
 TEST_F(TrapE2E, ABotWalksIntoTheTrapAndArrivesInANewInstanceAmongItsMonsters) {
     if (!zortest::NeedDb()) GTEST_SKIP();
     ASSERT_TRUE(Start());
-    e2e::SPlayers players(run.Port());
+    e2e::SPlayers players(run);
     bot::SBot& a = players.New(e2e::Unique("ta"));
     ASSERT_TRUE(players.Enter(a, e2e::Unique("tr"))) << a.Error();
     int32_t x = kStartX, y = kStartY;
@@ -35,11 +35,10 @@ TEST_F(TrapE2E, ABotWalksIntoTheTrapAndArrivesInANewInstanceAmongItsMonsters) {
     // The last step ends inside the trap.
     ASSERT_TRUE(players.Run(a, "run " + std::to_string(kTrapX) + " " + std::to_string(kTrapY))) << a.Error();
     // The center makes the copy and the world moves him there.
-    EXPECT_TRUE(players.AskWhere(
-        a, [&] { return a.PosX() == kHallX && a.PosY() == kHallY; }, 20000))
+    EXPECT_TRUE(players.AskWhere(a, [&] { return a.PosX() == kHallX && a.PosY() == kHallY; }))
         << "at " << a.PosX() << "," << a.PosY();
     // Alone in a new copy: every actor in view is one of the hall's monsters.
-    EXPECT_TRUE(players.Until([&] { return a.SeenCount() >= kHallMonsters; }, 5000)) << a.SeenCount();
+    EXPECT_TRUE(players.Until([&] { return a.SeenCount() >= kHallMonsters; })) << a.SeenCount();
     EXPECT_TRUE(a.InWorld() && a.Connected());
     const std::string log = zortest::ReadFile(run.Path("svrrunnig.log"));
     EXPECT_EQ(log.find("ChgMap failed"), std::string::npos) << log;

@@ -104,7 +104,7 @@ protected:
 TEST_F(VoteE2E, AVoteReachesTheWatchingDirectorAndASecondIsRefused) {
     if (!zortest::NeedDb()) GTEST_SKIP();
     ASSERT_TRUE(Start());
-    e2e::SPlayers players(run.Port(), 8);
+    e2e::SPlayers players(run, 8);
     bot::SBot* a = Enter(players, "a");
     bot::SBot* b = Enter(players, "b");
     bot::SBot* c = Enter(players, "c");
@@ -118,23 +118,22 @@ TEST_F(VoteE2E, AVoteReachesTheWatchingDirectorAndASecondIsRefused) {
     ASSERT_EQ(Votes(players, *b), 0) << "B watches its votes before A votes";
 
     ASSERT_TRUE(players.Run(*a, "call E2EVote " + std::to_string(wb.id))) << a->Error();
-    ASSERT_TRUE(players.Until([&] { return !CallsOf(*a, "AddVote").empty(); }, 5000));
+    ASSERT_TRUE(players.Until([&] { return !CallsOf(*a, "AddVote").empty(); }));
     EXPECT_EQ(CallsOf(*a, "AddVote")[0].values, (std::vector<double>{0, double(wb.id)}));
-    ASSERT_TRUE(players.Until([&] { return !CallsOf(*b, "E2EMonChg").empty(); }, 5000))
-        << "the director heard it";
+    ASSERT_TRUE(players.Until([&] { return !CallsOf(*b, "E2EMonChg").empty(); })) << "the director heard it";
     EXPECT_EQ(CallsOf(*b, "E2EMonChg")[0].values, std::vector<double>{16});
     EXPECT_EQ(Votes(players, *b), 1);
 
     ASSERT_TRUE(players.Run(*a, "call E2EVote " + std::to_string(wc.id))) << a->Error();
-    ASSERT_TRUE(players.Until([&] { return !e2e::SocietyCodes(*a).empty(); }, 5000));
+    ASSERT_TRUE(players.Until([&] { return !e2e::SocietyCodes(*a).empty(); }));
     EXPECT_EQ(e2e::SocietyCodes(*a), std::vector<int>{1});
     EXPECT_EQ(CallsOf(*a, "AddVote").size(), 1u);
 
     ASSERT_TRUE(players.Run(*d, "call E2EVote " + std::to_string(wc.id))) << d->Error();
-    ASSERT_TRUE(players.Until([&] { return !CallsOf(*d, "AddVote").empty(); }, 5000));
+    ASSERT_TRUE(players.Until([&] { return !CallsOf(*d, "AddVote").empty(); }));
     EXPECT_EQ(Votes(players, *c), 1) << "counted without the monitor bit";
     EXPECT_TRUE(CallsOf(*c, "E2EMonChg").empty()) << "and no event";
-    for (bot::SBot* bot : {a, b, c, d}) ASSERT_TRUE(players.Run(*bot, "quit")) << bot->Error();
+    for (bot::SBot* bot : {a, b, c, d}) ASSERT_TRUE(players.Quit(*bot)) << bot->Error();
 }
 
 }  // namespace

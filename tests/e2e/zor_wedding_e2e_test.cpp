@@ -103,7 +103,7 @@ protected:
         const uint32_t officiant = Officiant(b);
         const size_t before = Windows(b, officiant);
         return officiant != 0 && players.Run(b, "talk " + std::to_string(officiant)) &&
-               players.Until([&] { return Windows(b, officiant) > before; }, 5000) &&
+               players.Until([&] { return Windows(b, officiant) > before; }) &&
                players.Run(b, std::string("answer ") + option);
     }
     static Rows Mail(const std::string& receiver, const std::string& what) {
@@ -117,7 +117,7 @@ protected:
 TEST_F(WeddingE2E, EngagedPairWedsAtTheOfficiantGetsAGiftAndAsksForADivorce) {
     if (!zortest::NeedDb()) GTEST_SKIP();
     ASSERT_TRUE(Start());
-    e2e::SPlayers players(run.Port(), 16);
+    e2e::SPlayers players(run, 16);
     const std::string accBride = e2e::Unique("wb"), roleGroom = e2e::Unique("wdg"),
                       roleBride = e2e::Unique("wdb");
     const std::string roleGuest = e2e::Unique("wdq");
@@ -127,27 +127,26 @@ TEST_F(WeddingE2E, EngagedPairWedsAtTheOfficiantGetsAGiftAndAsksForADivorce) {
     ASSERT_NE(bride, nullptr);
     bot::SBot* guest = players.Enter(e2e::Unique("wq"), roleGuest, 1);
     ASSERT_NE(guest, nullptr);
-    ASSERT_TRUE(players.Until([&] { return Officiant(*bride) != 0 && Officiant(*guest) != 0; }, 10000))
+    ASSERT_TRUE(players.Until([&] { return Officiant(*bride) != 0 && Officiant(*guest) != 0; }))
         << "the officiant stands in view of the start";
 
     // Friends, then a team of two, then engaged by the center's check of the friendship.
-    ASSERT_TRUE(
-        players.Until([&] { return !Got(*groom, 129, 0).empty() && !Got(*bride, 129, 0).empty(); }, 10000));
+    ASSERT_TRUE(players.Until([&] { return !Got(*groom, 129, 0).empty() && !Got(*bride, 129, 0).empty(); }));
     ASSERT_TRUE(Retry(players, *groom, "friend add " + roleBride,
                       [&] { return !CallsOf(*bride, "FOnReqAddFrd").empty(); }));
     ASSERT_TRUE(players.Run(*bride, "friend accept " + roleGroom)) << bride->Error();
     ASSERT_TRUE(Retry(players, *groom, "team invite " + roleBride,
                       [&] { return !CallsOf(*bride, "TInvite").empty(); }));
-    ASSERT_TRUE(players.Until([&] { return !CallsOf(*groom, "CTeam").empty(); }, 5000));
+    ASSERT_TRUE(players.Until([&] { return !CallsOf(*groom, "CTeam").empty(); }));
     const uint32_t team = uint32_t(CallsOf(*groom, "CTeam").back().values.at(0));
     ASSERT_TRUE(players.Run(*bride, "team accept " + std::to_string(team))) << bride->Error();
-    ASSERT_TRUE(players.Until([&] { return !Got(*bride, 128, 1).empty(); }, 10000)) << "the bride joined";
+    ASSERT_TRUE(players.Until([&] { return !Got(*bride, 128, 1).empty(); })) << "the bride joined";
     // The center answers with the couple's state and the friend channel with the partner's name.
     const auto engaged = [&](bot::SBot& b) {
         return Wed(players, b, 0) == kEngaged && Wed(players, b, 2) == 1;
     };
     ASSERT_TRUE(Retry(players, *groom, "wed engage", [&] { return engaged(*groom); }));
-    ASSERT_TRUE(players.Until([&] { return engaged(*bride); }, 10000));
+    ASSERT_TRUE(players.Until([&] { return engaged(*bride); }));
 
     // The bride steps toward the officiant (the two bodies stand apart) and opens the choice.
     int32_t x = kGateX, y = kGateY;
@@ -157,14 +156,13 @@ TEST_F(WeddingE2E, EngagedPairWedsAtTheOfficiantGetsAGiftAndAsksForADivorce) {
     const auto groomPurse = players.Ask(*groom, "E2EPurse");
     ASSERT_TRUE(groomPurse && groomPurse->size() == 2);
     ASSERT_TRUE(AtOfficiant(players, *bride, "1")) << bride->Error();
-    ASSERT_TRUE(
-        players.Until([&] { return HasCall(*bride, "OpWed", 1) && HasCall(*groom, "OpWed", 0); }, 5000));
+    ASSERT_TRUE(players.Until([&] { return HasCall(*bride, "OpWed", 1) && HasCall(*groom, "OpWed", 0); }));
     ASSERT_TRUE(players.Run(*bride, "wed type 0")) << bride->Error();
-    ASSERT_TRUE(players.Until([&] { return HasCall(*groom, "WedSetSuc", 0); }, 5000));
+    ASSERT_TRUE(players.Until([&] { return HasCall(*groom, "WedSetSuc", 0); }));
 
     // The wedding: money only; the film reaches the zone, the center marries the pair.
     ASSERT_TRUE(players.Run(*bride, "wed start 0")) << bride->Error();
-    ASSERT_TRUE(players.Until([&] { return !Films(*guest).empty(); }, 5000)) << "the film";
+    ASSERT_TRUE(players.Until([&] { return !Films(*guest).empty(); })) << "the film";
     const bot::Bytes film = Films(*guest).back();
     uint32_t type = 9, who = 0, partner = 0;
     std::memcpy(&type, film.data() + 2, 4);
@@ -174,55 +172,51 @@ TEST_F(WeddingE2E, EngagedPairWedsAtTheOfficiantGetsAGiftAndAsksForADivorce) {
     EXPECT_EQ(who, uint32_t((*purse)[1])) << "the bride's player id";
     EXPECT_EQ(partner, uint32_t((*groomPurse)[1]));
     EXPECT_TRUE(players.Until(
-        [&] { return Wed(players, *bride, 0) == kMarried && Wed(players, *groom, 0) == kMarried; }, 10000));
-    EXPECT_TRUE(players.Until(
-        [&] {
+        [&] { return Wed(players, *bride, 0) == kMarried && Wed(players, *groom, 0) == kMarried; }));
+    EXPECT_TRUE(
+        players.Until([&] {
             return e2e::Query("SELECT appellation FROM frd_intimity WHERE (first_name = '" + roleGroom +
                               "' AND second_name = '" + roleBride + "') OR (first_name = '" + roleBride +
                               "' AND second_name = '" + roleGroom + "')") == Rows{{"5"}};
-        },
-        5000));
+        }));
 
     // A guest's sword and 100 money: the officiant's first name is the bride's.
     const auto guestPurse = players.Ask(*guest, "E2EPurse");
     ASSERT_TRUE(guestPurse.has_value());
     uint32_t sword = 0;
-    ASSERT_TRUE(players.Until(
-        [&] {
-            for (const auto& [id, item] : guest->Items())
-                if (item.genre == 0 && item.detail == 12) sword = id;
-            return sword != 0;
-        },
-        5000));
+    ASSERT_TRUE(players.Until([&] {
+        for (const auto& [id, item] : guest->Items())
+            if (item.genre == 0 && item.detail == 12) sword = id;
+        return sword != 0;
+    }));
     ASSERT_TRUE(AtOfficiant(players, *guest, "2")) << guest->Error();
-    ASSERT_TRUE(players.Until([&] { return !CallsOf(*guest, "OpenWeddingGift").empty(); }, 5000));
+    ASSERT_TRUE(players.Until([&] { return !CallsOf(*guest, "OpenWeddingGift").empty(); }));
     ASSERT_TRUE(players.Run(*guest, "wed gift push " + std::to_string(sword))) << guest->Error();
     // The officiant takes the couple's names when his AI next thinks (within a second of the
     // wedding); a gift before that goes nowhere and takes nothing.
     ASSERT_TRUE(Retry(players, *guest, "wed gift send 100 Joy to you both",
                       [&] { return Mail(roleBride, "money, content").size() == 1; }));
     EXPECT_EQ(Mail(roleBride, "money, content, LENGTH(attach) > 0"), (Rows{{"100", "Joy to you both", "1"}}));
-    EXPECT_TRUE(players.Until([&] { return guest->Items().count(sword) == 0; }, 5000))
-        << "the sword was given";
+    EXPECT_TRUE(players.Until([&] { return guest->Items().count(sword) == 0; })) << "the sword was given";
 
     // The bride comes back married.
-    ASSERT_TRUE(players.Run(*bride, "quit")) << bride->Error();
-    ASSERT_TRUE(players.Until([&] { return Offline(roleBride); }, 20000));
+    ASSERT_TRUE(players.Quit(*bride)) << bride->Error();
+    ASSERT_TRUE(players.Until([&] { return Offline(roleBride); }));
     bride = players.Reenter(accBride, roleBride);
     ASSERT_NE(bride, nullptr);
-    EXPECT_TRUE(players.Until([&] { return Wed(players, *bride, 0) == kMarried; }, 10000));
+    EXPECT_TRUE(players.Until([&] { return Wed(players, *bride, 0) == kMarried; }));
 
     // The groom asks for the divorce: he wears 4304, the bride gets the mail.
     ASSERT_TRUE(players.Run(*groom, "wed divorce")) << groom->Error();
-    EXPECT_TRUE(players.Until([&] { return Wed(players, *groom, 1, 4304) == 1; }, 5000));
-    EXPECT_TRUE(players.Until([&] { return Mail(roleBride, "content").size() == 2; }, 5000));
+    EXPECT_TRUE(players.Until([&] { return Wed(players, *groom, 1, 4304) == 1; }));
+    EXPECT_TRUE(players.Until([&] { return Mail(roleBride, "content").size() == 2; }));
     EXPECT_EQ(Mail(roleBride, "content").back(), std::vector<std::string>{roleGroom + " asks for a divorce"});
 }
 
 TEST_F(WeddingE2E, AHouseAtTheHouseLevelAndAnAnsweredQuestion) {
     if (!zortest::NeedDb()) GTEST_SKIP();
     ASSERT_TRUE(Start());
-    e2e::SPlayers players(run.Port());
+    e2e::SPlayers players(run);
     const std::string account = e2e::Unique("ha"), role = e2e::Unique("hr");
     bot::SBot* b = players.Enter(account, role);
     ASSERT_NE(b, nullptr);
@@ -233,31 +227,31 @@ TEST_F(WeddingE2E, AHouseAtTheHouseLevelAndAnAnsweredQuestion) {
 
     // Level 2 (player_cfg_house_gain_lv) brings the house record.
     ASSERT_TRUE(players.Ask(*b, "E2ELevel 2").has_value());
-    ASSERT_TRUE(players.Until([&] { return e2e::Query(houses).size() == 1; }, 5000));
+    ASSERT_TRUE(players.Until([&] { return e2e::Query(houses).size() == 1; }));
     EXPECT_EQ(e2e::Query(houses), (Rows{{"34", "1", role + "'s house"}}));
 
     // A question: accepted (116), "CmtQueSuc", and the first page with it unanswered.
     ASSERT_TRUE(players.Run(*b, "wait 2100;gmq ask 0 Where is the smith")) << b->Error();
-    ASSERT_TRUE(players.Until([&] { return !CallsOf(*b, "CmtQueSuc").empty(); }, 5000));
+    ASSERT_TRUE(players.Until([&] { return !CallsOf(*b, "CmtQueSuc").empty(); }));
     const std::vector<int> codes = e2e::SocietyCodes(*b);
     EXPECT_EQ(std::count(codes.begin(), codes.end(), 116), 1);
-    ASSERT_TRUE(players.Until([&] { return !Got(*b, kQuestionPage, 0).empty(); }, 5000));
+    ASSERT_TRUE(players.Until([&] { return !Got(*b, kQuestionPage, 0).empty(); }));
     EXPECT_EQ(Got(*b, kQuestionPage, 0).back().size(), kPageHead + kPageRow);
     e2e::Query(
         "UPDATE gm_question SET answer = 'By the gate', answer_time = UNIX_TIMESTAMP() WHERE role_name = '" +
         role + "'");
 
     // The next session knows the house (a level-up saves no second one) and the answer.
-    ASSERT_TRUE(players.Run(*b, "quit")) << b->Error();
-    ASSERT_TRUE(players.Until([&] { return Offline(role); }, 20000));
+    ASSERT_TRUE(players.Quit(*b)) << b->Error();
+    ASSERT_TRUE(players.Until([&] { return Offline(role); }));
     b = players.Reenter(account, role);
     ASSERT_NE(b, nullptr);
-    ASSERT_TRUE(players.Until([&] { return !CallsOf(*b, "NewReply").empty(); }, 10000));
+    ASSERT_TRUE(players.Until([&] { return !CallsOf(*b, "NewReply").empty(); }));
     EXPECT_EQ(CallsOf(*b, "NewReply").back().values.at(0), 2) << "a question with its answer";
     // The page is read after the level-up's database work: once it is here, a second house
     // would have been saved.
     ASSERT_TRUE(players.Run(*b, "call E2ELevel 3;gmq page 0")) << b->Error();
-    ASSERT_TRUE(players.Until([&] { return !Got(*b, kQuestionPage, 0).empty(); }, 5000));
+    ASSERT_TRUE(players.Until([&] { return !Got(*b, kQuestionPage, 0).empty(); }));
     EXPECT_EQ(e2e::Query(houses).size(), 1u);
     const bot::Bytes page = Got(*b, kQuestionPage, 0).back();
     ASSERT_EQ(page.size(), kPageHead + kPageRow);
