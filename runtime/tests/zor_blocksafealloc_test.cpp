@@ -264,8 +264,11 @@ TEST(BlockSafeAlloc, TheLogoutTrimGivesBackThePagesNoElementUses) {
     uint8_t* base = static_cast<uint8_t*>(pool.GetBlock(0)) - SMiniBlockSafeAlloc::kHeader;
     const size_t stride = static_cast<uint8_t*>(pool.GetBlock(1)) - static_cast<uint8_t*>(pool.GetBlock(0));
     auto survives = [](int32_t i) { return i % 300 == 7 || (i >= 1200 && i < 1260); };
-    for (uint8_t* e : elements)
-        if (!survives(index(e))) ASSERT_TRUE(pool.Free(e));
+    for (uint8_t* e : elements) {
+        if (!survives(index(e))) {
+            ASSERT_TRUE(pool.Free(e));
+        }
+    }
     const size_t pages = (kCount * stride + 4095) / 4096;
     ASSERT_EQ(ResidentPages(base, pages), std::vector<bool>(pages, true));
 
