@@ -2,10 +2,16 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
 #include <type_traits>
 #include <vector>
 
 #include "runtime/zor_compressor.h"
+#include "runtime/zor_regexp.h"
+#include "runtime/zor_tcpclient.h"
+#include "runtime/zor_tcpconnection.h"
+#include "runtime/zor_tcpserver.h"
+#include "runtime/zor_tinyregexp.h"
 #include "tests/support/zor_vtableslots.h"
 
 namespace {
@@ -14,6 +20,10 @@ namespace {
 static_assert(!std::is_destructible_v<IZorath>);
 static_assert(!std::has_virtual_destructor_v<IZorath>);
 static_assert(!std::has_virtual_destructor_v<ICompressor>);
+static_assert(!std::has_virtual_destructor_v<IConnection>);
+static_assert(!std::has_virtual_destructor_v<IServer>);
+static_assert(!std::has_virtual_destructor_v<IClient>);
+static_assert(!std::has_virtual_destructor_v<IRegexp>);
 
 // The base members take slots 0..2 and an interface's own members follow from slot 3, as a
 // host calls them: through the table of a real compressor.
@@ -47,6 +57,45 @@ TEST(Zorath, SlotsAreTheMembersInOrder) {
         << "DeCompress";
     EXPECT_EQ(out, in);
     EXPECT_EQ(lzo->Release(), 0u);
+}
+
+// Every runtime interface lists its own members from slot 3 on, overloads in the order they
+// are declared; a member moved, or a destructor that takes slots, shows here.
+TEST(Zorath, RuntimeInterfacesKeepTheirSlotOrder) {
+    using zortest::VirtualSlot;
+    using Groups = std::vector<std::string>;
+    struct Case {
+        const char* name;
+        size_t slot, expected;
+    } cases[] = {
+        {"IConnection::SendPak", VirtualSlot(&IConnection::SendPak), 3},
+        {"IConnection::RecvPak", VirtualSlot(&IConnection::RecvPak), 4},
+        {"IConnection::Send", VirtualSlot(&IConnection::Send), 5},
+        {"IConnection::Recv", VirtualSlot(&IConnection::Recv), 6},
+        {"IConnection::Shutdown", VirtualSlot(&IConnection::Shutdown), 7},
+        {"IConnection::IsConnected", VirtualSlot(&IConnection::IsConnected), 8},
+        {"IConnection::GetPeerInfo", VirtualSlot(&IConnection::GetPeerInfo), 9},
+        {"IConnection::GetLocalInfo", VirtualSlot(&IConnection::GetLocalInfo), 10},
+        {"IServer::Start", VirtualSlot(&IServer::Start), 3},
+        {"IServer::Close", VirtualSlot(&IServer::Close), 4},
+        {"IServer::GetNewConnection", VirtualSlot(&IServer::GetNewConnection), 5},
+        {"IServer::GetStatInfo", VirtualSlot(&IServer::GetStatInfo), 6},
+        {"IClient::Start", VirtualSlot(&IClient::Start), 3},
+        {"IClient::Close", VirtualSlot(&IClient::Close), 4},
+        {"IClient::AllocateClient", VirtualSlot(&IClient::AllocateClient), 5},
+        {"ITinyRegexp::Match", VirtualSlot(&ITinyRegexp::Match), 3},
+        {"IRegexp::Match(text)", VirtualSlot(static_cast<int (IRegexp::*)(const char*)>(&IRegexp::Match)), 3},
+        {"IRegexp::Reload", VirtualSlot(&IRegexp::Reload), 4},
+        {"IRegexp::Match(text, groups)",
+         VirtualSlot(static_cast<int (IRegexp::*)(const char*, Groups&)>(&IRegexp::Match)), 5},
+        {"IRegexp::Search(text, groups)",
+         VirtualSlot(static_cast<int (IRegexp::*)(const char*, Groups&)>(&IRegexp::Search)), 6},
+        {"IRegexp::Search(text)", VirtualSlot(static_cast<int (IRegexp::*)(const char*)>(&IRegexp::Search)),
+         7},
+        {"IRegexp::Split", VirtualSlot(&IRegexp::Split), 8},
+        {"IRegexp::Replace", VirtualSlot(&IRegexp::Replace), 9},
+    };
+    for (const Case& c : cases) EXPECT_EQ(c.slot, c.expected) << c.name;
 }
 
 }  // namespace
