@@ -1,6 +1,5 @@
 #include "itemlist/zor_playersale.h"
 
-#include <cstdio>
 #include <cstring>
 #include <initializer_list>
 #include <string>
@@ -25,6 +24,7 @@
 #include "player/zor_playercfg.h"
 #include "player/zor_playerset.h"
 #include "runtime/zor_bytecodec.h"
+#include "runtime/zor_strutil.h"
 #include "server/zor_servercore.h"
 #include "server/zor_stringres.h"
 #include "server/zor_textfilter.h"
@@ -41,7 +41,8 @@ constexpr int64_t kMostTotal = 2000000000;
 constexpr size_t kNameChars = sizeof(SSaleBoardEntry::sender) - 1;
 
 void CopyText(char* to, size_t size, const char* from) {
-    snprintf(to, size, "%s", from != nullptr ? from : "");
+    if (from == nullptr) from = "";
+    SStrCopyCut(to, size, from, strlen(from));
 }
 
 // The table's text with its "%s" and "%d" marks filled in order by the texts given; the text is

@@ -529,8 +529,8 @@ void SCreatureActivity::ProcDBRet(IProcResult* result) {
                 SendFightResult(entry, info);
                 // The defender's copy: the same fight seen from the other side.
                 SCrtFightResultInfoV2 other = info;
-                other.result = info.result == crt_fight_win    ? crt_fight_lose
-                               : info.result == crt_fight_lose ? crt_fight_win
+                other.result = info.result == crt_fight_win    ? uint8_t(crt_fight_lose)
+                               : info.result == crt_fight_lose ? uint8_t(crt_fight_win)
                                                                : info.result;
                 other.rankChange = info.rankChange == 1 ? 2 : (info.rankChange == 2 ? 1 : info.rankChange);
                 other.rankAfter = uint32_t(defenderAfter);

@@ -125,7 +125,9 @@ TEST_F(ItemServiceTest, TheViewCarriesTheSectionsAskedFor) {
         EXPECT_EQ(uint8_t(v[7]), 7);
         EXPECT_EQ(value, 99);
         EXPECT_EQ(present, c.present) << c.mask;
-        if ((c.mask & 1) != 0) EXPECT_STREQ(v.data() + 17, m_A->GetNpc()->GetName()) << "the body's name";
+        if ((c.mask & 1) != 0) {
+            EXPECT_STREQ(v.data() + 17, m_A->GetNpc()->GetName()) << "the body's name";
+        }
     }
 }
 
