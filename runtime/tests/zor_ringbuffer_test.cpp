@@ -125,7 +125,9 @@ TEST(RingBuffer, RawBuffersMoveWhatFitsAndJoinAtMostTheTail) {
         uint8_t* block = ring.RecvBuffer(&got);
         ASSERT_EQ(got, expect) << ask;
         ASSERT_EQ(block == nullptr, expect == 0);
-        EXPECT_EQ(std::memcmp(block, data.data() + next, got), 0) << ask;
+        if (block != nullptr) {
+            EXPECT_EQ(std::memcmp(block, data.data() + next, got), 0) << ask;
+        }
         next += got;
     };
     take(0, M);
