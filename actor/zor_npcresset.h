@@ -57,7 +57,7 @@ private:
 class SNpcResSet;
 using SNpcResSetCreator = SOwnTableCreator<SNpcResSet>;
 
-class SNpcResSet : public ILogicCfg {
+class SNpcResSet final : public ILogicCfg {
 public:
     // The table list registers the global creator g_NpcRepresetSetCreator through it.
     static SNpcResSetCreator& m_Creator;

@@ -14,13 +14,15 @@
 
 class ILogicCfg : public IZorath {
 public:
-    ~ILogicCfg() override = default;
     // Builds the content from what Preload read; previous is the table replaced (null on a
     // first load). False when the table cannot be built.
     virtual bool Reload(const ILogicCfg* previous) = 0;
     // Reads what the table needs from files; may be slow.
     virtual void Preload() {}
     virtual uint32_t GetMemUsed() const = 0;
+
+protected:
+    ~ILogicCfg() = default;
 };
 
 // The reference count every table shares: 1 after construction, changed atomically; the
@@ -34,6 +36,10 @@ public:
         return uint32_t(left);
     }
     uint32_t GetRef() override { return uint32_t(m_Ref.load()); }
+
+protected:
+    // Release destroys the table through this class, whatever table derives from it.
+    virtual ~SLogicCfgRefCounted() = default;
 
 private:
     std::atomic<int32_t> m_Ref{1};

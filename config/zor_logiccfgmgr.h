@@ -66,7 +66,7 @@ public:
     const ILogicCfg* Held() const { return m_Cfg; }
 
 private:
-    ~SLogicCfgReader() override;
+    virtual ~SLogicCfgReader();
 
     ILogicCfg* m_Cfg = nullptr;  // written by the owning core under the switch lock
     SLogicCfgItem* m_Item;
@@ -91,7 +91,7 @@ public:
 
 private:
     // A replaced table still held by a reader goes to the item's retired list.
-    ~SLogicCfgWriter() override;
+    virtual ~SLogicCfgWriter();
 
     SLogicCfgItem* m_Item;
     ILogicCfg* m_New = nullptr;
@@ -102,7 +102,7 @@ private:
 class SLogicCfgMgr : public ILogicCfgMgr {
 public:
     SLogicCfgMgr() = default;
-    ~SLogicCfgMgr() override;
+    virtual ~SLogicCfgMgr();
     SLogicCfgMgr(const SLogicCfgMgr&) = delete;
     SLogicCfgMgr& operator=(const SLogicCfgMgr&) = delete;
 

@@ -42,7 +42,7 @@ public:
     void EndUpdate() override;
 
 private:
-    ~SLogicCfgUpdater() override = default;
+    virtual ~SLogicCfgUpdater() = default;
 
     void UpdateThreadProc();
     // One sweep over the tasks; true when every task is done.

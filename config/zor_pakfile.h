@@ -35,7 +35,7 @@ public:
     enum Kind : uint32_t { kNone = 0, kDisk = 1, kPakEntry = 2, kMini = 3 };
 
     SPakfile() = default;
-    ~SPakfile() override { Close(); }
+    virtual ~SPakfile() { Close(); }
     SPakfile(const SPakfile&) = delete;
     SPakfile& operator=(const SPakfile&) = delete;
 

@@ -103,7 +103,7 @@ public:
 class SPakfileMgr : public IPakfileMgr {
 public:
     SPakfileMgr();
-    ~SPakfileMgr() override;
+    virtual ~SPakfileMgr();
 
     uint32_t AddRef() override { return uint32_t(++m_Ref); }
     uint32_t Release() override;

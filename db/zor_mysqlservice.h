@@ -15,7 +15,7 @@ constexpr uint32_t kMaxProcedures = 800;
 class SMySQLService : public IDBService {
 public:
     SMySQLService() = default;
-    ~SMySQLService() override;
+    virtual ~SMySQLService();
 
     uint32_t AddRef() override { return 1; }
     uint32_t Release() override { return 0; }

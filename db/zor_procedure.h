@@ -50,7 +50,7 @@ struct SProcedureError {
 class SProcedure : public IProcedure, public IProcArgs {
 public:
     SProcedure() = default;
-    ~SProcedure() override { Close(); }
+    virtual ~SProcedure() { Close(); }
     SProcedure(const SProcedure&) = delete;
     SProcedure& operator=(const SProcedure&) = delete;
 

@@ -24,6 +24,7 @@
 #include "player/zor_playercfg.h"
 #include "player/zor_playerset.h"
 #include "runtime/zor_bytecodec.h"
+#include "runtime/zor_strutil.h"
 #include "server/zor_servercore.h"
 #include "server/zor_stringres.h"
 #include "server/zor_textfilter.h"
@@ -40,9 +41,8 @@ constexpr int64_t kMostTotal = 2000000000;
 
 // Copies a text into a field of size bytes, cut to fit and always terminated.
 void CopyText(char* to, size_t size, const char* from) {
-    const size_t length = from != nullptr ? strnlen(from, size - 1) : 0;
-    if (length > 0) memcpy(to, from, length);
-    to[length] = 0;
+    if (from == nullptr) from = "";
+    SStrCopyCut(to, size, from, strlen(from));
 }
 
 // The table's text with its "%s" and "%d" marks filled in order by the texts given; the text is

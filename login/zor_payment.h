@@ -105,7 +105,7 @@ public:
     virtual int32_t RoleUseItemResult(uint32_t seq, const char* account, int32_t result) = 0;
 
 protected:
-    ~IPaymentCallBack() override = default;
+    ~IPaymentCallBack() = default;
 };
 
 class IPayment : public IZorath {
@@ -177,7 +177,7 @@ public:
     virtual void Reconnection() = 0;
 
 protected:
-    ~IPayment() override = default;
+    ~IPayment() = default;
 };
 
 // A new client for type 0, null for any other type; Release destroys it.

@@ -27,7 +27,7 @@ public:
     using SClock = uint32_t (*)();
 
     SPlatformPayment();
-    ~SPlatformPayment() override;
+    virtual ~SPlatformPayment();
 
     uint32_t AddRef() override { return 1; }
     uint32_t Release() override;

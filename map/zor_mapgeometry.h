@@ -42,7 +42,7 @@ public:
     static constexpr uint32_t kFlagNoDynamic = 0x2000;  // of the template's map_flags
 
     SMapGeometry() = default;
-    ~SMapGeometry() override = default;
+    virtual ~SMapGeometry() = default;
     SMapGeometry(const SMapGeometry&) = delete;
     SMapGeometry& operator=(const SMapGeometry&) = delete;
 

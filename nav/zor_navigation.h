@@ -131,7 +131,7 @@ public:
 class SNavigation : public INavigation {
 public:
     SNavigation() = default;
-    ~SNavigation() override;
+    virtual ~SNavigation();
     SNavigation(const SNavigation&) = delete;
     SNavigation& operator=(const SNavigation&) = delete;
 

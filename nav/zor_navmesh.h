@@ -65,7 +65,7 @@ inline uint32_t SNavCubeHash(uint32_t x, uint32_t y, uint32_t z, uint32_t mask) 
 class SDTNavMesh : public IZorath {
 public:
     SDTNavMesh();
-    ~SDTNavMesh() override;
+    virtual ~SDTNavMesh();
     SDTNavMesh(const SDTNavMesh&) = delete;
     SDTNavMesh& operator=(const SDTNavMesh&) = delete;
 

@@ -108,7 +108,7 @@ class SNavEditor : private INavMeshEditor {
     friend INavMeshEditor* SCreatNavMeshEditor();
     friend SNavEditorHelper* SGetNavEditorEngine(INavMeshEditor* editor);
     SNavEditor() = default;
-    ~SNavEditor() override = default;
+    virtual ~SNavEditor() = default;
 
     uint32_t AddRef() override { return ++m_Ref; }
     uint32_t Release() override;

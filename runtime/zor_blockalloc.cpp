@@ -24,24 +24,27 @@ constexpr uint64_t kTrimMinPages = 16;
 
 bool SMiniBlockAlloc::Create(int32_t blockSize, int32_t countHint) {
     if (m_created != 0 || blockSize < 1) return false;
+    m_blockSize = static_cast<uint32_t>(blockSize);
+    AutoCalBlockSize(countHint);
+    m_created = 1;
+    return true;
+}
+
+void SMiniBlockAlloc::AutoCalBlockSize(int32_t countHint) {
     const uint32_t page = 4096;
-    uint32_t size = static_cast<uint32_t>(blockSize);
-    if (size <= 7) {
+    if (m_blockSize <= 7) {
         m_blocksPerPage = 511;
         m_pageSize = page;
-    } else if (size + kPageLink <= page) {
-        m_blocksPerPage = static_cast<int32_t>((page - kPageLink) / size);
+    } else if (m_blockSize + kPageLink <= page) {
+        m_blocksPerPage = static_cast<int32_t>((page - kPageLink) / m_blockSize);
         m_pageSize = page;
     } else {
         m_blocksPerPage = 1;
-        m_pageSize = size + kPageLink;
+        m_pageSize = m_blockSize + kPageLink;
     }
     m_maxPages = countHint < 0
                      ? -1
                      : static_cast<int32_t>((int64_t{countHint} + m_blocksPerPage - 1) / m_blocksPerPage);
-    m_blockSize = size;
-    m_created = 1;
-    return true;
 }
 
 bool SMiniBlockAlloc::Grow() {

@@ -36,6 +36,8 @@ public:
 private:
     // A page starts with the link to the next page; its blocks follow.
     static constexpr uint32_t kPageLink = 8;
+    // Page size, blocks per page and page limit for the block size and the count hint.
+    void AutoCalBlockSize(int32_t countHint);
     bool Grow();
     // Free decides on Trim: more blocks free than in use, enough of them to be worth a walk,
     // and as many frees since the last trim as half the pool's blocks, so its cost is spread

@@ -27,6 +27,10 @@ public:
     }
     uint32_t GetRef() override { return static_cast<uint32_t>(m_Ref.load()); }
 
+protected:
+    // Release destroys the compressor through this class.
+    virtual ~SCountedCompressor() = default;
+
 private:
     std::atomic<int32_t> m_Ref{1};
 };

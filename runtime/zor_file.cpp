@@ -95,3 +95,34 @@ bool SFileGetFileTimeInformation(int32_t fd, time_t* accessed, time_t* modified)
     if (modified) *modified = st.st_mtime;
     return true;
 }
+
+bool SFileChmodAll(const char* path) {
+    return path != nullptr && fchmodat(AT_FDCWD, path, 0754, AT_SYMLINK_NOFOLLOW) == 0;
+}
+
+int32_t SGetStdHandle(uint32_t kind) {
+    switch (kind) {
+        case ZOR_STD_INPUT:
+            return STDIN_FILENO;
+        case ZOR_STD_OUTPUT:
+            return STDOUT_FILENO;
+        case ZOR_STD_ERROR:
+            return STDERR_FILENO;
+        default:
+            return -1;
+    }
+}
+
+bool SDupHandle(int32_t fd, int32_t* newFd) {
+    if (fd < 0 || newFd == nullptr) return false;
+    int32_t got = *newFd == -1 ? dup(fd) : (*newFd >= 0 ? dup2(fd, *newFd) : -1);
+    if (got < 0) return false;
+    *newFd = got;
+    return true;
+}
+
+bool SHandleNoInhirt(int32_t fd) {
+    if (fd < 0) return false;
+    int flags = fcntl(fd, F_GETFD);
+    return flags >= 0 && fcntl(fd, F_SETFD, flags | FD_CLOEXEC) == 0;
+}

@@ -1,4 +1,5 @@
-// Descriptor-based file access: open, create, read, write, seek, sizes and times.
+// Descriptor-based file access: open, create, read, write, seek, sizes, times and
+// permissions, and the descriptor helpers (standard streams, duplicates, inheritance).
 // Descriptors are plain signed 32-bit values, -1 = invalid; every function accepts -1
 // or null arguments and then fails without a system call. Re-entrant, any thread.
 #pragma once
@@ -36,3 +37,19 @@ int64_t SFileGetFileLength(const char* path);
 bool SFileIsEOF(int32_t fd);
 // Last access and modification time in Unix seconds.
 bool SFileGetFileTimeInformation(int32_t fd, time_t* accessed, time_t* modified);
+// Sets the permissions 0754 (all for the owner, read and run for the group, read for
+// others). A symbolic link is refused rather than followed, so the call never changes a
+// file the path only points at.
+bool SFileChmodAll(const char* path);
+
+// The descriptors of the standard streams.
+constexpr uint32_t ZOR_STD_INPUT = 0;
+constexpr uint32_t ZOR_STD_OUTPUT = 1;
+constexpr uint32_t ZOR_STD_ERROR = 2;
+// The descriptor of the standard stream kind, -1 for any other kind.
+int32_t SGetStdHandle(uint32_t kind);
+// *newFd == -1: duplicates fd to a new descriptor stored in *newFd; otherwise duplicates
+// fd onto *newFd (closing what *newFd was). True on success.
+bool SDupHandle(int32_t fd, int32_t* newFd);
+// Keeps fd from being inherited by programs this process starts (close-on-exec).
+bool SHandleNoInhirt(int32_t fd);

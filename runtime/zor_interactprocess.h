@@ -27,6 +27,10 @@ public:
     bool Create(const char* const* argv, uint32_t flags);
     // Queues n raw bytes for the child's standard input; false when n exceeds 1024 or the free space.
     bool WriteSTD(const void* data, uint32_t n);
+    // The child's next output as one block of *n bytes (all there are when *n is 0), at most
+    // 1024; *n becomes the count, 0 with null when nothing is there. The block stays valid
+    // until the next ReadSTD. An owner reads either with ReadSTD or by lines, not both.
+    const uint8_t* ReadSTD(uint32_t* n) { return m_Output.RecvBuffer(n); }
     // Stops the writer and closes the child's input, then waits for the reader, which leaves
     // once the child closed its output, and closes that pipe. The child is neither waited for
     // nor killed: use SProcessWait / SProcessKill with GetPid().

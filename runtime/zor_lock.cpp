@@ -14,6 +14,9 @@ bool SMutexCreate(pthread_mutex_t& m, const char*) {
 bool SMutexLock(pthread_mutex_t& m) {
     return pthread_mutex_lock(&m) == 0;
 }
+bool SMutexTryLock(pthread_mutex_t& m) {
+    return pthread_mutex_trylock(&m) == 0;
+}
 bool SMutexUnlock(pthread_mutex_t& m) {
     return pthread_mutex_unlock(&m) == 0;
 }

@@ -14,6 +14,8 @@ constexpr uint32_t kWaitForever = 0xFFFFFFFF;
 // Recursive: the owning thread may lock again and unlocks as often. The name is not used.
 bool SMutexCreate(pthread_mutex_t& m, const char* name = nullptr);
 bool SMutexLock(pthread_mutex_t& m);
+// Takes the mutex only when no other thread holds it; never waits.
+bool SMutexTryLock(pthread_mutex_t& m);
 bool SMutexUnlock(pthread_mutex_t& m);
 void SMutexClose(pthread_mutex_t& m);
 

@@ -52,7 +52,7 @@ void SPollCnn::FreeAreas() {
 }
 
 void SPollCnn::Close() {
-    ShutEX();
+    _ShutEX();
     FreeAreas();
     Unbind();
     m_frame = SFrameState{};
@@ -109,7 +109,7 @@ bool SPollCnn::ConnectTo(const char* ip, uint16_t port, bool async) {
     if (ip == nullptr) return false;
     std::snprintf(m_address.peerIp, SCnnAddress::kTextSize, "%s", ip);
     m_address.peerPort = port;
-    if (!async) return ConnectEX();
+    if (!async) return _ConnectEX();
     m_nextAttempt = 0;
     m_connectPending.store(1);
     return true;
@@ -124,7 +124,7 @@ bool SPollCnn::ReInit(int32_t fd) {
     return true;
 }
 
-bool SPollCnn::ConnectEX() {
+bool SPollCnn::_ConnectEX() {
     if (m_fd.load() >= 0) return false;
     int32_t fd = SSockConnect(m_address.peerIp, m_address.peerPort);
     if (fd < 0) return false;
@@ -147,7 +147,7 @@ void SPollCnn::TodoAsyncCnn(uint64_t nowMicroSeconds) {
         // already: it was emptied when the connection was last freed and nothing fills it
         // before a connect.
         DropQueued();
-        bool connected = ConnectEX();
+        bool connected = _ConnectEX();
         if (!connected) m_nextAttempt = nowMicroSeconds + kRetryMicroSeconds;
         m_connectPending.store(connected ? 0 : 1);
     }
@@ -156,7 +156,7 @@ void SPollCnn::TodoAsyncCnn(uint64_t nowMicroSeconds) {
 
 void SPollCnn::TodoAsyncShut() {
     if (m_shutRequested.load() == 0 || !TakeFlag(m_busy)) return;
-    ShutEX();
+    _ShutEX();
     Unbind();
     m_sendRing.Reinit();
     m_recvRing.Reinit();
@@ -172,14 +172,14 @@ bool SPollCnn::Takes() const {
 }
 
 void SPollCnn::TodoRecv() {
-    if (Takes()) RecvEX();
+    if (Takes()) _RecvEX();
 }
 
 void SPollCnn::TodoSend() {
-    if (Takes()) SendEX();
+    if (Takes()) _SendEX();
 }
 
-void SPollCnn::RecvEX() {
+void SPollCnn::_RecvEX() {
     for (;;) {
         uint32_t room = 0;
         uint8_t* at = m_recvRing.PreFillEmpty(&room);
@@ -190,12 +190,12 @@ void SPollCnn::RecvEX() {
             continue;
         }
         if (got < 0 && Transient(errno)) return;
-        ShutEX();  // end of stream or a hard error
+        _ShutEX();  // end of stream or a hard error
         return;
     }
 }
 
-void SPollCnn::SendEX() {
+void SPollCnn::_SendEX() {
     for (;;) {
         uint32_t n = 0;
         uint8_t* at = m_sendRing.PreSuckData(&n);
@@ -206,12 +206,12 @@ void SPollCnn::SendEX() {
             continue;
         }
         if (put == 0 || Transient(errno)) return;
-        ShutEX();
+        _ShutEX();
         return;
     }
 }
 
-void SPollCnn::ShutEX() {
+void SPollCnn::_ShutEX() {
     int32_t fd = m_fd.exchange(-1);
     if (fd >= 0) SSockClose(fd);
 }

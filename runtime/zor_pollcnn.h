@@ -3,7 +3,7 @@
 // threads, which poll it instead of using epoll: the worker moves bytes and completes
 // shut-downs, the connect thread makes asynchronous connects. Failed asynchronous attempts
 // are retried no sooner than a second apart.
-// Threads: the IConnection calls on the one owner thread; Todo* and ConnectEX as marked;
+// Threads: the IConnection calls on the one owner thread; Todo* and _ConnectEX as marked;
 // Init and Close on the pool's controlling thread while neither pool thread runs. Connect
 // and shut-down completion exclude each other through the busy flag; in use changes only
 // by compare-exchange.
@@ -64,10 +64,10 @@ public:
 
 private:
     // A blocking connect to the recorded address; false when a socket exists or it fails.
-    bool ConnectEX();
-    void RecvEX();
-    void SendEX();
-    void ShutEX();
+    bool _ConnectEX();
+    void _RecvEX();
+    void _SendEX();
+    void _ShutEX();
     // Consumer side of the send ring: drops everything queued.
     void DropQueued();
     bool Active() const;

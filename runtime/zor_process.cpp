@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 
 #include "runtime/zor_cmdline.h"
@@ -90,4 +91,8 @@ void SProcessClose(int32_t) {}
 
 int32_t SProcessGetCurID() {
     return static_cast<int32_t>(getpid());
+}
+
+void SProcessExit(int32_t code) {
+    exit(code);
 }

@@ -34,3 +34,5 @@ inline int32_t SProcessGetID(int32_t pid) {
     return pid;
 }
 int32_t SProcessGetCurID();
+// Ends the process with exit status code, flushing its standard streams on the way.
+[[noreturn]] void SProcessExit(int32_t code);

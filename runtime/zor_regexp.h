@@ -34,7 +34,7 @@ public:
 class SRegexp : public IRegexp {
 public:
     SRegexp(const char* pattern, unsigned int flags);
-    ~SRegexp() override = default;
+    virtual ~SRegexp() = default;
     SRegexp(const SRegexp&) = delete;
     SRegexp& operator=(const SRegexp&) = delete;
 

@@ -1,5 +1,6 @@
 #include "runtime/zor_ringbuffer.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "runtime/zor_vmem.h"
@@ -55,4 +56,33 @@ void SRingBuffer::ReleaseFree(uint32_t pos) {
         SDecommitMemory(m_base + from, m_size - from);
         SDecommitMemory(m_base, read);
     }
+}
+
+uint32_t SRingBuffer::SendBuffer(const void* data, uint32_t n) {
+    if (data == nullptr) return 0;
+    const auto* from = static_cast<const uint8_t*>(data);
+    uint32_t done = 0;
+    // At most two blocks: up to the end of the ring, then from its start.
+    while (done < n) {
+        uint32_t room = 0;
+        uint8_t* at = PreFillEmpty(&room);
+        if (at == nullptr) break;
+        uint32_t step = std::min(room, n - done);
+        std::memcpy(at, from + done, step);
+        EndFillEmpty(step);
+        done += step;
+    }
+    return done;
+}
+
+uint8_t* SRingBuffer::RecvBuffer(uint32_t* n) {
+    uint32_t want = std::min({*n == 0 ? UINT32_MAX : *n, GetDataSize(), m_max});
+    *n = 0;
+    if (want == 0) {
+        if (m_base != nullptr) StoreRead(Ahead());  // the release Recv would have done
+        return nullptr;
+    }
+    uint8_t* block = Recv(want);
+    if (block != nullptr) *n = want;
+    return block;
 }

@@ -33,6 +33,14 @@ public:
     // Empties the ring in place.
     bool Reinit();
 
+    // Producer: as many of n raw bytes as fit (possibly none); the count written.
+    uint32_t SendBuffer(const void* data, uint32_t n);
+    // Consumer: the next raw bytes as one block, *n of them (all there are when *n is 0) but
+    // no more than are there or than the largest packet, which the tail area can join; *n
+    // becomes the count. Null with *n = 0 when nothing is there. Like Recv, it releases the
+    // block handed out before, and is not mixed with PreSuckData/EndSuckData on one ring.
+    uint8_t* RecvBuffer(uint32_t* n);
+
     uint32_t GetSize() const { return m_size; }
     uint32_t GetMaxPacket() const { return m_max; }
 

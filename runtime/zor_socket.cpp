@@ -2,6 +2,7 @@
 
 #include <arpa/inet.h>
 #include <fcntl.h>
+#include <netdb.h>
 #include <netinet/in.h>
 #include <netinet/tcp.h>
 #include <sys/socket.h>
@@ -14,9 +15,8 @@
 
 namespace {
 
-bool SetIntOption(int32_t fd, int level, int name) {
-    int on = 1;
-    return setsockopt(fd, level, name, &on, sizeof(on)) == 0;
+bool SetIntOption(int32_t fd, int level, int name, int value = 1) {
+    return setsockopt(fd, level, name, &value, sizeof(value)) == 0;
 }
 
 bool FillAddress(sockaddr_in& addr, const char* ip, uint16_t port) {
@@ -30,15 +30,21 @@ bool FillAddress(sockaddr_in& addr, const char* ip, uint16_t port) {
     return inet_pton(AF_INET, ip, &addr.sin_addr) == 1;
 }
 
-// Writes the dotted form of addr, cut to len - 1 characters, and its port.
-bool DescribeAddress(const sockaddr_in& addr, char* buf, size_t len, uint16_t& port) {
-    if (buf == nullptr || len == 0 || addr.sin_family != AF_INET) return false;
+// Writes the dotted form of addr, cut to len - 1 characters.
+bool AddressText(const in_addr& addr, char* buf, size_t len) {
+    if (buf == nullptr || len == 0) return false;
     char text[INET_ADDRSTRLEN];
-    if (inet_ntop(AF_INET, &addr.sin_addr, text, sizeof(text)) == nullptr) return false;
+    if (inet_ntop(AF_INET, &addr, text, sizeof(text)) == nullptr) return false;
     size_t n = std::strlen(text);
     if (n > len - 1) n = len - 1;
     std::memcpy(buf, text, n);
     buf[n] = '\0';
+    return true;
+}
+
+// Writes the dotted form of addr, cut to len - 1 characters, and its port.
+bool DescribeAddress(const sockaddr_in& addr, char* buf, size_t len, uint16_t& port) {
+    if (addr.sin_family != AF_INET || !AddressText(addr.sin_addr, buf, len)) return false;
     port = ntohs(addr.sin_port);
     return true;
 }
@@ -117,6 +123,54 @@ bool SSockReuseAddr(int32_t fd) {
     return SetIntOption(fd, SOL_SOCKET, SO_REUSEADDR);
 }
 
+bool SSockBuffMax(int32_t fd, uint32_t bytes) {
+    int value = static_cast<int>(std::min<uint32_t>(bytes, INT32_MAX));
+    return SetIntOption(fd, SOL_SOCKET, SO_SNDBUF, value) && SetIntOption(fd, SOL_SOCKET, SO_RCVBUF, value);
+}
+
+bool SSockCork(int32_t fd, bool on) {
+    return SetIntOption(fd, IPPROTO_TCP, TCP_CORK, on ? 1 : 0);
+}
+
+bool SSockKeepAlive(int32_t fd, bool on) {
+    return SetIntOption(fd, SOL_SOCKET, SO_KEEPALIVE, on ? 1 : 0);
+}
+
+bool SSockLiner(int32_t fd, bool on, uint16_t seconds) {
+    linger value{};
+    value.l_onoff = on ? 1 : 0;
+    value.l_linger = on ? seconds : 0;
+    return setsockopt(fd, SOL_SOCKET, SO_LINGER, &value, sizeof(value)) == 0;
+}
+
+bool SSockIsClosed(int32_t fd) {
+    if (fd < 0) return true;
+    char byte;
+    ssize_t n = recv(fd, &byte, 1, MSG_PEEK | MSG_DONTWAIT);
+    if (n > 0) return false;
+    return n == 0 || !(errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR);
+}
+
+int64_t SSockRecvFrom(int32_t fd, void* buf, size_t n, uint32_t* ip, uint16_t* port) {
+    sockaddr_in from{};
+    socklen_t size = sizeof(from);
+    ssize_t got = recvfrom(fd, buf, n, MSG_DONTWAIT, reinterpret_cast<sockaddr*>(&from), &size);
+    if (got >= 0) {
+        if (ip != nullptr) *ip = from.sin_addr.s_addr;
+        if (port != nullptr) *port = ntohs(from.sin_port);
+    }
+    return got;
+}
+
+int64_t SSockSendTo(int32_t fd, const void* buf, size_t n, uint32_t ip, uint16_t port) {
+    sockaddr_in to{};
+    to.sin_family = AF_INET;
+    to.sin_addr.s_addr = ip;
+    to.sin_port = htons(port);
+    return sendto(fd, buf, n, MSG_DONTWAIT | MSG_NOSIGNAL, reinterpret_cast<const sockaddr*>(&to),
+                  sizeof(to));
+}
+
 bool SSockGetPeerInfo(int32_t fd, char* buf, size_t len, uint16_t& port) {
     return QueryAddress(fd, buf, len, port, getpeername);
 }
@@ -134,4 +188,22 @@ uint32_t SSockStrToIP(const char* text) {
 const char* SSkipSpace(const char* text) {
     while (*text == ' ' || *text == '\t') ++text;
     return text;
+}
+
+bool SSockIPToStr(uint32_t ip, char* buf, size_t len) {
+    in_addr addr{};
+    addr.s_addr = ip;
+    return AddressText(addr, buf, len);
+}
+
+uint32_t SSockGetIPByName(const char* name) {
+    if (name == nullptr || *name == '\0') return 0xFFFFFFFFu;
+    addrinfo hints{};
+    hints.ai_family = AF_INET;
+    hints.ai_socktype = SOCK_STREAM;
+    addrinfo* found = nullptr;
+    if (getaddrinfo(name, nullptr, &hints, &found) != 0 || found == nullptr) return 0xFFFFFFFFu;
+    uint32_t ip = reinterpret_cast<const sockaddr_in*>(found->ai_addr)->sin_addr.s_addr;
+    freeaddrinfo(found);
+    return ip;
 }

@@ -1,5 +1,6 @@
 // Thin helpers over IPv4 sockets: create, bind, listen, accept, connect, one
-// non-blocking send or receive, socket options and address text. Addresses are
+// non-blocking send or receive (streams and datagrams), socket options, the closed-peer
+// test, address text and name resolution. Addresses are
 // dotted text or 32-bit values in network byte order; ports are in host order.
 // Stateless; every function is safe from any thread.
 #pragma once
@@ -34,6 +35,23 @@ void SSockClose(int32_t fd);
 bool SSockNoBlocking(int32_t fd);
 bool SSockNoDelay(int32_t fd);
 bool SSockReuseAddr(int32_t fd);
+// Asks for send and receive buffers of bytes each (the system caps them at its maximum).
+bool SSockBuffMax(int32_t fd, uint32_t bytes);
+// With on, holds back partial segments until the cork is taken out again.
+bool SSockCork(int32_t fd, bool on);
+// With on, the system probes an idle connection and fails it when the peer is gone.
+bool SSockKeepAlive(int32_t fd, bool on);
+// With on, a close waits up to seconds for unsent data to leave; off, it returns at once.
+bool SSockLiner(int32_t fd, bool on, uint16_t seconds);
+
+// True when the peer has ended the connection or the socket has failed (and for -1);
+// looks without waiting and without taking any data.
+bool SSockIsClosed(int32_t fd);
+
+// One datagram received / sent without waiting, from / to ip (network order) and port;
+// the system's result. RecvFrom stores the sender when ip / port are given.
+int64_t SSockRecvFrom(int32_t fd, void* buf, size_t n, uint32_t* ip, uint16_t* port);
+int64_t SSockSendTo(int32_t fd, const void* buf, size_t n, uint32_t ip, uint16_t port);
 
 // Dotted peer / local address, cut to len - 1 characters and terminated, and the port; false on failure.
 bool SSockGetPeerInfo(int32_t fd, char* buf, size_t len, uint16_t& port);
@@ -41,5 +59,12 @@ bool SSockGetInfo(int32_t fd, char* buf, size_t len, uint16_t& port);
 
 // The address of dotted text in network byte order; all bits set for invalid text.
 uint32_t SSockStrToIP(const char* text);
+// Dotted text of ip (network order), cut to len - 1 characters and terminated; false
+// without a buffer.
+bool SSockIPToStr(uint32_t ip, char* buf, size_t len);
+// The first IPv4 address of a host name or dotted text (network order) through the
+// system's resolver, which may wait for the network: not for a core's thread. All bits
+// set when the name has none.
+uint32_t SSockGetIPByName(const char* name);
 // Pointer past leading spaces and tabs.
 const char* SSkipSpace(const char* text);

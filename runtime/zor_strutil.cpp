@@ -145,3 +145,27 @@ int64_t Satoi64(const char* text) {
     for (; *text >= '0' && *text <= '9'; ++text) value = value * 10 + static_cast<uint64_t>(*text - '0');
     return static_cast<int64_t>(negative ? 0 - value : value);
 }
+
+bool SStrCopyInSec(const char* text, char* out, size_t size, char open, char close) {
+    if (out == nullptr || size == 0) return false;
+    out[0] = 0;
+    const char* from = text != nullptr ? strchr(text, open) : nullptr;
+    const char* to = from != nullptr ? strchr(from + 1, close) : nullptr;
+    if (to == nullptr) return false;
+    SStrCopyCut(out, size, from + 1, static_cast<size_t>(to - from - 1));
+    return true;
+}
+
+uint32_t SStrSplit(const char* text, char sep, char* parts, size_t partSize, uint32_t max) {
+    if (text == nullptr || parts == nullptr || partSize == 0 || max == 0) return 0;
+    uint32_t n = 0;
+    for (const char* at = text;; ++n) {
+        const char* end = n + 1 < max && sep != 0 ? strchr(at, sep) : nullptr;
+        if (end == nullptr) {
+            SStrCopyCut(parts + n * partSize, partSize, at, strlen(at));
+            return n + 1;
+        }
+        SStrCopyCut(parts + n * partSize, partSize, at, static_cast<size_t>(end - at));
+        at = end + 1;
+    }
+}

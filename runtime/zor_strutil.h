@@ -1,5 +1,6 @@
 // String and path helpers over plain C texts: slash normalisation, path joining and
-// splitting, case and character edits, hexadecimal text and decimal parsing.
+// splitting, case and character edits, sections and pieces of a text, hexadecimal text and
+// decimal parsing.
 // Every output is written within the size the caller gives; the array overloads take
 // that size from the array. No state: safe from any thread.
 #pragma once
@@ -67,6 +68,23 @@ uint32_t SStrHex(const void* src, char* dst, uint32_t n);
 // When pos lies between the first open character of text and the next close character
 // (both included), the position just after that close character; otherwise null.
 const char* SStrIsInSec(const char* text, const char* pos, char open, char close);
+
+// Copies the text between the first open character and the next close character into
+// out (cut to size - 1 characters); false (out empty) when either is missing.
+bool SStrCopyInSec(const char* text, char* out, size_t size, char open, char close);
+template <size_t N>
+bool SStrCopyInSec(const char* text, char (&out)[N], char open, char close) {
+    return SStrCopyInSec(text, out, N, open, close);
+}
+
+// Splits text at sep into at most max pieces, piece k into parts + k * partSize (cut to
+// partSize - 1 characters); the last piece is the rest of the text after the last
+// separator used. Returns the pieces written: 1 for a text without sep, 0 for no text.
+uint32_t SStrSplit(const char* text, char sep, char* parts, size_t partSize, uint32_t max);
+template <size_t M, size_t N>
+uint32_t SStrSplit(const char* text, char sep, char (&parts)[M][N]) {
+    return SStrSplit(text, sep, &parts[0][0], N, M);
+}
 
 // Signed decimal value: leading spaces and one sign accepted, stops at the first
 // non-digit; wraps like two's complement on overflow.

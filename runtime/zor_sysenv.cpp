@@ -9,7 +9,9 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "runtime/zor_stream.h"
 #include "runtime/zor_strutil.h"
+#include "runtime/zor_sysinfo.h"
 
 SSigHandler SSetupSigHandler(int sig, SSigHandler handler) {
     struct sigaction action {};
@@ -19,6 +21,18 @@ SSigHandler SSetupSigHandler(int sig, SSigHandler handler) {
     action.sa_flags = SA_RESTART;
     if (sigaction(sig, &action, &previous) != 0) return nullptr;
     return previous.sa_handler;
+}
+
+SSigHandler SSetupCHILDSignal(SSigHandler handler) {
+    return SSetupSigHandler(SIGCHLD, handler);
+}
+
+SSigHandler SSetupKILLSignal(SSigHandler handler) {
+    return SSetupSigHandler(SIGTERM, handler);
+}
+
+SSigHandler SSetupURGSignal(SSigHandler handler) {
+    return SSetupSigHandler(SIGURG, handler);
 }
 
 namespace {
@@ -88,4 +102,24 @@ int SBacktrace(char lines[][ZOR_BACKTRACE_LINE]) {
 void STraceDebugString(const char* text) {
     if (text != nullptr) fputs(text, stdout);
     fflush(stdout);
+}
+
+void SAssertPrint(SOutput& out, const char* expression, const char* file, uint32_t line) {
+    out.OutFormat("Zorath Assert: %s [File:%s] [Line: %u]", expression != nullptr ? expression : "",
+                  file != nullptr ? file : "", line);
+}
+
+int32_t SParseTracerPid(const char* statusText) {
+    const char* line = SFindLine(statusText, "TracerPid:");
+    int pid = 0;
+    if (line == nullptr || sscanf(line, "%*[^:]:%d", &pid) != 1 || pid < 0) return 0;
+    return pid;
+}
+
+bool SDebugBreak() {
+    char status[4096];
+    uint32_t size = sizeof status;
+    if (!SCacheProcFile("/proc/self/status", status, size) || SParseTracerPid(status) == 0) return false;
+    raise(SIGTRAP);
+    return true;
 }

@@ -11,6 +11,11 @@ using SSigHandler = void (*)(int);
 
 // Installs handler for sig; the previous handler, or null on failure.
 SSigHandler SSetupSigHandler(int sig, SSigHandler handler);
+// The same for a child's end (SIGCHLD), a request to terminate (SIGTERM, the kill command's
+// signal: SIGKILL itself cannot be caught) and urgent socket data (SIGURG).
+SSigHandler SSetupCHILDSignal(SSigHandler handler);
+SSigHandler SSetupKILLSignal(SSigHandler handler);
+SSigHandler SSetupURGSignal(SSigHandler handler);
 
 // Raises the soft core-file size limit as far as the hard limit allows (unlimited when
 // the hard limit is); never lowers a limit. Best effort: false only when the limit cannot
@@ -40,3 +45,13 @@ void STraceDebugString(const char* text);
 inline bool SIsDebuging() {
     return false;
 }
+
+class SOutput;
+// Writes "Zorath Assert: <expression> [File:<file>] [Line: <line>]" to out.
+void SAssertPrint(SOutput& out, const char* expression, const char* file, uint32_t line);
+
+// Stops in the debugger with a breakpoint trap when one is tracing the process; true then.
+// Without a tracer the trap would end the process, so nothing happens and the result is false.
+bool SDebugBreak();
+// The tracer's process id from the text of /proc/<pid>/status; 0 when none.
+int32_t SParseTracerPid(const char* statusText);

@@ -31,14 +31,6 @@ constexpr uint32_t kCpuInfoLimit = 1 << 20;
 constexpr uint32_t kStatLimit = 16384;
 constexpr uint32_t kNetDevLimit = 65536;
 
-bool ReadProc(const char* path, std::vector<char>& buf, uint32_t limit) {
-    buf.resize(limit);
-    uint32_t size = limit;
-    if (!SCacheProcFile(path, buf.data(), size)) return false;
-    buf.resize(size + 1);
-    return true;
-}
-
 // Copies src into a terminated field of n bytes, cut to fit.
 void CopyField(char* dst, size_t n, const char* src) {
     snprintf(dst, n, "%s", src);
@@ -75,6 +67,14 @@ void AddrText(uint32_t addr, char* out, size_t n) {
 }
 
 }  // namespace
+
+bool SReadProcFile(const char* path, std::vector<char>& buf, uint32_t limit) {
+    buf.resize(limit);
+    uint32_t size = limit;
+    if (!SCacheProcFile(path, buf.data(), size)) return false;
+    buf.resize(size + 1);
+    return true;
+}
 
 bool SCacheProcFile(const char* path, char* buf, uint32_t& size) {
     if (path == nullptr || buf == nullptr || size == 0) return false;
@@ -166,7 +166,7 @@ void SSampleCPULoad(const char* text, uint32_t nowMs, _ZOR_CpuInfo& info) {
 
 bool SGetCPULoad(_ZOR_CpuInfo& info) {
     std::vector<char> text;
-    if (!ReadProc("/proc/stat", text, kStatLimit)) return false;
+    if (!SReadProcFile("/proc/stat", text, kStatLimit)) return false;
     SSampleCPULoad(text.data(), SGetMilliSecondes(), info);
     return true;
 }
@@ -177,7 +177,7 @@ bool SGetCPUInfo(_ZOR_CpuInfo& info) {
         if (g_CpuInfo.count == 0) {
             std::vector<char> text;
             _ZOR_CpuInfo fresh{};
-            if (!ReadProc("/proc/cpuinfo", text, kCpuInfoLimit) || !SParseCPUInfo(text.data(), fresh))
+            if (!SReadProcFile("/proc/cpuinfo", text, kCpuInfoLimit) || !SParseCPUInfo(text.data(), fresh))
                 return false;
             SGetCPULoad(fresh);
             g_CpuInfo = fresh;
@@ -273,7 +273,7 @@ void SSampleNetLoad(const char* text, uint32_t nowSec, _ZOR_NetInfo& info) {
 
 bool SGetNetLoad(_ZOR_NetInfo& info) {
     std::vector<char> text;
-    if (!ReadProc("/proc/net/dev", text, kNetDevLimit)) return false;
+    if (!SReadProcFile("/proc/net/dev", text, kNetDevLimit)) return false;
     SSampleNetLoad(text.data(), static_cast<uint32_t>(time(nullptr)), info);
     return true;
 }

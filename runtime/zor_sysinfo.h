@@ -7,6 +7,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <vector>
 
 constexpr uint32_t kMaxCpus = 32;
 constexpr uint32_t kMaxNetCards = 4;
@@ -77,6 +78,8 @@ bool SGetNetLoad(_ZOR_NetInfo& info);
 
 // Reads at most size - 1 bytes of path into buf and terminates them; size becomes the count read.
 bool SCacheProcFile(const char* path, char* buf, uint32_t& size);
+// The same into buf, which is sized to the text and its terminator; limit bounds the read.
+bool SReadProcFile(const char* path, std::vector<char>& buf, uint32_t limit);
 // From text on, the first line that begins with key after leading spaces and tabs; null when none.
 const char* SFindLine(const char* text, const char* key);
 // The start of the line after the next line feed, or null.

@@ -34,7 +34,7 @@ IClient* SCreateClient();
 class SClient : public IClient {
 public:
     SClient();
-    ~SClient() override { Close(); }
+    virtual ~SClient() { Close(); }
     SClient(const SClient&) = delete;
     SClient& operator=(const SClient&) = delete;
 

@@ -43,7 +43,7 @@ public:
     static constexpr uint32_t kMaxConnections = 100000;
 
     SServer();
-    ~SServer() override { Close(); }
+    virtual ~SServer() { Close(); }
 
     uint32_t AddRef() override { return 1; }
     uint32_t Release() override;

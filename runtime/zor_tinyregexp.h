@@ -27,7 +27,7 @@ public:
     STinyRegexp(const char* pattern, unsigned int ignoreCase);
     STinyRegexp(const STinyRegexp& other);
     STinyRegexp& operator=(const STinyRegexp& other);
-    ~STinyRegexp() override;
+    virtual ~STinyRegexp();
 
     uint32_t AddRef() override { return static_cast<uint32_t>(++m_Ref); }
     uint32_t Release() override;

@@ -75,7 +75,7 @@ public:
     static constexpr uint32_t kStopped = 3;
 
     explicit SScriptRemoteDbgClient(IScriptRemoteDbgShell* shell);
-    ~SScriptRemoteDbgClient() override;
+    virtual ~SScriptRemoteDbgClient();
     SScriptRemoteDbgClient(const SScriptRemoteDbgClient&) = delete;
     SScriptRemoteDbgClient& operator=(const SScriptRemoteDbgClient&) = delete;
 

@@ -153,7 +153,7 @@ struct SSCRIPT_LOADED {
 class SScriptEnv : public IScriptEnv {
 public:
     SScriptEnv() = default;
-    ~SScriptEnv() override;
+    virtual ~SScriptEnv();
     SScriptEnv(const SScriptEnv&) = delete;
     SScriptEnv& operator=(const SScriptEnv&) = delete;
 

@@ -33,7 +33,7 @@ public:
 class SRunnerMgr : public IRunnerMgr {
 public:
     SRunnerMgr() = default;
-    ~SRunnerMgr() override;
+    virtual ~SRunnerMgr();
 
     bool Init(uint32_t count);
 

@@ -49,7 +49,7 @@ public:
     static bool InitRunners();
 
 private:
-    ~SServerInterface() override = default;
+    virtual ~SServerInterface() = default;
 
     std::atomic<int32_t> m_Ref{1};
 };

@@ -94,15 +94,15 @@ TEST(ActorColumnsTest, NpcTemplate) {
         SNpcTemplateSet::m_Creator, -1,
         {{kNpcTaLife + kNpcLevelCircleCols * (kNpcLevelSlots - 1) + kLevelCircleConst, "npcta_life_15"},
          {kNpcTaKillExp + kNpcLevelCircleCols + kLevelCircleFactor, "npcta_killexp_4"},
-         {kNpcTaThreatDecay + kLevelCircleSquare, "npcta_threat_decay_1"},
-         {kNpcTaMagMinistunResist + kLevelCircleLinear, "npcta_magical_ministun_resist_2"},
+         {int(kNpcTaThreatDecay) + kLevelCircleSquare, "npcta_threat_decay_1"},
+         {int(kNpcTaMagMinistunResist) + kLevelCircleLinear, "npcta_magical_ministun_resist_2"},
          {kNpcTaDotDamageLow + kNpcDotCircleCols + kNpcLevelCircleCols * 2, "npcta_dot1_damage_low_8"},
          {kNpcTaDotDamageHigh + kNpcDotCircleCols + kLevelCircleConst, "npcta_dot1_damage_high_3"},
          {kNpcTaDotDefense + kNpcDotLineCols * (kNpcDotDefenses - 1) + kNpcLevelLineCols * 3 + kLevelLineBase,
           "npcta_dot1_defense_7"},
-         {kNpcTaDotDefense + kLevelLineRate, "npcta_dot0_defense_0"},
+         {int(kNpcTaDotDefense) + kLevelLineRate, "npcta_dot0_defense_0"},
          {kNpcTaIgnoreResist + kNpcBaseLineCols * 3 + kBaseLineBase, "npcta_ignore_resist_11"},
-         {kNpcTaElemVal + kBaseLineRate, "npcta_elemval_1"}});
+         {int(kNpcTaElemVal) + kBaseLineRate, "npcta_elemval_1"}});
     // The repeats' counts and strides.
     cfgtest::ExpectColumns(
         SNpcTemplateSet::m_Creator, -1,

@@ -130,7 +130,9 @@ TEST_F(BattleRacePagesTest, DatabaseRankingsBecomePagesAndFailuresAreDropped) {
         SGetBattleRaceMgr()->ProcessDbRet(&result);
         got = Pages();
         EXPECT_EQ(got.size(), c.length != 0 ? 1u : 0u) << c.why;
-        if (!got.empty()) EXPECT_EQ(got[0].size(), c.length) << c.why;
+        if (!got.empty()) {
+            EXPECT_EQ(got[0].size(), c.length) << c.why;
+        }
     }
 }
 

@@ -93,8 +93,9 @@ TEST_F(CreatureTimersTest, AnExpiredGuardGivesWayInItsFirstSecond) {
         SCreature* expiring = c.expiringFirst ? first : second;
         SCreature* replacement = c.expiringFirst ? second : first;
         // The first pet added goes out; the other one is sent out in its place.
-        if (!c.expiringFirst)
+        if (!c.expiringFirst) {
             ASSERT_EQ(Pets().SwitchGuardState(expiring->GetId(), creature_state_guard, 0), 1);
+        }
         ASSERT_EQ(expiring->GetUnaryAttr(creature_ua_state), creature_state_guard) << c.why;
         expiring->StoreUnaryAttr(creature_ua_overdate, int32_t(m_Now + 5));
         SecondAt(m_Now);

@@ -1,7 +1,9 @@
 #include "runtime/zor_file.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cstring>
 
@@ -92,6 +94,60 @@ TEST_F(File, ReadSeekAndEndOfFile) {
     EXPECT_GT(modified, 0);
     SFileClose(fd);
     EXPECT_EQ(SFileGetFileLength(Path("f").c_str()), 10);
+}
+
+TEST_F(File, ChmodAllSetsItsBitsAndRefusesALink) {
+    auto mode = [](const std::string& path) {
+        struct stat st {};
+        EXPECT_EQ(lstat(path.c_str(), &st), 0) << path;
+        return st.st_mode & 07777;
+    };
+    zortest::WriteFile(Path("f"), "x");
+    ASSERT_EQ(chmod(Path("f").c_str(), 0600), 0);
+    ASSERT_EQ(mkdir(Path("d").c_str(), 0700), 0);
+    ASSERT_EQ(symlink(Path("f").c_str(), Path("link").c_str()), 0);
+    EXPECT_TRUE(SFileChmodAll(Path("d").c_str()));
+    EXPECT_EQ(mode(Path("d")), 0754u);
+    EXPECT_FALSE(SFileChmodAll(Path("link").c_str()));
+    EXPECT_EQ(mode(Path("f")), 0600u) << "the link's target is untouched";
+    EXPECT_TRUE(SFileChmodAll(Path("f").c_str()));
+    EXPECT_EQ(mode(Path("f")), 0754u);
+    EXPECT_FALSE(SFileChmodAll(Path("missing").c_str()));
+    EXPECT_FALSE(SFileChmodAll(nullptr));
+}
+
+TEST_F(File, DescriptorHelpers) {
+    EXPECT_EQ(SGetStdHandle(ZOR_STD_INPUT), STDIN_FILENO);
+    EXPECT_EQ(SGetStdHandle(ZOR_STD_OUTPUT), STDOUT_FILENO);
+    EXPECT_EQ(SGetStdHandle(ZOR_STD_ERROR), STDERR_FILENO);
+    EXPECT_EQ(SGetStdHandle(3), -1);
+
+    zortest::WriteFile(Path("f"), "0123456789");
+    int32_t fd = SFileOpen(Path("f").c_str(), 0);
+    ASSERT_GE(fd, 0);
+    int32_t copy = -1;
+    ASSERT_TRUE(SDupHandle(fd, &copy));
+    EXPECT_NE(copy, fd);
+    int32_t onto = SFileOpen(Path("f").c_str(), 0);
+    ASSERT_GE(onto, 0);
+    int32_t target = onto;
+    ASSERT_TRUE(SDupHandle(fd, &target));
+    EXPECT_EQ(target, onto);
+    // Duplicates share the file position.
+    ASSERT_EQ(SFileSeek(fd, SEEK_SET, 4), 4);
+    EXPECT_EQ(SFileGetPosition(copy), 4);
+    EXPECT_EQ(SFileGetPosition(onto), 4);
+
+    EXPECT_EQ(fcntl(copy, F_GETFD) & FD_CLOEXEC, 0) << "a plain duplicate is inherited";
+    ASSERT_TRUE(SHandleNoInhirt(copy));
+    EXPECT_NE(fcntl(copy, F_GETFD) & FD_CLOEXEC, 0);
+
+    int32_t bad = -2;
+    EXPECT_FALSE(SDupHandle(fd, &bad));
+    EXPECT_FALSE(SDupHandle(-1, &copy));
+    EXPECT_FALSE(SDupHandle(fd, nullptr));
+    EXPECT_FALSE(SHandleNoInhirt(-1));
+    for (int32_t d : {fd, copy, onto}) SFileClose(d);
 }
 
 TEST(FileInvalid, EveryCallFailsOnBadArguments) {

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -108,6 +109,34 @@ TEST(InteractProcess, OutputLargerThanTheRingArrivesWholeAndInOrder) {
         ASSERT_TRUE(NextWholeLine(cmd, line)) << i;
         ASSERT_EQ(line, std::to_string(i) + "\n");
     }
+    EXPECT_EQ(Finish(cmd), 0);
+}
+
+// Raw reads hand out at most 1024 bytes, fewer when asked, and the bytes come in order.
+TEST(InteractProcess, RawOutputInBlocksOfAtMostTheLargestPacket) {
+    SSysCommand cmd;
+    const char* argv[] = {"seq", "1", "2000", nullptr};
+    ASSERT_TRUE(cmd.Execute(argv));
+    std::string expected;
+    for (int i = 1; i <= 2000; ++i) expected += std::to_string(i) + "\n";
+    std::string got;
+    uint32_t largest = 0;
+    uint32_t start = SGetMilliSecondes();
+    while (got.size() < expected.size() && SGetMilliSecondes() - start < kPatienceMs) {
+        uint32_t n = got.size() < 100 ? 7 : 0;
+        if (n == 0) SThreadSleep(5);  // lets the reader fill the ring past one block
+        const uint8_t* block = cmd.ReadSTD(&n);
+        if (block == nullptr) {
+            EXPECT_EQ(n, 0u);
+            SThreadSleep(1);
+            continue;
+        }
+        EXPECT_LE(n, got.size() < 100 ? 7u : SInteractProcess::kMaxPacket);
+        largest = std::max(largest, n);
+        got.append(reinterpret_cast<const char*>(block), n);
+    }
+    EXPECT_EQ(got, expected);
+    EXPECT_EQ(largest, SInteractProcess::kMaxPacket) << "a full ring is read in the largest blocks";
     EXPECT_EQ(Finish(cmd), 0);
 }
 

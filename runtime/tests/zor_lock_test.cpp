@@ -32,6 +32,27 @@ TEST(Mutex, OwnerMayLockAgainAndOthersWaitUntilFullyUnlocked) {
     SMutexClose(m);
 }
 
+TEST(Mutex, TryLockTakesOnlyAFreeOrOwnMutex) {
+    pthread_mutex_t m;
+    ASSERT_TRUE(SMutexCreate(m));
+    auto tryFromOtherThread = [&] {
+        bool got = false;
+        std::thread([&] {
+            got = SMutexTryLock(m);
+            if (got) SMutexUnlock(m);
+        }).join();
+        return got;
+    };
+    ASSERT_TRUE(SMutexTryLock(m));
+    EXPECT_TRUE(SMutexTryLock(m)) << "the owner again";
+    EXPECT_FALSE(tryFromOtherThread());
+    SMutexUnlock(m);
+    EXPECT_FALSE(tryFromOtherThread()) << "still held once";
+    SMutexUnlock(m);
+    EXPECT_TRUE(tryFromOtherThread());
+    SMutexClose(m);
+}
+
 TEST(WRLock, GuardsShareReadingAndExcludeWriting) {
     SWRLock lock;
     ASSERT_TRUE(SWRLockCreate(lock));

@@ -98,3 +98,8 @@ TEST(Process, WaitWithALimitAndKill) {
     EXPECT_EQ(SProcessGetCurID(), static_cast<int32_t>(getpid()));
     EXPECT_EQ(SProcessGetID(1234), 1234);
 }
+
+TEST(Process, ExitEndsTheProcessWithItsCode) {
+    EXPECT_EXIT(SProcessExit(7), ::testing::ExitedWithCode(7), "");
+    EXPECT_EXIT(SProcessExit(0), ::testing::ExitedWithCode(0), "");
+}

@@ -103,6 +103,45 @@ TEST(RingBuffer, InitNeedsMoreThanTwoLargestPacketsAndAHeader) {
     EXPECT_EQ(std::count(area.begin(), area.end(), 0), 1000);
 }
 
+// Raw bytes: the producer writes what fits, across the end of the ring; the consumer takes
+// at most the largest packet at a time, joined in the tail area when it wraps.
+TEST(RingBuffer, RawBuffersMoveWhatFitsAndJoinAtMostTheTail) {
+    constexpr uint32_t M = 32;
+    std::vector<uint8_t> area(200);
+    SRingBuffer ring;
+    ASSERT_TRUE(ring.Init(area.data(), 200, M));  // ring of 164 bytes: 163 usable
+    std::vector<uint8_t> data(300);
+    for (size_t i = 0; i < data.size(); ++i) data[i] = static_cast<uint8_t>(i);
+    uint32_t n = 0;
+    EXPECT_EQ(ring.RecvBuffer(&n), nullptr);
+    EXPECT_EQ(ring.SendBuffer(nullptr, 5), 0u);
+    EXPECT_EQ(ring.SendBuffer(data.data(), 150), 150u);
+    EXPECT_EQ(ring.SendBuffer(data.data() + 150, 100), 13u) << "only the free space";
+    EXPECT_EQ(ring.SendBuffer(data.data(), 1), 0u) << "full";
+
+    size_t next = 0;  // the byte of data the next block starts with
+    auto take = [&](uint32_t ask, uint32_t expect) {
+        uint32_t got = ask;
+        uint8_t* block = ring.RecvBuffer(&got);
+        ASSERT_EQ(got, expect) << ask;
+        ASSERT_EQ(block == nullptr, expect == 0);
+        if (block != nullptr) {
+            EXPECT_EQ(std::memcmp(block, data.data() + next, got), 0) << ask;
+        }
+        next += got;
+    };
+    take(0, M);
+    EXPECT_EQ(ring.GetEmptySize(), 0u) << "the block handed out stays until the next call";
+    take(10, 10);
+    EXPECT_EQ(ring.GetEmptySize(), M);
+    // Write on across the end of the ring, so that the data left wraps.
+    EXPECT_EQ(ring.SendBuffer(data.data() + 163, 42), M);
+    for (uint32_t left = 163 - M - 10 + M; left > 0; left -= std::min(left, M)) take(0, std::min(left, M));
+    EXPECT_EQ(next, 163u + M);
+    take(0, 0);
+    EXPECT_EQ(ring.GetEmptySize(), 163u) << "the empty call released the last block";
+}
+
 // Resident pages of a mapping, as the kernel reports them.
 size_t ResidentPages(const SReservedArea& area) {
     const size_t page = static_cast<size_t>(sysconf(_SC_PAGESIZE));

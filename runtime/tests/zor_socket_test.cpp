@@ -6,6 +6,7 @@
 #include <cerrno>
 #include <chrono>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "zor_nettest.h"
@@ -86,6 +87,115 @@ TEST_F(SocketPair, NonBlockingTransferAndBrokenPeer) {
     client_ = -1;
     ASSERT_TRUE(zortest::WaitFor([&] { return SSockSend(server_, "x", 1) < 0; }));
     EXPECT_TRUE(errno == EPIPE || errno == ECONNRESET);
+}
+
+TEST_F(SocketPair, ClosedPeerIsSeenWithoutTakingData) {
+    EXPECT_FALSE(SSockIsClosed(server_));
+    ASSERT_EQ(SSockSend(client_, "abc", 3), 3);
+    ASSERT_TRUE(zortest::WaitFor([&] {
+        char b;
+        return recv(server_, &b, 1, MSG_PEEK | MSG_DONTWAIT) == 1;
+    }));
+    EXPECT_FALSE(SSockIsClosed(server_)) << "unread data";
+    SSockClose(client_);
+    client_ = -1;
+    char buf[8];
+    EXPECT_EQ(SSockRecv(server_, buf, sizeof buf), 3) << "the look took nothing";
+    ASSERT_TRUE(zortest::WaitFor([&] { return SSockIsClosed(server_); }));
+    EXPECT_TRUE(SSockIsClosed(-1));
+}
+
+// Each option setter turns its option on and off again, as the system reads it back.
+TEST_F(SocketPair, OptionSetters) {
+    auto read = [&](int level, int name) {
+        int value = -1;
+        socklen_t len = sizeof value;
+        EXPECT_EQ(getsockopt(client_, level, name, &value, &len), 0);
+        return value;
+    };
+    struct Case {
+        const char* name;
+        bool (*set)(int32_t, bool);
+        int level, option;
+    };
+    const Case cases[] = {{"cork", SSockCork, IPPROTO_TCP, TCP_CORK},
+                          {"keep-alive", SSockKeepAlive, SOL_SOCKET, SO_KEEPALIVE}};
+    for (const Case& c : cases) {
+        ASSERT_TRUE(c.set(client_, true)) << c.name;
+        EXPECT_NE(read(c.level, c.option), 0) << c.name;
+        ASSERT_TRUE(c.set(client_, false)) << c.name;
+        EXPECT_EQ(read(c.level, c.option), 0) << c.name;
+        EXPECT_FALSE(c.set(-1, true)) << c.name;
+    }
+    auto lingering = [&] {
+        linger value{};
+        socklen_t len = sizeof value;
+        EXPECT_EQ(getsockopt(client_, SOL_SOCKET, SO_LINGER, &value, &len), 0);
+        return std::make_pair(value.l_onoff != 0, value.l_linger);
+    };
+    ASSERT_TRUE(SSockLiner(client_, true, 3));
+    EXPECT_EQ(lingering(), std::make_pair(true, 3));
+    ASSERT_TRUE(SSockLiner(client_, false, 3));
+    EXPECT_FALSE(lingering().first) << "the system keeps the old time, unused";
+    // The system keeps twice the size asked for, for its own bookkeeping.
+    ASSERT_TRUE(SSockBuffMax(client_, 16384));
+    EXPECT_EQ(read(SOL_SOCKET, SO_SNDBUF), 2 * 16384);
+    EXPECT_EQ(read(SOL_SOCKET, SO_RCVBUF), 2 * 16384);
+    EXPECT_FALSE(SSockBuffMax(-1, 16384));
+}
+
+TEST(Socket, DatagramsCarryTheirSender) {
+    int32_t a = SSockCreate(false), b = SSockCreate(false);
+    ASSERT_GE(a, 0);
+    ASSERT_GE(b, 0);
+    ASSERT_TRUE(SSockBind(a, 0, zortest::kLoopback));
+    ASSERT_TRUE(SSockBind(b, 0, zortest::kLoopback));
+    char text[20];
+    uint16_t portA = 0, portB = 0;
+    ASSERT_TRUE(SSockGetInfo(a, text, sizeof text, portA));
+    ASSERT_TRUE(SSockGetInfo(b, text, sizeof text, portB));
+    const uint32_t loopback = SSockStrToIP(zortest::kLoopback);
+    char buf[16];
+    errno = 0;
+    EXPECT_EQ(SSockRecvFrom(b, buf, sizeof buf, nullptr, nullptr), -1) << "nothing there, no wait";
+    EXPECT_TRUE(errno == EAGAIN || errno == EWOULDBLOCK);
+    ASSERT_EQ(SSockSendTo(a, "ping", 4, loopback, portB), 4);
+    uint32_t from = 0;
+    uint16_t fromPort = 0;
+    int64_t got = -1;
+    ASSERT_TRUE(
+        zortest::WaitFor([&] { return (got = SSockRecvFrom(b, buf, sizeof buf, &from, &fromPort)) >= 0; }));
+    EXPECT_EQ(std::string(buf, static_cast<size_t>(got)), "ping");
+    EXPECT_EQ(from, loopback);
+    EXPECT_EQ(fromPort, portA);
+    SSockClose(a);
+    SSockClose(b);
+}
+
+TEST(Socket, AddressTextAndNames) {
+    struct Case {
+        uint32_t hostOrder;
+        size_t len;
+        bool ok;
+        const char* text;
+    } cases[] = {
+        {0x7F000001u, 20, true, "127.0.0.1"},
+        {0x0A010203u, 20, true, "10.1.2.3"},
+        {0xFFFFFFFFu, 20, true, "255.255.255.255"},
+        {0xC0A80001u, 5, true, "192."},
+        {0x7F000001u, 0, false, ""},
+    };
+    for (const Case& c : cases) {
+        char buf[20] = "";
+        EXPECT_EQ(SSockIPToStr(htonl(c.hostOrder), buf, c.len), c.ok) << c.text;
+        EXPECT_STREQ(buf, c.text);
+    }
+    EXPECT_FALSE(SSockIPToStr(0, nullptr, 20));
+    const uint32_t loopback = SSockStrToIP("127.0.0.1");
+    EXPECT_EQ(SSockGetIPByName("127.0.0.1"), loopback);
+    EXPECT_EQ(ntohl(SSockGetIPByName("localhost")) >> 24, 127u) << "a loopback address";
+    EXPECT_EQ(SSockGetIPByName(""), 0xFFFFFFFFu);
+    EXPECT_EQ(SSockGetIPByName(nullptr), 0xFFFFFFFFu);
 }
 
 TEST(Socket, FailuresReturnMinusOneOrFalse) {

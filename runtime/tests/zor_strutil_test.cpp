@@ -121,6 +121,59 @@ TEST(StrUtil, InSection) {
     EXPECT_EQ(SStrIsInSec("a \"b", "a \"b" + 1, '"', '"'), nullptr);  // unclosed
 }
 
+TEST(StrUtil, CopyInSection) {
+    struct Case {
+        const char* text;
+        char open, close;
+        bool ok;
+        const char* out;
+    } cases[] = {
+        {"name[abc]rest[x]", '[', ']', true, "abc"},
+        {"a(b(c)d)", '(', ')', true, "b(c"},
+        {"\"quoted\" text", '"', '"', true, "quoted"},
+        {"[]", '[', ']', true, ""},
+        {"[0123456789ab]", '[', ']', true, "01234567"},  // cut to the buffer
+        {"no open]", '[', ']', false, ""},
+        {"[no close", '[', ']', false, ""},
+        {"]before[", '[', ']', false, ""},
+    };
+    for (const Case& c : cases) {
+        char out[9] = "junk";
+        EXPECT_EQ(SStrCopyInSec(c.text, out, c.open, c.close), c.ok) << c.text;
+        EXPECT_STREQ(out, c.out) << c.text;
+    }
+    char out[4];
+    EXPECT_FALSE(SStrCopyInSec(nullptr, out, '[', ']'));
+    EXPECT_FALSE(SStrCopyInSec("[a]", nullptr, 4, '[', ']'));
+}
+
+TEST(StrUtil, SplitIntoAtMostTheEntries) {
+    struct Case {
+        const char* text;
+        char sep;
+        uint32_t count;
+        const char* parts[3];
+    } cases[] = {
+        {"a,b,c", ',', 3, {"a", "b", "c"}},
+        {"a,b,c,d,e", ',', 3, {"a", "b", "c,d,e"}},  // the last entry takes the rest
+        {",,", ',', 3, {"", "", ""}},
+        {"plain", ',', 1, {"plain"}},
+        {"", ',', 1, {""}},
+        {"longerthanseven,x", ',', 2, {"longerth", "x"}},  // cut to the entry
+        {"a,b", 0, 1, {"a,b"}},
+    };
+    for (const Case& c : cases) {
+        char parts[3][9];
+        ASSERT_EQ(SStrSplit(c.text, c.sep, parts), c.count) << c.text;
+        for (uint32_t k = 0; k < c.count; ++k) EXPECT_STREQ(parts[k], c.parts[k]) << c.text << " " << k;
+    }
+    char one[1][9];
+    EXPECT_EQ(SStrSplit("a,b", ',', one), 1u);
+    EXPECT_STREQ(one[0], "a,b");
+    EXPECT_EQ(SStrSplit(nullptr, ',', one), 0u);
+    EXPECT_EQ(SStrSplit("a", ',', &one[0][0], 9, 0), 0u);
+}
+
 TEST(StrUtil, Atoi64) {
     struct Case {
         const char* text;

@@ -9,6 +9,8 @@
 #include <string>
 #include <thread>
 
+#include "runtime/zor_stream.h"
+
 namespace {
 
 volatile sig_atomic_t g_Signalled = 0;
@@ -30,6 +32,43 @@ TEST(SysEnv, SignalHandlerInstallAndPrevious) {
     EXPECT_EQ(g_Signalled, SIGUSR1);
     EXPECT_EQ(SSetupSigHandler(SIGUSR1, before), OnSignal);
     EXPECT_EQ(SSetupSigHandler(SIGKILL, OnSignal), nullptr);  // cannot be caught
+}
+
+TEST(SysEnv, NamedSignalHelpersInstallTheirSignal) {
+    struct Case {
+        SSigHandler (*setup)(SSigHandler);
+        int sig;
+    };
+    const Case cases[] = {
+        {SSetupCHILDSignal, SIGCHLD}, {SSetupKILLSignal, SIGTERM}, {SSetupURGSignal, SIGURG}};
+    for (const Case& c : cases) {
+        g_Signalled = 0;
+        SSigHandler before = c.setup(OnSignal);
+        raise(c.sig);
+        EXPECT_EQ(g_Signalled, c.sig);
+        EXPECT_EQ(SSetupSigHandler(c.sig, before), OnSignal) << c.sig;
+    }
+}
+
+TEST(SysEnv, AssertPrintWritesItsFixedLine) {
+    SStrOutput out;
+    SAssertPrint(out, "n > 0", "runtime/zor_x.cpp", 42);
+    EXPECT_EQ(out.GetText(), "Zorath Assert: n > 0 [File:runtime/zor_x.cpp] [Line: 42]");
+}
+
+// Only a tracing debugger gets the trap; this test runs untraced, so the call returns.
+TEST(SysEnv, DebugBreakTrapsOnlyUnderATracer) {
+    struct Case {
+        const char* status;
+        int32_t tracer;
+    };
+    const Case cases[] = {{"Name:\tzorsvr\nTracerPid:\t0\nUid:\t1000\n", 0},
+                          {"Name:\tzorsvr\nTracerPid:\t4711\nUid:\t1000\n", 4711},
+                          {"Name:\tzorsvr\n", 0},
+                          {"TracerPid:\t-3\n", 0},
+                          {"TracerPid:\tx\n", 0}};
+    for (const Case& c : cases) EXPECT_EQ(SParseTracerPid(c.status), c.tracer) << c.status;
+    EXPECT_FALSE(SDebugBreak());
 }
 
 TEST(SysEnv, OpenFileLimitOnlyRaisesTheSoftLimit) {

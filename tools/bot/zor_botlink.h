@@ -18,7 +18,7 @@ public:
     static constexpr uint64_t kRetryUs = 1000000;
 
     SBotLink(std::string host, uint16_t port, uint32_t maxPak) : m_Host(std::move(host)), m_Port(port), m_MaxPak(maxPak) {}
-    ~SBotLink() override { Shutdown(); }
+    virtual ~SBotLink() { Shutdown(); }
     SBotLink(const SBotLink&) = delete;
     SBotLink& operator=(const SBotLink&) = delete;
 
