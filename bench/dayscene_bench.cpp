@@ -511,11 +511,6 @@ int main(int argc, char** argv) {
     const std::string gate = server.Path("scripts/c2srpc.lua");
     const bool copied = server.UsePayment(pay.port, pay.centerPort, pay.gatewayAcc, pay.gatewayPwd) &&
                         Replace(gate, {{"C2SGate = {}", std::string("C2SGate = {}\n") + kBenchGate}}) &&
-                        Replace(server.Path("settings/task/leaguecfg.ini"),
-                                {{"league_create_lv=30", "league_create_lv=1"},
-                                 {"league_create_gold=100000", "league_create_gold=1000"},
-                                 {"league_create_respond_num=3", "league_create_respond_num=1"},
-                                 {"league_use_lv=20", "league_use_lv=1"}}) &&
                         Append(server.Path("scripts/utility/center.lua"), kBenchCenter);
     if (!copied) {
         std::printf("dayscene_bench: failed: the copy of the sample lacks what the scene changes\n");

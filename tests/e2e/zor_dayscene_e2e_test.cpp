@@ -108,7 +108,6 @@ protected:
         m_Db = run.MakeOwnDatabase("zorath_test_day");
         ASSERT_FALSE(m_Db.empty());
         TwoPlayersAChannel((std::string(kTestGate) + e2e::kKillGate + e2e::kLeagueGoldGate).c_str());
-        e2e::AddLeagueSteward(run);
         const std::string center = run.Path("scripts/utility/center.lua");
         ASSERT_TRUE(zortest::WriteFile(center, zortest::ReadFile(center) + kCenterScript));
         // Qualifying is open all day to level-1 roles.

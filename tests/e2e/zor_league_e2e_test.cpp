@@ -39,6 +39,12 @@ protected:
 
 TEST_F(LeagueE2E, ABotWithoutALeagueIsRefusedAndSearchesTheList) {
     if (!zortest::NeedDb()) GTEST_SKIP();
+    // The sample lets level-1 roles use leagues; this copy asks for level 2.
+    const std::string cfg = run.Path("settings/task/leaguecfg.ini");
+    std::string text = zortest::ReadFile(cfg);
+    const size_t at = text.find("league_use_lv=1\r");
+    ASSERT_NE(at, std::string::npos);
+    ASSERT_TRUE(zortest::WriteFile(cfg, text.replace(at, 15, "league_use_lv=2")));
     ASSERT_TRUE(Start());
     e2e::SPlayers players(run, 2);
     bot::SBot* b = players.Enter(e2e::Unique("lg"), e2e::Unique("lgr"));
@@ -87,11 +93,8 @@ constexpr int kFounderCode = 24;  // a founder of a league still being founded
 class LeagueLifeE2E : public e2e::SBotTest {
 protected:
     using Rows = std::vector<std::vector<std::string>>;
-    // The server's copy of the sample with the steward (zor_leaguesteward.h).
-    void SetUp() override {
-        ASSERT_TRUE(run.AddGate(std::string(e2e::kLeagueGoldGate) + kLeagueGate));
-        e2e::AddLeagueSteward(run);
-    }
+    // The sample as it is, with the steward by the gate (zor_leaguesteward.h).
+    void SetUp() override { ASSERT_TRUE(run.AddGate(std::string(e2e::kLeagueGoldGate) + kLeagueGate)); }
     static int Position(const bot::SBot& b) { return e2e::LeaguePosition(b); }
     static std::string LeagueName(const bot::SBot& b) { return e2e::LeagueName(b); }
     // Whether the full record (state at byte 37) or an attribute message told the bot its league
@@ -164,19 +167,19 @@ TEST_F(LeagueLifeE2E, FoundedJoinedPromotedAndLeftWithMembershipKeptOverARelogAn
         ASSERT_TRUE(OpenLeagueWindow(players, *a));
         const auto purse = [&] { return Purse(players, *a); };
         const double before = purse();
-        ASSERT_GE(before, 1000);
+        ASSERT_GE(before, e2e::kLeagueFoundingGold);
         ASSERT_TRUE(Step(players, *a, "create " + league + " anvil")) << a->Error();
         ASSERT_TRUE(players.Until([&] { return Position(*a) == kLeaderPos && LeagueName(*a) == league; }))
             << "[134][21] and [134][0] to the founder; society codes "
             << ::testing::PrintToString(e2e::SocietyCodes(*a));
         EXPECT_FALSE(Usable(*a)) << "a founding league is not usable";
-        EXPECT_EQ(purse(), before - 1000) << "the founding's gold";
+        EXPECT_EQ(purse(), before - e2e::kLeagueFoundingGold) << "the founding's gold";
         // A second founding while his first waits for supporters is refused before any gold goes.
         const size_t told = e2e::SocietyCodes(*a).size();
         ASSERT_TRUE(Step(players, *a, "create " + e2e::Unique("Cu") + " anvil")) << a->Error();
         ASSERT_TRUE(players.Until([&] { return e2e::SocietyCodes(*a).size() > told; }));
         EXPECT_EQ(e2e::SocietyCodes(*a).back(), kFounderCode);
-        EXPECT_EQ(purse(), before - 1000);
+        EXPECT_EQ(purse(), before - e2e::kLeagueFoundingGold);
         EXPECT_EQ(e2e::Query("SELECT state, leader_name, mem_count FROM society WHERE name = '" + league + "'"),
                   (Rows{{"0", roleA, "1"}}));
 
@@ -328,7 +331,7 @@ TEST_F(LeagueLifeE2E, KickedResignedPromotedToViceLeaderAndATakenNameRefundedAft
     for (const auto& [name, code] : {std::pair{league, kNoGroup}, std::pair{stored, kNameTaken}}) {
         ASSERT_TRUE(OpenLeagueWindow(players, *d));
         const double before = Purse(players, *d);
-        ASSERT_GE(before, 1000);
+        ASSERT_GE(before, e2e::kLeagueFoundingGold);
         told = e2e::SocietyCodes(*d).size();
         ASSERT_TRUE(Step(players, *d, "create " + name + " anvil")) << d->Error();
         ASSERT_TRUE(players.Until([&] { return Told(*d, told, code); }))

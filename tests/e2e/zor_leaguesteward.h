@@ -1,6 +1,6 @@
-// The league founding of the end-to-end tests: a server copy of the sample where level-1 roles
-// found and use leagues (1,000 gold, one supporter), with a steward at the start of map 1 whose
-// dialogue opens the league window, and what a bot reads of its league from family 134.
+// The league founding of the end-to-end tests at the sample's steward (template 21, by the gate of
+// map 1), where level-1 roles found a league for 100 gold with one supporter, and what a bot reads
+// of its league from family 134.
 // Used on the test's thread only.
 #pragma once
 
@@ -14,11 +14,10 @@
 
 namespace e2e {
 
-// A test gate function: "E2ELgGold" earns the caller the founding's 1,000 gold.
+// The sample's founding gold (league_create_gold).
+constexpr int kLeagueFoundingGold = 100;
+// A test gate function: "E2ELgGold" earns the caller 1,000 gold, more than a founding costs.
 extern const char* const kLeagueGoldGate;
-// Changes the copy's league settings and adds the steward (the elder's template with dialogue 2)
-// to map 1's spawns; failures are reported to the running test.
-void AddLeagueSteward(const SServerRun& run);
 // Gives b the founding's gold (the gate above is needed) and opens the league window at the
 // steward.
 ::testing::AssertionResult OpenLeagueWindow(SPlayers& players, bot::SBot& b);

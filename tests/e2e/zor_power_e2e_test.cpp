@@ -41,13 +41,16 @@ protected:
         ASSERT_TRUE(run.AddGate(kTestGate));
         // The first offer wakes NPC 1 for free on some draws of the world's seeded random
         // sequence, which every actor spawned at the start advances: the copy's map 1 keeps the
-        // spawns whose draws leave NPC 1 asleep for the paid rouse, without the officiant.
+        // spawns whose draws leave NPC 1 asleep for the paid rouse, without the officiant, the
+        // steward and the trainer.
         const std::string spawns = run.Path("settings/map/spawn/1.txt");
         std::string text = zortest::ReadFile(spawns);
-        const size_t at = text.find("\tofficiant\t");
-        ASSERT_NE(at, std::string::npos);
-        const size_t begin = text.rfind('\n', at) + 1, end = text.find('\n', at);
-        text.erase(begin, end == std::string::npos ? std::string::npos : end + 1 - begin);
+        for (const char* name : {"\tofficiant\t", "\tsteward\t", "\ttrainer\t"}) {
+            const size_t at = text.find(name);
+            ASSERT_NE(at, std::string::npos) << name;
+            const size_t begin = text.rfind('\n', at) + 1, end = text.find('\n', at);
+            text.erase(begin, end == std::string::npos ? std::string::npos : end + 1 - begin);
+        }
         ASSERT_TRUE(zortest::WriteFile(spawns, text));
     }
     // The type 142 messages of a sub.

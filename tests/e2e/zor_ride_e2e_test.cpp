@@ -1,4 +1,5 @@
-// A mount from a whistle, played by the test client on the sample: the bot uses the Whistle,
+// A mount from a whistle, played by the test client on the sample: the bot buys the Whistle at the
+// smith's shop and uses it,
 // gets the whole mount ('R') and sees it become the active one ("RideActive"); riding it raises
 // the body's run speed by the mount's speed / 100 in the body's attribute sync and getting off
 // takes exactly that off; feeding it answers "OnRideFeed". After a relog and after the server
@@ -22,13 +23,14 @@ constexpr int32_t kWhistleGenre = 1, kWhistleDetail = 7;
 constexpr uint8_t kRunSpeed = 2;    // the body's compound attribute of the run speed
 constexpr int32_t kSpeedBonus = 2;  // the Brown Horse's speed 200 at level 5, / 100
 
-// A test-only gate function in the server's copy of the sample: one Whistle (1,7,1,1), one Hay
-// (1,8,1,1) and 100 money for the feeding.
+constexpr int kWhistleRow = 7;     // the Whistle's row of the smith's shop 1, for 50 money
+
+// A test-only gate function in the server's copy of the sample: one Hay (1,8,1,1) and 150 money,
+// the Whistle's 50 (the wolves' drops of a new role) and 100 for the feeding.
 constexpr const char* kTestGate = R"(
 function C2SGate.E2EWhistle(player)
-    player:TaskAddItemStr("1,7,1,1", 1, 0, 0, 0)
     player:TaskAddItemStr("1,8,1,1", 1, 0, 0, 0)
-    player:TaskEarn(100, 0)
+    player:TaskEarn(150, 0)
 end
 )";
 
@@ -95,7 +97,8 @@ TEST_F(RideE2E, AWhistledMountIsRiddenFedAndKeptOverARelogAndARestart) {
     e2e::SPlayers players(run);
     bot::SBot& a = players.New(account);
     ASSERT_TRUE(players.Enter(a, role)) << a.Error();
-    ASSERT_TRUE(players.Run(a, "call E2EWhistle")) << a.Error();
+    ASSERT_TRUE(players.Run(a, "call E2EWhistle;ping;shop open 1;shop buy " + std::to_string(kWhistleRow) + " 1"))
+        << a.Error();
     ASSERT_TRUE(players.UseHeld(a, [](const bot::SHeldItem& item) {
         return item.genre == kWhistleGenre && item.detail == kWhistleDetail;
     })) << a.Error();

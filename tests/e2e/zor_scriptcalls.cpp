@@ -74,14 +74,6 @@ function C2SGate.E2EInLeague(player)
 end
 )";
 
-bool LeaguesFromLevelOne(const SServerRun& run) {
-    const std::string path = run.Path("settings/task/leaguecfg.ini"), from = "league_create_lv=30";
-    std::string text = zortest::ReadFile(path);
-    const size_t at = text.find(from);
-    return at != std::string::npos &&
-           zortest::WriteFile(path, text.replace(at, from.size(), "league_create_lv=1"));
-}
-
 std::string FoundLeague(SPlayers& players, bot::SBot& b, const std::string& name) {
     if (!players.Run(b, "call E2EFound " + name)) return "";
     std::string uuid;

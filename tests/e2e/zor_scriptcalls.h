@@ -32,11 +32,9 @@ std::string ClassesWithoutCall(const std::string& list, const std::vector<SClass
 std::string ClassCallGate(const std::vector<SClassCall>& rows);
 // The texts of the "E2EClassCall" answers by row, "" for a row without one.
 std::vector<std::string> ClassCallAnswers(const std::vector<bot::SClientCall>& calls, size_t rows);
-// Lets a level-1 role found a league in the run's copy of the sample; the Lua text of the test
-// gate functions "E2EFound"(name), which founds one of that name for the caller, and
-// "E2EInLeague"(), which answers "E2EInLeague"(1 and the league's unique id once the caller
-// has it, else 0).
-bool LeaguesFromLevelOne(const SServerRun& run);
+// The Lua text of the test gate functions "E2EFound"(name), which founds one of that name for
+// the caller (the sample lets a level-1 role found one), and "E2EInLeague"(), which answers
+// "E2EInLeague"(1 and the league's unique id once the caller has it, else 0).
 extern const char* const kFoundGate;
 // Has b found a league of that name through those gate functions: its unique id, "" when he
 // does not have it within a bounded time.

@@ -172,7 +172,6 @@ TEST(ScriptCallsE2E, EveryWorldClassAnswersThroughTheRunningServer) {
     EXPECT_EQ(e2e::ClassesWithoutCall("assembly/worldapi.txt", kWorldCalls), "");
     e2e::SServerRun run;
     ASSERT_TRUE(run.AddGate(std::string(kWorldHelpers) + e2e::kFoundGate + e2e::ClassCallGate(kWorldCalls)));
-    ASSERT_TRUE(e2e::LeaguesFromLevelOne(run));
     ASSERT_TRUE(run.StartReady("Server Start ready ...", 60000)) << run.StartReport();
     const std::string role = e2e::Unique("scw");
     {

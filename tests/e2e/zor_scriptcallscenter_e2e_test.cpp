@@ -106,7 +106,6 @@ protected:
     void SetUp() override {
         const std::string start = run.Path("scripts/utility/center.lua");
         ASSERT_TRUE(zortest::WriteFile(start, zortest::ReadFile(start) + e2e::kRanLua + kCenterHelpers));
-        ASSERT_TRUE(e2e::LeaguesFromLevelOne(run));
         SetUpServer("zorath_test_sc", std::string(kWorldGate) + e2e::kFoundGate);
     }
 };

@@ -1,6 +1,7 @@
 // Skills on the sample's channel map, played by the test client over loopback: a script gives
 // the bot's body a skill and cools it ("AddSkill", 'Y', then the changed attribute 'X' of the
-// once-a-second step), and a skill request of an unknown operation changes nothing.
+// once-a-second step), and a skill request of an unknown operation changes nothing. A new role
+// learns Arrow Volley at the sample's trainer by the gate (dialogue 4) as a player does.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -15,6 +16,7 @@ namespace {
 // The sample's Arrow Volley: its cooldown is 3000 ms, 500 more with the script's change.
 constexpr int kVolley = 2;
 constexpr uint8_t kAttrExtraCooldown = 1;
+constexpr int32_t kTrainerTemplate = 22;
 
 // A test-only gate function in the server's copy of the sample: the skill scripts teach the
 // caller's body a skill, which is then given a longer cooldown.
@@ -64,6 +66,34 @@ TEST_F(SkillE2E, AScriptGivesASkillAndCoolsIt) {
     // An operation above 5 is dropped; the player stays and answers a ping.
     EXPECT_TRUE(players.Run(a, "skill 6 " + std::to_string(kVolley) + ";ping 2")) << a.Error();
     EXPECT_TRUE(a.Connected());
+}
+
+TEST_F(SkillE2E, ANewRoleLearnsArrowVolleyAtTheTrainer) {
+    if (!zortest::NeedDb()) GTEST_SKIP();
+    ASSERT_TRUE(Start());
+    e2e::SPlayers players(run.Port());
+    bot::SBot& a = players.New(e2e::Unique("st"));
+    ASSERT_TRUE(players.Enter(a, e2e::Unique("str"))) << a.Error();
+    uint32_t trainer = 0;
+    ASSERT_TRUE(players.Until(
+        [&] {
+            for (const auto& [id, actor] : a.Actors())
+                if (actor.templateId == kTrainerTemplate) trainer = id;
+            return trainer != 0;
+        },
+        10000))
+        << "the trainer in view of the gate";
+    ASSERT_TRUE(players.Run(a, "talk " + std::to_string(trainer))) << a.Error();
+    ASSERT_TRUE(players.Until([&] { return e2e::TaskMsgs(a, 3).size() > 0; }, 5000)) << "the trainer's dialogue";
+    ASSERT_TRUE(players.Run(a, "answer 1")) << a.Error();
+    EXPECT_TRUE(players.Until(
+        [&] {
+            return e2e::Got<bot::SClientCall>(a, bot::ReadClientCall, [](const bot::SClientCall& c) {
+                return c.name == "AddSkill" && c.values.size() == 2 && c.values[0] == kVolley;
+            });
+        },
+        5000))
+        << "Arrow Volley learnt";
 }
 
 }  // namespace
