@@ -52,7 +52,7 @@ public:
                        bool& compressed) = 0;
 };
 
-class SPakDownloader : public SThread {
+class SPakDownloader final : public SThread {
 public:
     static constexpr uint32_t kTaskDownload = 1;
     static constexpr uint32_t kTaskCancel = 2;

@@ -48,7 +48,7 @@ private:
 
 // Runs owner->*proc() and then owner->*procArg(arg) on the thread, each when set.
 template <class T>
-class SThreadHelper : public SThread {
+class SThreadHelper final : public SThread {
 public:
     using Proc = void (T::*)();
     using ProcArg = void (T::*)(int32_t);
