@@ -381,7 +381,8 @@ std::string SBot::CallRefusal(const SStep& step) const {
     if (Arg(step, 0) != "ShopBuy") return "";
     const long row = std::strtol(Arg(step, 1).c_str(), nullptr, 10);
     if (row < 1) return "shop rows count from 1 (the rows the shop listed when it opened)";
-    if (m_Window == "shop" && size_t(row) > m_ShopRows)
+    // Rows are known only where the bot has read the sample's shop table.
+    if (m_Window == "shop" && m_ShopRows > 0 && size_t(row) > m_ShopRows)
         return "shop " + std::to_string(m_Shop) + " has rows 1.." + std::to_string(m_ShopRows);
     return "";
 }
