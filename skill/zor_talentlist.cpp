@@ -480,7 +480,7 @@ void STalentList::ClearTalentStyle(int32_t style) {
     STalentSheetSet& sheet = m_Styles[size_t(style)];
     for (auto& [gid, group] : sheet.groups) {
         for (const auto& [tid, data] : group.talents) {
-            sheet.leftPoints += int32_t(data.points);
+            sheet.leftPoints = int32_t(std::min<int64_t>(int64_t(sheet.leftPoints) + data.points, INT32_MAX));
             group.points -= int32_t(data.points);
             if (style == m_CurStyle) DeApplayTalent(tid, data.points, data.points);
         }
