@@ -101,7 +101,7 @@ protected:
         return OnOwn(sql, &out) ? out : "";
     }
     // Polls a value until it reads as wanted or ms pass.
-    bool ValueUntil(const std::string& expr, const std::string& want, uint32_t ms) {
+    bool ValueUntil(const std::string& expr, const std::string& want, uint32_t ms = e2e::kWaitMs) {
         for (uint32_t waited = 0; waited <= ms; waited += 200) {
             if (Value(expr) == want) return true;
             usleep(200000);
@@ -112,7 +112,7 @@ protected:
 
 TEST_F(BattleRaceE2E, SignedUpPlayersRaceAndTheResultCountsAndMails) {
     Chunk("GM:GMOpenBattleRace(1,1)");
-    ASSERT_TRUE(ValueUntil("SGetCenterComShrData(6736)", "1", 10000)) << "the qualify window opens";
+    ASSERT_TRUE(ValueUntil("SGetCenterComShrData(6736)", "1")) << "the qualify window opens";
     EXPECT_EQ(Value("SGetCenterComShrData(6735)"), "1");
     const std::string roleA = e2e::Unique("bra"), roleB = e2e::Unique("brb");
     bool ok = false;
@@ -171,7 +171,7 @@ TEST_F(BattleRaceE2E, SignedUpPlayersRaceAndTheResultCountsAndMails) {
     EXPECT_EQ(week, "1");
     StopServer();
     StartServer();
-    EXPECT_TRUE(ValueUntil("SGetCenterComShrData(6735)", "1", 10000)) << "the state survives a restart";
+    EXPECT_TRUE(ValueUntil("SGetCenterComShrData(6735)", "1")) << "the state survives a restart";
     EXPECT_EQ(Value("SGetCenterComShrData(6738)"), week);
 }
 
@@ -244,7 +244,7 @@ TEST_P(BattleRaceFinalsE2E, DrawnFinalistsPlayTheRoundsAndThePlacesAreMailed) {
                       uuidA + "', 0, '" + roleA + "', " + std::to_string(levelA) + ", 1, 100, 3, 0), ('" +
                       uuidB + "', 0, '" + roleB + "', " + std::to_string(levelB + 50) + ", 1, 90, 1, 2)"));
     Chunk("GM:GMOpenBattleRace(1,0)");
-    ASSERT_TRUE(ValueUntil("SGetCenterComShrData(6735)", "2", 10000)) << "the last week's draw begins";
+    ASSERT_TRUE(ValueUntil("SGetCenterComShrData(6735)", "2")) << "the last week's draw begins";
     const auto logged = [&](int event) {
         return Cell("SELECT COUNT(*) FROM game_log WHERE event = " + std::to_string(event));
     };

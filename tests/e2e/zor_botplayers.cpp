@@ -189,6 +189,16 @@ bool SPlayers::Run(bot::SBot& b, const std::string& steps, uint32_t ms) {
     return b.Done();
 }
 
+bool SPlayers::Retry(bot::SBot& b, const std::string& steps, const std::function<bool()>& done,
+                     uint32_t tryMs, uint32_t ms) {
+    const uint64_t end = bot::NowUs() + uint64_t(ms) * 1000;
+    while (!done() && bot::NowUs() < end) {
+        if (!Run(b, steps)) return false;
+        Until(done, tryMs);
+    }
+    return done();
+}
+
 bool SPlayers::RunTo(bot::SBot& b, int32_t& x, int32_t& y, int32_t toX, int32_t toY) {
     const auto step = [](int32_t at, int32_t to) {
         return at < to ? std::min(at + 200, to) : std::max(at - 200, to);

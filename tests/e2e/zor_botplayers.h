@@ -56,6 +56,11 @@ public:
     // b quits, and the server saves the role and closes the session: the role's records are
     // written and the account may log in again. False when the server does not log the close.
     bool Quit(bot::SBot& b);
+    // Runs the steps on b again each time tryMs passes without done() (a step the server
+    // refuses or drops while it is too soon: a cooldown, spaced requests, an act still playing),
+    // until done() holds; false when a run fails or done() does not hold within ms.
+    bool Retry(bot::SBot& b, const std::string& steps, const std::function<bool()>& done, uint32_t tryMs,
+               uint32_t ms = kWaitMs);
     // Runs b's body from (x, y) to (toX, toY) in steps of 200 units, as a client does, keeping
     // (x, y) at the last step sent; false when a step fails.
     bool RunTo(bot::SBot& b, int32_t& x, int32_t& y, int32_t toX, int32_t toY);

@@ -91,11 +91,8 @@ TEST_F(CastE2E, ASlashKnocksTheWolfAwayAndKillsIt) {
             return d.actorId == wolf && d.killerId == a.SelfId();
         });
     };
-    for (int cast = 0; cast < 40 && !dead(); ++cast) {
-        ASSERT_TRUE(players.Run(a, "skill 1 " + std::to_string(kSlash) + " -1 " + std::to_string(wolf)))
-            << a.Error();
-        players.Until(dead, 500);
-    }
+    EXPECT_TRUE(players.Retry(a, "skill 1 " + std::to_string(kSlash) + " -1 " + std::to_string(wolf), dead, 500))
+        << a.Error();
     EXPECT_TRUE(dead()) << "the wolf dies of the slashes, the caster's body its killer";
     EXPECT_TRUE(e2e::Got<bot::SCastAtMsg>(b, bot::ReadCastAt, [&](const bot::SCastAtMsg& c) {
         return c.actorId == a.SelfId() && c.skill == kSlash && c.p2 == -1 && c.target == int32_t(wolf);
@@ -186,11 +183,8 @@ TEST_F(CastE2E, EverySampleSkillABotCastsTakesEffect) {
         const size_t from = a.Received().size();
         const auto done = [&] { return c.status != 0 ? took(from, c.status) : harmed(from, wolfId); };
         // Cast again while an earlier act still plays (the cast is refused then).
-        for (int cast = 0; cast < 10 && !done(); ++cast) {
-            ASSERT_TRUE(players.Run(a, "skill 1 " + std::to_string(c.skill) + " " + args)) << a.Error();
-            players.Until(done, 1500);
-        }
-        EXPECT_TRUE(done()) << c.name;
+        EXPECT_TRUE(players.Retry(a, "skill 1 " + std::to_string(c.skill) + " " + args, done, 1500))
+            << c.name << ": " << a.Error();
     }
 }
 

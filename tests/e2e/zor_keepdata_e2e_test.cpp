@@ -33,17 +33,10 @@ protected:
             e2e::Query("SELECT money_bag, map, x, y FROM role_base WHERE role_name = '" + role + "'");
         return rows.empty() ? std::vector<std::string>{} : rows[0];
     }
-    // Runs the bot to the place. A body that has just come onto a map may not run for half a
-    // second (a new role comes onto it twice): a run that did not get there is sent again.
+    // Runs the bot to the place (GoTo sends the run again while a body that has just come onto
+    // a map may not run yet).
     static bool RunToPlace(e2e::SPlayers& players, bot::SBot& b) {
-        const std::string steps = "wait 1000;run " + std::to_string(kPlaceX) + " " + std::to_string(kPlaceY);
-        const auto there = [&] {
-            return std::abs(b.PosX() - kPlaceX) <= 1 && std::abs(b.PosY() - kPlaceY) <= 1;
-        };
-        for (int runs = 0; runs < 4; ++runs) {
-            if (!players.Run(b, steps)) return false;
-            if (players.AskWhere(b, there, 3000)) return true;
-        }
+        if (players.GoTo(b, kPlaceX, kPlaceY)) return true;
         ADD_FAILURE() << "stands at " << b.PosX() << ", " << b.PosY();
         return false;
     }

@@ -189,12 +189,8 @@ protected:
     // Runs the step (after the league request window of the last one) until done() holds, each
     // try waiting a while for it.
     static bool Retried(e2e::SPlayers& players, bot::SBot& b, const std::string& step,
-                        const std::function<bool()>& done, int tries = 10) {
-        for (int i = 0; i < tries; ++i) {
-            if (!players.Run(b, "wait 250\n" + step)) return false;
-            if (players.Until(done, 1500)) return true;
-        }
-        return false;
+                        const std::function<bool()>& done) {
+        return players.Retry(b, "wait 250\n" + step, done, 1500);
     }
     time_t m_SignupEnd = 0;
 

@@ -309,13 +309,9 @@ TEST_F(PetE2E, AnArenaChallengeReachesBothWorldsSwapsTheRanksAndReplaysOnTheAren
             if (c.owner == roleB && int(c.rank) == rankB) return true;
         return false;
     };
-    for (int draws = 0; !offered() && draws < 10; ++draws) {
-        players.Until(offered, 2000);
-        if (!offered()) {
-            ASSERT_TRUE(players.Run(*a, "wait 1100;call CrtArenaChallenge " + std::to_string(rankA)));
-        }
-    }
-    ASSERT_TRUE(offered()) << "B is offered to A";
+    players.Until(offered, 2000);
+    ASSERT_TRUE(players.Retry(*a, "wait 1100;call CrtArenaChallenge " + std::to_string(rankA), offered, 2000))
+        << "B is offered to A";
 
     const auto fights = [](const bot::SBot& bot) {
         std::vector<bot::SArenaFight> out;

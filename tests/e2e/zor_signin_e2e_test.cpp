@@ -44,11 +44,7 @@ protected:
     // The gate call again and again (the server spaces the requests) until done holds.
     static bool Retry(e2e::SPlayers& players, bot::SBot& b, const std::string& call,
                       const std::function<bool()>& done) {
-        for (int i = 0; i < 20 && !done(); ++i) {
-            if (!players.Run(b, "call " + call)) return false;
-            players.Until(done, 400);
-        }
-        return done();
+        return players.Retry(b, "call " + call, done, 400);
     }
 };
 

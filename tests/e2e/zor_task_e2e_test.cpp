@@ -126,12 +126,9 @@ TEST_F(TaskE2E, TheEldersTaskIsTakenKeptOverARelogAndARestartAndRewarded) {
                 if (m.task == kFirstSteps && m.index == 0 && m.value == 1) return true;
             return false;
         };
-        for (int cast = 0; cast < 40 && !counted(); ++cast) {
-            ASSERT_TRUE(players.Run(a, "skill 1 " + std::to_string(kSlash) + " -1 " + std::to_string(wolf)))
-                << a.Error();
-            players.Until(counted, 500);
-        }
-        ASSERT_TRUE(counted()) << "the wolf's death counts for the task";
+        ASSERT_TRUE(
+            players.Retry(a, "skill 1 " + std::to_string(kSlash) + " -1 " + std::to_string(wolf), counted, 500))
+            << "the wolf's death counts for the task: " << a.Error();
         ASSERT_TRUE(players.Quit(a)) << a.Error();
 
         // After a relog the full state holds the task, its counter and its running timer.

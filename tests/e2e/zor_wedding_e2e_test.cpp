@@ -86,9 +86,7 @@ protected:
     // first operations wait a second after entering) until done() holds.
     static bool Retry(e2e::SPlayers& players, bot::SBot& b, const std::string& step,
                       const std::function<bool()>& done) {
-        for (int tries = 0; tries < 20 && !done(); ++tries)
-            if (!players.Run(b, step + ";wait 300") || players.Until(done, 1500)) break;
-        return done();
+        return players.Retry(b, step + ";wait 300", done, 1500);
     }
     // The officiant's dialogue windows (task message kind 3) b got.
     static size_t Windows(const bot::SBot& b, uint32_t officiant) {
