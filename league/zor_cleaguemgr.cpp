@@ -64,8 +64,8 @@ uint32_t SCLeagueMgr::NowMs() const {
 }
 
 uint32_t SCLeagueMgr::NextSerial() {
-    uint32_t serial = uint32_t(SAtomExchangeAdd(reinterpret_cast<int32_t*>(&m_LeagueSerial), 1));
-    if (serial == 0) serial = uint32_t(SAtomExchangeAdd(reinterpret_cast<int32_t*>(&m_LeagueSerial), 1));
+    uint32_t serial = uint32_t(SAtomExchangeAdd(reinterpret_cast<int32_t*>(&leagueSerial), 1));
+    if (serial == 0) serial = uint32_t(SAtomExchangeAdd(reinterpret_cast<int32_t*>(&leagueSerial), 1));
     return serial;
 }
 
@@ -73,18 +73,18 @@ bool SCLeagueMgr::Init() {
     IScriptEnv* env = SGetScriptEnv();
     if (env == nullptr) return false;
     SScriptSetGlobalObj(env->GetState(), "CLeagueMgr", this, "SCLeagueMgr");
-    if (!m_LeaguePool.Create(int32_t(sizeof(SCLeagueObj)), SGetMaxPlayerNum())) return false;
-    if (!m_StatusPool.Create(int32_t(sizeof(SLeagueStatus)), -1)) return false;
+    if (!leaguePool.Create(int32_t(sizeof(SCLeagueObj)), SGetMaxPlayerNum())) return false;
+    if (!statusPool.Create(int32_t(sizeof(SLeagueStatus)), -1)) return false;
     if (!SRegTimeTask(kTimeTaskLevel1s, &SCLeagueMgr::TimeTrigger1FPS, this)) return false;
     m_PassOrder.clear();
     m_PassStale = true;
-    m_LeagueSerial = 0;
-    m_LastDeletePassMs = NowMs();
-    m_MemberSortBuffer.reserve(kMemberSortRoom);
-    m_CoreMemberResult.reserve(kMemberSortRoom);
-    m_QuitMemberResult.reserve(kApplySortRoom);
-    m_ApplyInSortBuffer.reserve(kApplySortRoom);
-    m_ApplyLandSortBuffer.reserve(kApplySortRoom);
+    leagueSerial = 0;
+    lastDeletePassMs = NowMs();
+    memberSortBuffer.reserve(kMemberSortRoom);
+    coreMemberResult.reserve(kMemberSortRoom);
+    quitMemberResult.reserve(kApplySortRoom);
+    applyInSortBuffer.reserve(kApplySortRoom);
+    applyLandSortBuffer.reserve(kApplySortRoom);
     m_SettingsFrom = {};
     RefreshSettings();
     m_Activity.Init();
@@ -116,16 +116,16 @@ void SCLeagueMgr::Unit() {
     m_Pending.clear();
     m_Leagues.clear();
     m_Activity.Unit();
-    m_DeleteQueue.clear();
+    deleteQueue.clear();
     m_PassOrder.clear();
     m_PassStale = true;
-    m_MemberSortBuffer.clear();
-    m_CoreMemberResult.clear();
-    m_QuitMemberResult.clear();
-    m_ApplyInSortBuffer.clear();
-    m_ApplyLandSortBuffer.clear();
-    m_LeaguePool.Clear();
-    m_StatusPool.Clear();
+    memberSortBuffer.clear();
+    coreMemberResult.clear();
+    quitMemberResult.clear();
+    applyInSortBuffer.clear();
+    applyLandSortBuffer.clear();
+    leaguePool.Clear();
+    statusPool.Clear();
 }
 
 SCLeagueObj* SCLeagueMgr::FindLeague(const char* id) const {
@@ -142,8 +142,8 @@ SCLeagueObj* SCLeagueMgr::FindLeagueByName(const char* name) const {
 }
 
 SCLeagueMgr::SLeagueDelInfo* SCLeagueMgr::FindDelLeague(const char* id) {
-    auto it = m_DeleteQueue.find(SLeagueKey(id));
-    return it != m_DeleteQueue.end() ? &it->second : nullptr;
+    auto it = deleteQueue.find(SLeagueKey(id));
+    return it != deleteQueue.end() ? &it->second : nullptr;
 }
 
 int32_t SCLeagueMgr::GetLandAreaByMapTmpId(uint32_t mapTmpId) {
@@ -160,7 +160,7 @@ int32_t SCLeagueMgr::GetScoreIdByScoreIdx(int32_t idx) {
 
 SCLeagueObj* SCLeagueMgr::RequireLeague(const char* id, const char* name, uint32_t sync, int32_t loadKind,
                                         uint32_t playerId, const uint8_t* extra, uint32_t extraLen) {
-    void* block = m_LeaguePool.Alloc();
+    void* block = leaguePool.Alloc();
     if (block == nullptr) return nullptr;
     SCLeagueObj* league = new (block) SCLeagueObj();
     if (!league->Init(id, name, NextSerial(), loadKind, playerId, extra, extraLen)) {
@@ -176,21 +176,21 @@ void SCLeagueMgr::AbandonLeague(SCLeagueObj* league) {
     if (league == nullptr) return;
     league->Unit();
     league->~SCLeagueObj();
-    m_LeaguePool.Free(league);
+    leaguePool.Free(league);
 }
 
 SLeagueStatus* SCLeagueMgr::RequireStatus(uint32_t& id) {
-    void* block = m_StatusPool.Alloc();
+    void* block = statusPool.Alloc();
     if (block == nullptr) return nullptr;
-    id = uint32_t(SAtomExchangeAdd(reinterpret_cast<int32_t*>(&m_StatusSerial), 1)) + 1;
-    if (id == 0) id = uint32_t(SAtomExchangeAdd(reinterpret_cast<int32_t*>(&m_StatusSerial), 1)) + 1;
+    id = uint32_t(SAtomExchangeAdd(reinterpret_cast<int32_t*>(&statusSerial), 1)) + 1;
+    if (id == 0) id = uint32_t(SAtomExchangeAdd(reinterpret_cast<int32_t*>(&statusSerial), 1)) + 1;
     return new (block) SLeagueStatus();
 }
 
 void SCLeagueMgr::AbandonStatus(SLeagueStatus* status) {
     if (status == nullptr) return;
     status->~SLeagueStatus();
-    m_StatusPool.Free(status);
+    statusPool.Free(status);
 }
 
 void SCLeagueMgr::SyncLeagueReg(const char* id, SCLeagueObj* league) {
@@ -248,11 +248,11 @@ void SCLeagueMgr::LeagueCircleHandle() {
     }
     const uint32_t now = SUnixTimeStamp(), nowMs = NowMs();
     const size_t count = m_PassOrder.size();
-    for (m_PassCursor = 0; m_PassCursor < count; ++m_PassCursor) {
+    for (leagueCursor = 0; leagueCursor < count; ++leagueCursor) {
         // The leagues a few turns ahead are fetched while this one is looked at.
-        if (m_PassCursor + kPassPrefetch < count) 
-            m_PassOrder[m_PassCursor + kPassPrefetch].league->PrefetchQuiet();
-        const SPassTurn& turn = m_PassOrder[m_PassCursor];
+        if (leagueCursor + kPassPrefetch < count) 
+            m_PassOrder[leagueCursor + kPassPrefetch].league->PrefetchQuiet();
+        const SPassTurn& turn = m_PassOrder[leagueCursor];
         if (turn.league->QuietSecond(now, nowMs)) continue;
         PassLeague(turn.entry);
     }
@@ -265,7 +265,7 @@ void SCLeagueMgr::PassLeague(SRegistry::iterator entry) {
             league->TimeTrigger1FPS();
             return;
         }
-        SLeagueDelInfo& del = m_DeleteQueue[entry->first];
+        SLeagueDelInfo& del = deleteQueue[entry->first];
         std::snprintf(del.name, sizeof del.name, "%s", league->GetLeagueName());
         del.state = kDelWaiting;
         league->SetUnRegTime(NowMs());
@@ -292,20 +292,20 @@ void SCLeagueMgr::PassLeague(SRegistry::iterator entry) {
 
 bool SCLeagueMgr::ChkDeleteOpTime() {
     const uint32_t now = NowMs();
-    if (now <= m_LastDeletePassMs + kDeletePassMs) return false;
-    m_LastDeletePassMs = now;
+    if (now <= lastDeletePassMs + kDeletePassMs) return false;
+    lastDeletePassMs = now;
     return true;
 }
 
 void SCLeagueMgr::DelLeagueCircleHandle() {
     if (!ChkDeleteOpTime()) return;
-    for (auto it = m_DeleteQueue.begin(); it != m_DeleteQueue.end();) {
+    for (auto it = deleteQueue.begin(); it != deleteQueue.end();) {
         if (it->second.state == kDelWaiting) {
             DeleteLeague(it->first.id, it->second.name);
             it->second.state = kDelIssued;
             return;
         }
-        it = it->second.state == kDelDone ? m_DeleteQueue.erase(it) : std::next(it);
+        it = it->second.state == kDelDone ? deleteQueue.erase(it) : std::next(it);
     }
 }
 

@@ -97,11 +97,11 @@ void SCLeagueObj::QueryQuitMem(uint32_t playerId, int32_t count, int32_t begin, 
     SCPlayer* player = Asking(playerId);
     SCLeagueMgr* leagues = SGetCenterLeagueMgr();
     if (player == nullptr || leagues == nullptr) return;
-    const auto& page = leagues->GetQuitSortResult(m_QuitMembers, count, begin, sortKey, direction);
+    const auto& page = leagues->GetQuitSortResult(quitMembers, count, begin, sortKey, direction);
     if (kPlayerHead + 3 + kQuitRecord * page.size() > kMsgMax) return;
     uint8_t msg[kMsgMax];
     SByteWriter w = PlayerMsg(msg, sizeof msg, kSubSrhQuitMem, playerId);
-    w.U8(uint8_t(m_QuitMembers.size())).U8(uint8_t(begin > 0 ? begin : 0)).U8(uint8_t(page.size()));
+    w.U8(uint8_t(quitMembers.size())).U8(uint8_t(begin > 0 ? begin : 0)).U8(uint8_t(page.size()));
     for (const SLeagueQuitMemInfo& q : page)
         w.Text(q.name, kNameSize).U16(q.level).U8(q.profession).U32(q.quitTime).Text(q.reason, sizeof q.reason);
     Send(player, w, msg);

@@ -67,7 +67,7 @@ public:
     // The league when it is usable (state 1); null otherwise.
     SCLeagueObj* GetUsableLeague() const;
     int32_t GetPosition() const { return m_Position; }
-    uint32_t GetJoinTime() const { return m_JoinTime; }
+    uint32_t GetJoinTime() const { return joinTime; }
     uint32_t IsLoaded() const { return m_Loaded; }
 
     // ---- values
@@ -215,14 +215,14 @@ private:
     SCPlayer* m_Player = nullptr;
     SCLeagueObj* m_League = nullptr;
     int32_t m_Position = kNoPosition;
-    uint32_t m_JoinTime = 0xFFFFFFFFu;
+    uint32_t joinTime = 0xFFFFFFFFu;
     uint32_t m_Loaded = 0;
     uint32_t m_SaveDirty = 0;  // bit m: save group m is dirty
     int32_t m_Unary[league_memunary_num] = {};
     int32_t m_Sync[league_memsync_num] = {};
     // The pending founding.
     uint32_t m_Creating = 0;
-    char m_CreateName[17] = {};
-    char m_CreateDeclaration[257] = {};
+    char createName[17] = {};
+    char createDeclaration[257] = {};
     uint32_t m_SystemCreate = 0;
 };
