@@ -479,6 +479,8 @@ private:
     // A message of the entries pack writes (none: nothing sent).
     bool SendEntries(uint8_t sub, uint32_t (SCLeagueObj::*pack)(uint8_t*), uint32_t entrySize);
     void Head(uint8_t* msg, uint8_t sub) const;
+    // Runs save entry type unless the league is not loaded, or the server is data-limited and the
+    // entry is not the arms goods.
     bool RunSave(int32_t type);
     // The first second at which the once-a-second work has timed work again (a weekly reset, the
     // war-flag reset, a day's or week's arms-goods reset), at most half an hour ahead; 0 for a
@@ -487,7 +489,21 @@ private:
     // The first second at which the leader election has a step to look at; never when none
     // lies ahead.
     uint32_t ElectionDue(uint32_t now) const;
+    // The save operations of saveTable, one per SSaveDataType; true when the call was queued.
     bool SaveData();
+    bool SaveLevel();
+    bool SaveRate();
+    bool SaveRecycleTime();
+    bool SaveGold();
+    bool SaveResource();
+    bool SaveProsperity();
+    bool SaveCurBuild();
+    bool SaveCurProgress();
+    bool SaveBuildLevel();
+    bool SaveWarSignupMoney();
+    bool SaveArmsGoods();
+    using SSaveOp = bool (SCLeagueObj::*)();
+    static const SSaveOp saveTable[kSaveNum];
     // Recomputes the league level, then stores the catch-up's results (OnloadChkMaintain).
     void StoreCatchUp(int32_t level, int32_t prosperity, int32_t popularity, int32_t gold, int32_t resource,
                       int32_t skill, int32_t points, int32_t skillLevel);

@@ -230,47 +230,73 @@ bool SCLeagueObj::SaveData() {
     return n != 0 && SDBSetSocietyData(m_LeagueId, SBinary{blob, n}, nullptr, 0, -1) != 0;
 }
 
+// The save operations by SSaveDataType; each runs when its entry is dirty.
+const SCLeagueObj::SSaveOp SCLeagueObj::saveTable[kSaveNum] = {
+    &SCLeagueObj::SaveData,         &SCLeagueObj::SaveLevel,          &SCLeagueObj::SaveRate,
+    &SCLeagueObj::SaveRecycleTime,  &SCLeagueObj::SaveGold,           &SCLeagueObj::SaveResource,
+    &SCLeagueObj::SaveProsperity,   &SCLeagueObj::SaveCurBuild,       &SCLeagueObj::SaveCurProgress,
+    &SCLeagueObj::SaveBuildLevel,   &SCLeagueObj::SaveWarSignupMoney, &SCLeagueObj::SaveArmsGoods,
+};
+
 bool SCLeagueObj::RunSave(int32_t type) {
-    if (m_Loaded == 0) return false;
+    if (m_Loaded == 0 || type < 0 || type >= kSaveNum) return false;
     if (type != kSaveArmsGoods && SIsCurSvrDataLimit()) return false;
+    return (this->*saveTable[type])();
+}
+
+bool SCLeagueObj::SaveLevel() {
+    return SDBSetSocietyLevel(m_LeagueId, m_Unary[league_unary_level], nullptr, 0, -1) != 0;
+}
+
+bool SCLeagueObj::SaveRate() {
+    return SDBSetSocietyRate(m_LeagueId, m_Compound[0].Current(), 0, uint32_t(m_Unary[league_unary_gold]),
+                             m_Compound[1].m[compound_base_idx], m_Compound[2].m[compound_base_idx],
+                             m_Compound[3].m[compound_base_idx], 0, 0, 0, 0, nullptr, 0, -1) != 0;
+}
+
+bool SCLeagueObj::SaveRecycleTime() {
+    return true;
+}
+
+bool SCLeagueObj::SaveGold() {
+    return SDBSetSocietyGold(m_LeagueId, uint32_t(m_Unary[league_unary_gold]), nullptr, 0, -1) != 0;
+}
+
+bool SCLeagueObj::SaveResource() {
+    return SDBSetSocietyResource(m_LeagueId, uint32_t(m_Unary[league_unary_resource]), nullptr, 0, -1) != 0;
+}
+
+bool SCLeagueObj::SaveProsperity() {
+    return SDBSetSocietyProsperity(m_LeagueId, m_Unary[league_unary_prosperity], m_Unary[league_unary_popularity],
+                                   nullptr, 0, -1) != 0;
+}
+
+bool SCLeagueObj::SaveCurBuild() {
+    return SDBSetSocietyCurBuild(m_LeagueId, m_Unary[league_unary_curbuild], nullptr, 0, -1) != 0;
+}
+
+bool SCLeagueObj::SaveCurProgress() {
+    return SDBSetSocietyCurProgress(m_LeagueId, m_Unary[league_unary_buildprogress], nullptr, 0, -1) != 0;
+}
+
+bool SCLeagueObj::SaveBuildLevel() {
     const int32_t* u = m_Unary;
-    switch (type) {
-        case kSaveData:
-            return SaveData();
-        case kSaveLevel:
-            return SDBSetSocietyLevel(m_LeagueId, u[league_unary_level], nullptr, 0, -1) != 0;
-        case kSaveRate:
-            return SDBSetSocietyRate(m_LeagueId, m_Compound[0].Current(), 0, uint32_t(u[league_unary_gold]),
-                                     m_Compound[1].m[compound_base_idx], m_Compound[2].m[compound_base_idx],
-                                     m_Compound[3].m[compound_base_idx], 0, 0, 0, 0, nullptr, 0, -1) != 0;
-        case kSaveRecycleTime:
-            return true;
-        case kSaveGold:
-            return SDBSetSocietyGold(m_LeagueId, uint32_t(u[league_unary_gold]), nullptr, 0, -1) != 0;
-        case kSaveResource:
-            return SDBSetSocietyResource(m_LeagueId, uint32_t(u[league_unary_resource]), nullptr, 0, -1) != 0;
-        case kSaveProsperity:
-            return SDBSetSocietyProsperity(m_LeagueId, u[league_unary_prosperity], u[league_unary_popularity],
-                                           nullptr, 0, -1) != 0;
-        case kSaveCurBuild:
-            return SDBSetSocietyCurBuild(m_LeagueId, u[league_unary_curbuild], nullptr, 0, -1) != 0;
-        case kSaveCurProgress:
-            return SDBSetSocietyCurProgress(m_LeagueId, u[league_unary_buildprogress], nullptr, 0, -1) != 0;
-        case kSaveBuildLevel:
-            return SDBSetSocietyBuildLv(m_LeagueId, u[league_unary_coffers_lv], u[league_unary_shop_lv],
-                                        u[league_unary_house_lv], u[league_unary_store_lv],
-                                        u[league_unary_college_lv], nullptr, 0, -1) != 0;
-        case kSaveWarSignupMoney:
-            return SDBSetSocietyWarSignMoney(m_LeagueId, uint32_t(warSignupMoney), nullptr, 0, -1) != 0;
-        case kSaveArmsGoods:
-            if (SDBSetSocietyArmsGoods(m_LeagueId, m_ShrData.GetCWShrIData(league_shrcw_arms_goods), nullptr,
-                                       0, dbIndex) == 0)
-                return false;
-            SendArmsGoodsInfoToGS();
-            return true;
-        default:
-            return false;
-    }
+    return SDBSetSocietyBuildLv(m_LeagueId, u[league_unary_coffers_lv], u[league_unary_shop_lv],
+                                u[league_unary_house_lv], u[league_unary_store_lv], u[league_unary_college_lv],
+                                nullptr, 0, -1) != 0;
+}
+
+bool SCLeagueObj::SaveWarSignupMoney() {
+    return SDBSetSocietyWarSignMoney(m_LeagueId, uint32_t(warSignupMoney), nullptr, 0, -1) != 0;
+}
+
+// Runs on a data-limited server too, on the league's own database.
+bool SCLeagueObj::SaveArmsGoods() {
+    if (SDBSetSocietyArmsGoods(m_LeagueId, m_ShrData.GetCWShrIData(league_shrcw_arms_goods), nullptr, 0, dbIndex) ==
+        0)
+        return false;
+    SendArmsGoodsInfoToGS();
+    return true;
 }
 
 void SCLeagueObj::SaveStrategy() {

@@ -304,21 +304,47 @@ void SCPlayerLeague::SetDirtyFlag() {
     if (m_Player != nullptr) m_Player->SetDBDirtyFlag(kCPlayerDirtyLeague, 1);
 }
 
+// The save functions by SLeagueMemSaveMaskType.
+const SCPlayerLeague::SSaveFn SCPlayerLeague::kSaveTable[league_memsave_num] = {
+    &SCPlayerLeague::SaveMemBuildCnt,  &SCPlayerLeague::SaveMemProtectCnt,  &SCPlayerLeague::SaveMemStoreGold,
+    &SCPlayerLeague::SaveMemStoreIB,   &SCPlayerLeague::SaveMemRaceCnt,     &SCPlayerLeague::SaveWeekTimestamp,
+    &SCPlayerLeague::SaveMonthTimestamp, &SCPlayerLeague::SaveContribute,   &SCPlayerLeague::SavePrayInfo,
+};
+
 void SCPlayerLeague::SaveMemStrategy() {
     for (int32_t mask = 0; mask < league_memsave_num; ++mask) {
         if ((m_SaveDirty >> mask & 1u) == 0) continue;
         m_SaveDirty &= ~(1u << mask);
-        if (mask <= league_memsave_race_cnt)
-            SaveStatistic(mask);
-        else if (mask == league_memsave_week_stamp)
-            SaveStamp(league_memunary_week_stamp);
-        else if (mask == league_memsave_month_stamp)
-            SaveStamp(league_memunary_month_stamp);
-        else if (mask == league_memsave_contribute)
-            SaveContribute();
-        else
-            SavePrayInfo();
+        (this->*kSaveTable[mask])();
     }
+}
+
+bool SCPlayerLeague::SaveMemBuildCnt() {
+    return SaveStatistic(league_memsave_build_cnt);
+}
+
+bool SCPlayerLeague::SaveMemProtectCnt() {
+    return SaveStatistic(league_memsave_protect_cnt);
+}
+
+bool SCPlayerLeague::SaveMemStoreGold() {
+    return SaveStatistic(league_memsave_store_gold);
+}
+
+bool SCPlayerLeague::SaveMemStoreIB() {
+    return SaveStatistic(league_memsave_store_ib);
+}
+
+bool SCPlayerLeague::SaveMemRaceCnt() {
+    return SaveStatistic(league_memsave_race_cnt);
+}
+
+bool SCPlayerLeague::SaveWeekTimestamp() {
+    return SaveStamp(league_memunary_week_stamp);
+}
+
+bool SCPlayerLeague::SaveMonthTimestamp() {
+    return SaveStamp(league_memunary_month_stamp);
 }
 
 bool SCPlayerLeague::CanSave() const {

@@ -201,10 +201,22 @@ private:
     // A context of the requests: 10, sub, the player id, then the request's bytes.
     uint32_t PlayerContext(uint8_t* ctx, uint8_t sub) const;
 
-    bool SaveStatistic(int32_t kind);
-    bool SaveStamp(int32_t index);
+    // The save functions of kSaveTable, one per SLeagueMemSaveMaskType; true when the call was
+    // queued. The statistics and the stamps need a usable league.
+    bool SaveMemBuildCnt();
+    bool SaveMemProtectCnt();
+    bool SaveMemStoreGold();
+    bool SaveMemStoreIB();
+    bool SaveMemRaceCnt();
+    bool SaveWeekTimestamp();
+    bool SaveMonthTimestamp();
     bool SaveContribute();
     bool SavePrayInfo();
+    using SSaveFn = bool (SCPlayerLeague::*)();
+    static const SSaveFn kSaveTable[league_memsave_num];
+    // The week, month and all-time values of statistic kind 0..4; unary 15 or 16.
+    bool SaveStatistic(int32_t kind);
+    bool SaveStamp(int32_t index);
     // Whether a member save may run: a player, a league, a server that keeps league data.
     bool CanSave() const;
     // The level check of founding and applying: no league, or one neither usable nor being
