@@ -222,13 +222,17 @@ void SCLeagueObj::OnAddOflOp(IProcResult* result) {
 
 void SCLeagueObj::QueryApplyIn(uint32_t playerId, int32_t count, int32_t begin, int32_t sortKey,
                                int32_t direction) {
-    SCPlayer* player = PlayerById(playerId);
+    if (SCPlayer* player = PlayerById(playerId)) SendSrhApplyInInfo(player, count, begin, sortKey, direction);
+}
+
+void SCLeagueObj::SendSrhApplyInInfo(SCPlayer* player, int32_t count, int32_t begin, int32_t sortKey,
+                                     int32_t direction) {
     SCLeagueMgr* leagues = SGetCenterLeagueMgr();
     if (player == nullptr || leagues == nullptr) return;
     const auto& page = leagues->GetApplyInSortResult(applyIns, count, begin, sortKey, direction);
     if (9 + kApplyInRecord * page.size() > kMsgMax) return;
     uint8_t msg[kMsgMax];
-    SByteWriter w = PlayerMsg(msg, sizeof msg, kSubSrhApplyIn, playerId);
+    SByteWriter w = PlayerMsg(msg, sizeof msg, kSubSrhApplyIn, player->GetID());
     w.U8(uint8_t(applyIns.size())).U8(uint8_t(begin > 0 ? begin : 0)).U8(uint8_t(page.size()));
     for (const SLeagueApplyInInfo* in : page) {
         w.I32(in->operation).Text(in->name, kNameSize).U16(in->level).U8(in->profession).U32(in->time);
@@ -239,13 +243,17 @@ void SCLeagueObj::QueryApplyIn(uint32_t playerId, int32_t count, int32_t begin, 
 
 void SCLeagueObj::QueryApplyLand(uint32_t playerId, int32_t count, int32_t begin, int32_t sortKey,
                                  int32_t direction) {
-    SCPlayer* player = PlayerById(playerId);
+    if (SCPlayer* player = PlayerById(playerId)) SendSrhApplyLandInfo(player, count, begin, sortKey, direction);
+}
+
+void SCLeagueObj::SendSrhApplyLandInfo(SCPlayer* player, int32_t count, int32_t begin, int32_t sortKey,
+                                       int32_t direction) {
     SCLeagueMgr* leagues = SGetCenterLeagueMgr();
     if (player == nullptr || leagues == nullptr) return;
     const auto& page = leagues->GetApplyLandSortResult(applyLands, count, begin, sortKey, direction);
     if (9 + kApplyLandRecord * page.size() > kMsgMax) return;
     uint8_t msg[kMsgMax];
-    SByteWriter w = PlayerMsg(msg, sizeof msg, kSubSrhApplyLand, playerId);
+    SByteWriter w = PlayerMsg(msg, sizeof msg, kSubSrhApplyLand, player->GetID());
     w.U8(uint8_t(applyLands.size())).U8(uint8_t(begin > 0 ? begin : 0)).U8(uint8_t(page.size()));
     for (const SLeagueApplyLandInfo* land : page) {
         const int32_t position = GetCacheMemPosition(land->name);
@@ -289,10 +297,12 @@ void SCLeagueObj::SendSrhApplyLeaderInfo(SCPlayer* player, int32_t count, int32_
 }
 
 void SCLeagueObj::QueryLandApplyPly(uint32_t playerId, int32_t landId, int32_t area) {
-    SCPlayer* player = PlayerById(playerId);
-    if (player == nullptr) return;
+    if (SCPlayer* player = PlayerById(playerId)) SendSrhLandApplyPly(player, landId, area);
+}
+
+void SCLeagueObj::SendSrhLandApplyPly(SCPlayer* player, int32_t landId, int32_t area) {
     uint8_t msg[9 + kNameSize * kLandNamesMax];
-    SByteWriter w = PlayerMsg(msg, sizeof msg, kSubSrhLandApplyPly, playerId);
+    SByteWriter w = PlayerMsg(msg, sizeof msg, kSubSrhLandApplyPly, player->GetID());
     w.U8(uint8_t(landId)).U8(uint8_t(area));
     std::vector<const char*> names;
     for (const auto& [operation, land] : applyLands)
@@ -348,7 +358,7 @@ void SCLeagueObj::RspReplyApplyIn(SCPlayer* replier, uint32_t accept, int32_t op
     SLeagueApplyInInfo in;
     if (!DeleteApplyInOflOp(operation, in)) return;
     SendOflResult(operation, -1, kOpApply);
-    QueryApplyIn(replier->GetID(), 9, 0, -1, 0);
+    SendSrhApplyInInfo(replier, 9, 0, -1, 0);
     const char* name = applicantName != nullptr && applicantName[0] != '\0' ? applicantName : in.name;
     if (accept != 0) {
         if (m_Unary[league_unary_memcnt] >= GetMemCntLmt()) {
@@ -372,7 +382,7 @@ void SCLeagueObj::RspReplyApplyLand(SCPlayer* replier, uint32_t accept, int32_t 
     SLeagueApplyLandInfo land;
     if (!DeleteApplyLandOflOp(operation, land)) return;
     SendOflResult(operation, -1, kOpLand);
-    QueryApplyLand(replier->GetID(), 9, 0, -1, 0);
+    SendSrhApplyLandInfo(replier, 9, 0, -1, 0);
     const char* name = applicantName != nullptr && applicantName[0] != '\0' ? applicantName : land.name;
     if (accept != 0) {
         uint8_t ctx[kReplyCtxLen] = {};

@@ -299,13 +299,13 @@ bool SCLeagueMgr::ChkDeleteOpTime() {
 
 void SCLeagueMgr::DelLeagueCircleHandle() {
     if (!ChkDeleteOpTime()) return;
-    for (auto it = deleteQueue.begin(); it != deleteQueue.end();) {
-        if (it->second.state == kDelWaiting) {
-            DeleteLeague(it->first.id, it->second.name);
-            it->second.state = kDelIssued;
+    for (auto deleteCursor = deleteQueue.begin(); deleteCursor != deleteQueue.end();) {
+        if (deleteCursor->second.state == kDelWaiting) {
+            DeleteLeague(deleteCursor->first.id, deleteCursor->second.name);
+            deleteCursor->second.state = kDelIssued;
             return;
         }
-        it = it->second.state == kDelDone ? deleteQueue.erase(it) : std::next(it);
+        deleteCursor = deleteCursor->second.state == kDelDone ? deleteQueue.erase(deleteCursor) : std::next(deleteCursor);
     }
 }
 
@@ -314,9 +314,17 @@ void SCLeagueMgr::ProcessDbRet(IProcResult* result) {
     const uint8_t* ctx = result != nullptr ? result->GetParam(length) : nullptr;
     if (ctx == nullptr || length < 2) return;
     const uint8_t sub = ctx[1];
-    if (sub >= kDbLoadToMap && sub <= kDbLoadToApply) {
-        ProcDBToLoad(result, sub);
-        return;
+    switch (sub) {
+        case kDbLoadToMap:
+            return ProcDBToLgMap(result);
+        case kDbLoadToRespond:
+            return ProcDBToRspond(result);
+        case kDbLoadToSrhMem:
+            return ProcDBToSrhMem(result);
+        case kDbLoadToApply:
+            return ProcDBToApply(result);
+        default:
+            break;
     }
     if (sub == kDbApplyOflOp) {
         ProcDBApplyOflOp(result);
@@ -367,39 +375,49 @@ SCLeagueObj* SCLeagueMgr::Register(SCLeagueObj* league) {
     return league;
 }
 
-void SCLeagueMgr::ProcDBToLoad(IProcResult* result, uint8_t sub) {
+SCPlayer* SCLeagueMgr::ProcDBToLoad(IProcResult* result, uint8_t sub, SCLeagueObj*& league) {
     uint32_t length = 0;
     const uint8_t* ctx = result->GetParam(length);
-    SCLeagueObj* league = TakePending(ctx, length);
-    if (league == nullptr) return;
+    league = TakePending(ctx, length);
+    if (league == nullptr) return nullptr;
     if (!league->LoadLeagueUUID(result)) {
         AbandonLeague(league);
-        return;
+        league = nullptr;
+        return nullptr;
     }
     SByteReader r(ctx, length);
     const uint32_t playerId = r.At<uint32_t>(kCtxPlayerAt);
     league = Register(league);
     league->OnLoad(result);
     QueryCaches(league, sub, playerId, r);
-    SCPlayer* player = OnlinePlayer(playerId);
+    return OnlinePlayer(playerId);
+}
+
+void SCLeagueMgr::ProcDBToLgMap(IProcResult* result) {
+    SCLeagueObj* league = nullptr;
+    if (SCPlayer* player = ProcDBToLoad(result, kDbLoadToMap, league)) league->TransPlayerToMap(player, 0, 1);
+}
+
+void SCLeagueMgr::ProcDBToRspond(IProcResult* result) {
+    SCLeagueObj* league = nullptr;
+    if (SCPlayer* player = ProcDBToLoad(result, kDbLoadToRespond, league)) league->RspRespond(player);
+}
+
+void SCLeagueMgr::ProcDBToSrhMem(IProcResult* result) {
+    SCLeagueObj* league = nullptr;
+    ProcDBToLoad(result, kDbLoadToSrhMem, league);  // the member query of the load answers the player
+}
+
+void SCLeagueMgr::ProcDBToApply(IProcResult* result) {
+    SCLeagueObj* league = nullptr;
+    SCPlayer* player = ProcDBToLoad(result, kDbLoadToApply, league);
     if (player == nullptr) return;
-    switch (sub) {
-        case kDbLoadToMap:
-            league->TransPlayerToMap(player, 0, 1);
-            break;
-        case kDbLoadToRespond:
-            league->RspRespond(player);
-            break;
-        case kDbLoadToApply: {
-            char reason[kCtxApplyText] = {};
-            if (length >= kCtxApplyLen) r.Seek(kCtxExtraLenAt).Text(reason, kCtxApplyText);
-            reason[kCtxApplyText - 1] = '\0';
-            ApplyToLoaded(player, league, reason);
-            break;
-        }
-        default:
-            break;
-    }
+    uint32_t length = 0;
+    const uint8_t* ctx = result->GetParam(length);
+    char reason[kCtxApplyText] = {};
+    if (length >= kCtxApplyLen) SByteReader(ctx, length).Seek(kCtxExtraLenAt).Text(reason, kCtxApplyText);
+    reason[kCtxApplyText - 1] = '\0';
+    ApplyToLoaded(player, league, reason);
 }
 
 void SCLeagueMgr::QueryCaches(SCLeagueObj* league, uint8_t sub, uint32_t playerId, SByteReader& ctx) {

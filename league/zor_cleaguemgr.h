@@ -248,7 +248,13 @@ public:
     uint32_t GetLeagueSerial() const { return leagueSerial; }
 
 private:
-    void ProcDBToLoad(IProcResult* result, uint8_t sub);
+    // The steps the four load completions share (registration, the league's load, its caches):
+    // the online player of the context, or null; league null when the load found no league.
+    SCPlayer* ProcDBToLoad(IProcResult* result, uint8_t sub, SCLeagueObj*& league);
+    void ProcDBToLgMap(IProcResult* result);
+    void ProcDBToRspond(IProcResult* result);
+    void ProcDBToSrhMem(IProcResult* result);
+    void ProcDBToApply(IProcResult* result);
     void ProcDBToDelete(IProcResult* result);
     void ProcDBApplyOflOp(IProcResult* result);
     void ProcDBTransferLeader(IProcResult* result);

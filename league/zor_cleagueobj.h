@@ -263,20 +263,29 @@ public:
     // player of that id and does nothing for one not online
     void QueryMem(uint32_t playerId, uint32_t listKind, uint32_t coreOnly, int32_t count, int32_t begin,
                   int32_t sortKey, int32_t direction);
+    void SendSrhMemInfo(SCPlayer* player, uint32_t coreOnly, int32_t count, int32_t begin, int32_t sortKey,
+                        int32_t direction);
     void SendSrhCoreMemInfo(SCPlayer* player);
     void QueryStatistic(uint32_t playerId, int32_t count, int32_t begin, int32_t sortKey, int32_t direction,
                         uint32_t timeType);
+    void SendSrhMemStatisticInfo(SCPlayer* player, int32_t count, int32_t begin, int32_t sortKey, int32_t direction,
+                                 uint32_t timeType);
     void QueryQuitMem(uint32_t playerId, int32_t count, int32_t begin, int32_t sortKey, int32_t direction);
+    void SendSrhQuitMemInfo(SCPlayer* player, int32_t count, int32_t begin, int32_t sortKey, int32_t direction);
     void QueryCourse(uint32_t playerId, int32_t count, int32_t begin);
+    void SendSrhMemCourseInfo(SCPlayer* player, int32_t count, int32_t begin);
 
     // ---- applications, joining and the leader election (zor_cleagueapply.cpp)
     static constexpr size_t kApplyHeld = 100;
     void OnLoadOflOp(IProcResult* result);
     void OnAddOflOp(IProcResult* result);
     void QueryApplyIn(uint32_t playerId, int32_t count, int32_t begin, int32_t sortKey, int32_t direction);
+    void SendSrhApplyInInfo(SCPlayer* player, int32_t count, int32_t begin, int32_t sortKey, int32_t direction);
     void QueryApplyLand(uint32_t playerId, int32_t count, int32_t begin, int32_t sortKey, int32_t direction);
+    void SendSrhApplyLandInfo(SCPlayer* player, int32_t count, int32_t begin, int32_t sortKey, int32_t direction);
     void QueryApplyLeader(uint32_t playerId, int32_t count, int32_t begin);
     void QueryLandApplyPly(uint32_t playerId, int32_t landId, int32_t area);
+    void SendSrhLandApplyPly(SCPlayer* player, int32_t landId, int32_t area);
     void SendSrhApplyLeaderInfo(SCPlayer* player, int32_t count, int32_t begin);
     void RspReplyApplyIn(SCPlayer* replier, uint32_t accept, int32_t operation, const char* applicantName);
     void RspReplyApplyLand(SCPlayer* replier, uint32_t accept, int32_t operation, const char* applicantName);

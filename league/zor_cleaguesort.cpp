@@ -88,10 +88,10 @@ bool SLgMemStatDescendSort(SMem a, SMem b) {
     return a != nullptr && b != nullptr && Stat(a, kKind, kPeriod) < Stat(b, kKind, kPeriod);
 }
 
-bool SLgQuitMemLevelAscendSort(const SLeagueQuitMemInfo& a, const SLeagueQuitMemInfo& b) {
+bool SLgQuitMemNormalAscendSort(const SLeagueQuitMemInfo& a, const SLeagueQuitMemInfo& b) {
     return a.level > b.level;
 }
-bool SLgQuitMemLevelDescendSort(const SLeagueQuitMemInfo& a, const SLeagueQuitMemInfo& b) {
+bool SLgQuitMemNormalDescendSort(const SLeagueQuitMemInfo& a, const SLeagueQuitMemInfo& b) {
     return a.level < b.level;
 }
 bool SLgQuitMemProfAscendSort(const SLeagueQuitMemInfo& a, const SLeagueQuitMemInfo& b) {
@@ -156,10 +156,10 @@ SLgMemSortFn SLgMemSortOf(int32_t key, int32_t direction, int32_t period) {
 }
 
 
-bool SLgAppInLevelAscendSort(const SLeagueApplyInInfo* a, const SLeagueApplyInInfo* b) {
+bool SLgAppInNormalAscendSort(const SLeagueApplyInInfo* a, const SLeagueApplyInInfo* b) {
     return a != nullptr && b != nullptr && a->level > b->level;
 }
-bool SLgAppInLevelDescendSort(const SLeagueApplyInInfo* a, const SLeagueApplyInInfo* b) {
+bool SLgAppInNormalDescendSort(const SLeagueApplyInInfo* a, const SLeagueApplyInInfo* b) {
     return a != nullptr && b != nullptr && a->level < b->level;
 }
 bool SLgAppInProfAscendSort(const SLeagueApplyInInfo* a, const SLeagueApplyInInfo* b) {
@@ -204,17 +204,17 @@ Fn ListSortOf(int32_t key, int32_t direction, const Fn (&up)[4], const Fn (&down
 }  // namespace
 
 SLgQuitSortFn SLgQuitMemSortOf(int32_t key, int32_t direction) {
-    static constexpr SLgQuitSortFn kUp[4] = {&SLgQuitMemLevelAscendSort, &SLgQuitMemProfAscendSort,
+    static constexpr SLgQuitSortFn kUp[4] = {&SLgQuitMemNormalAscendSort, &SLgQuitMemProfAscendSort,
                                              &SLgQuitMemQuitTimeAscendSort, &SLgQuitMemQuitReasonAscendSort};
-    static constexpr SLgQuitSortFn kDown[4] = {&SLgQuitMemLevelDescendSort, &SLgQuitMemProfDescendSort,
+    static constexpr SLgQuitSortFn kDown[4] = {&SLgQuitMemNormalDescendSort, &SLgQuitMemProfDescendSort,
                                                &SLgQuitMemQuitTimeDescendSort, &SLgQuitMemQuitReasonDescendSort};
     return ListSortOf(key, direction, kUp, kDown, kLgSortQuitTime, kLgSortQuitReason);
 }
 
 SLgAppInSortFn SLgAppInSortOf(int32_t key, int32_t direction) {
-    static constexpr SLgAppInSortFn kUp[4] = {&SLgAppInLevelAscendSort, &SLgAppInProfAscendSort,
+    static constexpr SLgAppInSortFn kUp[4] = {&SLgAppInNormalAscendSort, &SLgAppInProfAscendSort,
                                               &SLgAppInApplyTimeAscendSort, &SLgAppInApplyReasonAscendSort};
-    static constexpr SLgAppInSortFn kDown[4] = {&SLgAppInLevelDescendSort, &SLgAppInProfDescendSort,
+    static constexpr SLgAppInSortFn kDown[4] = {&SLgAppInNormalDescendSort, &SLgAppInProfDescendSort,
                                                 &SLgAppInApplyTimeDescendSort, &SLgAppInApplyReasonDescendSort};
     return ListSortOf(key, direction, kUp, kDown, kLgSortApplyInTime, kLgSortApplyInReason);
 }
