@@ -384,6 +384,13 @@ public:
     void ChkShrDataFlag();
     void ActiveLmtCntReset();
     void DoMaintain();
+    // The hourly upkeep's steps: prosperity falls with the house level; popularity moves by the
+    // band of the members online; the level drops when popularity or gold ran out.
+    void ProsperityMaintain();
+    void PopularityMaintain();
+    void ChkScale();
+    // The weekly war-flag reset: attribute 21 back to 0 once its reset time has come.
+    void OnWarFlagenJudgeLoop(uint32_t now);
     void OnloadChkMaintain(uint32_t unloadTime);
     uint32_t CalDeleteTimeByMaintain() const;
     int32_t GetBaseMaintainGold() const;

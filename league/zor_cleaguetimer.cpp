@@ -64,12 +64,15 @@ void SCLeagueObj::TimeTrigger1FPS() {
     if (timed) {
         OnApplyLeaderJudgeLoop();
         OnArmsGoodsJudgeLoop();
-        if (now >= warFlagResetTime && m_Unary[league_unary_warflag] != 0) {
-            SetUnaryAttr(league_unary_warflag, 0);
-            MakeSaveDirtyFlag(kSaveData);
-        }
+        OnWarFlagenJudgeLoop(now);
     }
     PlanQuietSeconds(now);
+}
+
+void SCLeagueObj::OnWarFlagenJudgeLoop(uint32_t now) {
+    if (now < warFlagResetTime || m_Unary[league_unary_warflag] == 0) return;
+    SetUnaryAttr(league_unary_warflag, 0);
+    MakeSaveDirtyFlag(kSaveData);
 }
 
 void SCLeagueObj::PlanQuietSeconds(uint32_t now) {
@@ -186,17 +189,8 @@ bool SCLeagueObj::CanBeNormalMaintain() const {
 void SCLeagueObj::DoMaintain() {
     if (m_Unary[league_unary_state] != league_state_created) return;
     const SCLeagueSettings& cfg = SCLeagueSettingsOf();
-    SetUnaryAttr(league_unary_prosperity,
-                 m_Unary[league_unary_prosperity] -
-                     (cfg.prosperityCfg[0] * GetBuildLevel(league_build_house) + cfg.prosperityCfg[1]));
-    if (m_Unary[league_unary_memcnt] >= 1) {
-        const int32_t ratio = m_Unary[league_unary_onlinecnt] * 100 / m_Unary[league_unary_memcnt];
-        for (int i = 0; i < SCLeagueSettings::kBands; ++i) {
-            if (ratio >= cfg.maintainUpLmt[i]) continue;
-            SetUnaryAttr(league_unary_popularity, m_Unary[league_unary_popularity] + cfg.maintainChgVal[i]);
-            break;
-        }
-    }
+    ProsperityMaintain();
+    PopularityMaintain();
     if (CanBeNormalMaintain()) {
         const int32_t cost = GetNormalMaintainGold();
         SetUnaryAttr(league_unary_gold, m_Unary[league_unary_gold] - cost);
@@ -223,6 +217,29 @@ void SCLeagueObj::DoMaintain() {
                                      std::to_string(m_Unary[league_unary_prosperity])};
         LeagueMsg(kStringBaseUpkeep, args, 4);
     }
+    ChkScale();
+}
+
+void SCLeagueObj::ProsperityMaintain() {
+    const SCLeagueSettings& cfg = SCLeagueSettingsOf();
+    SetUnaryAttr(league_unary_prosperity,
+                 m_Unary[league_unary_prosperity] -
+                     (cfg.prosperityCfg[0] * GetBuildLevel(league_build_house) + cfg.prosperityCfg[1]));
+}
+
+void SCLeagueObj::PopularityMaintain() {
+    if (m_Unary[league_unary_memcnt] < 1) return;
+    const SCLeagueSettings& cfg = SCLeagueSettingsOf();
+    const int32_t ratio = m_Unary[league_unary_onlinecnt] * 100 / m_Unary[league_unary_memcnt];
+    for (int i = 0; i < SCLeagueSettings::kBands; ++i) {
+        if (ratio >= cfg.maintainUpLmt[i]) continue;
+        SetUnaryAttr(league_unary_popularity, m_Unary[league_unary_popularity] + cfg.maintainChgVal[i]);
+        return;
+    }
+}
+
+void SCLeagueObj::ChkScale() {
+    const SCLeagueSettings& cfg = SCLeagueSettingsOf();
     // The level holds only while popularity and gold both last.
     if (m_Unary[league_unary_popularity] > 0 && m_Unary[league_unary_gold] > GetBaseMaintainGold()) return;
     if (m_Unary[league_unary_level] < 2) return;
