@@ -131,8 +131,8 @@ void SCLeagueObj::OnLoadOflOp(IProcResult* result) {
         if (record == nullptr || length == 0) continue;
         SByteReader r(record, length);
         const uint32_t version = r.At<uint32_t>(0);
-        if (type == kOpApply && (m_ApplyIns.size() < kApplyHeld || m_ApplyIns.count(operation) != 0)) {
-            SLeagueApplyInInfo& in = m_ApplyIns[operation];
+        if (type == kOpApply && (applyIns.size() < kApplyHeld || applyIns.count(operation) != 0)) {
+            SLeagueApplyInInfo& in = applyIns[operation];
             in = {};
             in.operation = operation;
             std::memcpy(in.applicant, applicant, kIdSize);
@@ -144,8 +144,8 @@ void SCLeagueObj::OnLoadOflOp(IProcResult* result) {
             in.curContribute = r.At<uint32_t>(49);
             in.allContribute = r.At<uint32_t>(53);
         } else if (type == kOpLand &&
-                   (m_ApplyLands.size() < kApplyHeld || m_ApplyLands.count(operation) != 0)) {
-            SLeagueApplyLandInfo& land = m_ApplyLands[operation];
+                   (applyLands.size() < kApplyHeld || applyLands.count(operation) != 0)) {
+            SLeagueApplyLandInfo& land = applyLands[operation];
             land = {};
             land.operation = operation;
             std::memcpy(land.applicant, applicant, kIdSize);
@@ -159,7 +159,7 @@ void SCLeagueObj::OnLoadOflOp(IProcResult* result) {
             for (uint32_t i = 0; i < 4; ++i) m_WarAward[i] = r.At<uint8_t>(4 + i);
             SetLeagueFlag(flag_war_award_pending, 1);
         } else if (type == kOpLeader) {
-            SLeagueApplyLeaderInfo& leader = m_ApplyLeaders[operation];
+            SLeagueApplyLeaderInfo& leader = applyLeaders[operation];
             leader = {};
             leader.operation = operation;
             std::memcpy(leader.applicant, applicant, kIdSize);
@@ -183,8 +183,8 @@ void SCLeagueObj::OnAddOflOp(IProcResult* result) {
     FieldText(r, kAddOpRoleAt, applicant, kIdSize);
     FieldText(r, kAddOpNameAt, name, sizeof name);
     SCPlayer* online = PlayerByUuid(applicant);
-    if (type == kOpLand && m_ApplyLands.size() < kApplyHeld) {
-        SLeagueApplyLandInfo& land = m_ApplyLands[operation];
+    if (type == kOpLand && applyLands.size() < kApplyHeld) {
+        SLeagueApplyLandInfo& land = applyLands[operation];
         land = {operation,        {}, {}, r.At<uint16_t>(70), r.At<uint16_t>(72), r.At<uint8_t>(74),
                 r.At<uint8_t>(75)};
         std::memcpy(land.applicant, applicant, kIdSize);
@@ -192,7 +192,7 @@ void SCLeagueObj::OnAddOflOp(IProcResult* result) {
         if (online != nullptr) SCenterSendSocietyMsg(online, kCodeApplied, 1);
         BroadcastPower(kEvLandApplied, kPowerReplyApply, online != nullptr ? online->GetID() : 0, 0);
     } else if (type == kOpLeader) {
-        SLeagueApplyLeaderInfo& leader = m_ApplyLeaders[operation];
+        SLeagueApplyLeaderInfo& leader = applyLeaders[operation];
         leader = {operation, {}, {}};
         std::memcpy(leader.applicant, applicant, kIdSize);
         std::memcpy(leader.name, name, sizeof leader.name);
@@ -200,8 +200,8 @@ void SCLeagueObj::OnAddOflOp(IProcResult* result) {
             SCenterSendSocietyMsg(online, kCodeApplied, 1);
             SendSrhApplyLeaderInfo(online, 9, 0);
         }
-    } else if (type == kOpApply && m_ApplyIns.size() < kApplyHeld) {
-        SLeagueApplyInInfo& in = m_ApplyIns[operation];
+    } else if (type == kOpApply && applyIns.size() < kApplyHeld) {
+        SLeagueApplyInInfo& in = applyIns[operation];
         in = {};
         in.operation = operation;
         std::memcpy(in.applicant, applicant, kIdSize);
@@ -222,14 +222,18 @@ void SCLeagueObj::OnAddOflOp(IProcResult* result) {
 
 void SCLeagueObj::QueryApplyIn(uint32_t playerId, int32_t count, int32_t begin, int32_t sortKey,
                                int32_t direction) {
-    SCPlayer* player = PlayerById(playerId);
+    if (SCPlayer* player = PlayerById(playerId)) SendSrhApplyInInfo(player, count, begin, sortKey, direction);
+}
+
+void SCLeagueObj::SendSrhApplyInInfo(SCPlayer* player, int32_t count, int32_t begin, int32_t sortKey,
+                                     int32_t direction) {
     SCLeagueMgr* leagues = SGetCenterLeagueMgr();
     if (player == nullptr || leagues == nullptr) return;
-    const auto& page = leagues->GetApplyInSortResult(m_ApplyIns, count, begin, sortKey, direction);
+    const auto& page = leagues->GetApplyInSortResult(applyIns, count, begin, sortKey, direction);
     if (9 + kApplyInRecord * page.size() > kMsgMax) return;
     uint8_t msg[kMsgMax];
-    SByteWriter w = PlayerMsg(msg, sizeof msg, kSubSrhApplyIn, playerId);
-    w.U8(uint8_t(m_ApplyIns.size())).U8(uint8_t(begin > 0 ? begin : 0)).U8(uint8_t(page.size()));
+    SByteWriter w = PlayerMsg(msg, sizeof msg, kSubSrhApplyIn, player->GetID());
+    w.U8(uint8_t(applyIns.size())).U8(uint8_t(begin > 0 ? begin : 0)).U8(uint8_t(page.size()));
     for (const SLeagueApplyInInfo* in : page) {
         w.I32(in->operation).Text(in->name, kNameSize).U16(in->level).U8(in->profession).U32(in->time);
         w.Text(in->reason, kReasonSize);
@@ -239,14 +243,18 @@ void SCLeagueObj::QueryApplyIn(uint32_t playerId, int32_t count, int32_t begin, 
 
 void SCLeagueObj::QueryApplyLand(uint32_t playerId, int32_t count, int32_t begin, int32_t sortKey,
                                  int32_t direction) {
-    SCPlayer* player = PlayerById(playerId);
+    if (SCPlayer* player = PlayerById(playerId)) SendSrhApplyLandInfo(player, count, begin, sortKey, direction);
+}
+
+void SCLeagueObj::SendSrhApplyLandInfo(SCPlayer* player, int32_t count, int32_t begin, int32_t sortKey,
+                                       int32_t direction) {
     SCLeagueMgr* leagues = SGetCenterLeagueMgr();
     if (player == nullptr || leagues == nullptr) return;
-    const auto& page = leagues->GetApplyLandSortResult(m_ApplyLands, count, begin, sortKey, direction);
+    const auto& page = leagues->GetApplyLandSortResult(applyLands, count, begin, sortKey, direction);
     if (9 + kApplyLandRecord * page.size() > kMsgMax) return;
     uint8_t msg[kMsgMax];
-    SByteWriter w = PlayerMsg(msg, sizeof msg, kSubSrhApplyLand, playerId);
-    w.U8(uint8_t(m_ApplyLands.size())).U8(uint8_t(begin > 0 ? begin : 0)).U8(uint8_t(page.size()));
+    SByteWriter w = PlayerMsg(msg, sizeof msg, kSubSrhApplyLand, player->GetID());
+    w.U8(uint8_t(applyLands.size())).U8(uint8_t(begin > 0 ? begin : 0)).U8(uint8_t(page.size()));
     for (const SLeagueApplyLandInfo* land : page) {
         const int32_t position = GetCacheMemPosition(land->name);
         w.I32(land->operation).Text(land->name, kNameSize).U16(uint16_t(GetCacheMemLevel(land->name)));
@@ -266,7 +274,7 @@ void SCLeagueObj::SendSrhApplyLeaderInfo(SCPlayer* player, int32_t count, int32_
     if (player == nullptr || leagues == nullptr) return;
     std::vector<SLeagueApplyLeaderHelpInfo> list;
     uint8_t applied = 0;
-    for (const auto& [operation, leader] : m_ApplyLeaders) {
+    for (const auto& [operation, leader] : applyLeaders) {
         SLeagueApplyLeaderHelpInfo& help = list.emplace_back();
         help.operation = operation;
         std::memcpy(help.name, leader.name, sizeof help.name);
@@ -289,13 +297,15 @@ void SCLeagueObj::SendSrhApplyLeaderInfo(SCPlayer* player, int32_t count, int32_
 }
 
 void SCLeagueObj::QueryLandApplyPly(uint32_t playerId, int32_t landId, int32_t area) {
-    SCPlayer* player = PlayerById(playerId);
-    if (player == nullptr) return;
+    if (SCPlayer* player = PlayerById(playerId)) SendSrhLandApplyPly(player, landId, area);
+}
+
+void SCLeagueObj::SendSrhLandApplyPly(SCPlayer* player, int32_t landId, int32_t area) {
     uint8_t msg[9 + kNameSize * kLandNamesMax];
-    SByteWriter w = PlayerMsg(msg, sizeof msg, kSubSrhLandApplyPly, playerId);
+    SByteWriter w = PlayerMsg(msg, sizeof msg, kSubSrhLandApplyPly, player->GetID());
     w.U8(uint8_t(landId)).U8(uint8_t(area));
     std::vector<const char*> names;
-    for (const auto& [operation, land] : m_ApplyLands)
+    for (const auto& [operation, land] : applyLands)
         if (land.wantedLand == landId && land.wantedArea == area && names.size() < kLandNamesMax)
             names.push_back(land.name);
     w.U8(uint8_t(names.size()));
@@ -307,36 +317,36 @@ void SCLeagueObj::QueryLandApplyPly(uint32_t playerId, int32_t landId, int32_t a
 
 bool SCLeagueObj::DeleteApplyInOflOp(int32_t operation, SLeagueApplyInInfo& out) {
     if (operation == -1) {
-        m_ApplyIns.clear();
+        applyIns.clear();
         return true;
     }
-    auto it = m_ApplyIns.find(operation);
-    if (it == m_ApplyIns.end()) return false;
+    auto it = applyIns.find(operation);
+    if (it == applyIns.end()) return false;
     out = it->second;
-    m_ApplyIns.erase(it);
+    applyIns.erase(it);
     return true;
 }
 
 bool SCLeagueObj::DeleteApplyLandOflOp(int32_t operation, SLeagueApplyLandInfo& out) {
     if (operation == -1) {
-        m_ApplyLands.clear();
+        applyLands.clear();
         return true;
     }
-    auto it = m_ApplyLands.find(operation);
-    if (it == m_ApplyLands.end()) return false;
+    auto it = applyLands.find(operation);
+    if (it == applyLands.end()) return false;
     out = it->second;
-    m_ApplyLands.erase(it);
+    applyLands.erase(it);
     return true;
 }
 
 const char* SCLeagueObj::GetApplyInOflOpPlyUUID(int32_t operation) const {
-    auto it = m_ApplyIns.find(operation);
-    return it != m_ApplyIns.end() ? it->second.applicant : "";
+    auto it = applyIns.find(operation);
+    return it != applyIns.end() ? it->second.applicant : "";
 }
 
 const char* SCLeagueObj::GetApplyLandOflOpPlyUUID(int32_t operation) const {
-    auto it = m_ApplyLands.find(operation);
-    return it != m_ApplyLands.end() ? it->second.applicant : "";
+    auto it = applyLands.find(operation);
+    return it != applyLands.end() ? it->second.applicant : "";
 }
 
 // The stored operation is deleted with this league's id, so an operation of another league is
@@ -348,7 +358,7 @@ void SCLeagueObj::RspReplyApplyIn(SCPlayer* replier, uint32_t accept, int32_t op
     SLeagueApplyInInfo in;
     if (!DeleteApplyInOflOp(operation, in)) return;
     SendOflResult(operation, -1, kOpApply);
-    QueryApplyIn(replier->GetID(), 9, 0, -1, 0);
+    SendSrhApplyInInfo(replier, 9, 0, -1, 0);
     const char* name = applicantName != nullptr && applicantName[0] != '\0' ? applicantName : in.name;
     if (accept != 0) {
         if (m_Unary[league_unary_memcnt] >= GetMemCntLmt()) {
@@ -372,7 +382,7 @@ void SCLeagueObj::RspReplyApplyLand(SCPlayer* replier, uint32_t accept, int32_t 
     SLeagueApplyLandInfo land;
     if (!DeleteApplyLandOflOp(operation, land)) return;
     SendOflResult(operation, -1, kOpLand);
-    QueryApplyLand(replier->GetID(), 9, 0, -1, 0);
+    SendSrhApplyLandInfo(replier, 9, 0, -1, 0);
     const char* name = applicantName != nullptr && applicantName[0] != '\0' ? applicantName : land.name;
     if (accept != 0) {
         uint8_t ctx[kReplyCtxLen] = {};
@@ -386,14 +396,14 @@ void SCLeagueObj::RspReplyApplyLand(SCPlayer* replier, uint32_t accept, int32_t 
 void SCLeagueObj::RspCleanAppIn(SCPlayer* replier) {
     if (!HasReplyPower(replier)) return;
     SDBDeleteOfflineOp(-1, nullptr, m_LeagueId, kOpApply, nullptr, 0, kMainDb);
-    m_ApplyIns.clear();
+    applyIns.clear();
     SendOflResult(-1, -1, kOpApply);
 }
 
 void SCLeagueObj::RspCleanAppLand(SCPlayer* replier) {
     if (!HasReplyPower(replier)) return;
     SDBDeleteOfflineOp(-1, nullptr, m_LeagueId, kOpLand, nullptr, 0, kMainDb);
-    m_ApplyLands.clear();
+    applyLands.clear();
     SendOflResult(-1, -1, kOpLand);
 }
 
@@ -437,7 +447,7 @@ bool SCLeagueObj::ChgStateToCreated(uint32_t playerId) {
     uint8_t ctx[kFoundCtxLen] = {};
     SByteWriter w(ctx, sizeof ctx);
     w.U8(kDbModule).U8(kDbCreateDone).Field(m_LeagueId, kIdSize).U32(playerId).Field(m_LeaderId, kIdSize);
-    w.Text(m_LeaderName, kNameSize);
+    w.Text(leaderName, kNameSize);
     return SDBSetSocietyState(m_LeagueId, char(league_state_created), ctx, sizeof ctx, kMainDb) != 0;
 }
 
@@ -458,7 +468,7 @@ void SCLeagueObj::OnCrtSucess(IProcResult* result) {
     uint8_t reply[kReplyCtxLen] = {};
     ReplyContext(reply, playerId, kOpLand, founderName, founder);
     SDBAssignLand(founder, m_LeagueId, 1, 0, reply, sizeof reply, kMainDb);
-    PushCacheCourseData(m_LeaderName, 0, "", 0);
+    PushCacheCourseData(leaderName, 0, "", 0);
     if (SCPlayer* online = PlayerByUuid(founder)) {
         SCenterSendSocietyMsg(online, kCodeCreated, 1);
         Log(kLogCreated, m_LeagueId, founder, nullptr);
@@ -476,27 +486,27 @@ void SCLeagueObj::OnApplyLeaderJudgeLoop() {
     const SCLeagueSettings& s = SCLeagueSettingsOf();
     const uint32_t cd = uint32_t(s.applyLeaderCdTime), duration = uint32_t(s.applyLeaderDuration);
     const uint32_t now = SUnixTimeStamp();
-    if (m_ApplyLeaderState == 0) {
-        const bool cached = FindMem(m_LeaderName) != nullptr;
-        const uint32_t off = cached ? GetCacheOffLineTime(m_LeaderName) : 0;
+    if (applyLeaderState == 0) {
+        const bool cached = FindMem(leaderName) != nullptr;
+        const uint32_t off = cached ? GetCacheOffLineTime(leaderName) : 0;
         char line[256];
-        if ((m_Flags & flag_members_pending) == 0 && !cached && now > m_ApplyLeaderTime + cd) {
+        if ((m_Flags & flag_members_pending) == 0 && !cached && now > applyLeaderTime + cd) {
             StartApplyLeader();
             std::snprintf(line, sizeof line, "start apply leader, becouse none leader, LeaderName = %s",
-                          m_LeaderName);
+                          leaderName);
             Log(kLogElection, m_LeagueId, nullptr, line);
-        } else if (off > cd && now > std::max(off, m_ApplyLeaderTime) + cd) {
+        } else if (off > cd && now > std::max(off, applyLeaderTime) + cd) {
             StartApplyLeader();
             std::snprintf(
                 line, sizeof line,
                 "start apply leader, becouse offtime, LeaderName = %s, uLeaderOflTime = %d, nCDTime = %d, "
                 "m_LastApplyLeaderTime = %d, curTime = %d",
-                m_LeaderName, int32_t(off), int32_t(cd), int32_t(m_ApplyLeaderTime), int32_t(now));
+                leaderName, int32_t(off), int32_t(cd), int32_t(applyLeaderTime), int32_t(now));
             Log(kLogElection, m_LeagueId, nullptr, line);
         }
         return;
     }
-    const uint32_t running = now - m_ApplyLeaderTime;
+    const uint32_t running = now - applyLeaderTime;
     if (running <= duration) return;
     _ZOR_DATETIME local = {};
     SToDataTime(time_t(now), local);
@@ -506,24 +516,24 @@ void SCLeagueObj::OnApplyLeaderJudgeLoop() {
 }
 
 void SCLeagueObj::StartApplyLeader() {
-    m_ApplyLeaderTime = SUnixTimeStamp();
-    m_ApplyLeaderState = 1;
+    applyLeaderTime = SUnixTimeStamp();
+    applyLeaderState = 1;
     SyncApplyLeaderState();
     MakeSaveDirtyFlag(kSaveData);
     LeagueMsg(kStrElection, nullptr, 0);
 }
 
 void SCLeagueObj::EndApplyLeader() {
-    m_ApplyLeaderTime = SUnixTimeStamp();
-    m_ApplyLeaderState = 0;
+    applyLeaderTime = SUnixTimeStamp();
+    applyLeaderState = 0;
     SyncApplyLeaderState();
     MakeSaveDirtyFlag(kSaveData);
-    if (m_ApplyLeaders.empty()) return;
+    if (applyLeaders.empty()) return;
     // The best applicant: a lower position wins, then a strictly greater total contribution;
     // an applicant no longer in the member cache does not stand.
     const SLeagueApplyLeaderInfo* best = nullptr;
     int32_t bestPos = 0, bestContribute = 0;
-    for (const auto& [operation, leader] : m_ApplyLeaders) {
+    for (const auto& [operation, leader] : applyLeaders) {
         const int32_t pos = GetCacheMemPosition(leader.name);
         if (pos < 0) continue;
         const int32_t contribute = GetCacheAllContribute(leader.name);
@@ -533,27 +543,27 @@ void SCLeagueObj::EndApplyLeader() {
             bestContribute = contribute;
         }
     }
-    if (best != nullptr && std::strcmp(best->name, m_LeaderName) != 0) {
+    if (best != nullptr && std::strcmp(best->name, leaderName) != 0) {
         uint8_t ctx[kElectionCtxLen] = {};
         SByteWriter w(ctx, sizeof ctx);
         w.U8(kDbModule).U8(kDbTransferAnswer).Field(m_LeagueId, kIdSize).Field(m_LeaderId, kIdSize);
         w.Text(best->name, kNameSize).U32(kMemberPos).U32(1);
         SDBTransferSocietyLeader(m_LeagueId, m_LeaderId, kMemberPos, best->name, ctx, sizeof ctx, kMainDb);
     } else if (best != nullptr) {
-        const std::string args[2] = {LinkOf(m_LeaderName), m_LeagueName};
+        const std::string args[2] = {LinkOf(leaderName), m_LeagueName};
         LeagueMsg(kStrNewLeader, args, 2);
     }
     SDBDeleteOfflineOp(-1, nullptr, m_LeagueId, kOpLeader, nullptr, 0, kMainDb);
-    m_ApplyLeaders.clear();
+    applyLeaders.clear();
 }
 
 void SCLeagueObj::CancelApplyLeader(const char* applicant) {
     if (applicant == nullptr || applicant[0] == '\0') return;
-    auto it = std::find_if(m_ApplyLeaders.begin(), m_ApplyLeaders.end(), [&](const auto& entry) {
+    auto it = std::find_if(applyLeaders.begin(), applyLeaders.end(), [&](const auto& entry) {
         return std::strncmp(entry.second.applicant, applicant, kIdSize) == 0;
     });
-    if (it == m_ApplyLeaders.end()) return;
+    if (it == applyLeaders.end()) return;
     SDBDeleteOfflineOp(-1, applicant, nullptr, kOpLeader, nullptr, 0, kMainDb);
-    m_ApplyLeaders.erase(it);
+    applyLeaders.erase(it);
     if (SCPlayer* online = PlayerByUuid(applicant)) SendSrhApplyLeaderInfo(online, 9, 0);
 }

@@ -53,8 +53,8 @@ int32_t SCLeagueObj::CalScoreValue() const {
 }
 
 int32_t SCLeagueObj::GetScoreValue() {
-    if (m_ScoreValue == 0) m_ScoreValue = CalScoreValue();
-    return m_ScoreValue + m_WarAwardScore;
+    if (scoreValue == 0) scoreValue = CalScoreValue();
+    return scoreValue + warAwardScore;
 }
 
 void SCLeagueObj::WarAwardScore(int32_t warLevel, int32_t rank) {
@@ -66,7 +66,7 @@ void SCLeagueObj::WarAwardScore(int32_t warLevel, int32_t rank) {
 }
 
 void SCLeagueObj::DoWarAwardScore(int32_t score) {
-    m_WarAwardScore = score;
+    warAwardScore = score;
     MakeSaveDirtyFlag(kSaveData);
     SetScore(0, GetScoreValue(), 0);
 }
@@ -76,7 +76,7 @@ void SCLeagueObj::WarAwardLeader(int32_t warLevel, int32_t rank) {
     if (warLevel < 0 || warLevel > 7 ||
         !AwardOf(SCLeagueSettingsOf().GetLeaderAwardItem(warLevel, rank), award))
         return;
-    MailAward(m_LeaderName, kLeaderTitle, kLeaderText, award);
+    MailAward(leaderName, kLeaderTitle, kLeaderText, award);
 }
 
 void SCLeagueObj::WarAwardItem(int32_t warLevel, int32_t rank) {
@@ -96,18 +96,18 @@ void SCLeagueObj::ChgLeagueGoodsLeftCnt(int32_t count) {
     const int32_t limit = GetArmsLimitPreWeek();
     const int32_t value = count < 0 ? 0 : count;
     m_ShrData.ChgCWShrIData(league_shrcw_arms_goods, value < limit ? value : limit);
-    m_ShrChanged[league_shrcw_arms_goods] = 1;
+    shrChanged[league_shrcw_arms_goods] = 1;
     m_SyncDue = 1;
-    m_ArmsGoodsTime = SUnixTimeStamp();
+    armsGoodsTime = SUnixTimeStamp();
     MakeSaveDirtyFlag(kSaveArmsGoods);
 }
 
 void SCLeagueObj::ResetGoodsDayCnt(SLeagueShrCenterWorldWIData index) {
     if (m_ShrData.GetCWShrIData(index) == 0) return;
     m_ShrData.ChgCWShrIData(index, 0);
-    m_ShrChanged[index] = 1;
+    shrChanged[index] = 1;
     m_SyncDue = 1;
-    m_GoodsDayTime = SUnixTimeStamp();
+    goodsDayTime = SUnixTimeStamp();
     MakeSaveDirtyFlag(kSaveData);
 }
 
@@ -115,17 +115,17 @@ void SCLeagueObj::OnArmsGoodsJudgeLoop() {
     const uint32_t now = SUnixTimeStamp();
     thread_local SDayOf today;
     DayOf(today, now);
-    const SDayOf& goods = DayOf(m_GoodsDay, m_GoodsDayTime);
+    const SDayOf& goods = DayOf(m_GoodsDay, goodsDayTime);
     if (today.day != goods.day) {
         ResetLeagueGoodsGrabCnt();
         ResetLeagueGoodsStolenCnt();
         ResetLeagueGoodsAddPreDay();
         ResetLeagueGoodsDecPreDay();
     }
-    const SDayOf& arms = DayOf(m_ArmsDay, m_ArmsGoodsTime);
+    const SDayOf& arms = DayOf(m_ArmsDay, armsGoodsTime);
     const int32_t w = today.weekday == 0 ? 7 : today.weekday, v = arms.weekday == 0 ? 7 : arms.weekday;
     const bool otherDate = today.year != arms.year || today.month != arms.month || today.day != arms.day;
-    if (w < v || (w == v && otherDate) || (w > v && uint64_t(now) > uint64_t(m_ArmsGoodsTime) + kWeek))
+    if (w < v || (w == v && otherDate) || (w > v && uint64_t(now) > uint64_t(armsGoodsTime) + kWeek))
         ResetLeagueGoodsLeftCnt();
 }
 
@@ -145,8 +145,8 @@ void SCLeagueObj::SendArmsGoodsInfoToGS() {
         .U8(1)
         .Text(m_LeagueName, 17)
         .U32(uint32_t(m_ShrData.GetCWShrIData(league_shrcw_arms_goods)));
-    if (m_DbIndex != -1) {
-        SSendMsgToChildSvr(uint32_t(m_DbIndex), msg, sizeof msg);
+    if (dbIndex != -1) {
+        SSendMsgToChildSvr(uint32_t(dbIndex), msg, sizeof msg);
         return;
     }
     const SGCrossSvr* cross = SGetCrossSvr();
@@ -193,20 +193,20 @@ void SCLeagueObj::SetSkillLevel(uint32_t id, int32_t level) {
 }
 
 bool SCLeagueObj::AddPrayable(uint32_t group, uint32_t id) {
-    if (m_PrayData.CanPray(id)) return true;
-    if (m_PrayData.GetGroupCnt(group) >= m_Unary[league_unary_level] ||
+    if (prayData.CanPray(id)) return true;
+    if (prayData.GetGroupCnt(group) >= m_Unary[league_unary_level] ||
         !ChkCostMoney(SCLeagueSettingsOf().praySettingsCost))
         return false;
-    m_PrayData.AddPrayable(group, id);
-    m_PrayChanged = 1;
+    prayData.AddPrayable(group, id);
+    prayChanged = 1;
     m_SyncDue = 1;
     return true;
 }
 
 void SCLeagueObj::RmvPrayable(uint32_t group, uint32_t id) {
-    if (!m_PrayData.CanPray(id)) return;
-    m_PrayData.RmvPrayable(group, id);
-    m_PrayChanged = 1;
+    if (!prayData.CanPray(id)) return;
+    prayData.RmvPrayable(group, id);
+    prayChanged = 1;
     m_SyncDue = 1;
 }
 
@@ -216,15 +216,15 @@ void SCLeagueObj::RefShopItemCnt() {
 
 bool SCLeagueObj::ChkModBullOpTime() {
     const uint32_t now = SCLeagueNowMs();
-    if (now - m_BulletinOpMs <= kTextGateMs) return false;
-    m_BulletinOpMs = now;
+    if (now - bulletinOpMs <= kTextGateMs) return false;
+    bulletinOpMs = now;
     return true;
 }
 
 bool SCLeagueObj::ChkModDeclOptime() {
     const uint32_t now = SCLeagueNowMs();
-    if (now - m_DeclarationOpMs <= kTextGateMs) return false;
-    m_DeclarationOpMs = now;
+    if (now - declarationOpMs <= kTextGateMs) return false;
+    declarationOpMs = now;
     return true;
 }
 

@@ -61,7 +61,7 @@ void SCLeagueMgr::PushChgHouseCache(const char* landKey, SCLeagueObj* league, co
     if (landKey == nullptr || landKey[0] == '\0' || memberName == nullptr || memberName[0] == '\0' ||
         league == nullptr)
         return;
-    SChgHouseCache& move = m_HouseMoves[std::string(landKey, strnlen(landKey, kIdSize))];
+    SChgHouseCache& move = houseMoves[std::string(landKey, strnlen(landKey, kIdSize))];
     move = {};
     std::snprintf(move.leagueId, sizeof move.leagueId, "%s", league->GetUUID());
     std::snprintf(move.memberName, sizeof move.memberName, "%s", memberName);
@@ -72,11 +72,11 @@ void SCLeagueMgr::PushChgHouseCache(const char* landKey, SCLeagueObj* league, co
 
 void SCLeagueMgr::ExcChgHouse(const char* landKey) {
     if (landKey == nullptr) return;
-    auto it = m_HouseMoves.find(std::string(landKey, strnlen(landKey, kIdSize)));
-    if (it == m_HouseMoves.end()) return;
+    auto it = houseMoves.find(std::string(landKey, strnlen(landKey, kIdSize)));
+    if (it == houseMoves.end()) return;
     const SChgHouseCache move = it->second;
     const std::string key = it->first;
-    m_HouseMoves.erase(it);
+    houseMoves.erase(it);
     SCLeagueObj* league = FindLeague(move.leagueId);
     if (league == nullptr) return;  // the league has gone: the move goes with it
     const std::string command = "Me:CreateLeagueLand(" + SScriptLiteral(key.c_str()) + ")";

@@ -7,11 +7,11 @@
 #include "map/zor_centermapmgr.h"
 
 uint32_t SCLeagueObj::EnsureInstance(uint32_t mapTmpId) {
-    if (const uint32_t id = m_Tickets.GetInstanceID(mapTmpId)) return id;
+    if (const uint32_t id = instanceTickets.GetInstanceID(mapTmpId)) return id;
     SCenterMapMgr* maps = SGetCenterMapMgr();
     const uint32_t id =
         maps != nullptr ? maps->CreateInstance(mapTmpId, 0, 0, nullptr, 0, m_LeagueId, nullptr, 0) : 0;
-    if (id != 0) m_Tickets.SetInstanceID(mapTmpId, id);
+    if (id != 0) instanceTickets.SetInstanceID(mapTmpId, id);
     return id;
 }
 
@@ -34,15 +34,15 @@ void SCLeagueObj::TransPlayerToMap(SCPlayer* player, int32_t area, uint32_t spot
 }
 
 void SCLeagueObj::ResetInstance(uint32_t mapTmpId) {
-    const uint32_t id = m_Tickets.GetInstanceID(mapTmpId);
+    const uint32_t id = instanceTickets.GetInstanceID(mapTmpId);
     if (id == 0) return;
-    m_Tickets.SetInstanceID(mapTmpId, 0);
+    instanceTickets.SetInstanceID(mapTmpId, 0);
     if (SCenterMapMgr* maps = SGetCenterMapMgr()) maps->DestroyInstance(mapTmpId, id);
 }
 
 int32_t SCLeagueObj::GetPlayerCntInLeagueMap() const {
     const uint32_t tmpl = SCLeagueMgr::GetMapTmpIdByLandArea(0);
-    const uint32_t id = m_Tickets.GetInstanceID(tmpl);
+    const uint32_t id = instanceTickets.GetInstanceID(tmpl);
     SCenterMapMgr* maps = SGetCenterMapMgr();
     const SCenterInstanceShrData* block =
         id != 0 && maps != nullptr ? maps->FindInstShrData(tmpl, id) : nullptr;

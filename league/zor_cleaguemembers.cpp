@@ -125,9 +125,9 @@ void SCLeagueObj::OnQueryMemOp(IProcResult* result) {
 
 void SCLeagueObj::OnQueryQuitMemOp(IProcResult* result) {
     if (result->GetRetCode() == -1) return;
-    m_QuitMembers.clear();
+    quitMembers.clear();
     for (uint32_t row = 0; row < result->GetRowCount(); ++row) {
-        SLeagueQuitMemInfo& q = m_QuitMembers.emplace_back();
+        SLeagueQuitMemInfo& q = quitMembers.emplace_back();
         q.quitTime = UintAt(result, row, 3);
         TextAt(result, row, 4, q.name);
         unsigned short level = 0;
@@ -201,22 +201,22 @@ void SCLeagueObj::PopCacheMemData(const char* name, const char* reason, int32_t 
         const char* why = reason != nullptr ? reason : "";
         SDBAddSocietyOpInfo(m_LeagueId, "", uint8_t(kOpQuitMember), now, m->name, m->level, m->profession, 0,
                             SBinary{why, uint32_t(std::strlen(why) + 1)}, nullptr, 0, -1);
-        SLeagueQuitMemInfo& q = m_QuitMembers.emplace_back();
+        SLeagueQuitMemInfo& q = quitMembers.emplace_back();
         std::snprintf(q.name, sizeof q.name, "%s", m->name);
         q.level = m->level;
         q.profession = m->profession;
         q.quitTime = now;
         std::snprintf(q.reason, sizeof q.reason, "%s", why);
-        if (int32_t(m_QuitMembers.size()) > kQuitMemMax) {
+        if (int32_t(quitMembers.size()) > kQuitMemMax) {
             // The oldest departure goes.
             if (SCLeagueMgr* leagues = SGetCenterLeagueMgr())
-                leagues->GetQuitSortResult(m_QuitMembers, int32_t(m_QuitMembers.size()), 0, kLgSortQuitTime,
+                leagues->GetQuitSortResult(quitMembers, int32_t(quitMembers.size()), 0, kLgSortQuitTime,
                                            kLgSortAscending);
-            m_QuitMembers.erase(m_QuitMembers.begin());
+            quitMembers.erase(quitMembers.begin());
         }
         if (landCount >= 1 && landOwner != nullptr && landOwner[0] != '\0') {
             const uint32_t tmpl = SCLeagueMgr::GetMapTmpIdByLandArea(landArea);
-            const uint32_t instance = tmpl != 0 ? m_Tickets.GetInstanceID(tmpl) : 0;
+            const uint32_t instance = tmpl != 0 ? instanceTickets.GetInstanceID(tmpl) : 0;
             if (SCenterMapMgr* maps = SGetCenterMapMgr(); maps != nullptr && instance != 0) {
                 const std::string text = "Me:DestroyLeagueLand(" + SScriptLiteral(landOwner) + ")";
                 maps->InstanceExc(tmpl, instance, text.c_str());
@@ -235,8 +235,8 @@ void SCLeagueObj::ResetCacheMemName(const char* newName, const char* oldName) {
     m_Members.erase(it);
     std::snprintf(m.name, sizeof m.name, "%s", newName);
     m_Members[m.name] = m;
-    if (std::strcmp(m_LeaderName, oldName) != 0) return;
-    std::snprintf(m_LeaderName, sizeof m_LeaderName, "%s", newName);
+    if (std::strcmp(leaderName, oldName) != 0) return;
+    std::snprintf(leaderName, sizeof leaderName, "%s", newName);
     SetScore(0, m_Scores[0], 0);
     SetScore(1, m_Scores[1], 0);
     SyncInfoBase();

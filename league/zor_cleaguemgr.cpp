@@ -64,8 +64,8 @@ uint32_t SCLeagueMgr::NowMs() const {
 }
 
 uint32_t SCLeagueMgr::NextSerial() {
-    uint32_t serial = uint32_t(SAtomExchangeAdd(reinterpret_cast<int32_t*>(&m_LeagueSerial), 1));
-    if (serial == 0) serial = uint32_t(SAtomExchangeAdd(reinterpret_cast<int32_t*>(&m_LeagueSerial), 1));
+    uint32_t serial = uint32_t(SAtomExchangeAdd(reinterpret_cast<int32_t*>(&leagueSerial), 1));
+    if (serial == 0) serial = uint32_t(SAtomExchangeAdd(reinterpret_cast<int32_t*>(&leagueSerial), 1));
     return serial;
 }
 
@@ -73,18 +73,18 @@ bool SCLeagueMgr::Init() {
     IScriptEnv* env = SGetScriptEnv();
     if (env == nullptr) return false;
     SScriptSetGlobalObj(env->GetState(), "CLeagueMgr", this, "SCLeagueMgr");
-    if (!m_LeaguePool.Create(int32_t(sizeof(SCLeagueObj)), SGetMaxPlayerNum())) return false;
-    if (!m_StatusPool.Create(int32_t(sizeof(SLeagueStatus)), -1)) return false;
+    if (!leaguePool.Create(int32_t(sizeof(SCLeagueObj)), SGetMaxPlayerNum())) return false;
+    if (!statusPool.Create(int32_t(sizeof(SLeagueStatus)), -1)) return false;
     if (!SRegTimeTask(kTimeTaskLevel1s, &SCLeagueMgr::TimeTrigger1FPS, this)) return false;
     m_PassOrder.clear();
     m_PassStale = true;
-    m_LeagueSerial = 0;
-    m_LastDeletePassMs = NowMs();
-    m_MemberSortBuffer.reserve(kMemberSortRoom);
-    m_CoreMemberResult.reserve(kMemberSortRoom);
-    m_QuitMemberResult.reserve(kApplySortRoom);
-    m_ApplyInSortBuffer.reserve(kApplySortRoom);
-    m_ApplyLandSortBuffer.reserve(kApplySortRoom);
+    leagueSerial = 0;
+    lastDeletePassMs = NowMs();
+    memberSortBuffer.reserve(kMemberSortRoom);
+    coreMemberResult.reserve(kMemberSortRoom);
+    quitMemberResult.reserve(kApplySortRoom);
+    applyInSortBuffer.reserve(kApplySortRoom);
+    applyLandSortBuffer.reserve(kApplySortRoom);
     m_SettingsFrom = {};
     RefreshSettings();
     m_Activity.Init();
@@ -116,16 +116,16 @@ void SCLeagueMgr::Unit() {
     m_Pending.clear();
     m_Leagues.clear();
     m_Activity.Unit();
-    m_DeleteQueue.clear();
+    deleteQueue.clear();
     m_PassOrder.clear();
     m_PassStale = true;
-    m_MemberSortBuffer.clear();
-    m_CoreMemberResult.clear();
-    m_QuitMemberResult.clear();
-    m_ApplyInSortBuffer.clear();
-    m_ApplyLandSortBuffer.clear();
-    m_LeaguePool.Clear();
-    m_StatusPool.Clear();
+    memberSortBuffer.clear();
+    coreMemberResult.clear();
+    quitMemberResult.clear();
+    applyInSortBuffer.clear();
+    applyLandSortBuffer.clear();
+    leaguePool.Clear();
+    statusPool.Clear();
 }
 
 SCLeagueObj* SCLeagueMgr::FindLeague(const char* id) const {
@@ -142,8 +142,8 @@ SCLeagueObj* SCLeagueMgr::FindLeagueByName(const char* name) const {
 }
 
 SCLeagueMgr::SLeagueDelInfo* SCLeagueMgr::FindDelLeague(const char* id) {
-    auto it = m_DeleteQueue.find(SLeagueKey(id));
-    return it != m_DeleteQueue.end() ? &it->second : nullptr;
+    auto it = deleteQueue.find(SLeagueKey(id));
+    return it != deleteQueue.end() ? &it->second : nullptr;
 }
 
 int32_t SCLeagueMgr::GetLandAreaByMapTmpId(uint32_t mapTmpId) {
@@ -160,7 +160,7 @@ int32_t SCLeagueMgr::GetScoreIdByScoreIdx(int32_t idx) {
 
 SCLeagueObj* SCLeagueMgr::RequireLeague(const char* id, const char* name, uint32_t sync, int32_t loadKind,
                                         uint32_t playerId, const uint8_t* extra, uint32_t extraLen) {
-    void* block = m_LeaguePool.Alloc();
+    void* block = leaguePool.Alloc();
     if (block == nullptr) return nullptr;
     SCLeagueObj* league = new (block) SCLeagueObj();
     if (!league->Init(id, name, NextSerial(), loadKind, playerId, extra, extraLen)) {
@@ -176,21 +176,21 @@ void SCLeagueMgr::AbandonLeague(SCLeagueObj* league) {
     if (league == nullptr) return;
     league->Unit();
     league->~SCLeagueObj();
-    m_LeaguePool.Free(league);
+    leaguePool.Free(league);
 }
 
 SLeagueStatus* SCLeagueMgr::RequireStatus(uint32_t& id) {
-    void* block = m_StatusPool.Alloc();
+    void* block = statusPool.Alloc();
     if (block == nullptr) return nullptr;
-    id = uint32_t(SAtomExchangeAdd(reinterpret_cast<int32_t*>(&m_StatusSerial), 1)) + 1;
-    if (id == 0) id = uint32_t(SAtomExchangeAdd(reinterpret_cast<int32_t*>(&m_StatusSerial), 1)) + 1;
+    id = uint32_t(SAtomExchangeAdd(reinterpret_cast<int32_t*>(&statusSerial), 1)) + 1;
+    if (id == 0) id = uint32_t(SAtomExchangeAdd(reinterpret_cast<int32_t*>(&statusSerial), 1)) + 1;
     return new (block) SLeagueStatus();
 }
 
 void SCLeagueMgr::AbandonStatus(SLeagueStatus* status) {
     if (status == nullptr) return;
     status->~SLeagueStatus();
-    m_StatusPool.Free(status);
+    statusPool.Free(status);
 }
 
 void SCLeagueMgr::SyncLeagueReg(const char* id, SCLeagueObj* league) {
@@ -248,11 +248,11 @@ void SCLeagueMgr::LeagueCircleHandle() {
     }
     const uint32_t now = SUnixTimeStamp(), nowMs = NowMs();
     const size_t count = m_PassOrder.size();
-    for (m_PassCursor = 0; m_PassCursor < count; ++m_PassCursor) {
+    for (leagueCursor = 0; leagueCursor < count; ++leagueCursor) {
         // The leagues a few turns ahead are fetched while this one is looked at.
-        if (m_PassCursor + kPassPrefetch < count) 
-            m_PassOrder[m_PassCursor + kPassPrefetch].league->PrefetchQuiet();
-        const SPassTurn& turn = m_PassOrder[m_PassCursor];
+        if (leagueCursor + kPassPrefetch < count) 
+            m_PassOrder[leagueCursor + kPassPrefetch].league->PrefetchQuiet();
+        const SPassTurn& turn = m_PassOrder[leagueCursor];
         if (turn.league->QuietSecond(now, nowMs)) continue;
         PassLeague(turn.entry);
     }
@@ -265,7 +265,7 @@ void SCLeagueMgr::PassLeague(SRegistry::iterator entry) {
             league->TimeTrigger1FPS();
             return;
         }
-        SLeagueDelInfo& del = m_DeleteQueue[entry->first];
+        SLeagueDelInfo& del = deleteQueue[entry->first];
         std::snprintf(del.name, sizeof del.name, "%s", league->GetLeagueName());
         del.state = kDelWaiting;
         league->SetUnRegTime(NowMs());
@@ -292,20 +292,20 @@ void SCLeagueMgr::PassLeague(SRegistry::iterator entry) {
 
 bool SCLeagueMgr::ChkDeleteOpTime() {
     const uint32_t now = NowMs();
-    if (now <= m_LastDeletePassMs + kDeletePassMs) return false;
-    m_LastDeletePassMs = now;
+    if (now <= lastDeletePassMs + kDeletePassMs) return false;
+    lastDeletePassMs = now;
     return true;
 }
 
 void SCLeagueMgr::DelLeagueCircleHandle() {
     if (!ChkDeleteOpTime()) return;
-    for (auto it = m_DeleteQueue.begin(); it != m_DeleteQueue.end();) {
-        if (it->second.state == kDelWaiting) {
-            DeleteLeague(it->first.id, it->second.name);
-            it->second.state = kDelIssued;
+    for (auto deleteCursor = deleteQueue.begin(); deleteCursor != deleteQueue.end();) {
+        if (deleteCursor->second.state == kDelWaiting) {
+            DeleteLeague(deleteCursor->first.id, deleteCursor->second.name);
+            deleteCursor->second.state = kDelIssued;
             return;
         }
-        it = it->second.state == kDelDone ? m_DeleteQueue.erase(it) : std::next(it);
+        deleteCursor = deleteCursor->second.state == kDelDone ? deleteQueue.erase(deleteCursor) : std::next(deleteCursor);
     }
 }
 
@@ -314,9 +314,17 @@ void SCLeagueMgr::ProcessDbRet(IProcResult* result) {
     const uint8_t* ctx = result != nullptr ? result->GetParam(length) : nullptr;
     if (ctx == nullptr || length < 2) return;
     const uint8_t sub = ctx[1];
-    if (sub >= kDbLoadToMap && sub <= kDbLoadToApply) {
-        ProcDBToLoad(result, sub);
-        return;
+    switch (sub) {
+        case kDbLoadToMap:
+            return ProcDBToLgMap(result);
+        case kDbLoadToRespond:
+            return ProcDBToRspond(result);
+        case kDbLoadToSrhMem:
+            return ProcDBToSrhMem(result);
+        case kDbLoadToApply:
+            return ProcDBToApply(result);
+        default:
+            break;
     }
     if (sub == kDbApplyOflOp) {
         ProcDBApplyOflOp(result);
@@ -367,39 +375,49 @@ SCLeagueObj* SCLeagueMgr::Register(SCLeagueObj* league) {
     return league;
 }
 
-void SCLeagueMgr::ProcDBToLoad(IProcResult* result, uint8_t sub) {
+SCPlayer* SCLeagueMgr::ProcDBToLoad(IProcResult* result, uint8_t sub, SCLeagueObj*& league) {
     uint32_t length = 0;
     const uint8_t* ctx = result->GetParam(length);
-    SCLeagueObj* league = TakePending(ctx, length);
-    if (league == nullptr) return;
+    league = TakePending(ctx, length);
+    if (league == nullptr) return nullptr;
     if (!league->LoadLeagueUUID(result)) {
         AbandonLeague(league);
-        return;
+        league = nullptr;
+        return nullptr;
     }
     SByteReader r(ctx, length);
     const uint32_t playerId = r.At<uint32_t>(kCtxPlayerAt);
     league = Register(league);
     league->OnLoad(result);
     QueryCaches(league, sub, playerId, r);
-    SCPlayer* player = OnlinePlayer(playerId);
+    return OnlinePlayer(playerId);
+}
+
+void SCLeagueMgr::ProcDBToLgMap(IProcResult* result) {
+    SCLeagueObj* league = nullptr;
+    if (SCPlayer* player = ProcDBToLoad(result, kDbLoadToMap, league)) league->TransPlayerToMap(player, 0, 1);
+}
+
+void SCLeagueMgr::ProcDBToRspond(IProcResult* result) {
+    SCLeagueObj* league = nullptr;
+    if (SCPlayer* player = ProcDBToLoad(result, kDbLoadToRespond, league)) league->RspRespond(player);
+}
+
+void SCLeagueMgr::ProcDBToSrhMem(IProcResult* result) {
+    SCLeagueObj* league = nullptr;
+    ProcDBToLoad(result, kDbLoadToSrhMem, league);  // the member query of the load answers the player
+}
+
+void SCLeagueMgr::ProcDBToApply(IProcResult* result) {
+    SCLeagueObj* league = nullptr;
+    SCPlayer* player = ProcDBToLoad(result, kDbLoadToApply, league);
     if (player == nullptr) return;
-    switch (sub) {
-        case kDbLoadToMap:
-            league->TransPlayerToMap(player, 0, 1);
-            break;
-        case kDbLoadToRespond:
-            league->RspRespond(player);
-            break;
-        case kDbLoadToApply: {
-            char reason[kCtxApplyText] = {};
-            if (length >= kCtxApplyLen) r.Seek(kCtxExtraLenAt).Text(reason, kCtxApplyText);
-            reason[kCtxApplyText - 1] = '\0';
-            ApplyToLoaded(player, league, reason);
-            break;
-        }
-        default:
-            break;
-    }
+    uint32_t length = 0;
+    const uint8_t* ctx = result->GetParam(length);
+    char reason[kCtxApplyText] = {};
+    if (length >= kCtxApplyLen) SByteReader(ctx, length).Seek(kCtxExtraLenAt).Text(reason, kCtxApplyText);
+    reason[kCtxApplyText - 1] = '\0';
+    ApplyToLoaded(player, league, reason);
 }
 
 void SCLeagueMgr::QueryCaches(SCLeagueObj* league, uint8_t sub, uint32_t playerId, SByteReader& ctx) {

@@ -103,7 +103,7 @@ public:
     void PushChgHouseCache(const char* landKey, SCLeagueObj* league, const char* memberName, uint32_t mapTmpId,
                            uint32_t instanceId, uint32_t landId);
     void ExcChgHouse(const char* landKey);
-    const std::map<std::string, SChgHouseCache>& GetHouseMoves() const { return m_HouseMoves; }
+    const std::map<std::string, SChgHouseCache>& GetHouseMoves() const { return houseMoves; }
 
     // ---- requests handed to the player's facet or league (zor_cleaguerequests.cpp)
     void RspApplyLeader(uint32_t playerId);
@@ -245,10 +245,16 @@ public:
     void SetClock(SMilliClock clock) { m_Clock = clock; }
     uint32_t NowMs() const;
     const SRegistry& GetLeagues() const { return m_Leagues; }
-    uint32_t GetLeagueSerial() const { return m_LeagueSerial; }
+    uint32_t GetLeagueSerial() const { return leagueSerial; }
 
 private:
-    void ProcDBToLoad(IProcResult* result, uint8_t sub);
+    // The steps the four load completions share (registration, the league's load, its caches):
+    // the online player of the context, or null; league null when the load found no league.
+    SCPlayer* ProcDBToLoad(IProcResult* result, uint8_t sub, SCLeagueObj*& league);
+    void ProcDBToLgMap(IProcResult* result);
+    void ProcDBToRspond(IProcResult* result);
+    void ProcDBToSrhMem(IProcResult* result);
+    void ProcDBToApply(IProcResult* result);
     void ProcDBToDelete(IProcResult* result);
     void ProcDBApplyOflOp(IProcResult* result);
     void ProcDBTransferLeader(IProcResult* result);
@@ -269,9 +275,9 @@ private:
     void RefreshSettings();
     uint32_t NextSerial();
 
-    SMiniBlockAlloc m_LeaguePool;
-    SMiniBlockAlloc m_StatusPool;
-    uint32_t m_StatusSerial = 0;
+    SMiniBlockAlloc leaguePool;
+    SMiniBlockAlloc statusPool;
+    uint32_t statusSerial = 0;
     SRegistry m_Leagues;
     // The registry in its order as the one-second pass walks it, rebuilt after the registry
     // changed; the cursor is the pass's position in it.
@@ -281,17 +287,17 @@ private:
     };
     std::vector<SPassTurn> m_PassOrder;
     bool m_PassStale = true;
-    size_t m_PassCursor = 0;
-    std::map<SLeagueKey, SLeagueDelInfo> m_DeleteQueue;
+    size_t leagueCursor = 0;
+    std::map<SLeagueKey, SLeagueDelInfo> deleteQueue;
     std::map<SCLeagueObj*, uint32_t> m_Pending;  // loads by name not answered yet, by object
-    uint32_t m_LeagueSerial = 0;
-    uint32_t m_LastDeletePassMs = 0;
-    std::vector<const SLeagueMemInfo*> m_MemberSortBuffer;
-    std::vector<SLeagueCoreMemInfo> m_CoreMemberResult;
-    std::vector<SLeagueQuitMemInfo> m_QuitMemberResult;
-    std::vector<const SLeagueApplyInInfo*> m_ApplyInSortBuffer;
-    std::vector<const SLeagueApplyLandInfo*> m_ApplyLandSortBuffer;
-    std::map<std::string, SChgHouseCache> m_HouseMoves;  // by land key (the member's role id)
+    uint32_t leagueSerial = 0;
+    uint32_t lastDeletePassMs = 0;
+    std::vector<const SLeagueMemInfo*> memberSortBuffer;
+    std::vector<SLeagueCoreMemInfo> coreMemberResult;
+    std::vector<SLeagueQuitMemInfo> quitMemberResult;
+    std::vector<const SLeagueApplyInInfo*> applyInSortBuffer;
+    std::vector<const SLeagueApplyLandInfo*> applyLandSortBuffer;
+    std::map<std::string, SChgHouseCache> houseMoves;  // by land key (the member's role id)
     SCLeagueSettings m_Settings;
     std::array<const void*, 6> m_SettingsFrom{};  // SCLeagueSettings::Sources() at the last Load
     SMilliClock m_Clock = nullptr;

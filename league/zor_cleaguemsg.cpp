@@ -36,13 +36,13 @@ bool SCLeagueObj::SyncAllInfo(const char* bulletin, const char* declaration, con
     w.Seek(kHead)
         .Text(m_LeagueName, kNameSize)
         .Field(m_LeaderId, kIdSize)
-        .Text(m_LeaderName, kNameSize)
-        .U8(uint8_t(m_LeaderProf))
+        .Text(leaderName, kNameSize)
+        .U8(uint8_t(leaderProf))
         .U8(uint8_t(u[league_unary_level]))
         .U8(uint8_t(u[league_unary_state]))
         .U16(uint16_t(u[league_unary_memcnt]));
     for (int b = league_build_coffers; b <= league_build_college; ++b) w.U8(uint8_t(GetBuildLevel(b)));
-    w.U8(uint8_t(m_ApplyLeaderState)).I32(u[league_unary_gold]);
+    w.U8(uint8_t(applyLeaderState)).I32(u[league_unary_gold]);
     for (SLeagueShrCenterWorldWIData v :
          {league_shrcw_arms_grab, league_shrcw_arms_stolen, league_shrcw_arms_goods,
           league_shrcw_arms_add_day, league_shrcw_arms_dec_day})
@@ -58,12 +58,12 @@ bool SCLeagueObj::SyncAllInfo(const char* bulletin, const char* declaration, con
         .I32(warB)
         .U16(uint16_t(warC));
     for (int p = 0; p < 5; ++p)
-        w.Text(names != nullptr ? names[p] : nullptr, kPosNameField).U32(m_PositionPower[p]);
+        w.Text(names != nullptr ? names[p] : nullptr, kPosNameField).U32(positionPower[p]);
     w.U8(uint8_t(m_Skills.size()));
     const size_t prayLenAt = w.Pos();
     w.I32(0);
     for (const auto& [id, level] : m_Skills) w.U32(id).U16(uint16_t(level));
-    const int pray = m_PrayData.SaveToBuff(w.Cur(), int(w.Left()));
+    const int pray = prayData.SaveToBuff(w.Cur(), int(w.Left()));
     w.Skip(size_t(pray)).PutAt<int32_t>(prayLenAt, pray);
     w.CText(Cut(bulletin, kTextMax)).CText(Cut(declaration, kTextMax));
     return w.Ok() && SendToWorlds(msg, uint32_t(w.Pos()));
@@ -94,8 +94,8 @@ bool SCLeagueObj::SyncInfoBase() {
     w.Seek(kHead)
         .Field(m_LeaderId, kIdSize)
         .Text(m_LeagueName, kNameSize)
-        .Text(m_LeaderName, kNameSize)
-        .U8(uint8_t(m_LeaderProf));
+        .Text(leaderName, kNameSize)
+        .U8(uint8_t(leaderProf));
     return SendToWorlds(msg, sizeof msg);
 }
 
@@ -103,9 +103,9 @@ uint32_t SCLeagueObj::PackUnary(uint8_t* out) {
     SByteWriter w(out, league_unary_num * kUnaryEntry);
     uint32_t n = 0;
     for (int32_t i = 0; i < league_unary_num; ++i) {
-        if (m_UnaryChanged[i] == 0) continue;
+        if (unaryChanged[i] == 0) continue;
         w.U8(uint8_t(i)).I32(m_Unary[i]);
-        m_UnaryChanged[i] = 0;
+        unaryChanged[i] = 0;
         ++n;
     }
     return n;
@@ -115,9 +115,9 @@ uint32_t SCLeagueObj::PakCompound(uint8_t* out) {
     SByteWriter w(out, league_compound_num * kUnaryEntry);
     uint32_t n = 0;
     for (int32_t i = 0; i < league_compound_num; ++i) {
-        if (m_CompoundChanged[i] == 0) continue;
+        if (compoundChanged[i] == 0) continue;
         w.U8(uint8_t(i)).I32(m_Compound[i].Current());
-        m_CompoundChanged[i] = 0;
+        compoundChanged[i] = 0;
         ++n;
     }
     return n;
@@ -126,9 +126,9 @@ uint32_t SCLeagueObj::PakCompound(uint8_t* out) {
 uint32_t SCLeagueObj::PakShrData(uint8_t* out) {
     uint32_t n = 0;
     for (int32_t i = 0; i < league_shrcw_num; ++i) {
-        if (m_ShrChanged[i] == 0) continue;
+        if (shrChanged[i] == 0) continue;
         out[n++] = uint8_t(i);
-        m_ShrChanged[i] = 0;
+        shrChanged[i] = 0;
     }
     return n;
 }
@@ -181,7 +181,7 @@ bool SCLeagueObj::SyncPositionName(const char* const names[5], uint32_t save) {
 bool SCLeagueObj::SyncPositionPower(int32_t position, uint32_t power, uint32_t save) {
     if (position < 0 || position > 4) return false;
     if (save != 0) SavePosPower(position, power);
-    m_PositionPower[position] = power;
+    positionPower[position] = power;
     uint8_t msg[kPosPowerLen];
     Head(msg, kSubPosPower);
     SByteWriter w(msg, sizeof msg);
@@ -199,11 +199,11 @@ bool SCLeagueObj::SyncLeagusSkill(uint32_t skill, int32_t level, uint32_t save) 
 }
 
 void SCLeagueObj::SyncPray() {
-    if (m_PrayChanged == 0) return;
+    if (prayChanged == 0) return;
     uint8_t buf[kBlobMax];
-    const int n = m_PrayData.SaveToBuff(buf, int(sizeof buf));
+    const int n = prayData.SaveToBuff(buf, int(sizeof buf));
     SyncPrayData(buf, uint32_t(n), 1);
-    m_PrayChanged = 0;
+    prayChanged = 0;
 }
 
 bool SCLeagueObj::SyncPrayData(const uint8_t* data, uint32_t length, uint32_t markDirty) {
@@ -230,7 +230,7 @@ bool SCLeagueObj::SyncApplyLeaderState() {
     uint8_t msg[kApplyLeaderStateLen];
     Head(msg, kSubApplyLeaderState);
     SByteWriter w(msg, sizeof msg);
-    w.Seek(kHead).U32(m_ApplyLeaderState);
+    w.Seek(kHead).U32(applyLeaderState);
     return SendToWorlds(msg, sizeof msg);
 }
 
@@ -242,10 +242,10 @@ bool SCLeagueObj::SendOflResult(int32_t operation, int32_t result, uint8_t type)
     return SendToWorlds(msg, sizeof msg);
 }
 
-bool SCLeagueObj::BroadcastPower(int32_t event, uint32_t power, uint32_t exceptPlayer, int32_t param) {
+bool SCLeagueObj::BroadcastPower(int32_t event, uint32_t power, uint32_t exceptPlayerId, int32_t param) {
     uint8_t msg[kBaseEventLen];
     Head(msg, kSubBaseEvent);
     SByteWriter w(msg, sizeof msg);
-    w.Seek(kHead).I32(event).U32(power).U32(exceptPlayer).I32(param);
+    w.Seek(kHead).I32(event).U32(power).U32(exceptPlayerId).I32(param);
     return SendToWorlds(msg, sizeof msg);
 }

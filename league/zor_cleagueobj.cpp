@@ -79,55 +79,55 @@ bool SCLeagueObj::Init(const char* id, const char* name, uint32_t serial, int32_
     m_Dirty = 0;
     m_SyncDue = 0;
     m_QuietUntil = 0;
-    m_TickCount = 0;
+    tickCount = 0;
     m_Serial = serial;
     m_CreateTime = SUnixTimeStamp();
     m_Loaded = 0;
     m_Unregistered = 0;
-    m_UnRegTimeMs = SCLeagueNowMs() + kUnloadDelayMs;
-    m_DeleteTime = kNever;
+    unRegTimeMs = SCLeagueNowMs() + kUnloadDelayMs;
+    deleteTime = kNever;
     std::memset(m_LeagueId, 0, sizeof m_LeagueId);
     std::memset(m_LeaderId, 0, sizeof m_LeaderId);
     std::memset(m_LeagueName, 0, sizeof m_LeagueName);
-    std::memset(m_LeaderName, 0, sizeof m_LeaderName);
+    std::memset(leaderName, 0, sizeof leaderName);
     for (int32_t& v : m_Unary) v = 0;
     for (SCompoundVar& c : m_Compound) c = SCompoundVar{};
-    std::memset(m_UnaryChanged, 0, sizeof m_UnaryChanged);
-    std::memset(m_CompoundChanged, 0, sizeof m_CompoundChanged);
-    std::memset(m_ShrChanged, 0, sizeof m_ShrChanged);
+    std::memset(unaryChanged, 0, sizeof unaryChanged);
+    std::memset(compoundChanged, 0, sizeof compoundChanged);
+    std::memset(shrChanged, 0, sizeof shrChanged);
     m_Flags = 0;
-    m_BulletinOpMs = m_DeclarationOpMs = 0;
+    bulletinOpMs = declarationOpMs = 0;
     for (uint32_t& w : m_WarAward) w = 0;
-    m_ActLimitResetTime = 0;
-    m_ScoreValue = 0;
-    m_WarAwardScore = 0;
-    m_WarSignupMoney = 0;
-    m_LeaderProf = -1;
+    actLimitResetTime = 0;
+    scoreValue = 0;
+    warAwardScore = 0;
+    warSignupMoney = 0;
+    leaderProf = -1;
     SetUnaryAttr(league_unary_curbuild, -1);
     const uint32_t powers[5] = {4094, 766, 14, 0, 0};
-    std::memcpy(m_PositionPower, powers, sizeof powers);
+    std::memcpy(positionPower, powers, sizeof powers);
     m_Skills.clear();
     const SCLeagueSettings& cfg = SCLeagueSettingsOf();
     for (int32_t skill : cfg.skillIds)
         if (skill >= 1 && skill <= 4000) m_Skills[uint32_t(skill)] = 0;
-    m_Tickets.Init();
+    instanceTickets.Init();
     m_ShrData.Init();
-    m_PrayData = SPrayData{};
-    m_PrayChanged = 0;
-    m_ApplyLeaderState = m_ApplyLeaderTime = 0;
-    m_Statuses.Init(this);
+    prayData = SPrayData{};
+    prayChanged = 0;
+    applyLeaderState = applyLeaderTime = 0;
+    statusList.Init(this);
     m_Tasks.clear();
-    m_CurrentTask = 0;
-    m_GoodsDayTime = m_ArmsGoodsTime = 0;
-    m_WarFlagResetTime = 0;
+    currentTask = 0;
+    goodsDayTime = armsGoodsTime = 0;
+    warFlagResetTime = 0;
     for (int i = 0; i < 2; ++i) {
         m_Scores[i] = 0;
-        m_ScoreTimes[i] = 0;
-        m_ScoreChanged[i] = 0;
+        scoreTimes[i] = 0;
+        scoreChanged[i] = 0;
     }
     SCenterPlayerMgr* players = SGetCenterPlayerMgr();
     SCPlayer* player = players != nullptr ? players->FindPlayer(playerId) : nullptr;
-    m_DbIndex = player != nullptr ? player->GetAccount().dbSelector : -1;
+    dbIndex = player != nullptr ? player->GetAccount().dbSelector : -1;
     SetLeagueFlag(flag_members_pending, 1);
 
     uint8_t ctx[kCtxMax] = {};
@@ -138,7 +138,7 @@ bool SCLeagueObj::Init(const char* id, const char* name, uint32_t serial, int32_
         case kDbLoadById:
             SetLeagueFlag(flag_notify_ready, 1);
             w.Text(id, kIdSize);
-            return SDBLoadSociety(id, nullptr, ctx, uint32_t(w.Pos()), m_DbIndex) != 0;
+            return SDBLoadSociety(id, nullptr, ctx, uint32_t(w.Pos()), dbIndex) != 0;
         case kDbLoadToMap:
         case kDbLoadToRespond:
             w.U64(self).U32(playerId);
@@ -160,22 +160,22 @@ bool SCLeagueObj::Init(const char* id, const char* name, uint32_t serial, int32_
         default:
             return true;
     }
-    return SDBLoadSociety(nullptr, name, ctx, uint32_t(w.Pos()), m_DbIndex) != 0;
+    return SDBLoadSociety(nullptr, name, ctx, uint32_t(w.Pos()), dbIndex) != 0;
 }
 
 void SCLeagueObj::Unit() {
     DettachAllMember();
     for (uint32_t tmpl = 1; tmpl < SInstanceTicketSet::kTicketNum; ++tmpl) ResetInstance(tmpl);
-    m_Tickets.Unit();
-    m_PrayData = SPrayData{};
+    instanceTickets.Unit();
+    prayData = SPrayData{};
     m_ShrData.Unit();
     m_Members.clear();
-    m_QuitMembers.clear();
+    quitMembers.clear();
     m_Course.clear();
     m_Skills.clear();
-    m_Statuses.Unit();
+    statusList.Unit();
     m_Tasks.clear();
-    m_CurrentTask = 0;
+    currentTask = 0;
 }
 
 void SCLeagueObj::ProcessDbRet(IProcResult* result) {
@@ -216,7 +216,7 @@ void SCLeagueObj::SetUnaryAttr(int32_t index, int32_t value) {
     if (index < 0 || index >= league_unary_num || m_Unary[index] == value) return;
     if (!ChkChgUnaryAttr(index, value) || m_Unary[index] == value) return;
     m_Unary[index] = value;
-    m_UnaryChanged[index] = 1;
+    unaryChanged[index] = 1;
     m_SyncDue = 1;
     DoChgUnaryAttr(index, value);
     MakeSaveDirtyFlag(kUnarySave[index]);
@@ -260,7 +260,7 @@ void SCLeagueObj::DoChgUnaryAttr(int32_t index, int32_t value) {
         case league_unary_house_lv:
         case league_unary_store_lv:
         case league_unary_college_lv:
-            m_ScoreValue = CalScoreValue();
+            scoreValue = CalScoreValue();
             SetScore(0, GetScoreValue(), 0);
             break;
         case league_unary_gold:
@@ -287,8 +287,8 @@ void SCLeagueObj::DoChgUnaryAttr(int32_t index, int32_t value) {
             break;
         }
         case league_unary_warflag:
-            if (m_WarFlagResetTime != 0 && SUnixTimeStamp() + kWarFlagLead <= m_WarFlagResetTime) break;
-            m_WarFlagResetTime = NextWarFlagReset(SUnixTimeStamp());
+            if (warFlagResetTime != 0 && SUnixTimeStamp() + kWarFlagLead <= warFlagResetTime) break;
+            warFlagResetTime = NextWarFlagReset(SUnixTimeStamp());
             break;
         default:
             break;
@@ -316,7 +316,7 @@ void SCLeagueObj::SetCompoundAttr(SLeagueCompoundAttrType attr, SCompoundVarMemI
     if (c.m[member] == value) return;
     c.Set(member, value);
     if (c.m[compound_current_idx] < 0) c.m[compound_current_idx] = 0;
-    m_CompoundChanged[attr] = 1;
+    compoundChanged[attr] = 1;
     m_SyncDue = 1;
     MakeSaveDirtyFlag(kSaveRate);
 }
@@ -370,12 +370,12 @@ bool SCLeagueObj::ChkCostMoney(int32_t cost) {
 
 uint32_t SCLeagueObj::HavePower(int32_t position, uint32_t power) const {
     if (m_Unary[league_unary_state] != league_state_created || position < 0 || position > 4) return 0;
-    return power & m_PositionPower[position];
+    return power & positionPower[position];
 }
 
 void SCLeagueObj::SetWarSignupMoney(int32_t money) {
-    if (money == m_WarSignupMoney) return;
-    m_WarSignupMoney = money;
+    if (money == warSignupMoney) return;
+    warSignupMoney = money;
     MakeSaveDirtyFlag(kSaveWarSignupMoney);
 }
 

@@ -171,15 +171,15 @@ public:
     // ---- identity
     const char* GetUUID() const { return m_LeagueId; }
     const char* GetLeagueName() const { return m_LeagueName; }
-    const char* GetLeaderName() const { return m_LeaderName; }
+    const char* GetLeaderName() const { return leaderName; }
     const char* GetLeaderId() const { return m_LeaderId; }
     uint32_t GetSerial() const { return m_Serial; }
     uint32_t IsLoaded() const { return m_Loaded; }
     uint32_t IsUnregistered() const { return m_Unregistered; }
     void SetUnregistered() { m_Unregistered = 1; }
     SCWLeagueShrData& GetShrData() { return m_ShrData; }
-    SInstanceTicketSet& GetInstTickets() { return m_Tickets; }
-    int32_t GetDbIndex() const { return m_DbIndex; }
+    SInstanceTicketSet& GetInstTickets() { return instanceTickets; }
+    int32_t GetDbIndex() const { return dbIndex; }
 
     // ---- attributes
     int32_t GetUnaryAttr(int32_t index) const {
@@ -204,18 +204,18 @@ public:
     bool ChkCostMoney(int32_t cost);
     uint32_t HavePower(int32_t position, uint32_t power) const;
     uint32_t GetPositionPower(int32_t position) const {
-        return position >= 0 && position < 5 ? m_PositionPower[position] : 0;
+        return position >= 0 && position < 5 ? positionPower[position] : 0;
     }
     void SetWarSignupMoney(int32_t money);
-    int32_t GetWarSignupMoney() const { return m_WarSignupMoney; }
+    int32_t GetWarSignupMoney() const { return warSignupMoney; }
     uint32_t GetCreateTime() const { return m_CreateTime; }
     void RegMemb(SCPlayer* player);
     void UnregMemb(SCPlayer* player);
-    uint32_t GetDeleteTime() const { return m_DeleteTime; }
-    uint32_t GetUnRegTimeMs() const { return m_UnRegTimeMs; }
-    uint32_t GetWarFlagResetTime() const { return m_WarFlagResetTime; }
+    uint32_t GetDeleteTime() const { return deleteTime; }
+    uint32_t GetUnRegTimeMs() const { return unRegTimeMs; }
+    uint32_t GetWarFlagResetTime() const { return warFlagResetTime; }
     const std::map<std::string, SLeagueMemInfo>& GetMembers() const { return m_Members; }
-    const std::vector<SLeagueQuitMemInfo>& GetQuitMembers() const { return m_QuitMembers; }
+    const std::vector<SLeagueQuitMemInfo>& GetQuitMembers() const { return quitMembers; }
     const std::deque<SLeagueCourseInfo>& GetCourse() const { return m_Course; }
 
     // ---- the member caches (zor_cleaguemembers.cpp)
@@ -263,20 +263,29 @@ public:
     // player of that id and does nothing for one not online
     void QueryMem(uint32_t playerId, uint32_t listKind, uint32_t coreOnly, int32_t count, int32_t begin,
                   int32_t sortKey, int32_t direction);
+    void SendSrhMemInfo(SCPlayer* player, uint32_t coreOnly, int32_t count, int32_t begin, int32_t sortKey,
+                        int32_t direction);
     void SendSrhCoreMemInfo(SCPlayer* player);
     void QueryStatistic(uint32_t playerId, int32_t count, int32_t begin, int32_t sortKey, int32_t direction,
                         uint32_t timeType);
+    void SendSrhMemStatisticInfo(SCPlayer* player, int32_t count, int32_t begin, int32_t sortKey, int32_t direction,
+                                 uint32_t timeType);
     void QueryQuitMem(uint32_t playerId, int32_t count, int32_t begin, int32_t sortKey, int32_t direction);
+    void SendSrhQuitMemInfo(SCPlayer* player, int32_t count, int32_t begin, int32_t sortKey, int32_t direction);
     void QueryCourse(uint32_t playerId, int32_t count, int32_t begin);
+    void SendSrhMemCourseInfo(SCPlayer* player, int32_t count, int32_t begin);
 
     // ---- applications, joining and the leader election (zor_cleagueapply.cpp)
     static constexpr size_t kApplyHeld = 100;
     void OnLoadOflOp(IProcResult* result);
     void OnAddOflOp(IProcResult* result);
     void QueryApplyIn(uint32_t playerId, int32_t count, int32_t begin, int32_t sortKey, int32_t direction);
+    void SendSrhApplyInInfo(SCPlayer* player, int32_t count, int32_t begin, int32_t sortKey, int32_t direction);
     void QueryApplyLand(uint32_t playerId, int32_t count, int32_t begin, int32_t sortKey, int32_t direction);
+    void SendSrhApplyLandInfo(SCPlayer* player, int32_t count, int32_t begin, int32_t sortKey, int32_t direction);
     void QueryApplyLeader(uint32_t playerId, int32_t count, int32_t begin);
     void QueryLandApplyPly(uint32_t playerId, int32_t landId, int32_t area);
+    void SendSrhLandApplyPly(SCPlayer* player, int32_t landId, int32_t area);
     void SendSrhApplyLeaderInfo(SCPlayer* player, int32_t count, int32_t begin);
     void RspReplyApplyIn(SCPlayer* replier, uint32_t accept, int32_t operation, const char* applicantName);
     void RspReplyApplyLand(SCPlayer* replier, uint32_t accept, int32_t operation, const char* applicantName);
@@ -287,9 +296,9 @@ public:
     bool DeleteApplyLandOflOp(int32_t operation, SLeagueApplyLandInfo& out);
     const char* GetApplyInOflOpPlyUUID(int32_t operation) const;
     const char* GetApplyLandOflOpPlyUUID(int32_t operation) const;
-    size_t GetApplyInCnt() const { return m_ApplyIns.size(); }
-    const std::map<int32_t, SLeagueApplyInInfo>& GetApplyIns() const { return m_ApplyIns; }
-    const std::map<int32_t, SLeagueApplyLeaderInfo>& GetApplyLeaders() const { return m_ApplyLeaders; }
+    size_t GetApplyInCnt() const { return applyIns.size(); }
+    const std::map<int32_t, SLeagueApplyInInfo>& GetApplyIns() const { return applyIns; }
+    const std::map<int32_t, SLeagueApplyLeaderInfo>& GetApplyLeaders() const { return applyLeaders; }
     void RspRespond(SCPlayer* player);
     void RspReplyInvite(SCPlayer* player);
     // A founding with its supporters becomes a league: SetSocietyState(1) with the founding
@@ -300,7 +309,7 @@ public:
     void StartApplyLeader();
     void EndApplyLeader();
     void CancelApplyLeader(const char* applicant);
-    uint32_t GetApplyLeaderState() const { return m_ApplyLeaderState; }
+    uint32_t GetApplyLeaderState() const { return applyLeaderState; }
     // A league-wide message of a society string with up to seven texts.
     void LeagueMsg(int32_t stringId, const std::string* args, int count) const;
 
@@ -341,7 +350,7 @@ public:
     bool SyncWarLimit(int32_t a, int32_t b, int32_t c, uint32_t save);
     bool SyncApplyLeaderState();
     bool SendOflResult(int32_t operation, int32_t result, uint8_t type);
-    bool BroadcastPower(int32_t event, uint32_t power, uint32_t exceptPlayer, int32_t param);
+    bool BroadcastPower(int32_t event, uint32_t power, uint32_t exceptPlayerId, int32_t param);
     // Entries of subs 6, 7 and 8; each clears the markers it carries.
     uint32_t PackUnary(uint8_t* out);
     uint32_t PakCompound(uint8_t* out);
@@ -356,12 +365,12 @@ public:
     // TimeTrigger1FPS, which does the same and more.
     bool QuietSecond(uint32_t now, uint32_t nowMs) {
         if ((m_Dirty | m_SyncDue) != 0 || now >= m_QuietUntil) return false;
-        if (m_UnRegTimeMs != kNever && int32_t(nowMs - m_UnRegTimeMs) >= 0) return false;
-        if (!m_Statuses.empty()) return false;
-        const int32_t tick = m_TickCount + 1;
+        if (unRegTimeMs != kNever && int32_t(nowMs - unRegTimeMs) >= 0) return false;
+        if (!statusList.empty()) return false;
+        const int32_t tick = tickCount + 1;
         if (tick % kPassesPerHour == 0) return false;
         if (m_ShrData.GetCWShrIData(league_shrcw_chg_bits) != 0) return false;
-        m_TickCount = tick;
+        tickCount = tick;
         if (tick % kPassesPerStatistic == 0) DoChkStatisticAndPrayCnt();
         if (tick % kPassesPerMinute == 0) SaveScore();
         return true;
@@ -375,6 +384,13 @@ public:
     void ChkShrDataFlag();
     void ActiveLmtCntReset();
     void DoMaintain();
+    // The hourly upkeep's steps: prosperity falls with the house level; popularity moves by the
+    // band of the members online; the level drops when popularity or gold ran out.
+    void ProsperityMaintain();
+    void PopularityMaintain();
+    void ChkScale();
+    // The weekly war-flag reset: attribute 21 back to 0 once its reset time has come.
+    void OnWarFlagenJudgeLoop(uint32_t now);
     void OnloadChkMaintain(uint32_t unloadTime);
     uint32_t CalDeleteTimeByMaintain() const;
     int32_t GetBaseMaintainGold() const;
@@ -387,14 +403,14 @@ public:
     bool IsTimeToDelete() const;
     void SetDeleteTime(uint32_t time);
     void ChkDiscussExp();
-    int32_t GetTickCount() const { return m_TickCount; }
+    int32_t GetTickCount() const { return tickCount; }
 
     // ---- score, awards, arms goods, skills and prayers (zor_cleagueeconomy.cpp)
     int32_t CalScoreValue() const;
     int32_t GetScoreValue();
     void WarAwardScore(int32_t warLevel, int32_t rank);
     void DoWarAwardScore(int32_t score);
-    int32_t GetWarAwardScore() const { return m_WarAwardScore; }
+    int32_t GetWarAwardScore() const { return warAwardScore; }
     void WarAwardLeader(int32_t warLevel, int32_t rank);
     void WarAwardItem(int32_t warLevel, int32_t rank);
     int32_t GetArmsLimitPreWeek() const;
@@ -415,7 +431,7 @@ public:
     void SetSkillLevel(uint32_t id, int32_t level);
     bool AddPrayable(uint32_t group, uint32_t id);
     void RmvPrayable(uint32_t group, uint32_t id);
-    const SPrayData& GetPrayData() const { return m_PrayData; }
+    const SPrayData& GetPrayData() const { return prayData; }
     void RefShopItemCnt();
     bool ChkModBullOpTime();
     bool ChkModDeclOptime();
@@ -424,7 +440,7 @@ public:
     void SSOTLeagueSkillLvUp();
 
     // ---- statuses
-    SLeagueStatusList& GetStatusList() { return m_Statuses; }
+    SLeagueStatusList& GetStatusList() { return statusList; }
 
     // ---- league tasks (zor_cleaguetasks.cpp): a queue of the table's enabled rows in which the
     // executing task and the waiting ones come first, in the order they will execute
@@ -455,13 +471,13 @@ public:
     void SyncTaskPosSwitchToLeader(uint32_t a, uint32_t b) const;
     const std::vector<SLgTaskInfo>& GetTasks() const { return m_Tasks; }
     // The executing task's position in GetTasks(), or its size when none executes.
-    size_t GetCurrentTask() const { return m_CurrentTask; }
+    size_t GetCurrentTask() const { return currentTask; }
 
     // ---- land maps and instances (zor_cleaguelands.cpp)
     void TransPlayerToHouse(SCPlayer* player, uint32_t spot);
     void TransPlayerToMap(SCPlayer* player, int32_t area, uint32_t spot);
     void ResetInstance(uint32_t mapTmpId);
-    void OnInstanceDestroy(uint32_t mapTmpId) { m_Tickets.SetInstanceID(mapTmpId, 0); }
+    void OnInstanceDestroy(uint32_t mapTmpId) { instanceTickets.SetInstanceID(mapTmpId, 0); }
     int32_t GetPlayerCntInLeagueMap() const;
 
 private:
@@ -479,6 +495,8 @@ private:
     // A message of the entries pack writes (none: nothing sent).
     bool SendEntries(uint8_t sub, uint32_t (SCLeagueObj::*pack)(uint8_t*), uint32_t entrySize);
     void Head(uint8_t* msg, uint8_t sub) const;
+    // Runs save entry type unless the league is not loaded, or the server is data-limited and the
+    // entry is not the arms goods.
     bool RunSave(int32_t type);
     // The first second at which the once-a-second work has timed work again (a weekly reset, the
     // war-flag reset, a day's or week's arms-goods reset), at most half an hour ahead; 0 for a
@@ -487,7 +505,21 @@ private:
     // The first second at which the leader election has a step to look at; never when none
     // lies ahead.
     uint32_t ElectionDue(uint32_t now) const;
+    // The save operations of saveTable, one per SSaveDataType; true when the call was queued.
     bool SaveData();
+    bool SaveLevel();
+    bool SaveRate();
+    bool SaveRecycleTime();
+    bool SaveGold();
+    bool SaveResource();
+    bool SaveProsperity();
+    bool SaveCurBuild();
+    bool SaveCurProgress();
+    bool SaveBuildLevel();
+    bool SaveWarSignupMoney();
+    bool SaveArmsGoods();
+    using SSaveOp = bool (SCLeagueObj::*)();
+    static const SSaveOp saveTable[kSaveNum];
     // Recomputes the league level, then stores the catch-up's results (OnloadChkMaintain).
     void StoreCatchUp(int32_t level, int32_t prosperity, int32_t popularity, int32_t gold, int32_t resource,
                       int32_t skill, int32_t points, int32_t skillLevel);
@@ -498,55 +530,55 @@ private:
     uint32_t m_Dirty = 0;    // bit t: save entry t is dirty
     uint32_t m_SyncDue = 0;  // 1 once a change marker was set (attribute, rate, shared value, prayer)
     uint32_t m_QuietUntil = 0;
-    int32_t m_TickCount = 0;
-    uint32_t m_UnRegTimeMs = kNever;
-    SLeagueStatusList m_Statuses;  // ticked each second: QuietSecond reads whether it is empty
+    int32_t tickCount = 0;
+    uint32_t unRegTimeMs = kNever;
+    SLeagueStatusList statusList;  // ticked each second: QuietSecond reads whether it is empty
     uint32_t m_Serial = 0;
     uint32_t m_CreateTime = 0;
     uint32_t m_Loaded = 0;
     uint32_t m_Unregistered = 0;  // set by the module when it tells the worlds the league goes away
-    uint32_t m_DeleteTime = kNever;
-    SInstanceTicketSet m_Tickets;
+    uint32_t deleteTime = kNever;
+    SInstanceTicketSet instanceTickets;
     // Base block, zeroed by Init.
     char m_LeagueId[50] = {};
     char m_LeaderId[50] = {};
     char m_LeagueName[17] = {};
-    char m_LeaderName[17] = {};
+    char leaderName[17] = {};
     int32_t m_Unary[league_unary_num] = {};
     SCompoundVar m_Compound[league_compound_num];
-    int32_t m_LeaderProf = -1;
-    uint8_t m_UnaryChanged[league_unary_num] = {};
-    uint8_t m_CompoundChanged[league_compound_num] = {};
-    uint8_t m_ShrChanged[league_shrcw_num] = {};
-    uint32_t m_PositionPower[5] = {4094, 766, 14, 0, 0};
-    int32_t m_DbIndex = -1;
+    int32_t leaderProf = -1;
+    uint8_t unaryChanged[league_unary_num] = {};
+    uint8_t compoundChanged[league_compound_num] = {};
+    uint8_t shrChanged[league_shrcw_num] = {};
+    uint32_t positionPower[5] = {4094, 766, 14, 0, 0};
+    int32_t dbIndex = -1;
     SLeagueMemInfo* FindMem(const char* name);
     const SLeagueMemInfo* FindMem(const char* name) const;
 
     std::map<std::string, SLeagueMemInfo> m_Members;  // by role name
-    std::vector<SLeagueQuitMemInfo> m_QuitMembers;
+    std::vector<SLeagueQuitMemInfo> quitMembers;
     std::deque<SLeagueCourseInfo> m_Course;  // newest first
-    std::map<int32_t, SLeagueApplyInInfo> m_ApplyIns;  // by operation id
-    std::map<int32_t, SLeagueApplyLandInfo> m_ApplyLands;
-    std::map<int32_t, SLeagueApplyLeaderInfo> m_ApplyLeaders;
-    SPrayData m_PrayData;
-    uint8_t m_PrayChanged = 0;
+    std::map<int32_t, SLeagueApplyInInfo> applyIns;  // by operation id
+    std::map<int32_t, SLeagueApplyLandInfo> applyLands;
+    std::map<int32_t, SLeagueApplyLeaderInfo> applyLeaders;
+    SPrayData prayData;
+    uint8_t prayChanged = 0;
     std::vector<SLgTaskInfo> m_Tasks;
-    size_t m_CurrentTask = 0;  // m_Tasks.size(): none executes
+    size_t currentTask = 0;  // m_Tasks.size(): none executes
     std::map<uint32_t, int32_t> m_Skills;  // the league skills of the settings, by id
-    uint32_t m_BulletinOpMs = 0, m_DeclarationOpMs = 0;
+    uint32_t bulletinOpMs = 0, declarationOpMs = 0;
     int32_t m_Scores[2] = {};
-    uint32_t m_ScoreTimes[2] = {};
-    uint8_t m_ScoreChanged[2] = {};
+    uint32_t scoreTimes[2] = {};
+    uint8_t scoreChanged[2] = {};
     uint32_t m_WarAward[4] = {};
     uint32_t m_Flags = 0;
-    uint32_t m_ActLimitResetTime = 0;
-    int32_t m_ScoreValue = 0;
-    int32_t m_WarAwardScore = 0;
-    int32_t m_WarSignupMoney = 0;
-    uint32_t m_ApplyLeaderState = 0, m_ApplyLeaderTime = 0;
-    uint32_t m_GoodsDayTime = 0, m_ArmsGoodsTime = 0;
-    uint32_t m_WarFlagResetTime = 0;
+    uint32_t actLimitResetTime = 0;
+    int32_t scoreValue = 0;
+    int32_t warAwardScore = 0;
+    int32_t warSignupMoney = 0;
+    uint32_t applyLeaderState = 0, applyLeaderTime = 0;
+    uint32_t goodsDayTime = 0, armsGoodsTime = 0;
+    uint32_t warFlagResetTime = 0;
     // Dates of the times above as the once-a-second checks compare them, kept for the time they
     // were taken from (a time changes rarely; its date is worked out once).
     struct SDayOf {
@@ -556,7 +588,7 @@ private:
     // The date of time, taken again only when time is not the one cached.
     static const SDayOf& DayOf(SDayOf& cache, uint32_t time);
     SDayOf m_GoodsDay, m_ArmsDay;
-    uint32_t m_ActResetFor = 0, m_ActResetDue = 0;  // the week's reset moment of m_ActLimitResetTime
+    uint32_t m_ActResetFor = 0, m_ActResetDue = 0;  // the week's reset moment of actLimitResetTime
 };
 
 // The settings every league of the center reads: the center league module's, or defaults (all

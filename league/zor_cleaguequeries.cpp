@@ -41,17 +41,21 @@ void SCLeagueObj::QueryMem(uint32_t playerId, uint32_t listKind, uint32_t coreOn
                            int32_t sortKey, int32_t direction) {
     SCPlayer* player = Asking(playerId);
     if (player == nullptr || m_Members.empty()) return;
-    if (listKind == 0) {
+    if (listKind == 0)
         SendSrhCoreMemInfo(player);
-        return;
-    }
+    else
+        SendSrhMemInfo(player, coreOnly, count, begin, sortKey, direction);
+}
+
+void SCLeagueObj::SendSrhMemInfo(SCPlayer* player, uint32_t coreOnly, int32_t count, int32_t begin, int32_t sortKey,
+                                 int32_t direction) {
     SCLeagueMgr* leagues = SGetCenterLeagueMgr();
     if (leagues == nullptr) return;
     int32_t total = 0;
     const auto& page = leagues->GetMemSortResult(m_Members, coreOnly, count, begin, sortKey, direction, total, -1);
     if (11 + kMemRecord * page.size() > kMsgMax) return;
     uint8_t msg[kMsgMax];
-    SByteWriter w = PlayerMsg(msg, sizeof msg, kSubSrhMem, playerId);
+    SByteWriter w = PlayerMsg(msg, sizeof msg, kSubSrhMem, player->GetID());
     w.U8(uint8_t(coreOnly)).U8(0).U8(uint8_t(coreOnly != 0 ? total : int32_t(m_Members.size())));
     w.U8(uint8_t(begin > 0 ? begin : 0)).U8(uint8_t(page.size()));
     for (const SLeagueMemInfo* m : page) {
@@ -76,7 +80,11 @@ void SCLeagueObj::SendSrhCoreMemInfo(SCPlayer* player) {
 
 void SCLeagueObj::QueryStatistic(uint32_t playerId, int32_t count, int32_t begin, int32_t sortKey,
                                  int32_t direction, uint32_t timeType) {
-    SCPlayer* player = Asking(playerId);
+    if (SCPlayer* player = Asking(playerId)) SendSrhMemStatisticInfo(player, count, begin, sortKey, direction, timeType);
+}
+
+void SCLeagueObj::SendSrhMemStatisticInfo(SCPlayer* player, int32_t count, int32_t begin, int32_t sortKey,
+                                          int32_t direction, uint32_t timeType) {
     SCLeagueMgr* leagues = SGetCenterLeagueMgr();
     if (player == nullptr || leagues == nullptr || timeType > 2 || m_Members.empty()) return;
     int32_t total = 0;
@@ -84,7 +92,7 @@ void SCLeagueObj::QueryStatistic(uint32_t playerId, int32_t count, int32_t begin
         leagues->GetMemSortResult(m_Members, 0, count, begin, sortKey, direction, total, int32_t(timeType));
     if (page.empty() || kPlayerHead + 3 + kStatRecord * page.size() > kMsgMax) return;
     uint8_t msg[kMsgMax];
-    SByteWriter w = PlayerMsg(msg, sizeof msg, kSubSrhStatistic, playerId);
+    SByteWriter w = PlayerMsg(msg, sizeof msg, kSubSrhStatistic, player->GetID());
     w.U8(uint8_t(m_Members.size())).U8(uint8_t(begin > 0 ? begin : 0)).U8(uint8_t(page.size()));
     for (const SLeagueMemInfo* m : page) {
         w.Text(m->name, kNameSize);
@@ -94,25 +102,32 @@ void SCLeagueObj::QueryStatistic(uint32_t playerId, int32_t count, int32_t begin
 }
 
 void SCLeagueObj::QueryQuitMem(uint32_t playerId, int32_t count, int32_t begin, int32_t sortKey, int32_t direction) {
-    SCPlayer* player = Asking(playerId);
+    if (SCPlayer* player = Asking(playerId)) SendSrhQuitMemInfo(player, count, begin, sortKey, direction);
+}
+
+void SCLeagueObj::SendSrhQuitMemInfo(SCPlayer* player, int32_t count, int32_t begin, int32_t sortKey,
+                                     int32_t direction) {
     SCLeagueMgr* leagues = SGetCenterLeagueMgr();
     if (player == nullptr || leagues == nullptr) return;
-    const auto& page = leagues->GetQuitSortResult(m_QuitMembers, count, begin, sortKey, direction);
+    const auto& page = leagues->GetQuitSortResult(quitMembers, count, begin, sortKey, direction);
     if (kPlayerHead + 3 + kQuitRecord * page.size() > kMsgMax) return;
     uint8_t msg[kMsgMax];
-    SByteWriter w = PlayerMsg(msg, sizeof msg, kSubSrhQuitMem, playerId);
-    w.U8(uint8_t(m_QuitMembers.size())).U8(uint8_t(begin > 0 ? begin : 0)).U8(uint8_t(page.size()));
+    SByteWriter w = PlayerMsg(msg, sizeof msg, kSubSrhQuitMem, player->GetID());
+    w.U8(uint8_t(quitMembers.size())).U8(uint8_t(begin > 0 ? begin : 0)).U8(uint8_t(page.size()));
     for (const SLeagueQuitMemInfo& q : page)
         w.Text(q.name, kNameSize).U16(q.level).U8(q.profession).U32(q.quitTime).Text(q.reason, sizeof q.reason);
     Send(player, w, msg);
 }
 
 void SCLeagueObj::QueryCourse(uint32_t playerId, int32_t count, int32_t begin) {
-    SCPlayer* player = Asking(playerId);
+    if (SCPlayer* player = Asking(playerId)) SendSrhMemCourseInfo(player, count, begin);
+}
+
+void SCLeagueObj::SendSrhMemCourseInfo(SCPlayer* player, int32_t count, int32_t begin) {
     if (player == nullptr || int64_t(count - 1) * kCourseRecord + 64 > int64_t(kMsgMax)) return;
     const size_t first = begin > 0 ? size_t(begin) : 0, most = count > 0 ? size_t(count) : 0;
     uint8_t msg[kMsgMax] = {};
-    SByteWriter w = PlayerMsg(msg, sizeof msg, kSubSrhCourse, playerId);
+    SByteWriter w = PlayerMsg(msg, sizeof msg, kSubSrhCourse, player->GetID());
     const size_t n = first < m_Course.size() ? std::min(most, m_Course.size() - first) : 0;
     w.U8(uint8_t(m_Course.size())).U8(uint8_t(first)).U8(uint8_t(n));
     for (size_t i = first; i < first + n; ++i) w.U32(m_Course[i].time).Text(m_Course[i].text, sizeof m_Course[i].text);

@@ -88,10 +88,10 @@ bool SLgMemStatDescendSort(SMem a, SMem b) {
     return a != nullptr && b != nullptr && Stat(a, kKind, kPeriod) < Stat(b, kKind, kPeriod);
 }
 
-bool SLgQuitMemLevelAscendSort(const SLeagueQuitMemInfo& a, const SLeagueQuitMemInfo& b) {
+bool SLgQuitMemNormalAscendSort(const SLeagueQuitMemInfo& a, const SLeagueQuitMemInfo& b) {
     return a.level > b.level;
 }
-bool SLgQuitMemLevelDescendSort(const SLeagueQuitMemInfo& a, const SLeagueQuitMemInfo& b) {
+bool SLgQuitMemNormalDescendSort(const SLeagueQuitMemInfo& a, const SLeagueQuitMemInfo& b) {
     return a.level < b.level;
 }
 bool SLgQuitMemProfAscendSort(const SLeagueQuitMemInfo& a, const SLeagueQuitMemInfo& b) {
@@ -156,10 +156,10 @@ SLgMemSortFn SLgMemSortOf(int32_t key, int32_t direction, int32_t period) {
 }
 
 
-bool SLgAppInLevelAscendSort(const SLeagueApplyInInfo* a, const SLeagueApplyInInfo* b) {
+bool SLgAppInNormalAscendSort(const SLeagueApplyInInfo* a, const SLeagueApplyInInfo* b) {
     return a != nullptr && b != nullptr && a->level > b->level;
 }
-bool SLgAppInLevelDescendSort(const SLeagueApplyInInfo* a, const SLeagueApplyInInfo* b) {
+bool SLgAppInNormalDescendSort(const SLeagueApplyInInfo* a, const SLeagueApplyInInfo* b) {
     return a != nullptr && b != nullptr && a->level < b->level;
 }
 bool SLgAppInProfAscendSort(const SLeagueApplyInInfo* a, const SLeagueApplyInInfo* b) {
@@ -204,17 +204,17 @@ Fn ListSortOf(int32_t key, int32_t direction, const Fn (&up)[4], const Fn (&down
 }  // namespace
 
 SLgQuitSortFn SLgQuitMemSortOf(int32_t key, int32_t direction) {
-    static constexpr SLgQuitSortFn kUp[4] = {&SLgQuitMemLevelAscendSort, &SLgQuitMemProfAscendSort,
+    static constexpr SLgQuitSortFn kUp[4] = {&SLgQuitMemNormalAscendSort, &SLgQuitMemProfAscendSort,
                                              &SLgQuitMemQuitTimeAscendSort, &SLgQuitMemQuitReasonAscendSort};
-    static constexpr SLgQuitSortFn kDown[4] = {&SLgQuitMemLevelDescendSort, &SLgQuitMemProfDescendSort,
+    static constexpr SLgQuitSortFn kDown[4] = {&SLgQuitMemNormalDescendSort, &SLgQuitMemProfDescendSort,
                                                &SLgQuitMemQuitTimeDescendSort, &SLgQuitMemQuitReasonDescendSort};
     return ListSortOf(key, direction, kUp, kDown, kLgSortQuitTime, kLgSortQuitReason);
 }
 
 SLgAppInSortFn SLgAppInSortOf(int32_t key, int32_t direction) {
-    static constexpr SLgAppInSortFn kUp[4] = {&SLgAppInLevelAscendSort, &SLgAppInProfAscendSort,
+    static constexpr SLgAppInSortFn kUp[4] = {&SLgAppInNormalAscendSort, &SLgAppInProfAscendSort,
                                               &SLgAppInApplyTimeAscendSort, &SLgAppInApplyReasonAscendSort};
-    static constexpr SLgAppInSortFn kDown[4] = {&SLgAppInLevelDescendSort, &SLgAppInProfDescendSort,
+    static constexpr SLgAppInSortFn kDown[4] = {&SLgAppInNormalDescendSort, &SLgAppInProfDescendSort,
                                                 &SLgAppInApplyTimeDescendSort, &SLgAppInApplyReasonDescendSort};
     return ListSortOf(key, direction, kUp, kDown, kLgSortApplyInTime, kLgSortApplyInReason);
 }
@@ -238,61 +238,61 @@ void Page(std::vector<T>& list, int32_t begin, int32_t count) {
 const std::vector<const SLeagueMemInfo*>& SCLeagueMgr::GetMemSortResult(
     const std::map<std::string, SLeagueMemInfo>& members, uint32_t coreOnly, int32_t count, int32_t begin,
     int32_t sortKey, int32_t direction, int32_t& total, int32_t period) {
-    m_MemberSortBuffer.clear();
+    memberSortBuffer.clear();
     for (const auto& [name, m] : members)
-        if (coreOnly == 0 || m.position <= kCorePositionMax) m_MemberSortBuffer.push_back(&m);
-    total = int32_t(m_MemberSortBuffer.size());
+        if (coreOnly == 0 || m.position <= kCorePositionMax) memberSortBuffer.push_back(&m);
+    total = int32_t(memberSortBuffer.size());
     if (SLgMemSortFn less = SLgMemSortOf(sortKey, direction, period))
-        std::sort(m_MemberSortBuffer.begin(), m_MemberSortBuffer.end(), less);
-    Page(m_MemberSortBuffer, begin, count);
-    return m_MemberSortBuffer;
+        std::sort(memberSortBuffer.begin(), memberSortBuffer.end(), less);
+    Page(memberSortBuffer, begin, count);
+    return memberSortBuffer;
 }
 
 const std::vector<SLeagueCoreMemInfo>& SCLeagueMgr::GetCoreMemSortResult(
     const std::map<std::string, SLeagueMemInfo>& members) {
-    m_CoreMemberResult.clear();
+    coreMemberResult.clear();
     for (const auto& [name, m] : members) {
         if (m.position > kCorePositionMax) continue;
-        SLeagueCoreMemInfo& c = m_CoreMemberResult.emplace_back();
+        SLeagueCoreMemInfo& c = coreMemberResult.emplace_back();
         std::snprintf(c.name, sizeof c.name, "%s", m.name);
         c.level = m.level;
         c.position = m.position;
         c.online = m.offlineTime == 0 ? 1 : 0;
     }
     // Higher ranks first; within a rank the role-name order of the cache stays.
-    std::stable_sort(m_CoreMemberResult.begin(), m_CoreMemberResult.end(),
+    std::stable_sort(coreMemberResult.begin(), coreMemberResult.end(),
                      [](const SLeagueCoreMemInfo& a, const SLeagueCoreMemInfo& b) { return a.position < b.position; });
-    return m_CoreMemberResult;
+    return coreMemberResult;
 }
 
 const std::vector<SLeagueQuitMemInfo>& SCLeagueMgr::GetQuitSortResult(std::vector<SLeagueQuitMemInfo>& quit,
                                                                       int32_t count, int32_t begin, int32_t sortKey,
                                                                       int32_t direction) {
     if (SLgQuitSortFn less = SLgQuitMemSortOf(sortKey, direction)) std::sort(quit.begin(), quit.end(), less);
-    m_QuitMemberResult.clear();
-    for (size_t i = NonNeg(begin); i < quit.size() && m_QuitMemberResult.size() < NonNeg(count); ++i)
-        m_QuitMemberResult.push_back(quit[i]);
-    return m_QuitMemberResult;
+    quitMemberResult.clear();
+    for (size_t i = NonNeg(begin); i < quit.size() && quitMemberResult.size() < NonNeg(count); ++i)
+        quitMemberResult.push_back(quit[i]);
+    return quitMemberResult;
 }
 
 const std::vector<const SLeagueApplyInInfo*>& SCLeagueMgr::GetApplyInSortResult(
     const std::map<int32_t, SLeagueApplyInInfo>& applies, int32_t count, int32_t begin, int32_t sortKey,
     int32_t direction) {
-    m_ApplyInSortBuffer.clear();
-    for (const auto& [operation, in] : applies) m_ApplyInSortBuffer.push_back(&in);
+    applyInSortBuffer.clear();
+    for (const auto& [operation, in] : applies) applyInSortBuffer.push_back(&in);
     if (SLgAppInSortFn less = SLgAppInSortOf(sortKey, direction))
-        std::stable_sort(m_ApplyInSortBuffer.begin(), m_ApplyInSortBuffer.end(), less);
-    Page(m_ApplyInSortBuffer, begin, count);
-    return m_ApplyInSortBuffer;
+        std::stable_sort(applyInSortBuffer.begin(), applyInSortBuffer.end(), less);
+    Page(applyInSortBuffer, begin, count);
+    return applyInSortBuffer;
 }
 
 // No field of a land application is compared: the list keeps the order of its operations.
 const std::vector<const SLeagueApplyLandInfo*>& SCLeagueMgr::GetApplyLandSortResult(
     const std::map<int32_t, SLeagueApplyLandInfo>& applies, int32_t count, int32_t begin, int32_t, int32_t) {
-    m_ApplyLandSortBuffer.clear();
-    for (const auto& [operation, land] : applies) m_ApplyLandSortBuffer.push_back(&land);
-    Page(m_ApplyLandSortBuffer, begin, count);
-    return m_ApplyLandSortBuffer;
+    applyLandSortBuffer.clear();
+    for (const auto& [operation, land] : applies) applyLandSortBuffer.push_back(&land);
+    Page(applyLandSortBuffer, begin, count);
+    return applyLandSortBuffer;
 }
 
 void SCLeagueMgr::GetApplyLeaderSortResult(std::vector<SLeagueApplyLeaderHelpInfo>& list, int32_t count,

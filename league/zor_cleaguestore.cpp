@@ -71,7 +71,7 @@ void SCLeagueObj::OnLoad(IProcResult* result) {
     m_Unary[league_unary_level] = Int(result, 2);
     m_Unary[league_unary_state] = Int(result, 3);
     Text(result, 4, m_LeaderId);
-    Text(result, 5, m_LeaderName);
+    Text(result, 5, leaderName);
     m_Unary[league_unary_memcnt] = Int(result, 6);
     char bulletin[256], declaration[256];
     TextCell(result, 8, bulletin);
@@ -85,7 +85,7 @@ void SCLeagueObj::OnLoad(IProcResult* result) {
     // Each mask is taken when the column holds it; a short column keeps the rest.
     SByteReader posPowers = Cell(result, 11);
     for (size_t i = 0; i < 5 && posPowers.Size() >= 6 + 4 * i; ++i)
-        m_PositionPower[i] = posPowers.At<uint32_t>(2 + 4 * i);
+        positionPower[i] = posPowers.At<uint32_t>(2 + 4 * i);
     for (int b = league_build_coffers; b <= league_build_college; ++b) SetBuildLevel(b, Int(result, 12 + b));
     SetUnaryAttr(league_unary_gold, Int(result, 12));
     m_Unary[league_unary_prosperity] = Int(result, 20);
@@ -98,22 +98,22 @@ void SCLeagueObj::OnLoad(IProcResult* result) {
     const uint32_t unloadTime = Uint(result, 26);
     for (int area = 0; area < 3; ++area)
         m_Unary[league_unary_freeland_a + area] = kLandsPerArea - Int(result, 27 + area);
-    m_LeaderProf = Int(result, 30);
+    leaderProf = Int(result, 30);
     m_CreateTime = Uint(result, 31);
     SByteReader war = Cell(result, 32);
     int32_t warA = 4, warB = 0, warC = 1;
     if (war.Size() >= 3) warA = war.At<uint8_t>(2);
     if (war.Size() >= 7) warB = int32_t(war.At<uint32_t>(3));
     if (war.Size() >= 9) warC = war.At<uint16_t>(7);
-    m_WarSignupMoney = Int(result, 33);
+    warSignupMoney = Int(result, 33);
     m_ShrData.ChgCWShrIData(league_shrcw_arms_goods, Int(result, 34));
-    m_DeleteTime = Uint(result, 19);
-    if (m_DeleteTime == 0) m_DeleteTime = kNever;
+    deleteTime = Uint(result, 19);
+    if (deleteTime == 0) deleteTime = kNever;
     LoadTaskCfg();
 
     if (IsTimeToDelete()) return;
     const bool usable = m_Unary[league_unary_state] == league_state_created;
-    if (m_DeleteTime != kNever && usable) SetDeleteTime(kNever);
+    if (deleteTime != kNever && usable) SetDeleteTime(kNever);
     if (unloadTime != 0 && usable && !SIsCurSvrDataLimit()) {
         OnloadChkMaintain(unloadTime);
         SDBSetSocietyUnRegTime(m_LeagueId, 0, nullptr, 0, -1);
@@ -121,7 +121,7 @@ void SCLeagueObj::OnLoad(IProcResult* result) {
     const char* nameList[5] = {names[0], names[1], names[2], names[3], names[4]};
     SyncAllInfo(bulletin, declaration, nameList, warA, warB, warC);
     RefShopItemCnt();
-    m_ScoreValue = CalScoreValue();
+    scoreValue = CalScoreValue();
     SetScore(0, GetScoreValue(), 0);
     SetScore(1, m_Unary[league_unary_gold], 0);
 }
@@ -149,7 +149,7 @@ void SCLeagueObj::OnLoadData(const uint8_t* blob, int32_t length) {
         it->second = level;
     }
     if (r.Left() < 1) return;
-    const int used = m_PrayData.LoadFromBuff(r.Cur(), int(r.Left()));
+    const int used = prayData.LoadFromBuff(r.Cur(), int(r.Left()));
     if (used == 0) return;
     r.Skip(size_t(used));
     if (r.Left() < 4) return;
@@ -158,22 +158,22 @@ void SCLeagueObj::OnLoadData(const uint8_t* blob, int32_t length) {
     uint8_t tail[kBlobTail] = {};
     std::memcpy(tail, r.Cur(), tailLen < kBlobTail ? tailLen : kBlobTail);
     SByteReader t(tail, sizeof tail);
-    m_ActLimitResetTime = t.U32();
+    actLimitResetTime = t.U32();
     m_ShrData.ChgCWShrIData(league_shrcw_active_lmt, t.U8());
-    m_WarAwardScore = t.I32();
-    m_ApplyLeaderState = t.U8();
-    m_ApplyLeaderTime = t.U32();
+    warAwardScore = t.I32();
+    applyLeaderState = t.U8();
+    applyLeaderTime = t.U32();
     m_ShrData.ChgCWShrIData(league_shrcw_arms_grab, t.I32());
     m_ShrData.ChgCWShrIData(league_shrcw_arms_stolen, t.I32());
     m_ShrData.ChgCWShrIData(league_shrcw_arms_add_day, t.I32());
     m_ShrData.ChgCWShrIData(league_shrcw_arms_dec_day, t.I32());
-    m_GoodsDayTime = t.U32();
-    m_ArmsGoodsTime = t.U32();
+    goodsDayTime = t.U32();
+    armsGoodsTime = t.U32();
     int32_t warFlags = t.I32();
-    m_WarFlagResetTime = t.U32();
+    warFlagResetTime = t.U32();
     // Flags stored before a reset that passed while the league was unloaded are reset first;
     // setting them would move the reset a week on.
-    if (m_WarFlagResetTime != 0 && SUnixTimeStamp() >= m_WarFlagResetTime && warFlags != 0) {
+    if (warFlagResetTime != 0 && SUnixTimeStamp() >= warFlagResetTime && warFlags != 0) {
         warFlags = 0;
         MakeSaveDirtyFlag(kSaveData);
     }
@@ -182,9 +182,9 @@ void SCLeagueObj::OnLoadData(const uint8_t* blob, int32_t length) {
 
 bool SCLeagueObj::LoadLeagueLeader(IProcResult* result) {
     if (!Usable(result)) return false;
-    Text(result, 0, m_LeaderName);
+    Text(result, 0, leaderName);
     Text(result, 1, m_LeaderId);
-    m_LeaderProf = Int(result, 5);
+    leaderProf = Int(result, 5);
     SetScore(0, GetScoreValue(), 1);
     SetScore(1, m_Unary[league_unary_gold], 1);
     SyncInfoBase();
@@ -202,24 +202,24 @@ uint32_t SCLeagueObj::PackData(uint8_t* out) const {
         if (w.Left() <= kSkillEntry - 1) return 0;
     }
     w.PutAt<uint32_t>(10, n | kCountBit);
-    const int pray = m_PrayData.SaveToBuff(w.Cur(), int(w.Left()));
+    const int pray = prayData.SaveToBuff(w.Cur(), int(w.Left()));
     w.Skip(size_t(pray));
     if (w.Left() < 4) return 0;
     w.U32(kBlobTail);
     if (w.Left() < kBlobTail) return 0;
-    w.U32(m_ActLimitResetTime)
+    w.U32(actLimitResetTime)
         .U8(uint8_t(m_ShrData.GetCWShrIData(league_shrcw_active_lmt)))
-        .I32(m_WarAwardScore)
-        .U8(uint8_t(m_ApplyLeaderState))
-        .U32(m_ApplyLeaderTime)
+        .I32(warAwardScore)
+        .U8(uint8_t(applyLeaderState))
+        .U32(applyLeaderTime)
         .I32(m_ShrData.GetCWShrIData(league_shrcw_arms_grab))
         .I32(m_ShrData.GetCWShrIData(league_shrcw_arms_stolen))
         .I32(m_ShrData.GetCWShrIData(league_shrcw_arms_add_day))
         .I32(m_ShrData.GetCWShrIData(league_shrcw_arms_dec_day))
-        .U32(m_GoodsDayTime)
-        .U32(m_ArmsGoodsTime)
+        .U32(goodsDayTime)
+        .U32(armsGoodsTime)
         .I32(m_Unary[league_unary_warflag])
-        .U32(m_WarFlagResetTime);
+        .U32(warFlagResetTime);
     return w.Ok() ? uint32_t(w.Pos()) : 0;
 }
 
@@ -230,47 +230,73 @@ bool SCLeagueObj::SaveData() {
     return n != 0 && SDBSetSocietyData(m_LeagueId, SBinary{blob, n}, nullptr, 0, -1) != 0;
 }
 
+// The save operations by SSaveDataType; each runs when its entry is dirty.
+const SCLeagueObj::SSaveOp SCLeagueObj::saveTable[kSaveNum] = {
+    &SCLeagueObj::SaveData,         &SCLeagueObj::SaveLevel,          &SCLeagueObj::SaveRate,
+    &SCLeagueObj::SaveRecycleTime,  &SCLeagueObj::SaveGold,           &SCLeagueObj::SaveResource,
+    &SCLeagueObj::SaveProsperity,   &SCLeagueObj::SaveCurBuild,       &SCLeagueObj::SaveCurProgress,
+    &SCLeagueObj::SaveBuildLevel,   &SCLeagueObj::SaveWarSignupMoney, &SCLeagueObj::SaveArmsGoods,
+};
+
 bool SCLeagueObj::RunSave(int32_t type) {
-    if (m_Loaded == 0) return false;
+    if (m_Loaded == 0 || type < 0 || type >= kSaveNum) return false;
     if (type != kSaveArmsGoods && SIsCurSvrDataLimit()) return false;
+    return (this->*saveTable[type])();
+}
+
+bool SCLeagueObj::SaveLevel() {
+    return SDBSetSocietyLevel(m_LeagueId, m_Unary[league_unary_level], nullptr, 0, -1) != 0;
+}
+
+bool SCLeagueObj::SaveRate() {
+    return SDBSetSocietyRate(m_LeagueId, m_Compound[0].Current(), 0, uint32_t(m_Unary[league_unary_gold]),
+                             m_Compound[1].m[compound_base_idx], m_Compound[2].m[compound_base_idx],
+                             m_Compound[3].m[compound_base_idx], 0, 0, 0, 0, nullptr, 0, -1) != 0;
+}
+
+bool SCLeagueObj::SaveRecycleTime() {
+    return true;
+}
+
+bool SCLeagueObj::SaveGold() {
+    return SDBSetSocietyGold(m_LeagueId, uint32_t(m_Unary[league_unary_gold]), nullptr, 0, -1) != 0;
+}
+
+bool SCLeagueObj::SaveResource() {
+    return SDBSetSocietyResource(m_LeagueId, uint32_t(m_Unary[league_unary_resource]), nullptr, 0, -1) != 0;
+}
+
+bool SCLeagueObj::SaveProsperity() {
+    return SDBSetSocietyProsperity(m_LeagueId, m_Unary[league_unary_prosperity], m_Unary[league_unary_popularity],
+                                   nullptr, 0, -1) != 0;
+}
+
+bool SCLeagueObj::SaveCurBuild() {
+    return SDBSetSocietyCurBuild(m_LeagueId, m_Unary[league_unary_curbuild], nullptr, 0, -1) != 0;
+}
+
+bool SCLeagueObj::SaveCurProgress() {
+    return SDBSetSocietyCurProgress(m_LeagueId, m_Unary[league_unary_buildprogress], nullptr, 0, -1) != 0;
+}
+
+bool SCLeagueObj::SaveBuildLevel() {
     const int32_t* u = m_Unary;
-    switch (type) {
-        case kSaveData:
-            return SaveData();
-        case kSaveLevel:
-            return SDBSetSocietyLevel(m_LeagueId, u[league_unary_level], nullptr, 0, -1) != 0;
-        case kSaveRate:
-            return SDBSetSocietyRate(m_LeagueId, m_Compound[0].Current(), 0, uint32_t(u[league_unary_gold]),
-                                     m_Compound[1].m[compound_base_idx], m_Compound[2].m[compound_base_idx],
-                                     m_Compound[3].m[compound_base_idx], 0, 0, 0, 0, nullptr, 0, -1) != 0;
-        case kSaveRecycleTime:
-            return true;
-        case kSaveGold:
-            return SDBSetSocietyGold(m_LeagueId, uint32_t(u[league_unary_gold]), nullptr, 0, -1) != 0;
-        case kSaveResource:
-            return SDBSetSocietyResource(m_LeagueId, uint32_t(u[league_unary_resource]), nullptr, 0, -1) != 0;
-        case kSaveProsperity:
-            return SDBSetSocietyProsperity(m_LeagueId, u[league_unary_prosperity], u[league_unary_popularity],
-                                           nullptr, 0, -1) != 0;
-        case kSaveCurBuild:
-            return SDBSetSocietyCurBuild(m_LeagueId, u[league_unary_curbuild], nullptr, 0, -1) != 0;
-        case kSaveCurProgress:
-            return SDBSetSocietyCurProgress(m_LeagueId, u[league_unary_buildprogress], nullptr, 0, -1) != 0;
-        case kSaveBuildLevel:
-            return SDBSetSocietyBuildLv(m_LeagueId, u[league_unary_coffers_lv], u[league_unary_shop_lv],
-                                        u[league_unary_house_lv], u[league_unary_store_lv],
-                                        u[league_unary_college_lv], nullptr, 0, -1) != 0;
-        case kSaveWarSignupMoney:
-            return SDBSetSocietyWarSignMoney(m_LeagueId, uint32_t(m_WarSignupMoney), nullptr, 0, -1) != 0;
-        case kSaveArmsGoods:
-            if (SDBSetSocietyArmsGoods(m_LeagueId, m_ShrData.GetCWShrIData(league_shrcw_arms_goods), nullptr,
-                                       0, m_DbIndex) == 0)
-                return false;
-            SendArmsGoodsInfoToGS();
-            return true;
-        default:
-            return false;
-    }
+    return SDBSetSocietyBuildLv(m_LeagueId, u[league_unary_coffers_lv], u[league_unary_shop_lv],
+                                u[league_unary_house_lv], u[league_unary_store_lv], u[league_unary_college_lv],
+                                nullptr, 0, -1) != 0;
+}
+
+bool SCLeagueObj::SaveWarSignupMoney() {
+    return SDBSetSocietyWarSignMoney(m_LeagueId, uint32_t(warSignupMoney), nullptr, 0, -1) != 0;
+}
+
+// Runs on a data-limited server too, on the league's own database.
+bool SCLeagueObj::SaveArmsGoods() {
+    if (SDBSetSocietyArmsGoods(m_LeagueId, m_ShrData.GetCWShrIData(league_shrcw_arms_goods), nullptr, 0, dbIndex) ==
+        0)
+        return false;
+    SendArmsGoodsInfoToGS();
+    return true;
 }
 
 void SCLeagueObj::SaveStrategy() {
@@ -311,7 +337,7 @@ int32_t SCLeagueObj::SavePosPower(int32_t position, uint32_t power) {
     std::memset(blob, 0xFF, sizeof blob);
     SByteWriter w(blob, sizeof blob);
     w.Seek(2);
-    for (int i = 0; i < 5; ++i) w.U32(i == position ? power : m_PositionPower[i]);
+    for (int i = 0; i < 5; ++i) w.U32(i == position ? power : positionPower[i]);
     return SDBSetSocietyPositionPower(m_LeagueId, SBinary{blob, kPosPowersLen}, nullptr, 0, -1);
 }
 
@@ -327,16 +353,16 @@ void SCLeagueObj::SetScore(int32_t index, int32_t value, uint32_t force) {
     if (index < 0 || index > 1) return;
     if (force == 0 && value == m_Scores[index]) return;
     m_Scores[index] = value;
-    m_ScoreTimes[index] = SUnixTimeStamp();
-    m_ScoreChanged[index] = 1;
+    scoreTimes[index] = SUnixTimeStamp();
+    scoreChanged[index] = 1;
 }
 
 void SCLeagueObj::SaveScore() {
     static constexpr int32_t kScoreIds[2] = {56, 57};
     for (int i = 0; i < 2; ++i) {
-        if (m_ScoreChanged[i] == 0) continue;
-        SDBSetPoint(kScoreIds[i], m_LeagueId, m_LeaderName, m_LeagueName, nullptr, m_Scores[i],
-                    m_ScoreTimes[i], char(m_LeaderProf), m_Unary[league_unary_memcnt], nullptr, 0, -1);
-        m_ScoreChanged[i] = 0;
+        if (scoreChanged[i] == 0) continue;
+        SDBSetPoint(kScoreIds[i], m_LeagueId, leaderName, m_LeagueName, nullptr, m_Scores[i],
+                    scoreTimes[i], char(leaderProf), m_Unary[league_unary_memcnt], nullptr, 0, -1);
+        scoreChanged[i] = 0;
     }
 }

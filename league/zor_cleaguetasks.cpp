@@ -55,7 +55,7 @@ void SCLeagueObj::LoadTaskCfg() {
             m_Tasks.push_back(task);
         }
     }
-    m_CurrentTask = m_Tasks.size();
+    currentTask = m_Tasks.size();
     SyncTaskBaseToLeader();
 }
 
@@ -88,7 +88,7 @@ bool SCLeagueObj::ProcTaskToWaitExec(size_t entry) {
     m_Tasks[entry].state = kTaskWaiting;
     SyncTaskStateToLeader(entry);
     // Line it up behind the executing and the waiting tasks.
-    size_t place = m_CurrentTask < m_Tasks.size() ? m_CurrentTask : 0;
+    size_t place = currentTask < m_Tasks.size() ? currentTask : 0;
     while (place < m_Tasks.size() && place != entry && Queued(m_Tasks[place].state)) ++place;
     if (place == m_Tasks.size() || place == entry) return true;
     std::swap(m_Tasks[entry], m_Tasks[place]);
@@ -100,13 +100,13 @@ void SCLeagueObj::ProcTaskToExec(size_t entry) {
     if (entry >= m_Tasks.size()) return;
     m_Tasks[entry].state = kTaskProcess;
     SyncTaskStateToLeader(entry);
-    m_CurrentTask = entry;
+    currentTask = entry;
     AddTaskToAll(m_Tasks[entry].taskId);
     MakeSaveDirtyFlag(kSaveData);
 }
 
 void SCLeagueObj::ActiveExecTask() {
-    if (m_CurrentTask < m_Tasks.size()) return;
+    if (currentTask < m_Tasks.size()) return;
     for (size_t i = 0; i < m_Tasks.size(); ++i)
         if (m_Tasks[i].state == kTaskWaiting) {
             ProcTaskToExec(i);
@@ -117,7 +117,7 @@ void SCLeagueObj::ActiveExecTask() {
 void SCLeagueObj::OnPlyCompleteTask(SCPlayer* player, uint32_t leagueTaskId) {
     const size_t entry = GetTaskPosById(leagueTaskId);
     // Only the executing task counts a completion.
-    if (entry == m_Tasks.size() || entry != m_CurrentTask) return;
+    if (entry == m_Tasks.size() || entry != currentTask) return;
     SLgTaskInfo& task = m_Tasks[entry];
     ++task.completed;
     SyncTaskProcToLeader(entry);
@@ -134,7 +134,7 @@ void SCLeagueObj::OnPlyCompleteTask(SCPlayer* player, uint32_t leagueTaskId) {
     if (entry + 1 < m_Tasks.size() && m_Tasks[entry + 1].state == kTaskWaiting)
         ProcTaskToExec(entry + 1);
     else
-        m_CurrentTask = m_Tasks.size();
+        currentTask = m_Tasks.size();
 }
 
 void SCLeagueObj::RspChgTaskPos(uint32_t leagueTaskIdA, uint32_t leagueTaskIdB) {

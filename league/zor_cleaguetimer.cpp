@@ -51,29 +51,32 @@ void SCLeagueObj::TimeTrigger1FPS() {
     SaveStrategy();
     ChkShrDataFlag();
     if (m_SyncDue != 0) SyncStrategy();
-    m_SyncDue = m_PrayChanged;
-    m_Statuses.Active1FPS();
+    m_SyncDue = prayChanged;
+    statusList.Active1FPS();
     if (SIsCurSvrDataLimit() || m_Loaded == 0 || m_Unary[league_unary_state] > league_state_created) return;
-    ++m_TickCount;
+    ++tickCount;
     SyncPray();
     m_SyncDue = 0;
-    if (m_TickCount % kPassesPerStatistic == 0) DoChkStatisticAndPrayCnt();
+    if (tickCount % kPassesPerStatistic == 0) DoChkStatisticAndPrayCnt();
     if (timed) ActiveLmtCntReset();
-    if (m_TickCount % kPassesPerHour == 0) DoMaintain();
-    if (m_TickCount % kPassesPerMinute == 0) SaveScore();
+    if (tickCount % kPassesPerHour == 0) DoMaintain();
+    if (tickCount % kPassesPerMinute == 0) SaveScore();
     if (timed) {
         OnApplyLeaderJudgeLoop();
         OnArmsGoodsJudgeLoop();
-        if (now >= m_WarFlagResetTime && m_Unary[league_unary_warflag] != 0) {
-            SetUnaryAttr(league_unary_warflag, 0);
-            MakeSaveDirtyFlag(kSaveData);
-        }
+        OnWarFlagenJudgeLoop(now);
     }
     PlanQuietSeconds(now);
 }
 
+void SCLeagueObj::OnWarFlagenJudgeLoop(uint32_t now) {
+    if (now < warFlagResetTime || m_Unary[league_unary_warflag] == 0) return;
+    SetUnaryAttr(league_unary_warflag, 0);
+    MakeSaveDirtyFlag(kSaveData);
+}
+
 void SCLeagueObj::PlanQuietSeconds(uint32_t now) {
-    if (m_Unary[league_unary_state] != league_state_created || m_ActLimitResetTime == 0) return;
+    if (m_Unary[league_unary_state] != league_state_created || actLimitResetTime == 0) return;
     // Local midnight ends the arms-goods day; half an hour bounds the plan against clock shifts.
     // Every league of a pass plans from the same second: its midnight is worked out once.
     thread_local uint32_t planFor = 0, planUntil = 0;
@@ -87,21 +90,21 @@ void SCLeagueObj::PlanQuietSeconds(uint32_t now) {
     }
     uint64_t until = planUntil;
     until = std::min<uint64_t>(until, m_ActResetDue);
-    until = std::min<uint64_t>(until, uint64_t(m_ArmsGoodsTime) + kWeek + 1);
-    if (m_Unary[league_unary_warflag] != 0) until = std::min<uint64_t>(until, m_WarFlagResetTime);
+    until = std::min<uint64_t>(until, uint64_t(armsGoodsTime) + kWeek + 1);
+    if (m_Unary[league_unary_warflag] != 0) until = std::min<uint64_t>(until, warFlagResetTime);
     until = std::min<uint64_t>(until, ElectionDue(now));
     m_QuietUntil = uint32_t(std::min<uint64_t>(until, kNever));
 }
 
 uint32_t SCLeagueObj::ElectionDue(uint32_t now) const {
     const SCLeagueSettings& s = SCLeagueSettingsOf();
-    const uint64_t since = m_ApplyLeaderTime;
-    if (m_ApplyLeaderState == 0) {
+    const uint64_t since = applyLeaderTime;
+    if (applyLeaderState == 0) {
         // The absence rules turn true a cool-down after the last election or the leader's
         // logout; a rule already past its time is looked at again with the next plan.
         uint64_t due = since + uint32_t(s.applyLeaderCdTime) + 1;
-        const uint32_t off = GetCacheOffLineTime(m_LeaderName);
-        if (off != 0) due = std::max<uint64_t>(due, uint64_t(std::max(off, m_ApplyLeaderTime)) + uint32_t(s.applyLeaderCdTime) + 1);
+        const uint32_t off = GetCacheOffLineTime(leaderName);
+        if (off != 0) due = std::max<uint64_t>(due, uint64_t(std::max(off, applyLeaderTime)) + uint32_t(s.applyLeaderCdTime) + 1);
         return due > now ? uint32_t(std::min<uint64_t>(due, kNever)) : kNever;
     }
     // A running election ends at the first evening check after its duration, or a day later.
@@ -135,12 +138,12 @@ void SCLeagueObj::ChkShrDataFlag() {
         }
         if (v == league_shrcw_arms_goods) {
             MakeSaveDirtyFlag(kSaveArmsGoods);
-            m_ArmsGoodsTime = now;
+            armsGoodsTime = now;
         } else {
             MakeSaveDirtyFlag(kSaveData);
-            m_GoodsDayTime = now;
+            goodsDayTime = now;
         }
-        m_ShrChanged[v] = 1;
+        shrChanged[v] = 1;
         m_SyncDue = 1;
     }
     m_ShrData.ClearCWChgBits(handled);
@@ -148,16 +151,16 @@ void SCLeagueObj::ChkShrDataFlag() {
 
 void SCLeagueObj::ActiveLmtCntReset() {
     const uint32_t now = SUnixTimeStamp();
-    if (m_ActLimitResetTime != 0) {  // a league never reset is reset at its first pass
-        if (m_ActResetFor != m_ActLimitResetTime) {
+    if (actLimitResetTime != 0) {  // a league never reset is reset at its first pass
+        if (m_ActResetFor != actLimitResetTime) {
             struct tm date = {};
-            m_ActResetFor = m_ActLimitResetTime;
-            m_ActResetDue = STaskTimeObj::FixPointWeakTime(m_ActLimitResetTime, 1, 0, date) + kWeek;
+            m_ActResetFor = actLimitResetTime;
+            m_ActResetDue = STaskTimeObj::FixPointWeakTime(actLimitResetTime, 1, 0, date) + kWeek;
         }
         if (m_ActResetDue > now) return;
     }
     m_ShrData.ChgCWShrIData(league_shrcw_active_lmt, kWeeklyActivities);
-    m_ActLimitResetTime = now;
+    actLimitResetTime = now;
     MakeSaveDirtyFlag(kSaveData);
     SetUnaryAttr(league_unary_activelmtcnt, kWeeklyActivities);
 }
@@ -186,17 +189,8 @@ bool SCLeagueObj::CanBeNormalMaintain() const {
 void SCLeagueObj::DoMaintain() {
     if (m_Unary[league_unary_state] != league_state_created) return;
     const SCLeagueSettings& cfg = SCLeagueSettingsOf();
-    SetUnaryAttr(league_unary_prosperity,
-                 m_Unary[league_unary_prosperity] -
-                     (cfg.prosperityCfg[0] * GetBuildLevel(league_build_house) + cfg.prosperityCfg[1]));
-    if (m_Unary[league_unary_memcnt] >= 1) {
-        const int32_t ratio = m_Unary[league_unary_onlinecnt] * 100 / m_Unary[league_unary_memcnt];
-        for (int i = 0; i < SCLeagueSettings::kBands; ++i) {
-            if (ratio >= cfg.maintainUpLmt[i]) continue;
-            SetUnaryAttr(league_unary_popularity, m_Unary[league_unary_popularity] + cfg.maintainChgVal[i]);
-            break;
-        }
-    }
+    ProsperityMaintain();
+    PopularityMaintain();
     if (CanBeNormalMaintain()) {
         const int32_t cost = GetNormalMaintainGold();
         SetUnaryAttr(league_unary_gold, m_Unary[league_unary_gold] - cost);
@@ -223,6 +217,29 @@ void SCLeagueObj::DoMaintain() {
                                      std::to_string(m_Unary[league_unary_prosperity])};
         LeagueMsg(kStringBaseUpkeep, args, 4);
     }
+    ChkScale();
+}
+
+void SCLeagueObj::ProsperityMaintain() {
+    const SCLeagueSettings& cfg = SCLeagueSettingsOf();
+    SetUnaryAttr(league_unary_prosperity,
+                 m_Unary[league_unary_prosperity] -
+                     (cfg.prosperityCfg[0] * GetBuildLevel(league_build_house) + cfg.prosperityCfg[1]));
+}
+
+void SCLeagueObj::PopularityMaintain() {
+    if (m_Unary[league_unary_memcnt] < 1) return;
+    const SCLeagueSettings& cfg = SCLeagueSettingsOf();
+    const int32_t ratio = m_Unary[league_unary_onlinecnt] * 100 / m_Unary[league_unary_memcnt];
+    for (int i = 0; i < SCLeagueSettings::kBands; ++i) {
+        if (ratio >= cfg.maintainUpLmt[i]) continue;
+        SetUnaryAttr(league_unary_popularity, m_Unary[league_unary_popularity] + cfg.maintainChgVal[i]);
+        return;
+    }
+}
+
+void SCLeagueObj::ChkScale() {
+    const SCLeagueSettings& cfg = SCLeagueSettingsOf();
     // The level holds only while popularity and gold both last.
     if (m_Unary[league_unary_popularity] > 0 && m_Unary[league_unary_gold] > GetBaseMaintainGold()) return;
     if (m_Unary[league_unary_level] < 2) return;
@@ -339,13 +356,13 @@ void SCLeagueObj::OnloadChkMaintain(uint32_t unloadTime) {
 }
 
 uint32_t SCLeagueObj::CalDeleteTimeByMaintain() const {
-    if (m_Unary[league_unary_state] == league_state_applying) return m_DeleteTime;
+    if (m_Unary[league_unary_state] == league_state_applying) return deleteTime;
     const SCLeagueSettings& cfg = SCLeagueSettingsOf();
     const int64_t level = m_Unary[league_unary_level], base = GetBaseMaintainGold(),
                   normal = GetNormalMaintainGold();
     const int64_t change = cfg.maintainChgVal[0];
     int64_t gold = m_Unary[league_unary_gold], popularity = m_Unary[league_unary_popularity];
-    if (change == 0 || normal == 0 || base == 0) return m_DeleteTime;
+    if (change == 0 || normal == 0 || base == 0) return deleteTime;
     const uint32_t now = SUnixTimeStamp();
     if (level <= 0) return now;
     int64_t sumN = 0, sumB = 0, sumH = 0;
@@ -380,17 +397,17 @@ uint32_t SCLeagueObj::CalDeleteTimeByMaintain() const {
 }
 
 bool SCLeagueObj::IsTimeToUnReg() const {
-    if (m_Unary[league_unary_state] == league_state_applying || m_UnRegTimeMs == kNever) return false;
-    return int32_t(SCLeagueNowMs() - m_UnRegTimeMs) >= 0;
+    if (m_Unary[league_unary_state] == league_state_applying || unRegTimeMs == kNever) return false;
+    return int32_t(SCLeagueNowMs() - unRegTimeMs) >= 0;
 }
 
 void SCLeagueObj::SetUnRegTime(uint32_t ms) {
-    if (m_Unregistered == 0) m_UnRegTimeMs = ms;
+    if (m_Unregistered == 0) unRegTimeMs = ms;
 }
 
 void SCLeagueObj::RefUnRegTime() {
     if (m_Unregistered != 0 || IsTimeToDelete()) return;
-    m_UnRegTimeMs = m_Unary[league_unary_onlinecnt] < 1 ? SCLeagueNowMs() + kUnloadDelayMs : kNever;
+    unRegTimeMs = m_Unary[league_unary_onlinecnt] < 1 ? SCLeagueNowMs() + kUnloadDelayMs : kNever;
 }
 
 void SCLeagueObj::PreUnRegOp() {
@@ -404,12 +421,12 @@ bool SCLeagueObj::IsTimeToDelete() const {
     const int32_t state = m_Unary[league_unary_state];
     if (state == league_state_created) return false;
     if (state >= league_state_deleting && state <= 4) return true;
-    return m_DeleteTime != 0 && m_DeleteTime != kNever && SUnixTimeStamp() >= m_DeleteTime;
+    return deleteTime != 0 && deleteTime != kNever && SUnixTimeStamp() >= deleteTime;
 }
 
 void SCLeagueObj::SetDeleteTime(uint32_t time) {
     if (SIsCurSvrDataLimit()) return;
     if (time != kNever && m_Unary[league_unary_state] == league_state_created) return;
-    m_DeleteTime = time;
+    deleteTime = time;
     SDBSetSocietyRecycleTime(m_LeagueId, int32_t(time), nullptr, 0, -1);
 }

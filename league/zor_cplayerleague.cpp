@@ -51,12 +51,12 @@ bool SCPlayerLeague::Init(SCPlayer* player) {
     m_Player = player;
     m_League = nullptr;
     m_Position = kNoPosition;
-    m_JoinTime = kNoTime;
+    joinTime = kNoTime;
     m_Loaded = 0;
     m_SaveDirty = 0;
     m_Creating = 0;
-    m_CreateName[0] = '\0';
-    m_CreateDeclaration[0] = '\0';
+    createName[0] = '\0';
+    createDeclaration[0] = '\0';
     m_SystemCreate = 0;
     ClearValues();
     return true;
@@ -111,7 +111,7 @@ void SCPlayerLeague::OnLoad(IProcResult* result) {
     SetSyncAttr(league_memsync_pray_cnt, IntAt(result, kColPrayCnt, 0), 1);
     SetSyncAttr(league_memsync_land_id, IntAt(result, kColLandId, 0), 1);
     SetSyncAttr(league_memsync_land_area, IntAt(result, kColLandArea, 0), 1);
-    m_JoinTime = uint32_t(IntAt(result, kColJoinTime, 0));
+    joinTime = uint32_t(IntAt(result, kColJoinTime, 0));
 }
 
 bool SCPlayerLeague::Save() {
@@ -151,7 +151,7 @@ void SCPlayerLeague::AttachLeague(const char* leagueUuid, int32_t position, uint
     if (isNewMember != 0) {
         m_League->SetUnaryAttr(league_unary_memcnt, m_League->GetUnaryAttr(league_unary_memcnt) + 1);
         m_League->PushCacheMemData(m_Player);
-        m_JoinTime = SUnixTimeStamp();
+        joinTime = SUnixTimeStamp();
         if (GetUsableLeague() != nullptr) WelcomeToLeague();
     }
     m_League->SetCacheMemOffline(m_Player->GetRoleName(), 0);
@@ -170,7 +170,7 @@ void SCPlayerLeague::DettachLeague(uint32_t isQuit, const char* reason, int32_t 
     }
     m_League = nullptr;
     m_Position = kNoPosition;
-    m_JoinTime = kNoTime;
+    joinTime = kNoTime;
     ClearValues();
     SetUnaryAttr(league_memunary_level, m_Player->GetLevel());
 }
@@ -304,21 +304,47 @@ void SCPlayerLeague::SetDirtyFlag() {
     if (m_Player != nullptr) m_Player->SetDBDirtyFlag(kCPlayerDirtyLeague, 1);
 }
 
+// The save functions by SLeagueMemSaveMaskType.
+const SCPlayerLeague::SSaveFn SCPlayerLeague::kSaveTable[league_memsave_num] = {
+    &SCPlayerLeague::SaveMemBuildCnt,  &SCPlayerLeague::SaveMemProtectCnt,  &SCPlayerLeague::SaveMemStoreGold,
+    &SCPlayerLeague::SaveMemStoreIB,   &SCPlayerLeague::SaveMemRaceCnt,     &SCPlayerLeague::SaveWeekTimestamp,
+    &SCPlayerLeague::SaveMonthTimestamp, &SCPlayerLeague::SaveContribute,   &SCPlayerLeague::SavePrayInfo,
+};
+
 void SCPlayerLeague::SaveMemStrategy() {
     for (int32_t mask = 0; mask < league_memsave_num; ++mask) {
         if ((m_SaveDirty >> mask & 1u) == 0) continue;
         m_SaveDirty &= ~(1u << mask);
-        if (mask <= league_memsave_race_cnt)
-            SaveStatistic(mask);
-        else if (mask == league_memsave_week_stamp)
-            SaveStamp(league_memunary_week_stamp);
-        else if (mask == league_memsave_month_stamp)
-            SaveStamp(league_memunary_month_stamp);
-        else if (mask == league_memsave_contribute)
-            SaveContribute();
-        else
-            SavePrayInfo();
+        (this->*kSaveTable[mask])();
     }
+}
+
+bool SCPlayerLeague::SaveMemBuildCnt() {
+    return SaveStatistic(league_memsave_build_cnt);
+}
+
+bool SCPlayerLeague::SaveMemProtectCnt() {
+    return SaveStatistic(league_memsave_protect_cnt);
+}
+
+bool SCPlayerLeague::SaveMemStoreGold() {
+    return SaveStatistic(league_memsave_store_gold);
+}
+
+bool SCPlayerLeague::SaveMemStoreIB() {
+    return SaveStatistic(league_memsave_store_ib);
+}
+
+bool SCPlayerLeague::SaveMemRaceCnt() {
+    return SaveStatistic(league_memsave_race_cnt);
+}
+
+bool SCPlayerLeague::SaveWeekTimestamp() {
+    return SaveStamp(league_memunary_week_stamp);
+}
+
+bool SCPlayerLeague::SaveMonthTimestamp() {
+    return SaveStamp(league_memunary_month_stamp);
 }
 
 bool SCPlayerLeague::CanSave() const {

@@ -67,7 +67,7 @@ public:
     // The league when it is usable (state 1); null otherwise.
     SCLeagueObj* GetUsableLeague() const;
     int32_t GetPosition() const { return m_Position; }
-    uint32_t GetJoinTime() const { return m_JoinTime; }
+    uint32_t GetJoinTime() const { return joinTime; }
     uint32_t IsLoaded() const { return m_Loaded; }
 
     // ---- values
@@ -201,10 +201,22 @@ private:
     // A context of the requests: 10, sub, the player id, then the request's bytes.
     uint32_t PlayerContext(uint8_t* ctx, uint8_t sub) const;
 
-    bool SaveStatistic(int32_t kind);
-    bool SaveStamp(int32_t index);
+    // The save functions of kSaveTable, one per SLeagueMemSaveMaskType; true when the call was
+    // queued. The statistics and the stamps need a usable league.
+    bool SaveMemBuildCnt();
+    bool SaveMemProtectCnt();
+    bool SaveMemStoreGold();
+    bool SaveMemStoreIB();
+    bool SaveMemRaceCnt();
+    bool SaveWeekTimestamp();
+    bool SaveMonthTimestamp();
     bool SaveContribute();
     bool SavePrayInfo();
+    using SSaveFn = bool (SCPlayerLeague::*)();
+    static const SSaveFn kSaveTable[league_memsave_num];
+    // The week, month and all-time values of statistic kind 0..4; unary 15 or 16.
+    bool SaveStatistic(int32_t kind);
+    bool SaveStamp(int32_t index);
     // Whether a member save may run: a player, a league, a server that keeps league data.
     bool CanSave() const;
     // The level check of founding and applying: no league, or one neither usable nor being
@@ -215,14 +227,14 @@ private:
     SCPlayer* m_Player = nullptr;
     SCLeagueObj* m_League = nullptr;
     int32_t m_Position = kNoPosition;
-    uint32_t m_JoinTime = 0xFFFFFFFFu;
+    uint32_t joinTime = 0xFFFFFFFFu;
     uint32_t m_Loaded = 0;
     uint32_t m_SaveDirty = 0;  // bit m: save group m is dirty
     int32_t m_Unary[league_memunary_num] = {};
     int32_t m_Sync[league_memsync_num] = {};
     // The pending founding.
     uint32_t m_Creating = 0;
-    char m_CreateName[17] = {};
-    char m_CreateDeclaration[257] = {};
+    char createName[17] = {};
+    char createDeclaration[257] = {};
     uint32_t m_SystemCreate = 0;
 };

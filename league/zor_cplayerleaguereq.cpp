@@ -210,14 +210,14 @@ void SCPlayerLeague::GMRspCrt(const char* name) {
 }
 
 void SCPlayerLeague::BeginCreate(const char* name, const char* declaration, uint32_t systemCreate) {
-    std::snprintf(m_CreateName, sizeof m_CreateName, "%s", name != nullptr ? name : "");
-    std::snprintf(m_CreateDeclaration, sizeof m_CreateDeclaration, "%s",
+    std::snprintf(createName, sizeof createName, "%s", name != nullptr ? name : "");
+    std::snprintf(createDeclaration, sizeof createDeclaration, "%s",
                   declaration != nullptr ? declaration : "");
     m_SystemCreate = systemCreate;
     m_Creating = 1;
     SCenterLoginMgr* login = SGetCenterLoginMgr();
     // Without a platform the answer comes back inside the request.
-    if (login != nullptr && login->ReqSocialCreate(m_Player, m_CreateName) != 0) return;
+    if (login != nullptr && login->ReqSocialCreate(m_Player, createName) != 0) return;
     m_Creating = 0;
     if (systemCreate == 0) OnRevertPlayerGold(SCLeagueSettingsOf().createGold, kRefundCreate);
     SCenterSendSocietyMsg(m_Player, kCodeNoGroup, 0);
@@ -255,9 +255,9 @@ void SCPlayerLeague::CreateLeague(uint32_t groupId, bool succeeded) {
     SByteWriter(init, sizeof init).U16(2).U32(0).I32(-1).U32(0);
     const uint32_t now = SUnixTimeStamp();
     const int ok = SDBCreateSociety(
-        id.c_str(), m_CreateName, 1, char(m_SystemCreate), m_Player->GetUUID(), m_Player->GetRoleName(),
+        id.c_str(), createName, 1, char(m_SystemCreate), m_Player->GetUUID(), m_Player->GetRoleName(),
         s.GetMemCntLmt(1), SBinary{"", 0},
-        SBinary{m_CreateDeclaration, uint32_t(std::strlen(m_CreateDeclaration) + 1)},
+        SBinary{createDeclaration, uint32_t(std::strlen(createDeclaration) + 1)},
         SBinary{names, sizeof names}, SBinary{powers, sizeof powers}, uint32_t(s.initGold), 1, 1, 1, 1, 1,
         SBinary{init, sizeof init}, int32_t(now + uint32_t(s.applyDestroyTime)), s.initProsperity,
         s.initPopularity, 0, -1, s.GetResourceLmt(1), m_Unary[league_memunary_cur_contribute],

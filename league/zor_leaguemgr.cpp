@@ -65,6 +65,7 @@ SLeagueKey SLeagueKeyOf(const char* idText) {
 const SLeagueMgr::SHandler SLeagueMgr::m_CenterProtocolProcess[kC2WSubNum] = {
     &SLeagueMgr::ProcessC2WLgReg,
     &SLeagueMgr::ProcessC2WLgUnReg,
+    // ProcessC2WLgSyncInfoAll: the mirror takes the full information.
     &SLeagueMgr::ToMirror<&SLeagueObj::ProcessC2WLgSyncAllInfo>,
     &SLeagueMgr::ToMirror<&SLeagueObj::ProcessC2WLgSyncInfoBulletin>,
     &SLeagueMgr::ToMirror<&SLeagueObj::ProcessC2WLgSyncInfoDeclaration>,
@@ -82,27 +83,27 @@ const SLeagueMgr::SHandler SLeagueMgr::m_CenterProtocolProcess[kC2WSubNum] = {
     &SLeagueMgr::ToMirror<&SLeagueObj::ProcessC2WLgSyncInfoOflOpRes>,
     &SLeagueMgr::ToMirror<&SLeagueObj::ProcessC2WLgSyncInfoBaseEvent>,
     &SLeagueMgr::ProcessC2WLgSyncInfoTaskBase,
-    &SLeagueMgr::ForwardToPlayer<kS2CTaskPosSwitch, kTaskPosSwitchLen>,
-    &SLeagueMgr::ForwardToPlayer<kS2CTaskProc, kTaskProcLen>,
-    &SLeagueMgr::ForwardToPlayer<kS2CTaskState, kTaskStateLen>,
+    &SLeagueMgr::ProcessC2WLgSyncInfoTaskPosSwitch,
+    &SLeagueMgr::ProcessC2WLgSyncInfoTaskProc,
+    &SLeagueMgr::ProcessC2WLgSyncInfoTaskState,
     &SLeagueMgr::ToMirror<&SLeagueObj::ProcessC2WLgSyncInfoWarLimit>,
     &SLeagueMgr::ToMirror<&SLeagueObj::ProcessC2WLgSyncInfoApplyLeaderState>,
-    &SLeagueMgr::ProcessC2WSyncPlayer,
-    &SLeagueMgr::ProcessC2WSyncPlayer,
-    &SLeagueMgr::ProcessC2WSyncPlayer,
-    &SLeagueMgr::ProcessC2WSyncPlayer,
-    &SLeagueMgr::ProcessC2WSyncPlayer,
-    &SLeagueMgr::ProcessC2WSyncPlayer,
-    &SLeagueMgr::ProcessC2WSyncPlayer,
-    &SLeagueMgr::ProcessC2WSyncPlayer,
-    &SLeagueMgr::ProcessC2WSyncPlayer,
-    &SLeagueMgr::ProcessC2WSyncPlayer,
-    &SLeagueMgr::ProcessC2WSyncPlayer,
-    &SLeagueMgr::ProcessC2WSyncPlayer,
-    &SLeagueMgr::ProcessC2WSyncPlayer,
-    &SLeagueMgr::ProcessC2WSyncPlayer,
-    &SLeagueMgr::ProcessC2WSyncPlayer,
-    &SLeagueMgr::ProcessC2WSyncPlayer,
+    &SLeagueMgr::ToFacet<&SPlayerLeague::ProcessC2WSyncPlayerInfo>,
+    &SLeagueMgr::ToFacet<&SPlayerLeague::ProcessC2WSyncPlayerLeave>,
+    &SLeagueMgr::ToFacet<&SPlayerLeague::ProcessC2WSyncPlayerApplyInOflOp>,
+    &SLeagueMgr::ToFacet<&SPlayerLeague::ProcessC2WSyncPlayerApplyLandOflOp>,
+    &SLeagueMgr::ToFacet<&SPlayerLeague::ProcessC2WSyncPlayerSrhMem>,
+    &SLeagueMgr::ToFacet<&SPlayerLeague::ProcessC2WSyncPlayerSrhCoreMem>,
+    &SLeagueMgr::ToFacet<&SPlayerLeague::ProcessC2WSyncPlayerSrhQuitMem>,
+    &SLeagueMgr::ToFacet<&SPlayerLeague::ProcessC2WSyncPlayerSrhStatistic>,
+    &SLeagueMgr::ToFacet<&SPlayerLeague::ProcessC2WSyncPlayerSrhCourse>,
+    &SLeagueMgr::ToFacet<&SPlayerLeague::ProcessC2WSyncPlayerSrhApplyIn>,
+    &SLeagueMgr::ToFacet<&SPlayerLeague::ProcessC2WSyncPlayerSrhApplyLand>,
+    &SLeagueMgr::ToFacet<&SPlayerLeague::ProcessC2WSyncPlayerSrhApplyLeader>,
+    &SLeagueMgr::ToFacet<&SPlayerLeague::ProcessC2WSyncPlayerSrhLandAppPly>,
+    &SLeagueMgr::ToFacet<&SPlayerLeague::ProcessC2WSyncPlayerSrhWarSign>,
+    &SLeagueMgr::ToFacet<&SPlayerLeague::ProcessC2WSyncPlayerSrhWarRank>,
+    &SLeagueMgr::ToFacet<&SPlayerLeague::ProcessC2WSyncPlayerSrhWarAgainst>,
 };
 
 SLeagueMgr::~SLeagueMgr() = default;
@@ -252,10 +253,23 @@ void SLeagueMgr::ForwardToPlayer(const uint8_t* data, int32_t length) {
     player->SendMsgToClient(msg, sizeof msg, 0);
 }
 
-void SLeagueMgr::ProcessC2WSyncPlayer(const uint8_t* data, int32_t length) {
+void SLeagueMgr::ProcessC2WLgSyncInfoTaskPosSwitch(const uint8_t* data, int32_t length) {
+    ForwardToPlayer<kS2CTaskPosSwitch, kTaskPosSwitchLen>(data, length);
+}
+
+void SLeagueMgr::ProcessC2WLgSyncInfoTaskProc(const uint8_t* data, int32_t length) {
+    ForwardToPlayer<kS2CTaskProc, kTaskProcLen>(data, length);
+}
+
+void SLeagueMgr::ProcessC2WLgSyncInfoTaskState(const uint8_t* data, int32_t length) {
+    ForwardToPlayer<kS2CTaskState, kTaskStateLen>(data, length);
+}
+
+template <SLeagueMgr::SFacetHandler kHandler>
+void SLeagueMgr::ToFacet(const uint8_t* data, int32_t length) {
     if (length < int32_t(kPlayerAt + 4)) return;
     if (SPlayer* player = Here(SByteReader(data, size_t(length)).At<uint32_t>(kPlayerAt)))
-        player->GetLeague().ProcessCenterMsg(data, length);
+        (player->GetLeague().*kHandler)(data, length);
 }
 
 SLeagueObj* SLeagueMgr::AttachWorld(SPlayer* player, const char* idText) {

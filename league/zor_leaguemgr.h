@@ -18,6 +18,7 @@
 
 class SMap;
 class SPlayer;
+class SPlayerLeague;
 
 // A league id as the map's key: 50 bytes compared byte by byte.
 using SLeagueKey = std::array<char, leagueproto::kIdSize>;
@@ -101,6 +102,7 @@ public:
 private:
     using SHandler = void (SLeagueMgr::*)(const uint8_t*, int32_t);
     using SMirrorHandler = void (SLeagueObj::*)(const uint8_t*, int32_t);
+    using SFacetHandler = void (SPlayerLeague::*)(const uint8_t*, int32_t);
 
     void ProcessC2WLgReg(const uint8_t* data, int32_t length);
     void ProcessC2WLgUnReg(const uint8_t* data, int32_t length);
@@ -112,8 +114,12 @@ private:
     // Entries 19..21: the player at bytes 2..5 gets [134][kSub] of the bytes after the id.
     template <uint8_t kSub, size_t kLen>
     void ForwardToPlayer(const uint8_t* data, int32_t length);
+    void ProcessC2WLgSyncInfoTaskPosSwitch(const uint8_t* data, int32_t length);
+    void ProcessC2WLgSyncInfoTaskProc(const uint8_t* data, int32_t length);
+    void ProcessC2WLgSyncInfoTaskState(const uint8_t* data, int32_t length);
     // Entries 24..39: the facet of the player at bytes 2..5 handles the message.
-    void ProcessC2WSyncPlayer(const uint8_t* data, int32_t length);
+    template <SFacetHandler kHandler>
+    void ToFacet(const uint8_t* data, int32_t length);
     SLeagueObj* MapLeague(SMap* map) const;
 
     static const SHandler m_CenterProtocolProcess[leagueproto::kC2WSubNum];

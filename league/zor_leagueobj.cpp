@@ -337,7 +337,12 @@ int32_t SLeagueObj::LoadMembNpcs(int32_t /*mapIndex*/, const char* text, uint32_
 void SLeagueObj::ProcessDBRet(IProcResult* result) {
     uint32_t length = 0;
     const uint8_t* ctx = result != nullptr ? result->GetParam(length) : nullptr;
-    if (ctx == nullptr || length < kDbCtxLen || ctx[1] != kDbLoadMembNpcs) return;
+    if (ctx != nullptr && length >= kDbCtxLen && ctx[1] == kDbLoadMembNpcs) ProcessLoadMembNpcs(result);
+}
+
+void SLeagueObj::ProcessLoadMembNpcs(IProcResult* result) {
+    uint32_t length = 0;
+    const uint8_t* ctx = result->GetParam(length);
     SByteReader in(ctx, length);
     const SMapSet* maps = SGetMapSet();
     const SMap* map =

@@ -169,7 +169,10 @@ public:
     // ---- the house actors of a land map, loaded from the database
     int32_t LoadMembNpcs(int32_t mapIndex, const char* text, uint32_t mapTemplate, uint32_t instanceId,
                          int32_t landArea) const;
+    // Context byte 1 = 0: the house actors of a land map (ProcessLoadMembNpcs); 1 is ignored.
     void ProcessDBRet(IProcResult* result);
+    // Hands the house actors to the map arranger with the land map's index; logs a map that is gone.
+    void ProcessLoadMembNpcs(IProcResult* result);
 
     // ---- rules computed from the league's data and the league tables
     int32_t GetRealySkillLv(uint32_t skill) const;

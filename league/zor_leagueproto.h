@@ -48,6 +48,22 @@ enum SC2WLeagueSub : uint8_t {
     kC2WSyncInfoWarLimit = 22,
     kC2WSyncInfoApplyLeaderState = 23,
     kC2WSyncPlayerFirst = 24,  // 24..39: the player facet's
+    kC2WSyncPlayerInfo = 24,
+    kC2WSyncPlayerLeave = 25,
+    kC2WSyncPlayerApplyInOflOp = 26,
+    kC2WSyncPlayerApplyLandOflOp = 27,
+    kC2WSyncPlayerSrhMem = 28,
+    kC2WSyncPlayerSrhCoreMem = 29,
+    kC2WSyncPlayerSrhQuitMem = 30,
+    kC2WSyncPlayerSrhStatistic = 31,
+    kC2WSyncPlayerSrhCourse = 32,
+    kC2WSyncPlayerSrhApplyIn = 33,
+    kC2WSyncPlayerSrhApplyLand = 34,
+    kC2WSyncPlayerSrhApplyLeader = 35,
+    kC2WSyncPlayerSrhLandAppPly = 36,
+    kC2WSyncPlayerSrhWarSign = 37,
+    kC2WSyncPlayerSrhWarRank = 38,
+    kC2WSyncPlayerSrhWarAgainst = 39,
     kC2WSubNum = 40
 };
 
@@ -93,7 +109,6 @@ struct SPlayerReplyLayout {
     uint16_t limit;    // most bytes of the client packet
 };
 constexpr size_t kPlayerReplyAt = 6;
-constexpr uint8_t kC2WSyncPlayerLeave = 25;
 constexpr SPlayerReplyLayout kPlayerReplies[15] = {
     {24, 0, 0, 2},       // 25 leave
     {22, 7, 53, 5362},   // 26 join applications while offline
@@ -111,6 +126,10 @@ constexpr SPlayerReplyLayout kPlayerReplies[15] = {
     {36, 2, 55, 4096},   // 38 war ranking
     {37, 6, 43, 4096},   // 39 war pairings
 };
+// The layout of reply entry sub (25..39).
+constexpr const SPlayerReplyLayout& PlayerReplyLayout(SC2WLeagueSub sub) {
+    return kPlayerReplies[sub - kC2WSyncPlayerLeave];
+}
 
 // The league list search: its call context [5][2][u32 player id][u32 start][u8 sort] and answer.
 constexpr uint8_t kDbSrhLgLs = 2;

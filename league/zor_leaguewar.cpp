@@ -91,7 +91,7 @@ bool SLeagueActivity::IsWarSvr() {
 
 void SLeagueActivity::ClearSignups() {
     m_Signups.clear();
-    m_SignedNames.clear();
+    signedNames.clear();
 }
 
 void SLeagueActivity::ClearWarData() {
@@ -105,21 +105,21 @@ void SLeagueActivity::ClearWarData() {
 void SLeagueActivity::Init() {
     ClearWarData();
     m_WarState = kFree;
-    m_WarNextOpState = 0;
-    m_SeriesCurSeries = -1;
-    m_SeriesWarState = 0;
+    WarNextOpState = 0;
+    SeriesCurSeries = -1;
+    SeriesWarState = 0;
     m_AnnounceIdx = m_AnnounceActive = m_AnnounceTick = 0;
     m_RankMsgIdx = m_RankMsgActive = m_RankMsgTick = 0;
     m_SyncTick = 0;
-    m_SaveFlag = m_SyncFlag = 0;
-    m_SyncPending = 0;
+    saveFlag = syncFlag = 0;
+    syncPending = 0;
     m_Loaded = 0;
-    m_BannerShown = 0;
+    bannerShown = 0;
     m_Snapshot = {};
-    m_SnapshotLevel.clear();
+    snapshotLevel.clear();
     DoLoadWarData();
     CurFixPassTime = 0;
-    m_FixOrderEnable = 0;
+    FixOrderEnable = 0;
     SChgCenterComShrData(kLgWarFixOrderSlot, 0);
 }
 
@@ -135,8 +135,8 @@ void SLeagueActivity::NotifyShutdown() {
 
 void SLeagueActivity::MarkSaveWarDataFlag(uint32_t save, uint32_t sync) {
     if (m_Loaded == 0 || IsMirror()) return;
-    m_SaveFlag = save;
-    m_SyncFlag = sync;
+    saveFlag = save;
+    syncFlag = sync;
 }
 
 void SLeagueActivity::TimeTrigger1FPS() {
@@ -154,7 +154,7 @@ void SLeagueActivity::TimeTrigger1FPS() {
     DoSaveWarData();
     if (m_SyncTick % kSyncEverySecs == 0) DoSyncWarData(-1, 0);
     ++m_SyncTick;
-    if (m_FixOrderEnable != 0) ++CurFixPassTime;
+    if (FixOrderEnable != 0) ++CurFixPassTime;
 }
 
 void SLeagueActivity::ActiveFreeState() {
@@ -177,17 +177,17 @@ void SLeagueActivity::ActiveSignupState() {
         for (uint32_t rank = 0; rank < kLgWarRanks; ++rank) {
             const char* name = m_Groups[level].names[rank];
             std::memcpy(m_Snapshot[level][rank].data(), name, kLgWarNameSize);
-            if (name[0] != 0) m_SnapshotLevel[std::string(name, strnlen(name, kLgWarNameSize))] = level;
+            if (name[0] != 0) snapshotLevel[std::string(name, strnlen(name, kLgWarNameSize))] = level;
         }
     m_WarState = kWar;
-    m_WarNextOpState = 1;
+    WarNextOpState = 1;
     MarkSaveWarDataFlag(1, 0);
 }
 
 void SLeagueActivity::ActiveWarState() {
     const SLeagueCfg* cfg = Cfg();
-    if (m_WarState != kWar || m_WarNextOpState >= 6 || cfg == nullptr) return;
-    switch (m_WarNextOpState) {
+    if (m_WarState != kWar || WarNextOpState >= 6 || cfg == nullptr) return;
+    switch (WarNextOpState) {
         case 0:
             m_WarState = cfg->IsSignupWarTime() ? kSignup : kFree;
             MarkSaveWarDataFlag(1, 0);
@@ -195,49 +195,49 @@ void SLeagueActivity::ActiveWarState() {
         case 1:
             if (!IsRandomAgainstTime()) break;
             DoRandomAgainst();
-            m_WarNextOpState = 2;
+            WarNextOpState = 2;
             break;
         case 2:
             if (!IsAnnounceTime()) break;
             DoSetCurSeries(SLeagueWarStage{0});
             EndShowWarRankMsg();
             BeginAnnounce();
-            if (m_SeriesCurSeries == 0) {
+            if (SeriesCurSeries == 0) {
                 ClearWarAgainstInfo();
                 SetWarAgainstInfo(0);
             }
-            m_WarNextOpState = 3;
+            WarNextOpState = 3;
             MarkSaveWarDataFlag(1, 0);
             break;
         case 3:
-            if (m_FixOrderEnable == 0 && !IsEnterWarMapTime()) break;
+            if (FixOrderEnable == 0 && !IsEnterWarMapTime()) break;
             EndAnnounce();
             DoCreateWarMap();
-            m_SeriesWarState = 1;
-            m_WarNextOpState = 4;
+            SeriesWarState = 1;
+            WarNextOpState = 4;
             MarkSaveWarDataFlag(1, 0);
             break;
         case 4:
-            if (m_FixOrderEnable != 0 ? CurFixPassTime < kLgWarFixSeriesSecs : !IsArrangeRankTime()) break;
+            if (FixOrderEnable != 0 ? CurFixPassTime < kLgWarFixSeriesSecs : !IsArrangeRankTime()) break;
             DoArrangeRank();
-            if (m_SeriesCurSeries != 2) {
-                m_WarNextOpState = 2;
-                SetWarAgainstInfo(uint32_t(m_SeriesCurSeries + 1));
+            if (SeriesCurSeries != 2) {
+                WarNextOpState = 2;
+                SetWarAgainstInfo(uint32_t(SeriesCurSeries + 1));
             } else {
-                m_WarNextOpState = 5;
+                WarNextOpState = 5;
             }
             MarkSaveWarDataFlag(1, 0);
             break;
         case 5:
-            if (m_FixOrderEnable == 0 && !IsFinalArrangeTime()) break;
+            if (FixOrderEnable == 0 && !IsFinalArrangeTime()) break;
             DoFinalArrange();
             BeginShowWarRankMsg();
-            m_SeriesCurSeries = -1;
-            m_SeriesWarState = 0;
-            m_WarNextOpState = 0;
+            SeriesCurSeries = -1;
+            SeriesWarState = 0;
+            WarNextOpState = 0;
             MarkSaveWarDataFlag(1, 0);
-            if (m_FixOrderEnable != 0) {
-                m_FixOrderEnable = 0;
+            if (FixOrderEnable != 0) {
+                FixOrderEnable = 0;
                 CurFixPassTime = 0;
                 SChgCenterComShrData(kLgWarFixOrderSlot, 0);
             }
@@ -292,12 +292,12 @@ void SLeagueActivity::DoSetCurSeries(const SLeagueWarStage& stage) {
     const SLeagueCfg* cfg = Cfg();
     for (int32_t s = 0; s < int32_t(kLgWarSeries); ++s)
         if (cfg != nullptr && cfg->IsAnnounceWarTime(s)) {
-            m_SeriesCurSeries = s;
-            m_SeriesWarState = stage.seriesState;
+            SeriesCurSeries = s;
+            SeriesWarState = stage.seriesState;
             return;
         }
-    m_SeriesCurSeries = -1;
-    m_SeriesWarState = 0;
+    SeriesCurSeries = -1;
+    SeriesWarState = 0;
 }
 
 void SLeagueActivity::LoadChkWarState() {
@@ -311,20 +311,20 @@ void SLeagueActivity::LoadChkWarState() {
 void SLeagueActivity::LoadChkWarOpState() {
     int32_t within = -1;  // the series whose enable time lets the war resume
     uint32_t resume = 0;
-    if (m_SeriesWarState == 0 && m_SeriesCurSeries >= 0 && m_SeriesCurSeries <= 2) {
-        within = m_SeriesCurSeries;
-        resume = m_SeriesCurSeries == 0 ? 1 : 2;
-    } else if (m_SeriesWarState == 2 && (m_SeriesCurSeries == 0 || m_SeriesCurSeries == 1)) {
-        within = m_SeriesCurSeries + 1;
+    if (SeriesWarState == 0 && SeriesCurSeries >= 0 && SeriesCurSeries <= 2) {
+        within = SeriesCurSeries;
+        resume = SeriesCurSeries == 0 ? 1 : 2;
+    } else if (SeriesWarState == 2 && (SeriesCurSeries == 0 || SeriesCurSeries == 1)) {
+        within = SeriesCurSeries + 1;
         resume = 2;
     }
     if (within >= 0 && ChkWarEnableTime(within)) {
-        m_WarNextOpState = resume;
+        WarNextOpState = resume;
         return;
     }
-    m_WarNextOpState = 0;
-    m_SeriesCurSeries = -1;
-    m_SeriesWarState = 0;
+    WarNextOpState = 0;
+    SeriesCurSeries = -1;
+    SeriesWarState = 0;
     DoClearAllWarLgAgainst();
 }
 
@@ -354,12 +354,12 @@ void SLeagueActivity::DoSignupShowBanner() {
     const bool inMinute = int32_t(now.hour) == lgwar::CfgInt(kLgSecWarTime, kLgSignupBannerHour) &&
                           int32_t(now.minute) == lgwar::CfgInt(kLgSecWarTime, kLgSignupBannerMinute);
     if (!inMinute) {
-        m_BannerShown = 0;
+        bannerShown = 0;
         return;
     }
-    if (m_BannerShown != 0) return;
+    if (bannerShown != 0) return;
     GlobalMsg(kStringBanner, "");
-    m_BannerShown = 1;
+    bannerShown = 1;
 }
 
 // One level's text: the title, then a line per pairing (announcement) or per ranked slot (ranks).
@@ -406,10 +406,10 @@ void SLeagueActivity::DoAnnounce() {
         m_AnnounceIdx = 0;
         return;
     }
-    const bool series = m_SeriesCurSeries >= 0 && m_SeriesCurSeries < int32_t(kLgWarSeries);
+    const bool series = SeriesCurSeries >= 0 && SeriesCurSeries < int32_t(kLgWarSeries);
     const std::string title = SFillResText(
         lgwar::CfgStr(kLgSecWarStr, kLgWarAgainstTitle),
-        {series ? lgwar::CfgStr(kLgSecWarStr, kLgWarSeriesStr0 + m_SeriesCurSeries) : "",
+        {series ? lgwar::CfgStr(kLgSecWarStr, kLgWarSeriesStr0 + SeriesCurSeries) : "",
          lgwar::CfgStr(kLgSecWarStr, kLgWarLevelStr0 + int(m_AnnounceIdx))},
         kTextRoom);
     SendAnnounceText(title.c_str(), m_AnnounceIdx, false);

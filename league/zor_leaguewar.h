@@ -120,7 +120,7 @@ public:
     bool RspSignupWar(const char* name, const char* uuid, uint32_t money, uint32_t score, uint32_t svrId,
                       uint32_t signTime);
     bool RspSignupWarEx(const char* name, uint32_t addMoney);
-    void ProcRecvWarSignup(const char* uuid, const char* name, int32_t money, int32_t score, const char* roleName,
+    void ProcRecvWarSignup(const char* uuid, const char* name, int32_t money, int32_t score, const char* playerName,
                            uint32_t svrId, uint32_t isContinue, uint32_t ok);
     void SendSrhWarSignup(SCPlayer* player, int32_t maxCount, int32_t start) const;
     void SendSrhWarRank(SCPlayer* player, int32_t level) const;
@@ -182,14 +182,14 @@ public:
 
     // ---- state
     uint32_t GetWarState() const { return m_WarState; }
-    uint32_t GetWarNextOpState() const { return m_WarNextOpState; }
-    int32_t GetSeriesCurSeries() const { return m_SeriesCurSeries; }
-    uint32_t GetSeriesWarState() const { return m_SeriesWarState; }
+    uint32_t GetWarNextOpState() const { return WarNextOpState; }
+    int32_t GetSeriesCurSeries() const { return SeriesCurSeries; }
+    uint32_t GetSeriesWarState() const { return SeriesWarState; }
     uint32_t IsLoaded() const { return m_Loaded; }
-    uint32_t GetSaveFlag() const { return m_SaveFlag; }
-    uint32_t GetSyncFlag() const { return m_SyncFlag; }
-    uint8_t GetSyncPending() const { return m_SyncPending; }
-    uint32_t GetFixOrderEnable() const { return m_FixOrderEnable; }
+    uint32_t GetSaveFlag() const { return saveFlag; }
+    uint32_t GetSyncFlag() const { return syncFlag; }
+    uint8_t GetSyncPending() const { return syncPending; }
+    uint32_t GetFixOrderEnable() const { return FixOrderEnable; }
     uint32_t CurFixPassTime = 0;
     const std::map<std::string, SLeagueWarData>& GetRanked() const { return m_Ranked; }
     const std::vector<SLeagueWarCacheData>& GetSignups() const { return m_Signups; }
@@ -217,21 +217,21 @@ private:
     std::map<std::string, SLeagueWarData> m_Ranked;
     SGroup m_Groups[kLgWarLevels];
     std::vector<SLeagueWarCacheData> m_Signups;
-    std::set<std::string> m_SignedNames;
+    std::set<std::string> signedNames;
     uint32_t m_WarState = kFree;
-    uint32_t m_WarNextOpState = 0;
-    int32_t m_SeriesCurSeries = -1;
-    uint32_t m_SeriesWarState = 0;
+    uint32_t WarNextOpState = 0;
+    int32_t SeriesCurSeries = -1;
+    uint32_t SeriesWarState = 0;
     uint32_t m_AnnounceIdx = 0, m_AnnounceActive = 0, m_AnnounceTick = 0;
     uint32_t m_RankMsgIdx = 0, m_RankMsgActive = 0, m_RankMsgTick = 0;
     uint32_t m_SyncTick = 0;
-    uint32_t m_SaveFlag = 0;
-    uint32_t m_SyncFlag = 0;
-    uint8_t m_SyncPending = 0;
+    uint32_t saveFlag = 0;
+    uint32_t syncFlag = 0;
+    uint8_t syncPending = 0;
     uint32_t m_Loaded = 0;
-    uint32_t m_BannerShown = 0;
+    uint32_t bannerShown = 0;
     SBroadcast m_Broadcast;
     SSnapshot m_Snapshot{};
-    std::map<std::string, uint32_t> m_SnapshotLevel;
-    uint32_t m_FixOrderEnable = 0;
+    std::map<std::string, uint32_t> snapshotLevel;
+    uint32_t FixOrderEnable = 0;
 };

@@ -76,14 +76,14 @@ void SLeagueActivity::ProcDBLoadOfflinemMsg(IProcResult* result) {
 }
 
 bool SLeagueActivity::DoSaveWarData() {
-    if (m_SaveFlag == 0) return false;
-    m_SaveFlag = 0;
+    if (saveFlag == 0) return false;
+    saveFlag = 0;
     uint8_t image[kLgWarImageRoom];
     const uint32_t length = SaveToBuff(image, sizeof image);
     if (length == 0 || SDBSetGlobal(kWarRecord, SBinary{image, length}, nullptr, 0, -1) == 0) return false;
-    if (!(m_SyncFlag == 0 && m_WarState == kSignup)) {
-        m_SyncFlag = 0;
-        if (IsWarSvr()) m_SyncPending = 1;
+    if (!(syncFlag == 0 && m_WarState == kSignup)) {
+        syncFlag = 0;
+        if (IsWarSvr()) syncPending = 1;
     }
     return true;
 }
@@ -104,7 +104,7 @@ uint32_t SLeagueActivity::SaveToBuff(uint8_t* buffer, uint32_t capacity) const {
             w.U32(s.signTime).U32(s.money).U32(s.score).U32(s.svrId);
         }
     if (war) {
-        w.I32(m_SeriesCurSeries).U32(m_SeriesWarState);
+        w.I32(SeriesCurSeries).U32(SeriesWarState);
         for (const SGroup& g : m_Groups)
             for (const SAgainst& a : g.against) w.U32(a.instance).I32(a.rank[0]).I32(a.rank[1]).I32(a.result);
     }
@@ -128,7 +128,7 @@ uint32_t SLeagueActivity::LoadFromBuff(const uint8_t* buffer, uint32_t length) {
     SByteReader r(buffer, length);
     r.Skip(2);
     m_WarState = r.U8();
-    m_WarNextOpState = r.U8();
+    WarNextOpState = r.U8();
     const uint32_t ranked = r.U32(), signups = r.U32();
     for (uint32_t i = 0; i < ranked; ++i) {
         if (r.Left() < kRankedRecord) return 0;
@@ -151,8 +151,8 @@ uint32_t SLeagueActivity::LoadFromBuff(const uint8_t* buffer, uint32_t length) {
         }
     } else if (m_WarState == kWar) {
         if (r.Left() < 8 + 16 * kLgWarLevels * kLgWarAgainsts) return 0;
-        m_SeriesCurSeries = r.I32();
-        m_SeriesWarState = r.U32();
+        SeriesCurSeries = r.I32();
+        SeriesWarState = r.U32();
         for (uint32_t level = 0; level < kLgWarLevels; ++level)
             for (uint32_t j = 0; j < kLgWarAgainsts; ++j) {
                 SAgainst& a = m_Groups[level].against[j];
@@ -166,10 +166,10 @@ uint32_t SLeagueActivity::LoadFromBuff(const uint8_t* buffer, uint32_t length) {
     if (r.Left() >= kTailBytes) {
         for (auto& level : m_Snapshot)
             for (auto& name : level) r.Bytes(name.data(), kLgWarNameSize);
-        m_SnapshotLevel.clear();
+        snapshotLevel.clear();
         for (uint32_t level = 0; level < kLgWarLevels; ++level)
             for (const auto& name : m_Snapshot[level])
-                if (name[0] != 0) m_SnapshotLevel[NameOf(name.data())] = level;
+                if (name[0] != 0) snapshotLevel[NameOf(name.data())] = level;
         for (auto& series : m_Broadcast)
             for (auto& level : series)
                 for (SLeagueAgainstPair& e : level) {
@@ -196,8 +196,8 @@ uint32_t SLeagueActivity::BuildSyncMsg(uint8_t* out, uint32_t capacity) const {
 }
 
 void SLeagueActivity::DoSyncWarData(int32_t child, uint32_t force) {
-    if (!IsWarSvr() || (force == 0 && m_SyncPending == 0)) return;
-    m_SyncPending = 0;
+    if (!IsWarSvr() || (force == 0 && syncPending == 0)) return;
+    syncPending = 0;
     uint8_t msg[kSyncHead + kLgWarPackedRoom];
     const uint32_t length = BuildSyncMsg(msg, sizeof msg);
     if (length == 0) return;
@@ -226,24 +226,24 @@ void SLeagueActivity::ClearLeagueWarInfo() {
     if (!IsMirror()) SDBSetGlobal(kWarRecord, SBinary{nullptr, 0}, nullptr, 0, -1);
     ClearWarData();
     m_WarState = kFree;
-    m_WarNextOpState = 0;
+    WarNextOpState = 0;
     if (IsWarSvr()) brsend::ToChildren("CLeagueMgr:ClearLeagueWarInfo");
 }
 
 void SLeagueActivity::GMOutputLeagueWarState() const {
     const std::string text = "League War State:\nWarState : " + std::to_string(m_WarState) +
-                             "\nWarNextOpState : " + std::to_string(m_WarNextOpState) +
-                             "\nSeriesWarState : " + std::to_string(m_SeriesWarState) +
-                             "\nSeriesCurSeries : " + std::to_string(m_SeriesCurSeries) +
-                             "\nFixOrderEnable : " + std::to_string(m_FixOrderEnable) +
+                             "\nWarNextOpState : " + std::to_string(WarNextOpState) +
+                             "\nSeriesWarState : " + std::to_string(SeriesWarState) +
+                             "\nSeriesCurSeries : " + std::to_string(SeriesCurSeries) +
+                             "\nFixOrderEnable : " + std::to_string(FixOrderEnable) +
                              "\nCurFixPassTime : " + std::to_string(CurFixPassTime) + "\n";
     lgwar::SysLog(text.c_str());
 }
 
 void SLeagueActivity::GMGetLeagueWarInfo() const {
     const std::string text = "WarInfo: WarState=" + std::to_string(m_WarState) +
-                             " WarNextOp=" + std::to_string(m_WarNextOpState) +
-                             " CurSignupCnt=" + std::to_string(m_SignedNames.size()) +
+                             " WarNextOp=" + std::to_string(WarNextOpState) +
+                             " CurSignupCnt=" + std::to_string(signedNames.size()) +
                              " CurRankCnt=" + std::to_string(m_Ranked.size());
     lgwar::SysLog(text.c_str());
 }
@@ -328,16 +328,16 @@ void SLeagueActivity::GMFixAgainstWarInfo(uint32_t series) {
 
 void SLeagueActivity::GMFixBeginLeagueWar(uint32_t series) {
     if (series >= kLgWarSeries) return;
-    m_SeriesCurSeries = int32_t(series);
-    m_FixOrderEnable = 1;
+    SeriesCurSeries = int32_t(series);
+    FixOrderEnable = 1;
     CurFixPassTime = 0;
     m_WarState = kWar;
-    m_WarNextOpState = 3;
-    m_SeriesWarState = 0;
+    WarNextOpState = 3;
+    SeriesWarState = 0;
     SChgCenterComShrData(kLgWarFixOrderSlot, 1);
 }
 
 void SLeagueActivity::GMSetFixOrderEnable(uint32_t value) {
-    m_FixOrderEnable = value;
+    FixOrderEnable = value;
     if (value == 0) m_WarState = kFree;
 }

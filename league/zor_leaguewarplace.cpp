@@ -78,7 +78,7 @@ const SLeagueWarData* SLeagueActivity::FindRanked(const char* name) const {
 }
 
 bool SLeagueActivity::HaveSignupWar(const char* name) const {
-    return name != nullptr && (FindRanked(name) != nullptr || m_SignedNames.count(name) != 0);
+    return name != nullptr && (FindRanked(name) != nullptr || signedNames.count(name) != 0);
 }
 
 bool SLeagueActivity::RspSignupWar(const char* name, const char* uuid, uint32_t money, uint32_t score,
@@ -92,7 +92,7 @@ bool SLeagueActivity::RspSignupWar(const char* name, const char* uuid, uint32_t 
     signup.score = score;
     signup.svrId = svrId;
     m_Signups.push_back(signup);
-    m_SignedNames.insert(NameOf(signup.name));
+    signedNames.insert(NameOf(signup.name));
     std::sort(m_Signups.begin(), m_Signups.end(), SLgActivityCostMoneySort);
     MarkSaveWarDataFlag(1, 0);
     return true;
@@ -111,7 +111,7 @@ bool SLeagueActivity::RspSignupWarEx(const char* name, uint32_t addMoney) {
 }
 
 void SLeagueActivity::ProcRecvWarSignup(const char* uuid, const char* name, int32_t money, int32_t score,
-                                        const char* roleName, uint32_t svrId, uint32_t isContinue, uint32_t ok) {
+                                        const char* playerName, uint32_t svrId, uint32_t isContinue, uint32_t ok) {
     if (SGetSvrType() != 0 || uuid == nullptr || name == nullptr) return;
     SCLeagueObj* league = Leagues() != nullptr ? Leagues()->FindLeague(uuid) : nullptr;
     if (ok == 0) {
@@ -127,7 +127,7 @@ void SLeagueActivity::ProcRecvWarSignup(const char* uuid, const char* name, int3
         if (league != nullptr) lgwar::LeagueLog(lgwar::kEventSignup, uuid, name, money, 0);
     }
     SCenterPlayerMgr* players = SGetCenterPlayerMgr();
-    SCPlayer* player = players != nullptr && roleName != nullptr ? players->FindPlayerByName(roleName) : nullptr;
+    SCPlayer* player = players != nullptr && playerName != nullptr ? players->FindPlayerByName(playerName) : nullptr;
     if (player != nullptr) SendSrhWarSignup(player, kSeriesFirstPage, 0);
 }
 
@@ -170,8 +170,8 @@ void SLeagueActivity::SendSrhWarAgainst(SCPlayer* player, int32_t level, uint32_
     if (level == -1) {
         const SCLeagueObj* league = player->GetLeague().GetLeagueObj();
         if (league == nullptr) return;
-        auto it = m_SnapshotLevel.find(league->GetLeagueName());
-        level = it != m_SnapshotLevel.end() ? int32_t(it->second) : 0;
+        auto it = snapshotLevel.find(league->GetLeagueName());
+        level = it != snapshotLevel.end() ? int32_t(it->second) : 0;
     }
     if (!Valid(level, kLgWarLevels)) return;
     uint8_t msg[12 + kAgainstRecord * kLgWarAgainsts * kLgWarSeries];
@@ -417,7 +417,7 @@ void SLeagueActivity::OpenWarMap(uint32_t level, uint32_t against) {
     SCenterMapMgr* maps = SGetCenterMapMgr();
     SAgainst& a = m_Groups[level].against[against];
     a.instance = maps != nullptr ? maps->CreateInstance(kLgWarMapTmpl, 0, 0, nullptr, 0, nullptr, nullptr, 0) : 0;
-    brsend::ToWorlds("LeagueMgr:RecvOpenWarMap", a.instance, int32_t(level), m_SeriesCurSeries, int32_t(against));
+    brsend::ToWorlds("LeagueMgr:RecvOpenWarMap", a.instance, int32_t(level), SeriesCurSeries, int32_t(against));
     for (uint32_t side = 0; side < 2; ++side) SChgCenterComShrData(EnterSlot(level, against, side), 0);
 }
 
@@ -461,15 +461,15 @@ void SLeagueActivity::SetLgWarWinGroup(const char* name, int32_t winnerValue, in
         return lgwar::SysLog(("SetLgWarWinGroup failed, because nAgainstIdx is invalid" + who +
                               " nAgainstIdx:" + std::to_string(data->against))
                                  .c_str());
-    if (!Valid(m_SeriesCurSeries, kLgWarSeries) || !Valid(data->side, 2))
+    if (!Valid(SeriesCurSeries, kLgWarSeries) || !Valid(data->side, 2))
         return lgwar::SysLog(("SetLgWarWinGroup failed, because CurSeries is invalid" + who +
-                              " CurSeries:" + std::to_string(m_SeriesCurSeries))
+                              " CurSeries:" + std::to_string(SeriesCurSeries))
                                  .c_str());
     SAgainst& a = m_Groups[data->level].against[data->against];
     const int32_t side = data->side;
     a.instance = 0;
     a.result = side;
-    SLeagueAgainstPair& e = m_Broadcast[uint32_t(m_SeriesCurSeries)][data->level][uint32_t(data->against)];
+    SLeagueAgainstPair& e = m_Broadcast[uint32_t(SeriesCurSeries)][data->level][uint32_t(data->against)];
     e.winner = uint8_t(side);
     e.side[side].value = uint32_t(winnerValue);
     e.side[1 - side].value = uint32_t(loserValue);
@@ -479,11 +479,11 @@ void SLeagueActivity::SetLgWarWinGroup(const char* name, int32_t winnerValue, in
                               " nFailedRankIdx:" + std::to_string(loser))
                                  .c_str());
     lgwar::MatchLog(name, m_Groups[data->level].names[loser], data->level, uint32_t(data->against));
-    m_SyncPending = 1;
+    syncPending = 1;
 }
 
 int32_t SLeagueActivity::GetNewRuleIdx(int32_t p, bool won) const {
-    switch (m_SeriesCurSeries) {
+    switch (SeriesCurSeries) {
         case 0:
             return won ? p / 2 : p / 2 + 4;
         case 1:
@@ -532,7 +532,7 @@ void SLeagueActivity::DoArrangeRank() {
             DoArrangeWarLgAgainst(level, j);
         }
     }
-    m_SeriesWarState = 2;
+    SeriesWarState = 2;
 }
 
 void SLeagueActivity::ArrangeWarInfoFsh() {

@@ -122,10 +122,28 @@ public:
     void ReqOpenTransUI();
     void RspOpenWarLimit();
 
-    // ---- the center's player messages (entries 24..39, whole message and length) and the list search
-    void ProcessCenterMsg(const uint8_t* data, int32_t length);
+    // ---- the center's player messages (entries 24..39 of the league channel, whole message and
+    // length, handed on by the league module) and the list search
+    void ProcessC2WSyncPlayerInfo(const uint8_t* data, int32_t length);
+    // 25..39: the message's bytes after the player id, behind [134][client sub] (PlayerReplyLayout).
+    void ProcessC2WSyncPlayerLeave(const uint8_t* data, int32_t length);
+    void ProcessC2WSyncPlayerApplyInOflOp(const uint8_t* data, int32_t length);
+    void ProcessC2WSyncPlayerApplyLandOflOp(const uint8_t* data, int32_t length);
+    void ProcessC2WSyncPlayerSrhMem(const uint8_t* data, int32_t length);
+    void ProcessC2WSyncPlayerSrhCoreMem(const uint8_t* data, int32_t length);
+    void ProcessC2WSyncPlayerSrhQuitMem(const uint8_t* data, int32_t length);
+    void ProcessC2WSyncPlayerSrhStatistic(const uint8_t* data, int32_t length);
+    void ProcessC2WSyncPlayerSrhCourse(const uint8_t* data, int32_t length);
+    void ProcessC2WSyncPlayerSrhApplyIn(const uint8_t* data, int32_t length);
+    void ProcessC2WSyncPlayerSrhApplyLand(const uint8_t* data, int32_t length);
+    void ProcessC2WSyncPlayerSrhApplyLeader(const uint8_t* data, int32_t length);
+    void ProcessC2WSyncPlayerSrhLandAppPly(const uint8_t* data, int32_t length);
+    void ProcessC2WSyncPlayerSrhWarSign(const uint8_t* data, int32_t length);
+    void ProcessC2WSyncPlayerSrhWarRank(const uint8_t* data, int32_t length);
+    void ProcessC2WSyncPlayerSrhWarAgainst(const uint8_t* data, int32_t length);
     void RspSrhLgLs(int32_t start, const char* filterA, const char* filterB, int32_t sortByte, int32_t p5,
                     int32_t p6, int32_t p7, int32_t p8);
+    // Context byte 1 = 2: the league list answer (ProcDBSrhLgLs); other kinds are not the facet's.
     void ProcessDbRet(IProcResult* result);
 
     // ---- membership and administration requests
@@ -251,10 +269,11 @@ private:
     // The drawn item's template from its "pray_item%d" text; false without one.
     bool ExchangeTemplate(int32_t item, int32_t out[4]) const;
     void SendToClient(const void* data, uint32_t length) const;
-    // Messages 25..39 copied behind [134][clientSub]; header bytes after the player id, record size,
-    // the byte of the header that counts the records, the buffer limit.
-    void Repack(const uint8_t* data, int32_t length, uint8_t clientSub, size_t head, size_t countAt,
-                size_t record, size_t limit);
+    // [134][25] with the rows of the league list search; nothing for return code -1.
+    void ProcDBSrhLgLs(IProcResult* result);
+    // A reply message copied behind [134][layout.clientSub]; dropped when it is shorter than its
+    // records or does not fit layout.limit.
+    void Repack(const uint8_t* data, int32_t length, const leagueproto::SPlayerReplyLayout& layout);
     // The war-map side slot of the player on a map of template 324; 0 when none.
     int32_t WarMapSlot(SMap* map, bool log) const;
 

@@ -18,15 +18,8 @@ constexpr int32_t kCodeBusy = 2;
 
 }  // namespace
 
-void SPlayerLeague::ProcessCenterMsg(const uint8_t* data, int32_t length) {
-    if (data == nullptr || length < int32_t(kPlayerReplyAt) || data[1] < kC2WSyncPlayerFirst ||
-        data[1] >= kC2WSubNum)
-        return;
-    if (data[1] != kC2WSyncPlayerFirst) {
-        const SPlayerReplyLayout& layout = kPlayerReplies[data[1] - kC2WSyncPlayerLeave];
-        return Repack(data, length, layout.clientSub, layout.head, layout.head - 1u, layout.record, layout.limit);
-    }
-    if (length < int32_t(kPlayerInfoLen)) return;
+void SPlayerLeague::ProcessC2WSyncPlayerInfo(const uint8_t* data, int32_t length) {
+    if (data == nullptr || length < int32_t(kPlayerInfoLen)) return;
     m_Position = data[kPlayerPosAt];
     const uint8_t msg[3] = {kClientFamily, kS2CPlayerInfo, data[kPlayerPosAt]};
     SendToClient(msg, sizeof msg);
@@ -35,15 +28,75 @@ void SPlayerLeague::ProcessCenterMsg(const uint8_t* data, int32_t length) {
     AttachLeague(key, m_Position);
 }
 
-void SPlayerLeague::Repack(const uint8_t* data, int32_t length, uint8_t clientSub, size_t head, size_t countAt,
-                           size_t record, size_t limit) {
+void SPlayerLeague::ProcessC2WSyncPlayerLeave(const uint8_t* data, int32_t length) {
+    Repack(data, length, PlayerReplyLayout(kC2WSyncPlayerLeave));
+}
+
+void SPlayerLeague::ProcessC2WSyncPlayerApplyInOflOp(const uint8_t* data, int32_t length) {
+    Repack(data, length, PlayerReplyLayout(kC2WSyncPlayerApplyInOflOp));
+}
+
+void SPlayerLeague::ProcessC2WSyncPlayerApplyLandOflOp(const uint8_t* data, int32_t length) {
+    Repack(data, length, PlayerReplyLayout(kC2WSyncPlayerApplyLandOflOp));
+}
+
+void SPlayerLeague::ProcessC2WSyncPlayerSrhMem(const uint8_t* data, int32_t length) {
+    Repack(data, length, PlayerReplyLayout(kC2WSyncPlayerSrhMem));
+}
+
+void SPlayerLeague::ProcessC2WSyncPlayerSrhCoreMem(const uint8_t* data, int32_t length) {
+    Repack(data, length, PlayerReplyLayout(kC2WSyncPlayerSrhCoreMem));
+}
+
+void SPlayerLeague::ProcessC2WSyncPlayerSrhQuitMem(const uint8_t* data, int32_t length) {
+    Repack(data, length, PlayerReplyLayout(kC2WSyncPlayerSrhQuitMem));
+}
+
+void SPlayerLeague::ProcessC2WSyncPlayerSrhStatistic(const uint8_t* data, int32_t length) {
+    Repack(data, length, PlayerReplyLayout(kC2WSyncPlayerSrhStatistic));
+}
+
+void SPlayerLeague::ProcessC2WSyncPlayerSrhCourse(const uint8_t* data, int32_t length) {
+    Repack(data, length, PlayerReplyLayout(kC2WSyncPlayerSrhCourse));
+}
+
+void SPlayerLeague::ProcessC2WSyncPlayerSrhApplyIn(const uint8_t* data, int32_t length) {
+    Repack(data, length, PlayerReplyLayout(kC2WSyncPlayerSrhApplyIn));
+}
+
+void SPlayerLeague::ProcessC2WSyncPlayerSrhApplyLand(const uint8_t* data, int32_t length) {
+    Repack(data, length, PlayerReplyLayout(kC2WSyncPlayerSrhApplyLand));
+}
+
+void SPlayerLeague::ProcessC2WSyncPlayerSrhApplyLeader(const uint8_t* data, int32_t length) {
+    Repack(data, length, PlayerReplyLayout(kC2WSyncPlayerSrhApplyLeader));
+}
+
+void SPlayerLeague::ProcessC2WSyncPlayerSrhLandAppPly(const uint8_t* data, int32_t length) {
+    Repack(data, length, PlayerReplyLayout(kC2WSyncPlayerSrhLandAppPly));
+}
+
+void SPlayerLeague::ProcessC2WSyncPlayerSrhWarSign(const uint8_t* data, int32_t length) {
+    Repack(data, length, PlayerReplyLayout(kC2WSyncPlayerSrhWarSign));
+}
+
+void SPlayerLeague::ProcessC2WSyncPlayerSrhWarRank(const uint8_t* data, int32_t length) {
+    Repack(data, length, PlayerReplyLayout(kC2WSyncPlayerSrhWarRank));
+}
+
+void SPlayerLeague::ProcessC2WSyncPlayerSrhWarAgainst(const uint8_t* data, int32_t length) {
+    Repack(data, length, PlayerReplyLayout(kC2WSyncPlayerSrhWarAgainst));
+}
+
+void SPlayerLeague::Repack(const uint8_t* data, int32_t length, const SPlayerReplyLayout& layout) {
     uint8_t msg[kPlayerReplies[1].limit];
     msg[0] = kClientFamily;
-    msg[1] = clientSub;
-    if (head == 0) return SendToClient(msg, 2);
-    if (size_t(length) < kPlayerReplyAt + head) return;
-    const size_t body = head + size_t(data[kPlayerReplyAt + countAt]) * record;
-    if (kPlayerReplyAt + body > size_t(length) || 2 + body > limit) return;
+    msg[1] = layout.clientSub;
+    if (layout.head == 0) return SendToClient(msg, 2);
+    if (data == nullptr || size_t(length) < kPlayerReplyAt + layout.head) return;
+    // The record count is the header's last byte.
+    const size_t body = layout.head + size_t(data[kPlayerReplyAt + layout.head - 1u]) * layout.record;
+    if (kPlayerReplyAt + body > size_t(length) || 2 + body > layout.limit) return;
     std::memcpy(msg + 2, data + kPlayerReplyAt, body);
     SendToClient(msg, uint32_t(2 + body));
 }
@@ -62,7 +115,13 @@ void SPlayerLeague::RspSrhLgLs(int32_t start, const char* filterA, const char* f
 void SPlayerLeague::ProcessDbRet(IProcResult* result) {
     uint32_t length = 0;
     const uint8_t* ctx = result != nullptr ? result->GetParam(length) : nullptr;
-    if (ctx == nullptr || length < kDbSrhCtxLen || ctx[1] != kDbSrhLgLs || result->GetRetCode() == -1) return;
+    if (ctx != nullptr && length >= kDbSrhCtxLen && ctx[1] == kDbSrhLgLs) ProcDBSrhLgLs(result);
+}
+
+void SPlayerLeague::ProcDBSrhLgLs(IProcResult* result) {
+    if (result->GetRetCode() == -1) return;
+    uint32_t length = 0;
+    const uint8_t* ctx = result->GetParam(length);
     const uint32_t rows = result->GetRowCount();
     if (kSrhLgHead + size_t(rows) * kSrhLgRecord > kClientMax) return;
     uint8_t msg[kClientMax] = {};

@@ -195,12 +195,13 @@ void SCenterChatMgr::ChatInTeam(uint32_t playerId, const char* text) {
     if (!out.Ok()) return;
     // Once to each world that hosts a member.
     bool sent[kMaxWorlds + 1] = {};
-    team->ForEach([&](SCPlayer& member) {
+    const auto STeamRoomCallBack = [&](SCPlayer& member) {
         const uint32_t world = member.GetWorldID();
         if (world < 1 || world > kMaxWorlds || sent[world]) return;
         sent[world] = true;
         SSendMsgToWorld(world, msg, uint32_t(out.Pos()));
-    });
+    };
+    team->ForEach(STeamRoomCallBack);
 }
 
 void SCenterChatMgr::ChatInLeague(uint32_t playerId, const char* text) {

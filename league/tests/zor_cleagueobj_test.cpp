@@ -1,6 +1,6 @@
 // A center league loaded through the module on a center of two worlds: its attribute write
 // rules and their effects, the one-second pass (dirty values saved in entry order, then the
-// attribute, compound and shared-value messages), the data blob, the league row, the hourly
+// attribute, compound and shared-value messages; only the arms goods on a war server), the data blob, the league row, the hourly
 // upkeep and the catch-up of hours spent unloaded, war scores, arms goods, and the layouts of
 // the league messages against fixed bytes.
 #include <gtest/gtest.h>
@@ -144,6 +144,25 @@ TEST_F(CLeagueObjTest, PassSavesDirtyValuesInEntryOrderThenSendsTheChanges) {
     const uint32_t n = l->PackUnary(entries);
     EXPECT_EQ(n, uint32_t(league_unary_num));
     EXPECT_EQ(52 + 5 * n, 162u);
+}
+
+TEST_F(CLeagueObjTest, OnAWarServerThePassSavesOnlyTheArmsGoods) {
+    SCLeagueObj* l = League("lg-1");
+    ASSERT_NE(l, nullptr);
+    l->SetUnaryAttr(league_unary_level, 4);
+    l->SetUnaryAttr(league_unary_gold, 1700);
+    l->GetShrData().ChgCWShrIData(league_shrcw_arms_goods, 7);
+    l->GetShrData().SetCWChgBits(16);
+    l->MakeSaveDirtyFlag(SCLeagueObj::kSaveData);
+    const uint32_t type = SGetSvrType();
+    const std::string name = SGetSvrName();
+    SSetSvrInfo(1, SGetSvrId(), name.c_str());
+    Pass();  // the level, gold and data are skipped; the arms goods are marked
+    std::vector<std::string> calls = db.calls;
+    Pass();
+    calls.insert(calls.end(), db.calls.begin(), db.calls.end());
+    SSetSvrInfo(type, SGetSvrId(), name.c_str());
+    EXPECT_EQ(calls, std::vector<std::string>{"SetSocietyArmsGoods('lg-1',7)"});
 }
 
 TEST_F(CLeagueObjTest, DataBlobIsWrittenAndReadBack) {
