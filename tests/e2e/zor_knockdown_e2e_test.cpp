@@ -75,8 +75,8 @@ TEST_F(KnockdownE2E, ASlashAtAWolfLyingAfterAKnockAwayEarnsTheLandHonor) {
     if (!zortest::NeedDb()) GTEST_SKIP();
     ASSERT_TRUE(Start());
     e2e::SPlayers players(run);
-    bot::SBot& a = players.New(e2e::Unique("ka"));
-    ASSERT_TRUE(players.Enter(a, e2e::Unique("kr"))) << a.Error();
+    bot::SBot& a = players.New(e2e::Unique("kna"));
+    ASSERT_TRUE(players.Enter(a, e2e::Unique("knr"))) << a.Error();
     const auto made = players.Ask(a, "E2EHardyWolf 150");
     ASSERT_TRUE(made && !made->empty()) << a.Error();
     const uint32_t wolf = uint32_t((*made)[0]);
@@ -109,8 +109,8 @@ TEST_F(KnockdownE2E, ASampleWolfHitOnceComesToRestNearWhereItWasHit) {
     if (!zortest::NeedDb()) GTEST_SKIP();
     ASSERT_TRUE(Start());
     e2e::SPlayers players(run);
-    bot::SBot& a = players.New(e2e::Unique("wa"));
-    ASSERT_TRUE(players.Enter(a, e2e::Unique("wr"))) << a.Error();
+    bot::SBot& a = players.New(e2e::Unique("kwa"));
+    ASSERT_TRUE(players.Enter(a, e2e::Unique("kwr"))) << a.Error();
     ASSERT_TRUE(players.GoTo(a, 9800, 6900)) << a.Error();
     uint32_t wolf = 0;
     ASSERT_TRUE(players.Until([&] { return (wolf = a.ActorOfTemplate(kWolfTemplate)) != 0; }))

@@ -64,8 +64,8 @@ TEST_F(LevelUpE2E, ANewRoleReachesLevelTwoByKillingWolves) {
     if (!zortest::NeedDb()) GTEST_SKIP();
     ASSERT_TRUE(Start());
     e2e::SPlayers players(run);
-    bot::SBot& a = players.New(e2e::Unique("la"));
-    ASSERT_TRUE(players.Enter(a, e2e::Unique("lr"))) << a.Error();
+    bot::SBot& a = players.New(e2e::Unique("lva"));
+    ASSERT_TRUE(players.Enter(a, e2e::Unique("lvr"))) << a.Error();
     EXPECT_EQ(a.Status().level, 1u) << "a new role begins at level 1";
     ASSERT_TRUE(players.GoTo(a, 9800, 6900)) << a.Error();
     int kills = 0;
