@@ -2,7 +2,8 @@
 // (SGetGlobalService). The link is the IPC stream named after the working directory's
 // canonical path (BridgeName, which the supervisor uses too), so every server directory has
 // a bridge of its own; while it is open the server is supervised: the supervisor delivers the start-up
-// configuration and Lua chunks for the center, the server sends notifications (state, logs,
+// configuration and Lua chunks for the center (before the center's script exists a chunk reaches
+// only the stop and the pid), the server sends notifications (state, logs,
 // periodic statistics) and replies. It is also the debugger's account validator.
 // Init, StartupLoop and Unit run on the main thread, ServiceLoop and the script methods on
 // the center's thread; SendLog and SendCommon may be called from any thread (sends are
