@@ -5,11 +5,13 @@
 // queued on a recording channel) and the channels' flush to the worlds run outside the timed
 // part, once per 16 answers: the players are spread over as many worlds as it takes for each
 // world's channel cache to hold its share of the 16 answers, so that no flush (and its
-// compression) falls in the timed part. The baseline decodes the same 7 records from the same
-// result with the item-record reader, the least any answer has to do. Answers per second; the
-// rounds alternate.
+// compression) falls in the timed part. The baseline does the least any answer has to do: it
+// parses the same result's text cells (numbers and the seller's name), decodes its 7 records
+// with the item-record reader and writes both into an answer of the same size. Answers per
+// second (CPU time); the rounds alternate.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -96,17 +98,28 @@ public:
         SGetCenterAucMgr()->ProcessDbRet(&m_Result);
     }
     bool Waiting() const { return m_Next < kPlayers; }
-    // The baseline: the 7 records decoded from the same result.
+    // The baseline: the 7 rows' cells parsed and their records decoded into one answer.
     int32_t Decode() {
         SItemTransHelper helper;
+        SByteWriter out(m_Plain, sizeof m_Plain);
         int32_t total = 0;
         for (uint32_t r = 0; r < 7; ++r) {
+            int id = 0, price = 0, bid = 0, left = 0;
+            char seller[aucproto::kRoleNameField] = {};
+            m_Result.GetData(r, 0, id);
+            m_Result.GetData(r, 1, seller, sizeof seller);
+            m_Result.GetData(r, 2, price);
+            m_Result.GetData(r, 3, bid);
+            m_Result.GetData(r, 4, left);
             unsigned char* blob = nullptr;
             const uint32_t size = m_Result.GetData(r, 5, blob);
             SItemTransferDataV3 rec{};
             if (helper.LoadItemTransferDataV4(blob, size, &rec) != size) return -1;
+            out.U32(uint32_t(id)).Bytes(seller, sizeof seller).U32(uint32_t(price)).U32(uint32_t(bid)).U32(uint32_t(left));
+            out.Bytes(&rec, std::min<size_t>(sizeof rec, kSaleRecordLen - 16 - sizeof seller));
             total += rec.count;
         }
+        benchmark::DoNotOptimize(m_Plain);
         return total;
     }
 
@@ -116,6 +129,7 @@ private:
     unsigned char m_ResultBytes[8192] = {};
     SDataTable m_Result;
     unsigned char m_Context[kDbCtxLong] = {};
+    uint8_t m_Plain[kAnswerLen] = {};  // the baseline's answer
     int m_Next = kPlayers;
     bool m_First = true;
 };

@@ -3,8 +3,10 @@
 // so a figure and its baseline alternate and a slow moment of the machine hits both. The
 // reporter keeps each benchmark's median and spread (coefficient of variation over the
 // rounds) and prints, for a figure and its baseline, one line naming both with their
-// medians, spreads and ratio; it remembers whether any benchmark failed. Used on the
-// benchmark program's main thread.
+// medians, spreads and ratio; it remembers whether any benchmark failed. Ratios are taken
+// from CPU time, so that a loaded machine's waits for a processor fall out of them: the
+// rates (items/s, bytes/s) divide by CPU time unless a benchmark asks for real time, and the
+// time per iteration compared is its CPU time. Used on the benchmark program's main thread.
 #pragma once
 
 #include <benchmark/benchmark.h>
@@ -36,6 +38,7 @@ public:
     // What the rounds of one benchmark gave: medians and the time's spread.
     struct SFigure {
         double time = 0;    // median time per iteration, in the benchmark's unit
+        double cpu = 0;     // median CPU time per iteration, in the same unit
         double spread = 0;  // coefficient of variation of the time over the rounds, %
         double items = 0;   // median items per second; 0 when it counts none
         double bytes = 0;   // median bytes per second; 0 when it counts none
@@ -60,6 +63,7 @@ public:
                 for (const auto& [name, counter] : run.counters) f.counterSpread[name] = 100 * counter.value;
             } else {
                 f.time = run.GetAdjustedRealTime();
+                f.cpu = run.GetAdjustedCPUTime();
                 for (const auto& [name, counter] : run.counters) f.counters[name] = counter.value;
                 f.items = Counter(run, "items_per_second");
                 f.bytes = Counter(run, "bytes_per_second");
@@ -84,7 +88,7 @@ public:
     }
 
     // One line: figure against its baseline (same arguments), by items/s, else bytes/s,
-    // else time per iteration, with both medians and spreads.
+    // else CPU time per iteration, with both medians and spreads.
     void PrintRatio(const std::string& figure, const std::string& baseline,
                     const std::string& args = "") const {
         const SFigure* f = Find(figure, args);
@@ -102,11 +106,11 @@ public:
             std::printf("%s vs baseline %s%s: median %.1f vs %.1f MB/s (spread %.1f%% / %.1f%%) = %.2fx\n",
                         figure.c_str(), baseline.c_str(), at.c_str(), f->bytes / 1e6, b->bytes / 1e6,
                         f->spread, b->spread, f->bytes / b->bytes);
-        } else if (f->time > 0 && b->time > 0) {
+        } else if (f->cpu > 0 && b->cpu > 0) {
             std::printf(
-                "%s vs baseline %s%s: median %.4g %s vs %.4g %s (spread %.1f%% / %.1f%%) = %.2fx the time\n",
-                figure.c_str(), baseline.c_str(), at.c_str(), f->time, f->unit, b->time, b->unit, f->spread,
-                b->spread, f->time / b->time);
+                "%s vs baseline %s%s: median %.4g %s vs %.4g %s CPU (spread %.1f%% / %.1f%%) = %.2fx the time\n",
+                figure.c_str(), baseline.c_str(), at.c_str(), f->cpu, f->unit, b->cpu, b->unit, f->spread,
+                b->spread, f->cpu / b->cpu);
         }
     }
 

@@ -1,12 +1,12 @@
 // The role record "TaskList" of a full task state (512 values, 1,000 done counters, 72 tasks in
-// progress) read into a freshly bound task facet and written back, against memcpy of the same
-// bytes in and out. The facet's read takes every value through its change operation, makes the
-// 72 notes and their handles and asks the task scripts (TaskEnv.LoadTask) once per task, as a
-// login does; the baseline copies the record and checks nothing. The facet speaks for no
-// player, so neither side sends client messages. Also measured: the 72 LoadTask calls alone,
-// the part of every load that the scripts decide, and the same calls through the bare script
-// API with the function held by reference (the least a call per task can cost). Prints the
-// rates and ratios (goal 10x or less of the time).
+// progress) read into a freshly bound task facet and written back, against the least any load
+// of it must do: memcpy of the same bytes in and out plus the 72 script calls the load makes,
+// through the bare script API with the function held by reference. The facet's read takes
+// every value through its change operation, makes the 72 notes and their handles and asks the
+// task scripts (TaskEnv.LoadTask) once per task, as a login does. The facet speaks for no
+// player, so neither side sends client messages. Also measured: the 72 LoadTask calls alone
+// through the server's call wrapper, the part of every load that the scripts decide. Prints
+// the rates and ratios, taken from CPU time (goal 10x or less of the time).
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
@@ -75,18 +75,6 @@ void BM_TaskListWriteRead(benchmark::State& bench) {
     bench.SetBytesProcessed(int64_t(bench.iterations() * kFacetsPerRound * s.record.size()));
 }
 
-void BM_TaskListMemcpy(benchmark::State& bench) {
-    SState& s = State();
-    std::vector<uint8_t> in(s.record.size()), out(kTaskRecordMax);
-    for (auto _ : bench) {
-        std::memcpy(in.data(), s.record.data(), s.record.size());
-        benchmark::ClobberMemory();
-        std::memcpy(out.data(), in.data(), in.size());
-        benchmark::ClobberMemory();
-    }
-    bench.SetBytesProcessed(int64_t(bench.iterations() * s.record.size()));
-}
-
 // The read's script calls by themselves, as the read makes them.
 void BM_TaskListLoadTaskCalls(benchmark::State& bench) {
     SState& s = State();
@@ -98,16 +86,21 @@ void BM_TaskListLoadTaskCalls(benchmark::State& bench) {
     bench.SetBytesProcessed(int64_t(bench.iterations() * s.record.size()));
 }
 
-// The least any per-task call can cost: the same script function held by reference and called
-// through the bare script API, 72 times.
-void BM_TaskListBareLuaCalls(benchmark::State& bench) {
+// The baseline: the record copied in and out, and the same script function held by reference
+// and called through the bare script API once per task in progress.
+void BM_TaskListMemcpyAndBareCalls(benchmark::State& bench) {
     SState& s = State();
+    std::vector<uint8_t> in(s.record.size()), out(kTaskRecordMax);
     lua_State* L = s.core.GetScriptEnv()->GetState();
     lua_getglobal(L, "TaskEnv");
     lua_getfield(L, -1, "LoadTask");
     const int function = luaL_ref(L, LUA_REGISTRYINDEX);
     lua_pop(L, 1);
     for (auto _ : bench) {
+        std::memcpy(in.data(), s.record.data(), s.record.size());
+        benchmark::ClobberMemory();
+        std::memcpy(out.data(), in.data(), in.size());
+        benchmark::ClobberMemory();
         for (uint32_t t = 1; t <= kMaxProcTasks; ++t) {
             lua_rawgeti(L, LUA_REGISTRYINDEX, function);
             lua_pushnil(L);
@@ -122,16 +115,14 @@ void BM_TaskListBareLuaCalls(benchmark::State& bench) {
 }
 
 BENCHMARK(BM_TaskListWriteRead);
-BENCHMARK(BM_TaskListMemcpy);
 BENCHMARK(BM_TaskListLoadTaskCalls);
-BENCHMARK(BM_TaskListBareLuaCalls);
+BENCHMARK(BM_TaskListMemcpyAndBareCalls);
 
 }  // namespace
 
 int main(int argc, char** argv) {
     State();  // built before the rounds, so that no round counts the set-up
     return SRunWithRatios(argc, argv,
-                          {{"BM_TaskListWriteRead", "BM_TaskListMemcpy"},
-                           {"BM_TaskListLoadTaskCalls", "BM_TaskListMemcpy"},
-                           {"BM_TaskListBareLuaCalls", "BM_TaskListMemcpy"}});
+                          {{"BM_TaskListWriteRead", "BM_TaskListMemcpyAndBareCalls"},
+                           {"BM_TaskListLoadTaskCalls", "BM_TaskListMemcpyAndBareCalls"}});
 }

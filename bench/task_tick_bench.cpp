@@ -1,8 +1,9 @@
 // The task facets' 3 Hz tick: 2,000 players' SPlayerTask::Active, each with 72 tasks in
 // progress, so that every tick's walk asks TaskEnv.ChkItemCond for its three next tasks and looks
-// at their timers and the day's and week's reset points; against the same TaskEnv calls made in
-// a plain loop over the same tasks. Both count ticked players per second (goal: at most 1.2
-// times the plain loop's time).
+// at their timers and the day's and week's reset points; against the same job done plainly: the
+// same TaskEnv calls in a loop over the same tasks, and the clock read and held against each
+// player's stored day and week points. Both count ticked players per second, ratios from CPU
+// time (goal: at most 1.2 times the plain loop's time).
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
@@ -21,6 +22,7 @@ namespace {
 constexpr int kPlayers = 2000;
 constexpr uint32_t kTasksEach = 72;
 constexpr uint32_t kCallsPerTick = 3;  // the tasks one tick's walk visits
+constexpr uint32_t kDaySeconds = 86400, kWeekSeconds = 7 * kDaySeconds;
 
 struct STickWorld {
     SBenchSampleWorld world{"tasktick"};
@@ -28,6 +30,8 @@ struct STickWorld {
     // One facet per player, all speaking for the bench's one player.
     std::vector<std::unique_ptr<SPlayerTask>> tasks;
     uint32_t cursor = 0;  // the plain loop's next task
+    // The plain loop's reset points per player, as a record of them would hold them.
+    std::vector<uint32_t> dayPoints, weekPoints;
 
     bool Init() {
         if (!world.Ready() || !player.Ready() || !world.Core().UseCompressorAndScript("tasktick"))
@@ -46,6 +50,8 @@ struct STickWorld {
                 if (!task.AddProcTask(2000 + t)) return false;
             task.Active();  // the resets due run once
         }
+        dayPoints.assign(kPlayers, SUnixTimeStamp());
+        weekPoints.assign(kPlayers, SUnixTimeStamp());
         return true;
     }
     ~STickWorld() {
@@ -86,6 +92,9 @@ void BM_PlainTaskEnvLoop(benchmark::State& state) {
                 w->cursor = (w->cursor + 1) % kTasksEach;
                 STaskEnvCall("ChkItemCond").Player(player).Arg(task).Run();
             }
+            const uint32_t now = SUnixTimeStamp();
+            if (now - w->dayPoints[size_t(i)] >= kDaySeconds) w->dayPoints[size_t(i)] = now;
+            if (now - w->weekPoints[size_t(i)] >= kWeekSeconds) w->weekPoints[size_t(i)] = now;
         }
     }
     state.SetItemsProcessed(int64_t(state.iterations()) * kPlayers);

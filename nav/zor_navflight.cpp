@@ -69,7 +69,10 @@ uint32_t SNavigation::FlyTo(const SLogicVectorBase& from, const SLogicVectorBase
     SCollisionOutPar hit;
     if (!LogicLineCheck(f, t, par, hit, mask, checkFlags)) {
         SLogicVectorBase* normal = out.normal;
-        if (t.z < f.z) {
+        // Whether the flight descends is asked of the move as given: on ground at the bottom of
+        // the map box the clamped target stands level with the start, and a fall onto it must
+        // still land instead of sliding on until the box's edge.
+        if (to.z < from.z) {
             SCollisionOutPar ground;
             const uint32_t type = GetLogicPosType(t, par, ground, mask, checkFlags);
             if (type == 1) {

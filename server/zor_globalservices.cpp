@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <lua.hpp>
 
 #include "db/zor_dbprocs.h"
 #include "db/zor_dbservice.h"
@@ -15,6 +16,7 @@
 #include "runtime/zor_md5.h"
 #include "runtime/zor_tcpserver.h"
 #include "runtime/zor_time.h"
+#include "script/zor_scriptenv.h"
 #include "server/zor_centercore.h"
 #include "server/zor_centershrdata.h"
 #include "server/zor_gcrosssvr.h"
@@ -36,6 +38,31 @@ ILoginGate* LoginGate() {
     SCenterModuleMgr* modules = SGetCenterModuleMgr();
     return modules != nullptr ? &modules->GetLoginGate() : nullptr;
 }
+
+// The supervisor's commands that a chunk reaches before the center's script exists: there
+// SGetGlobalService() gives a table of them, so that the chunks the center runs for them
+// (`SGetGlobalService():StopGame()`) work the same way while the server waits for its
+// configuration.
+int StartupStopGame(lua_State*) {
+    SGetGlobalService()->StopGame();
+    return 0;
+}
+
+int StartupGetPid(lua_State*) {
+    SGetGlobalService()->GetPid();
+    return 0;
+}
+
+int StartupService(lua_State* state) {
+    lua_newtable(state);
+    lua_pushcfunction(state, StartupStopGame);
+    lua_setfield(state, -2, "StopGame");
+    lua_pushcfunction(state, StartupGetPid);
+    lua_setfield(state, -2, "GetPid");
+    return 1;
+}
+
+constexpr luaL_Reg kStartupCommands[] = {{"SGetGlobalService", StartupService}, {nullptr, nullptr}};
 
 }  // namespace
 
@@ -125,7 +152,12 @@ void SGlobalServices::Dispatch(const uint8_t* packet, uint32_t len) {
 void SGlobalServices::RunChunk(const uint8_t* packet, uint32_t len) {
     if (len < kBridgeInPacket) return;
     IScriptEnv* env = g_CenterCore != nullptr ? g_CenterCore->GetScriptEnv() : nullptr;
-    if (env == nullptr) return;
+    if (env != nullptr) {
+        ReleaseStartupEnv();
+    } else {
+        env = StartupEnv();
+        if (env == nullptr) return;
+    }
     char text[kBridgeInText];
     SByteReader in(packet, len);
     in.Skip(kBridgeBody).Text(text, kBridgeInText);
@@ -311,8 +343,21 @@ void SGlobalServices::SendShutState() {
     Notify(kEvtShutState, 1, "", "", "");
 }
 
+IScriptEnv* SGlobalServices::StartupEnv() {
+    if (m_StartupEnv != nullptr) return m_StartupEnv;
+    m_StartupEnv = SCreateScriptEnv("Bridge", 0);
+    if (m_StartupEnv != nullptr && !m_StartupEnv->Register("", kStartupCommands)) ReleaseStartupEnv();
+    return m_StartupEnv;
+}
+
+void SGlobalServices::ReleaseStartupEnv() {
+    if (m_StartupEnv != nullptr) m_StartupEnv->Release();
+    m_StartupEnv = nullptr;
+}
+
 void SGlobalServices::Unit() {
     OutputDBFailed();
+    ReleaseStartupEnv();
 }
 
 void SGlobalServices::SendLog(int32_t event, const char* text, int32_t level) {

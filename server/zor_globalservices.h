@@ -2,7 +2,8 @@
 // (SGetGlobalService). The link is the IPC stream named after the working directory's
 // canonical path (BridgeName, which the supervisor uses too), so every server directory has
 // a bridge of its own; while it is open the server is supervised: the supervisor delivers the start-up
-// configuration and Lua chunks for the center, the server sends notifications (state, logs,
+// configuration and Lua chunks for the center (before the center's script exists a chunk reaches
+// only the stop and the pid), the server sends notifications (state, logs,
 // periodic statistics) and replies. It is also the debugger's account validator.
 // Init, StartupLoop and Unit run on the main thread, ServiceLoop and the script methods on
 // the center's thread; SendLog and SendCommon may be called from any thread (sends are
@@ -19,6 +20,7 @@
 #include "server/zor_bridgeproto.h"
 #include "server/zor_svrmsgserializer.h"
 
+class IScriptEnv;
 class SGCrossSvr;
 
 // Notification event ids.
@@ -97,7 +99,11 @@ public:
 private:
     void Receive();
     void Dispatch(const uint8_t* packet, uint32_t len);
+    // Runs a chunk in the center's script, or before that exists (while the server waits for
+    // its configuration) in the start-up environment, which knows only the stop and the pid.
     void RunChunk(const uint8_t* packet, uint32_t len);
+    IScriptEnv* StartupEnv();
+    void ReleaseStartupEnv();
     void TakeStartupCfg(const uint8_t* packet, uint32_t len);
     void Reports();
     // 4000: the online count, the queue length and the player list's two further counters.
@@ -127,6 +133,7 @@ private:
     bool m_StopRequested = false;
     int32_t m_StopOnline = 0;
     std::string m_CfgText;
+    IScriptEnv* m_StartupEnv = nullptr;  // made by the first chunk that comes before the center's script
     SMemOutput<1024> m_Print;
     std::string m_DbgAccount, m_DbgPassword;
 };

@@ -132,7 +132,7 @@ bool CheckNetCfg() {
 }
 
 // The supervisor delivers the configuration over the bridge; until it does, the server says
-// what it waits for and still stops on the console's q or a stop signal.
+// what it waits for and still stops on the console's q, a stop signal or the supervisor's stop.
 bool WaitForSupervisorCfg() {
     SGlobalServices* bridge = SGetGlobalService();
     uint32_t start = SGetMilliSecondes();
@@ -140,7 +140,7 @@ bool WaitForSupervisorCfg() {
     if (g_SvrStartupCfg != nullptr) return true;
     const std::string waiting = "Waiting for the start-up configuration from the supervisor on bridge " +
                                 bridge->GetBridgeName() + " (at most " + std::to_string(kCfgWaitMs / 1000) +
-                                " s; q or SIGTERM stops)";
+                                " s; q, SIGTERM or the supervisor's stop ends it)";
     SWriteStartupLog(waiting.c_str());
     printf("%s\n", waiting.c_str());
     fflush(stdout);

@@ -55,6 +55,14 @@ TEST_F(NavFlight, FlightsStopSlideAndLand) {
          8,
          SMapAt(8, 5, 16),
          {0, 0, 65536}},
+        {"land on the floor at the bottom of the map box",
+         SMapAt(5, 5, 0),
+         SMapAt(8, 5, -40),
+         kNavSetPosX | kNavSetPosY | kNavSetPosZ,
+         0,
+         8,
+         SMapAt(8, 5, 0),
+         {0, 0, 65536}},
     };
     for (const Case& c : cases) {
         SDCollisionPar par;

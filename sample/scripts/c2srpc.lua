@@ -17,6 +17,11 @@ function C2SGate.ReqRevive(player, kind)
     player:ReqRevive(kind)
 end
 
+-- The player rises one level once its experience pays for the level it has.
+function C2SGate.ReqLevelUp(player)
+    player:ReqLevelUp()
+end
+
 -- Picks up the ground object of that id when the player stands by it.
 function C2SGate.Pickup(player, objectId)
     player:Pickup(objectId)

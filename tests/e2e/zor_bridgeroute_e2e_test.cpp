@@ -2,7 +2,7 @@
 // server directory first (it sends the directory's svrstartup.ini), then the server, then a
 // game-master command and the stop; two such servers side by side whose directories share
 // their name; and a server whose supervisor sends nothing, which says what it waits for and
-// stops on q or SIGTERM.
+// stops on q, SIGTERM or the supervisor's stop.
 #include <gtest/gtest.h>
 #include <signal.h>
 
@@ -93,13 +93,16 @@ TEST(BridgeRouteE2E, TwoServersInDirectoriesOfOneNameRunSideBySide) {
 }
 
 // A supervisor that sends no configuration: the server says what it waits for, on the console
-// and in the start-up log, and a stop ends the wait with the start-up's failure.
+// and in the start-up log, and a stop (a q line, SIGTERM or the supervisor's own stop, the one
+// command it can give before the center runs) ends the wait with the start-up's failure.
 TEST(BridgeRouteE2E, WaitingForTheConfigurationSaysSoAndStops) {
     if (!zortest::NeedDb()) GTEST_SKIP() << zortest::kNoDb;
+    enum class Stop { kLine, kSignal, kSupervisor };
     const struct {
         const char* what;
-        bool signal;
-    } cases[] = {{"a q line", false}, {"SIGTERM", true}};
+        Stop stop;
+    } cases[] = {
+        {"a q line", Stop::kLine}, {"SIGTERM", Stop::kSignal}, {"the supervisor's stop", Stop::kSupervisor}};
     for (const auto& c : cases) {
         e2e::SServerRun run;
         std::filesystem::remove(run.Path("svrstartup.ini"));
@@ -110,10 +113,18 @@ TEST(BridgeRouteE2E, WaitingForTheConfigurationSaysSoAndStops) {
                                     SGlobalServices::BridgeName(run.Dir().c_str());
         ASSERT_TRUE(run.WaitForOutput(waiting, kStepMs)) << c.what << run.StartReport();
         EXPECT_TRUE(run.WaitForText("svrstartup.log", waiting, kStepMs)) << c.what;
-        if (c.signal) {
-            ASSERT_EQ(kill(run.Pid(), SIGTERM), 0);
-        } else {
-            ASSERT_TRUE(run.SendLine("q"));
+        switch (c.stop) {
+            case Stop::kLine:
+                ASSERT_TRUE(run.SendLine("q"));
+                break;
+            case Stop::kSignal:
+                ASSERT_EQ(kill(run.Pid(), SIGTERM), 0);
+                break;
+            case Stop::kSupervisor:
+                ASSERT_TRUE(sup.RunChunk(SSupervisor::kStopChunk, 1));
+                // The server tells its supervisor that it stops (1014).
+                EXPECT_TRUE(sup.WaitFor("EvtID=\"1014\"", kStepMs)) << c.what << run.StartReport();
+                break;
         }
         EXPECT_EQ(run.WaitExit(kStepMs), 1) << c.what << run.StartReport();
         EXPECT_NE(zortest::ReadFile(run.Path("svrstartup.log")).find("Svr Shutdown when cfg waiting."),

@@ -23,6 +23,9 @@ public:
     // Each direction's segment; room for many messages of either side.
     static constexpr uint32_t kSegmentSize = 4u << 20;
     static constexpr uint32_t kMaxPacket = 8192;
+    // The chunk that asks the server to stop (supsim's stop), heard also while the server
+    // waits for its configuration.
+    static constexpr const char* kStopChunk = "SGetGlobalService():StopGame()";
 
     bool Create(const char* name) { return m_Stream.Create(name, kSegmentSize, kMaxPacket); }
     // The bridge of the server directory dir; false when dir does not exist.

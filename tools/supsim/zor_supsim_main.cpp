@@ -5,7 +5,7 @@
 // names another file), prints every message of the server
 // as one line "<request id> <message>", and reads commands from standard input:
 //   run <lua chunk>   runs the chunk in the server's center, e.g. run SGetGlobalService():GetPid()
-//   stop              asks the server to stop
+//   stop              asks the server to stop, also while it waits for its configuration
 //   quit              ends supsim (also at the end of standard input)
 #include <poll.h>
 #include <unistd.h>
@@ -81,7 +81,7 @@ int main(int argc, char** argv) {
         // Every line already buffered is handled before the next poll.
         do {
             if (!std::getline(std::cin, line) || line == "quit") return 0;
-            if (line == "stop") line = "run SGetGlobalService():StopGame()";
+            if (line == "stop") line = std::string("run ") + SSupervisor::kStopChunk;
             if (line.rfind("run ", 0) == 0) {
                 if (!sup.RunChunk(line.substr(4), request++)) fprintf(stderr, "supsim: the bridge is full\n");
             } else if (!line.empty()) {
