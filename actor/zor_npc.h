@@ -62,6 +62,40 @@ enum SNpcUnaryAttr : uint32_t {
     npc_unary_num = 14
 };
 
+// The compound attributes an actor holds (ids 20..44 are the element values, 45..56 the
+// debuff values; see SNpcNumeric for their split).
+enum SNpcCompoundAttr : uint32_t {
+    npc_compound_lifeuplimit = 0,
+    npc_compound_manauplimit = 1,
+    npc_compound_runspeed = 2,
+    npc_compound_attackspeed = 4,
+    npc_compound_exploderesist = 5,
+    npc_compound_explode = 6,
+    npc_compound_ministun = 7,
+    npc_compound_ministunresist = 8,
+    npc_compound_phyministunmax = 9,
+    npc_compound_magministunmax = 10,
+    npc_compound_strengthmax = 11,
+    npc_compound_phydefense = 12,
+    npc_compound_magdefense = 13,
+    npc_compound_weaponenergy = 14,
+    npc_compound_ignoreresist = 15,
+    npc_compound_decdmg = 16,
+    npc_compound_phyval = 17,
+    npc_compound_magval = 18,
+    npc_compound_elemval = 19,
+    npc_compound_elemattr_begin = 20,
+    npc_compound_debuff_begin = 45,
+    npc_compound_liferecovery = 57,
+    npc_compound_manarecovery = 58,
+    npc_compound_scale = 59,
+};
+// How often an actor sends its attribute changes: fast on fighting maps.
+enum SNpcSyncMode : int32_t { npc_sync_normal = 0, npc_sync_fast = 1 };
+
+// The two range attributes: physical and magical attack.
+enum SNpcRangeAttr : uint32_t { npc_range_phy = 0, npc_range_mag = 1 };
+
 constexpr int kNpcCompoundNum = 60;
 constexpr int kNpcRangeNum = 2;
 constexpr int kNpcFigureSlots = 24;
@@ -121,9 +155,12 @@ constexpr uint32_t kNpcAtkDeadToo = 0x20;
 constexpr uint32_t kNpcAtkHostile = kNpcAtkNpcEnemy | kNpcAtkBodyEnemy;
 constexpr uint32_t kNpcAtkFriendly = kNpcAtkNpcFriend | kNpcAtkBodyFriend;
 
-// One actor carried by its binder (bind type 0 is the only one used).
+// The kinds of binding; an actor carried along by its binder is the only one used.
+enum SNpcBindType : uint32_t { npc_bind_carry = 0 };
+
+// One actor carried by its binder.
 struct SNpcBindRec {
-    uint32_t type = 0;
+    SNpcBindType type = npc_bind_carry;
     int32_t index = -1;
     uint32_t id = 0;
 };
@@ -304,6 +341,9 @@ public:
     // ---- attributes (zor_npcattr.cpp)
     int32_t GetUnaryAttr(SNpcUnaryAttr id) const { return id < npc_unary_num ? m_Unary[id] : 0; }
     void SetUnaryAttr(SNpcUnaryAttr id, int32_t value);
+    // The VIP level, unary 12; 0 when none.
+    int32_t GetVip() const { return m_Unary[npc_unary_vip]; }
+    void SetVip(int32_t level) { SetUnaryAttr(npc_unary_vip, level); }
     void ModUnaryAttr(SNpcUnaryAttr id, int32_t delta);
     // The action speed percent clamped to 0..255; inline, the action machine reads it each step.
     int32_t GetCalcActAccPercent() const {
@@ -494,7 +534,7 @@ public:
     // Sends to the players of the actor's zone and the eight around it; see zor_npcsync.cpp.
     void Broadcast(const void* msg, uint32_t len, int excludeSelf, int affinity, int limited,
                    uint32_t maxCount, int type);
-    void SwitchSyncMode(int mode);
+    void SwitchSyncMode(SNpcSyncMode mode);
     int GetSyncPeriod() const { return m_SyncPeriod; }
     void SyncStrategy();
     void SyncDirStrategy(uint32_t nowMs);
@@ -506,6 +546,9 @@ public:
     // A mount is worn as the whole figure.
     void ChgRide(uint32_t value) { ChgFigure(kNpcFigureWholeSlot, value, 1); }
     void ChgHideFigure(uint32_t slot, bool hide);
+    // A figure slot changed: the whole-body slot is sent at once; another act group corrects
+    // the position and restarts or ends the action in the new acts.
+    void OnFigureChged(uint32_t slot, bool groupChanged);
     bool ChkHideFigure(uint32_t slot) const;
     uint32_t GetFigure(uint32_t slot, bool ignoreHide = false) const;
     void LoadHideFigureMask(uint32_t mask);
@@ -580,9 +623,17 @@ public:
     // ---- components
     SNpcAction& GetAction() { return m_Action; }
     const SNpcAction& GetAction() const { return m_Action; }
+    // The actor's hit position framesAhead 50 ms steps ahead (its position when it stands).
+    void GetCurHuntingPos(int32_t framesAhead, SLogicVectorBase& out) const {
+        out = m_Pos;
+        m_Action.GetHuntingPos(framesAhead, out);
+    }
     SNpcMotionCtrl& GetMotionCtrl() { return m_Action.GetMotionCtrl(); }
     SDeathPunisher& GetDeathPunisher() { return m_DeathPunisher; }
     const SLogicVectorBase& GetSpawnPos() const { return m_SpawnPos; }
+    // Where the actor can run back to at its spawn point: the spawn position itself when the
+    // actor stands on ground, else the spawn position on its ground when that is free.
+    bool GetRunableSpawnPos(SLogicVectorBase& out) const;
     void SetSpawnPos(const SLogicVectorBase& pos) { m_SpawnPos = pos; }
     // The actor's server AI (its type from the template's npcta_aitype).
     SNpcAI& GetAICtrl() { return m_AI; }
@@ -595,6 +646,8 @@ public:
         m_ServerFlags = on ? m_ServerFlags | bits : m_ServerFlags & ~bits;
     }
     bool IsGamerType() const;
+    // Player bodies and creatures: the actors normal monsters react to.
+    bool IsNormalAiSensitive() const { return m_Type == npc_type_player || m_Type == npc_type_creature; }
     // A template that may be saved with its map.
     bool IsSavable() const;
     void SetMasterName(const char* text);
@@ -793,6 +846,9 @@ public:
     void RefreshBinder(int32_t index);
     void RmvBinder();
     int32_t GetBinder();
+    // The carried actors move with their binder by its move's offset, each through its own
+    // space check; records of actors gone or bound elsewhere are dropped.
+    void UpdateBindedWhenMove(const SLogicVectorBase& delta);
     int32_t GetBindCount() const { return int32_t(m_Binds.size()); }
     bool ChkDialogDistance(int32_t playerIndex) const;
     // A dialog character, alive and near, whose "NpcEnv"."DefDialgChk" allows the player.
@@ -1019,6 +1075,8 @@ public:
     void ComModLife(int kind, int value, SNpc* source = nullptr, unsigned int skillId = 0, int a = 1);
     void ComModMana(int kind, int value, SNpc* source = nullptr, unsigned int skillId = 0, int a = 1);
     void OnHurt(int value);
+    // A dodge began: the statuses hear of it.
+    void OnDodgeAction() { m_StatusList.OnDodged(); }
     void ForceNoDamage(int on) { m_NoDamage += on != 0 ? 1 : -1; }
     void ForceNoCtrl(int on) { m_NoCtrl += on != 0 ? 1 : -1; }
     int32_t GetNoDamage() const { return m_NoDamage; }
@@ -1048,6 +1106,8 @@ public:
     uint32_t GetDeathMode() const { return m_DeathMode; }
     void SetDeathMode(uint32_t mode) { m_DeathMode = mode; }
     void ForceGhostDeath(int on) { SetSvrComFlag(kNpcSvrFlagGhostDeath, on != 0); }
+    // The frames the corpse lies (template column npcta_deathlieframe), 0 without a template.
+    int32_t GetDeathLieFrame() const;
     bool NeedDeathGhost() const;
     void TriggerGhost();
     void OnDeathAction();
@@ -1129,6 +1189,9 @@ public:
     int32_t UpdatePosType(SLogicBarrier** hit);
     // A dialog character's or scene object's barrier that is its act's shape follows the act.
     void UpdateActBarrier();
+    // The collision shape of an act of the current figure, and of the current act; -1 for none.
+    int32_t GetActBarrier(int32_t act) const;
+    int32_t GetCurActBarrier() const;
     SLogicBarrier& GetBarrier() { return m_Barrier; }
     bool IsBarrierAttached() const { return m_Barrier.m_Attached != 0; }
 

@@ -45,14 +45,6 @@ uint32_t Classify(SNpcType type, int32_t barrierType) {
     }
 }
 
-// The collision shape of the actor's current act, -1 for none.
-int32_t ActBarrier(const SNpc& npc) {
-    const SNpcMotionSet* set = GetNpcMotionSet();
-    const int act = npc.GetAction().GetMotionCtrl().GetAct();
-    if (set == nullptr || act < 0) return -1;
-    return set->GetNpcActBarrier(unsigned(npc.GetCurActRes()), unsigned(act), npc.GetCurActGroup());
-}
-
 }  // namespace
 
 bool SNpc::CauseBarrier() const {
@@ -70,7 +62,7 @@ void SNpc::AddBarrier() {
     const int32_t type = GetBarrierType();
     const int32_t shape =
         (m_Type == npc_type_dialoger || m_Type == npc_type_sceneobj) && type == kBarrierOfAct
-            ? ActBarrier(*this)
+            ? GetCurActBarrier()
             : -1;
     if (shape >= 0) {
         b.kind = NAV_SHAPE_DCOLLISION;
@@ -129,11 +121,21 @@ int32_t SNpc::UpdatePosType(SLogicBarrier** hit) {
                                               GetCollideChkFlag());
 }
 
+int32_t SNpc::GetActBarrier(int32_t act) const {
+    const SNpcMotionSet* set = GetNpcMotionSet();
+    if (set == nullptr || act < 0) return -1;
+    return set->GetNpcActBarrier(unsigned(GetCurActRes()), unsigned(act), GetCurActGroup());
+}
+
+int32_t SNpc::GetCurActBarrier() const {
+    return GetActBarrier(m_Action.GetMotionCtrl().GetAct());
+}
+
 void SNpc::UpdateActBarrier() {
     if (m_Barrier.m_Attached == 0 || m_Barrier.kind != NAV_SHAPE_DCOLLISION ||
         GetBarrierType() != kBarrierOfAct)
         return;
-    const int32_t shape = ActBarrier(*this);
+    const int32_t shape = GetCurActBarrier();
     if (shape < 0 || shape == m_Barrier.a) return;
     m_Barrier.a = shape;
     if (SMap* map = GetMap()) map->GetGeometry().UpdateBarrier(&m_Barrier);

@@ -126,6 +126,11 @@ void SNpc::OnDeathAction() {
     if ((GetCollideAuto() & kCollideAutoRaised) != 0) RmvBarrier();
 }
 
+int32_t SNpc::GetDeathLieFrame() const {
+    const SNpcTemplateQueryer t(m_TemplateId);
+    return t.IsValid() ? t.GetInt(kNpcTaDeathLieFrame) : 0;
+}
+
 bool SNpc::NeedDeathGhost() const {
     if (m_Type != npc_type_player) return false;
     if ((m_ServerFlags & kNpcSvrFlagGhostDeath) != 0) return true;

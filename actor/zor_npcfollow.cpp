@@ -1,5 +1,6 @@
 // The actor's relations to other actors and players: owner, master, followers, its pet,
 // binders, and the dialog hooks the NPC scripts answer.
+#include <cstddef>
 #include <cstring>
 #include <string>
 
@@ -17,7 +18,6 @@
 namespace {
 
 constexpr int32_t kDialogReach = 300;  // beyond the template's dialog radius
-constexpr uint32_t kBindTypeCarry = 0;
 constexpr int32_t kBindSpecialAct = 151;
 constexpr int32_t kDlgStyleLeaveFight = 0x10;
 constexpr int32_t kSpyActionDialog = 14;
@@ -230,8 +230,8 @@ bool SNpc::FindBinded(uint32_t type, uint32_t id) const {
 
 void SNpc::BindNpc(int32_t index) {
     const SNpc* other = LiveNpc(index);
-    if (other == nullptr || other == this || FindBinded(kBindTypeCarry, other->GetId())) return;
-    m_Binds.push_back({kBindTypeCarry, index, other->GetId()});
+    if (other == nullptr || other == this || FindBinded(npc_bind_carry, other->GetId())) return;
+    m_Binds.push_back({npc_bind_carry, index, other->GetId()});
     StartSpecial(kBindSpecialAct, 0, 1, 1, 1, 1, -1, 1, 0, 1);
 }
 
@@ -239,7 +239,7 @@ void SNpc::UnBindNpc(int32_t index) {
     const SNpc* other = LiveNpc(index);
     for (auto it = m_Binds.begin(); it != m_Binds.end(); ++it) {
         const bool same = other != nullptr ? it->id == other->GetId() : it->index == index;
-        if (it->type == kBindTypeCarry && same) {
+        if (it->type == npc_bind_carry && same) {
             m_Binds.erase(it);
             return;
         }
@@ -258,6 +258,30 @@ void SNpc::RefreshBinder(int32_t index) {
 void SNpc::RmvBinder() {
     if (SNpc* binder = m_Binder.Get()) binder->UnBindNpc(m_Index);
     m_Binder.Clear();
+}
+
+void SNpc::UpdateBindedWhenMove(const SLogicVectorBase& delta) {
+    SMap* map = GetMap();
+    // By index: a carried actor's move may run scripts that change this list.
+    for (size_t i = 0; i < m_Binds.size();) {
+        const SNpcBindRec rec = m_Binds[i];
+        SNpc* bound = LiveNpc(rec.index);
+        if (bound == nullptr || bound->GetId() != rec.id || bound->m_MapIdx != m_MapIdx ||
+            bound->m_Binder.GetIndex() != m_Index) {
+            m_Binds.erase(m_Binds.begin() + std::ptrdiff_t(i));
+            continue;
+        }
+        ++i;
+        if (rec.type != npc_bind_carry || map == nullptr) continue;
+        const SLogicVectorBase from = bound->m_Pos;
+        SLogicVectorBase to{from.x + delta.x, from.y + delta.y, from.z + delta.z};
+        SMapGeometry& geo = map->GetGeometry();
+        if (geo.HasNavigation())
+            geo.ChkSpacePos(from.x, from.y, from.z, delta.x, delta.y, delta.z, &to.x, &to.y, &to.z, nullptr,
+                            &bound->m_Barrier, bound->GetMoveCollideFilter(), bound->GetCollideChkFlag(),
+                            nullptr, nullptr);
+        bound->MoveTo(to, 2, 1);
+    }
 }
 
 int32_t SNpc::GetBinder() {

@@ -73,7 +73,19 @@ void SNpc::MoveTo(const SLogicVectorBase& pos, int representType, int notify) {
     SetPos(pos, representType, 1, notify);
 }
 
+bool SNpc::GetRunableSpawnPos(SLogicVectorBase& out) const {
+    SMap* map = GetMap();
+    if (map == nullptr) return false;
+    if (map->GetGeometry().GetLogicPosType(m_Pos, nullptr, 0, nullptr, map->GetBarrierChkFlag()) == 1) {
+        out = m_SpawnPos;
+        return true;
+    }
+    return map->ChkBarrier(m_SpawnPos, out, nullptr, 0, nullptr, map->GetBarrierChkFlag()) == 0;
+}
+
 void SNpc::OnPosChged(const SLogicVectorBase& oldPos, const SLogicVectorBase& newPos, int trapArg) {
+    if (!m_Binds.empty())
+        UpdateBindedWhenMove({newPos.x - oldPos.x, newPos.y - oldPos.y, newPos.z - oldPos.z});
     m_Moved = 1;
     MarkMoved();
     ChkTrap(oldPos, newPos, uint32_t(trapArg));

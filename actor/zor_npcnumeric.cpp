@@ -21,146 +21,303 @@ int CfgInt(int section, int key) {
     return cfg != nullptr ? cfg->GetInt(section, key) : -1;
 }
 
-// ---- the getter of attribute id a
-int32_t GetAttrOf(const SNpc& npc, int a, uint32_t member) {
-    switch (a) {
-        case 0:
-            return npc.GetCompoundAttr(2, member);
-        case 1:
-            return npc.GetCompoundAttr(4, member);
-        case 2:
-            return npc.GetLifeUpLimit(member);
-        case 3:
-            return npc.GetManaUpLimit(member);
-        case 4:
-            return npc.GetExplodeRist(member);
-        case 5:
-            return npc.GetExplode(member);
-        case 6:
-            return npc.GetCompoundAttr(7, member);
-        case 7:
-            return npc.GetCompoundAttr(8, member);
-        case 8:
-            return npc.GetDotDamage(0, range_low_idx, member);
-        case 9:
-            return npc.GetDotDamage(0, range_high_idx, member);
-        case 10:
-            return npc.GetDotDefense(0, member);
-        case 11:
-            return npc.GetDotDamage(1, range_low_idx, member);
-        case 12:
-            return npc.GetDotDamage(1, range_high_idx, member);
-        case 13:
-            return npc.GetDotDefense(1, member);
-        case 14:
-            return npc.GetWeaponEnergyRec(member);
-        default:
-            break;
-    }
-    if (a >= 20 && a < 45) return npc.GetElemAttr(uint32_t(a - 20) / 5, uint32_t(a - 20) % 5, member);
-    return npc.GetCompoundAttr(uint32_t(a), member);  // 15..19, 45..58: the compound of the same id
+constexpr uint32_t kV = compound_append_idx;
+constexpr uint32_t kP = compound_percent_idx;
+
+// ---- the getters of slots 0..19, 57 and 58 of m_GetAttr (each reads one member)
+int32_t GetRunspeed(const SNpc& n, uint32_t m) {
+    return n.GetCompoundAttr(npc_compound_runspeed, m);
+}
+int32_t GetAtkspeed(const SNpc& n, uint32_t m) {
+    return n.GetCompoundAttr(npc_compound_attackspeed, m);
+}
+int32_t GetLifeUpLimit(const SNpc& n, uint32_t m) {
+    return n.GetLifeUpLimit(m);
+}
+int32_t GetManaUpLimit(const SNpc& n, uint32_t m) {
+    return n.GetManaUpLimit(m);
+}
+int32_t GetExplodeResist(const SNpc& n, uint32_t m) {
+    return n.GetExplodeRist(m);
+}
+int32_t GetExplode(const SNpc& n, uint32_t m) {
+    return n.GetExplode(m);
+}
+int32_t GetMinistun(const SNpc& n, uint32_t m) {
+    return n.GetCompoundAttr(npc_compound_ministun, m);
+}
+int32_t GetMinistunResisit(const SNpc& n, uint32_t m) {
+    return n.GetCompoundAttr(npc_compound_ministunresist, m);
+}
+int32_t GetPhyDmgLow(const SNpc& n, uint32_t m) {
+    return n.GetDotDamage(npc_range_phy, range_low_idx, m);
+}
+int32_t GetPhyDmgHigh(const SNpc& n, uint32_t m) {
+    return n.GetDotDamage(npc_range_phy, range_high_idx, m);
+}
+int32_t GetPhyDefens(const SNpc& n, uint32_t m) {
+    return n.GetDotDefense(npc_range_phy, m);
+}
+int32_t GetMagDmgLow(const SNpc& n, uint32_t m) {
+    return n.GetDotDamage(npc_range_mag, range_low_idx, m);
+}
+int32_t GetMagDmgHigh(const SNpc& n, uint32_t m) {
+    return n.GetDotDamage(npc_range_mag, range_high_idx, m);
+}
+int32_t GetMagDefens(const SNpc& n, uint32_t m) {
+    return n.GetDotDefense(npc_range_mag, m);
+}
+int32_t GetEnergy(const SNpc& n, uint32_t m) {
+    return n.GetWeaponEnergyRec(m);
+}
+int32_t GetIgnoreResist(const SNpc& n, uint32_t m) {
+    return n.GetCompoundAttr(npc_compound_ignoreresist, m);
+}
+int32_t GetDecDmg(const SNpc& n, uint32_t m) {
+    return n.GetCompoundAttr(npc_compound_decdmg, m);
+}
+int32_t GetPhval(const SNpc& n, uint32_t m) {
+    return n.GetCompoundAttr(npc_compound_phyval, m);
+}
+int32_t GetMagval(const SNpc& n, uint32_t m) {
+    return n.GetCompoundAttr(npc_compound_magval, m);
+}
+int32_t GetElemval(const SNpc& n, uint32_t m) {
+    return n.GetCompoundAttr(npc_compound_elemval, m);
+}
+int32_t GetLifeRec(const SNpc& n, uint32_t m) {
+    return n.GetCompoundAttr(npc_compound_liferecovery, m);
+}
+int32_t GetManaRec(const SNpc& n, uint32_t m) {
+    return n.GetCompoundAttr(npc_compound_manarecovery, m);
 }
 
-// ---- the modifier of attribute id a, kind 0 append, 1 percent
-void ModAttrOf(SNpc& npc, int a, int kind, int32_t amount) {
-    const uint32_t member = kind == 0 ? compound_append_idx : compound_percent_idx;
-    switch (a) {
-        case 0:
-            return npc.ModCompoundAttr(2, member, amount);
-        case 1:
-            return npc.ModCompoundAttr(4, member, amount);
-        case 2:
-            return npc.ModLifeUpLimit(member, amount);
-        case 3:
-            return npc.ModManaUpLimit(member, amount);
-        case 4:
-            return npc.ModCompoundAttr(5, member, amount);
-        case 5:
-            return npc.ModCompoundAttr(6, member, amount);
-        case 6:
-            return npc.ModCompoundAttr(7, member, amount);
-        case 7:
-            return npc.ModCompoundAttr(8, member, amount);
-        case 8:
-            return npc.ModRangeAttr(0, range_low_idx, member, amount);
-        case 9:
-            return npc.ModRangeAttr(0, range_high_idx, member, amount);
-        case 10:
-            return npc.ModCompoundAttr(12, member, amount);
-        case 11:
-            return npc.ModRangeAttr(1, range_low_idx, member, amount);
-        case 12:
-            return npc.ModRangeAttr(1, range_high_idx, member, amount);
-        case 13:
-            return npc.ModCompoundAttr(13, member, amount);
-        case 14:
-            return npc.ModCompoundAttr(14, member, amount);
-        default:
-            return npc.ModCompoundAttr(uint32_t(a), member, amount);  // 15..58: same id
-    }
-}
-
-void ModStampOf(SNpc& npc, int stamp, int32_t amount) {
-    const uint32_t member = stamp % 2 == 0 ? compound_append_idx : compound_percent_idx;
-    switch (stamp / 2) {
-        case 0:
-            for (uint32_t kind = 0; kind < 2; ++kind) {
-                npc.ModRangeAttr(kind, range_low_idx, member, amount);
-                npc.ModRangeAttr(kind, range_high_idx, member, amount);
-            }
-            return;
-        case 1:
-            return npc.ModCompoundAttr(6, member, amount);
-        case 2:
-            return npc.ModCompoundAttr(5, member, amount);
-        case 3:
-            return npc.ModCompoundAttr(12, member, amount);
-        case 4:
-            return npc.ModCompoundAttr(13, member, amount);
-        case 5:
-            return npc.ModLifeUpLimit(member, amount);
-        case 6:
-            return npc.ModManaUpLimit(member, amount);
-        default:
-            for (uint32_t e = 0; e < 5; ++e) npc.ModElemAttr(e, 0, member, amount);
-            return;
-    }
-}
-
+// Slots 20..44: element e, value v of attribute 20 + 5e + v, with the map's level fix; slots
+// 45..56: the debuff compound of the same id.
 template <int A>
-int32_t GetSlot(const SNpc& npc, uint32_t member) {
-    return GetAttrOf(npc, A, member);
+int32_t GetElemSlot(const SNpc& n, uint32_t m) {
+    return n.GetElemAttr(uint32_t(A - 20) / 5, uint32_t(A - 20) % 5, m);
 }
+template <int A>
+int32_t GetDebuffSlot(const SNpc& n, uint32_t m) {
+    return n.GetCompoundAttr(uint32_t(A), m);
+}
+
+// ---- the modifiers of attributes 0..19, 57 and 58: V adds to append, P to percent
+void ModRunspeedV(SNpc& n, int32_t a) {
+    n.ModCompoundAttr(npc_compound_runspeed, kV, a);
+}
+void ModRunspeedP(SNpc& n, int32_t a) {
+    n.ModCompoundAttr(npc_compound_runspeed, kP, a);
+}
+void ModAtkspeedV(SNpc& n, int32_t a) {
+    n.ModCompoundAttr(npc_compound_attackspeed, kV, a);
+}
+void ModAtkspeedP(SNpc& n, int32_t a) {
+    n.ModCompoundAttr(npc_compound_attackspeed, kP, a);
+}
+void ModLifeUpLimitV(SNpc& n, int32_t a) {
+    n.ModLifeUpLimit(kV, a);
+}
+void ModLifeUpLimitP(SNpc& n, int32_t a) {
+    n.ModLifeUpLimit(kP, a);
+}
+void ModManaUpLimitV(SNpc& n, int32_t a) {
+    n.ModManaUpLimit(kV, a);
+}
+void ModManaUpLimitP(SNpc& n, int32_t a) {
+    n.ModManaUpLimit(kP, a);
+}
+void ModExplodeResistV(SNpc& n, int32_t a) {
+    n.ModCompoundAttr(npc_compound_exploderesist, kV, a);
+}
+void ModExplodeResistP(SNpc& n, int32_t a) {
+    n.ModCompoundAttr(npc_compound_exploderesist, kP, a);
+}
+void ModExplodeV(SNpc& n, int32_t a) {
+    n.ModCompoundAttr(npc_compound_explode, kV, a);
+}
+void ModExplodeP(SNpc& n, int32_t a) {
+    n.ModCompoundAttr(npc_compound_explode, kP, a);
+}
+void ModMinistunV(SNpc& n, int32_t a) {
+    n.ModCompoundAttr(npc_compound_ministun, kV, a);
+}
+void ModMinistunP(SNpc& n, int32_t a) {
+    n.ModCompoundAttr(npc_compound_ministun, kP, a);
+}
+void ModMinistunResisitV(SNpc& n, int32_t a) {
+    n.ModCompoundAttr(npc_compound_ministunresist, kV, a);
+}
+void ModMinistunResisitP(SNpc& n, int32_t a) {
+    n.ModCompoundAttr(npc_compound_ministunresist, kP, a);
+}
+void ModPhyDmgLowV(SNpc& n, int32_t a) {
+    n.ModRangeAttr(npc_range_phy, range_low_idx, kV, a);
+}
+void ModPhyDmgLowP(SNpc& n, int32_t a) {
+    n.ModRangeAttr(npc_range_phy, range_low_idx, kP, a);
+}
+void ModPhyDmgHighV(SNpc& n, int32_t a) {
+    n.ModRangeAttr(npc_range_phy, range_high_idx, kV, a);
+}
+void ModPhyDmgHighP(SNpc& n, int32_t a) {
+    n.ModRangeAttr(npc_range_phy, range_high_idx, kP, a);
+}
+void ModPhyDefensV(SNpc& n, int32_t a) {
+    n.ModCompoundAttr(npc_compound_phydefense, kV, a);
+}
+void ModPhyDefensP(SNpc& n, int32_t a) {
+    n.ModCompoundAttr(npc_compound_phydefense, kP, a);
+}
+void ModMagDmgLowV(SNpc& n, int32_t a) {
+    n.ModRangeAttr(npc_range_mag, range_low_idx, kV, a);
+}
+void ModMagDmgLowP(SNpc& n, int32_t a) {
+    n.ModRangeAttr(npc_range_mag, range_low_idx, kP, a);
+}
+void ModMagDmgHighV(SNpc& n, int32_t a) {
+    n.ModRangeAttr(npc_range_mag, range_high_idx, kV, a);
+}
+void ModMagDmgHighP(SNpc& n, int32_t a) {
+    n.ModRangeAttr(npc_range_mag, range_high_idx, kP, a);
+}
+void ModMagDefensV(SNpc& n, int32_t a) {
+    n.ModCompoundAttr(npc_compound_magdefense, kV, a);
+}
+void ModMagDefensP(SNpc& n, int32_t a) {
+    n.ModCompoundAttr(npc_compound_magdefense, kP, a);
+}
+void ModEnergyV(SNpc& n, int32_t a) {
+    n.ModCompoundAttr(npc_compound_weaponenergy, kV, a);
+}
+void ModEnergyP(SNpc& n, int32_t a) {
+    n.ModCompoundAttr(npc_compound_weaponenergy, kP, a);
+}
+void ModIgnoreResistV(SNpc& n, int32_t a) {
+    n.ModCompoundAttr(npc_compound_ignoreresist, kV, a);
+}
+void ModIgnoreResistP(SNpc& n, int32_t a) {
+    n.ModCompoundAttr(npc_compound_ignoreresist, kP, a);
+}
+void ModDecDmgV(SNpc& n, int32_t a) {
+    n.ModCompoundAttr(npc_compound_decdmg, kV, a);
+}
+void ModDecDmgP(SNpc& n, int32_t a) {
+    n.ModCompoundAttr(npc_compound_decdmg, kP, a);
+}
+void ModPhvalV(SNpc& n, int32_t a) {
+    n.ModCompoundAttr(npc_compound_phyval, kV, a);
+}
+void ModPhvalP(SNpc& n, int32_t a) {
+    n.ModCompoundAttr(npc_compound_phyval, kP, a);
+}
+void ModMagvalV(SNpc& n, int32_t a) {
+    n.ModCompoundAttr(npc_compound_magval, kV, a);
+}
+void ModMagvalP(SNpc& n, int32_t a) {
+    n.ModCompoundAttr(npc_compound_magval, kP, a);
+}
+void ModElemvalV(SNpc& n, int32_t a) {
+    n.ModCompoundAttr(npc_compound_elemval, kV, a);
+}
+void ModElemvalP(SNpc& n, int32_t a) {
+    n.ModCompoundAttr(npc_compound_elemval, kP, a);
+}
+void ModLifeRecV(SNpc& n, int32_t a) {
+    n.ModCompoundAttr(npc_compound_liferecovery, kV, a);
+}
+void ModLifeRecP(SNpc& n, int32_t a) {
+    n.ModCompoundAttr(npc_compound_liferecovery, kP, a);
+}
+void ModManaRecV(SNpc& n, int32_t a) {
+    n.ModCompoundAttr(npc_compound_manarecovery, kV, a);
+}
+void ModManaRecP(SNpc& n, int32_t a) {
+    n.ModCompoundAttr(npc_compound_manarecovery, kP, a);
+}
+
+// Modifiers 40..113: kind M % 2 of attribute M / 2, an element or debuff compound of that id.
 template <int M>
-void ModSlot(SNpc& npc, int32_t amount) {
-    ModAttrOf(npc, M / 2, M % 2, amount);
+void ModCompoundSlot(SNpc& n, int32_t a) {
+    n.ModCompoundAttr(uint32_t(M / 2), M % 2 == 0 ? kV : kP, a);
 }
-template <int S>
-void StampSlot(SNpc& npc, int32_t amount) {
-    ModStampOf(npc, S, amount);
+
+// ---- the stamp modifiers that no attribute id has: all four damage ends, all five element attacks
+void ModDmgOf(SNpc& n, uint32_t member, int32_t a) {
+    for (uint32_t kind : {npc_range_phy, npc_range_mag}) {
+        n.ModRangeAttr(kind, range_low_idx, member, a);
+        n.ModRangeAttr(kind, range_high_idx, member, a);
+    }
+}
+void ModDmgV(SNpc& n, int32_t a) {
+    ModDmgOf(n, kV, a);
+}
+void ModDmgP(SNpc& n, int32_t a) {
+    ModDmgOf(n, kP, a);
+}
+void ModFullElemAttackOf(SNpc& n, uint32_t member, int32_t a) {
+    for (uint32_t e = 0; e < 5; ++e) n.ModElemAttr(e, 0, member, a);
+}
+void ModFullElemAttackV(SNpc& n, int32_t a) {
+    ModFullElemAttackOf(n, kV, a);
+}
+void ModFullElemAttackP(SNpc& n, int32_t a) {
+    ModFullElemAttackOf(n, kP, a);
 }
 
 template <size_t... I>
-constexpr std::array<SNpcNumeric::SGetter, sizeof...(I)> Getters(std::index_sequence<I...>) {
-    return {&GetSlot<int(I)>...};
+constexpr std::array<SNpcNumeric::SGetter, sizeof...(I)> ElemGetters(std::index_sequence<I...>) {
+    return {&GetElemSlot<20 + int(I)>...};
 }
 template <size_t... I>
-constexpr std::array<SNpcNumeric::SModifier, sizeof...(I)> Modifiers(std::index_sequence<I...>) {
-    return {&ModSlot<int(I)>...};
+constexpr std::array<SNpcNumeric::SGetter, sizeof...(I)> DebuffGetters(std::index_sequence<I...>) {
+    return {&GetDebuffSlot<45 + int(I)>...};
 }
 template <size_t... I>
-constexpr std::array<SNpcNumeric::SModifier, sizeof...(I)> Stamps(std::index_sequence<I...>) {
-    return {&StampSlot<int(I)>...};
+constexpr std::array<SNpcNumeric::SModifier, sizeof...(I)> SlotModifiers(std::index_sequence<I...>) {
+    return {&ModCompoundSlot<40 + int(I)>...};
 }
 
 }  // namespace
 
-const std::array<SNpcNumeric::SGetter, kNpcAttrNum> SNpcNumeric::m_GetAttr =
-    Getters(std::make_index_sequence<kNpcAttrNum>());
-const std::array<SNpcNumeric::SModifier, item_append_attr_num> SNpcNumeric::m_Modifiers =
-    Modifiers(std::make_index_sequence<item_append_attr_num>());
-const std::array<SNpcNumeric::SModifier, constell_stamp_attr_num> SNpcNumeric::m_StampModifiers =
-    Stamps(std::make_index_sequence<constell_stamp_attr_num>());
+const std::array<SNpcNumeric::SGetter, kNpcAttrNum> SNpcNumeric::m_GetAttr = []() constexpr {
+    std::array<SGetter, kNpcAttrNum> t = {
+        &GetRunspeed,     &GetAtkspeed,  &GetLifeUpLimit,     &GetManaUpLimit, &GetExplodeResist,
+        &GetExplode,      &GetMinistun,  &GetMinistunResisit, &GetPhyDmgLow,   &GetPhyDmgHigh,
+        &GetPhyDefens,    &GetMagDmgLow, &GetMagDmgHigh,      &GetMagDefens,   &GetEnergy,
+        &GetIgnoreResist, &GetDecDmg,    &GetPhval,           &GetMagval,      &GetElemval};
+    const auto elem = ElemGetters(std::make_index_sequence<25>());
+    const auto debuff = DebuffGetters(std::make_index_sequence<12>());
+    std::copy(elem.begin(), elem.end(), t.begin() + 20);
+    std::copy(debuff.begin(), debuff.end(), t.begin() + 45);
+    t[57] = &GetLifeRec;
+    t[58] = &GetManaRec;
+    return t;
+}();
+const std::array<SNpcNumeric::SModifier, item_append_attr_num> SNpcNumeric::m_Modifiers = []() constexpr {
+    std::array<SModifier, item_append_attr_num> t = {
+        &ModRunspeedV,        &ModRunspeedP,     &ModAtkspeedV,    &ModAtkspeedP,      &ModLifeUpLimitV,
+        &ModLifeUpLimitP,     &ModManaUpLimitV,  &ModManaUpLimitP, &ModExplodeResistV, &ModExplodeResistP,
+        &ModExplodeV,         &ModExplodeP,      &ModMinistunV,    &ModMinistunP,      &ModMinistunResisitV,
+        &ModMinistunResisitP, &ModPhyDmgLowV,    &ModPhyDmgLowP,   &ModPhyDmgHighV,    &ModPhyDmgHighP,
+        &ModPhyDefensV,       &ModPhyDefensP,    &ModMagDmgLowV,   &ModMagDmgLowP,     &ModMagDmgHighV,
+        &ModMagDmgHighP,      &ModMagDefensV,    &ModMagDefensP,   &ModEnergyV,        &ModEnergyP,
+        &ModIgnoreResistV,    &ModIgnoreResistP, &ModDecDmgV,      &ModDecDmgP,        &ModPhvalV,
+        &ModPhvalP,           &ModMagvalV,       &ModMagvalP,      &ModElemvalV,       &ModElemvalP};
+    const auto slots = SlotModifiers(std::make_index_sequence<74>());
+    std::copy(slots.begin(), slots.end(), t.begin() + 40);
+    t[114] = &ModLifeRecV;
+    t[115] = &ModLifeRecP;
+    t[116] = &ModManaRecV;
+    t[117] = &ModManaRecP;
+    return t;
+}();
+const std::array<SNpcNumeric::SModifier, constell_stamp_attr_num> SNpcNumeric::m_StampModifiers = {
+    &ModDmgV,           &ModDmgP,           &ModExplodeV,        &ModExplodeP,
+    &ModExplodeResistV, &ModExplodeResistP, &ModPhyDefensV,      &ModPhyDefensP,
+    &ModMagDefensV,     &ModMagDefensP,     &ModLifeUpLimitV,    &ModLifeUpLimitP,
+    &ModManaUpLimitV,   &ModManaUpLimitP,   &ModFullElemAttackV, &ModFullElemAttackP};
 const std::array<SNpcNumeric::SCalculator, kNpcCalcValNum> SNpcNumeric::m_CalcNpcVal = {
     &SNpcNumeric::CalcLifeLimitVal,    &SNpcNumeric::CalcManaLimitVal,    &SNpcNumeric::CalcAttackVal,
     &SNpcNumeric::CalcDefenseVal,      &SNpcNumeric::CalcExplodeVal,      &SNpcNumeric::CalcElemAttackVal,

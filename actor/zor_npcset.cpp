@@ -750,45 +750,31 @@ void SNpcSet::ProcessClientMsg(int32_t playerIndex, const uint8_t* data, int32_t
     if (family > 5 && body->IsSvrCtrling()) return;
     switch (family) {
         case kNpcCmdPosSync:
-            OnPosSync(playerIndex, in);
-            break;
+            return ProcessNpcPosSync(playerIndex, in);
         case kNpcCmdDirSync:
-            OnDirSync(playerIndex, in);
-            break;
+            return ProcessNpcDirSync(playerIndex, in);
         case kNpcCmdPosReq:
-            OnPosReq(playerIndex, in);
-            break;
+            return ProcessPosReq(playerIndex, in);
         case kNpcCmdJump:
-            OnCmdJump(playerIndex, in);
-            break;
-        case kNpcCmdJumpDir: {
-            const uint16_t x = in.U16(), y = in.U16();
-            if (body->CanMove()) body->ForceChgJumpDir(x, y);
-            break;
-        }
+            return ProcessCmdJump(playerIndex, in);
+        case kNpcCmdJumpDir:
+            return ProcessCmdJumpDir(playerIndex, in);
         case kNpcCmdCancelCatched:
-            body->ReqCancelCatched();
-            break;
-        case kNpcCmdDodge: {
-            const uint16_t dir = in.U16();
-            const uint8_t actDir = in.U8(), distType = in.U8();
-            body->ForceDodge(dir, actDir, distType);
-            break;
-        }
+            return ProcessCmdReqCancelCatched(playerIndex, in);
+        case kNpcCmdDodge:
+            return ProcessCmdDodge(playerIndex, in);
         case kNpcCmdRun:
-            OnCmdRun(playerIndex, in);
-            break;
+            return ProcessCmdRun(playerIndex, in);
         case kNpcCmdStep:
-            OnCmdStep(playerIndex, in);
-            break;
+            return ProcessCmdStep(playerIndex, in);
         default:
             break;
     }
 }
 
-void SNpcSet::OnPosSync(int32_t, SByteReader&) {}
+void SNpcSet::ProcessNpcPosSync(int32_t, SByteReader&) {}
 
-void SNpcSet::OnDirSync(int32_t playerIndex, SByteReader& in) {
+void SNpcSet::ProcessNpcDirSync(int32_t playerIndex, SByteReader& in) {
     SPlayer* player = g_Players.Get(playerIndex);
     SNpc* body = Body(playerIndex);
     const uint16_t dir = in.U16(), viewDir = in.U16();
@@ -796,11 +782,27 @@ void SNpcSet::OnDirSync(int32_t playerIndex, SByteReader& in) {
     if (body->IsAlive() && body->GetAction().GetDoing() != npc_doing_cast) body->Turn(dir, 0, 1, 1, 0);
 }
 
-void SNpcSet::OnPosReq(int32_t playerIndex, SByteReader& in) {
+void SNpcSet::ProcessPosReq(int32_t playerIndex, SByteReader& in) {
     g_Players.Get(playerIndex)->GetSyncMgr().ReqSyncNpcPos(in.U32());
 }
 
-void SNpcSet::OnCmdJump(int32_t playerIndex, SByteReader& in) {
+void SNpcSet::ProcessCmdJumpDir(int32_t playerIndex, SByteReader& in) {
+    SNpc* body = Body(playerIndex);
+    const uint16_t x = in.U16(), y = in.U16();
+    if (body->CanMove()) body->ForceChgJumpDir(x, y);
+}
+
+void SNpcSet::ProcessCmdReqCancelCatched(int32_t playerIndex, SByteReader&) {
+    Body(playerIndex)->ReqCancelCatched();
+}
+
+void SNpcSet::ProcessCmdDodge(int32_t playerIndex, SByteReader& in) {
+    const uint16_t dir = in.U16();
+    const uint8_t actDir = in.U8(), distType = in.U8();
+    Body(playerIndex)->ForceDodge(dir, actDir, distType);
+}
+
+void SNpcSet::ProcessCmdJump(int32_t playerIndex, SByteReader& in) {
     SNpc* body = Body(playerIndex);
     const uint16_t dir = in.U16(), speed = in.U16();
     SLogicVectorBase pos;
@@ -815,7 +817,7 @@ void SNpcSet::OnCmdJump(int32_t playerIndex, SByteReader& in) {
     body->ForceJump(dir, speed, level, 1, 0, flags);
 }
 
-void SNpcSet::OnCmdRun(int32_t playerIndex, SByteReader& in) {
+void SNpcSet::ProcessCmdRun(int32_t playerIndex, SByteReader& in) {
     SNpc* body = Body(playerIndex);
     const uint16_t dir = in.U16();
     const int32_t x = in.I32(), y = in.I32();
@@ -829,7 +831,7 @@ void SNpcSet::OnCmdRun(int32_t playerIndex, SByteReader& in) {
     body->GetAction().ForceRun(goal.x, goal.y, npc_run_run, flag);
 }
 
-void SNpcSet::OnCmdStep(int32_t playerIndex, SByteReader& in) {
+void SNpcSet::ProcessCmdStep(int32_t playerIndex, SByteReader& in) {
     SNpc* body = Body(playerIndex);
     const uint16_t dir = in.U16();
     const uint8_t step = in.U8();

@@ -198,12 +198,16 @@ private:
                               int32_t dirRevivePoint, int32_t camp, int32_t flags, int32_t recalcCount);
     // Moves a cursor off the entry of id.
     void StepOff(SRegistry::iterator& cursor, uint32_t id);
-    void OnPosSync(int32_t playerIndex, SByteReader& in);
-    void OnDirSync(int32_t playerIndex, SByteReader& in);
-    void OnPosReq(int32_t playerIndex, SByteReader& in);
-    void OnCmdJump(int32_t playerIndex, SByteReader& in);
-    void OnCmdRun(int32_t playerIndex, SByteReader& in);
-    void OnCmdStep(int32_t playerIndex, SByteReader& in);
+    // The client message handlers of ProcessClientMsg, one per family; in is past the family.
+    void ProcessNpcPosSync(int32_t playerIndex, SByteReader& in);
+    void ProcessNpcDirSync(int32_t playerIndex, SByteReader& in);
+    void ProcessPosReq(int32_t playerIndex, SByteReader& in);
+    void ProcessCmdJump(int32_t playerIndex, SByteReader& in);
+    void ProcessCmdJumpDir(int32_t playerIndex, SByteReader& in);
+    void ProcessCmdReqCancelCatched(int32_t playerIndex, SByteReader& in);
+    void ProcessCmdDodge(int32_t playerIndex, SByteReader& in);
+    void ProcessCmdRun(int32_t playerIndex, SByteReader& in);
+    void ProcessCmdStep(int32_t playerIndex, SByteReader& in);
 
     SRegistry m_Registry;
     SRegistry::iterator m_StepCursor;

@@ -122,8 +122,8 @@ void SNpc::Broadcast(const void* msg, uint32_t len, int excludeSelf, int affinit
     }
 }
 
-void SNpc::SwitchSyncMode(int mode) {
-    m_SyncPeriod = mode == 1 ? 3 : 5;
+void SNpc::SwitchSyncMode(SNpcSyncMode mode) {
+    m_SyncPeriod = mode == npc_sync_fast ? 3 : 5;
 }
 
 void SNpc::SyncStrategy() {
@@ -187,10 +187,13 @@ void SNpc::ChgFigure(uint32_t slot, uint32_t value, int notify) {
     m_Figures[slot] = value;
     m_FigureMark[slot] |= 1;
     m_FiguresChanged = 1;
-    if (notify == 0) return;
+    if (notify != 0) OnFigureChged(slot, GetCurActGroup() != group);
+}
+
+void SNpc::OnFigureChged(uint32_t slot, bool groupChanged) {
     if (slot == kNpcFigureWholeSlot) SyncBodyFigure();
     // Another act group (the figure's stance): a run goes on in the new acts, a free actor stands.
-    if (GetCurActGroup() != group) {
+    if (groupChanged) {
         m_Action.SetPosCorrect();
         m_Action.OnActGroupChged();
     }
@@ -209,7 +212,7 @@ void SNpc::ChgHideFigure(uint32_t slot, bool hide) {
     m_FigureMark[slot] |= 2;
     m_FiguresChanged = 1;
     m_HideChanged = 1;
-    if (slot == kNpcFigureWholeSlot) SyncBodyFigure();
+    OnFigureChged(slot, false);
 }
 
 uint32_t SNpc::GetFigure(uint32_t slot, bool ignoreHide) const {

@@ -177,7 +177,7 @@ struct SSaveWorld : SBenchDbWorld {
         SWPlayerDBMgr& db = players[size_t(i)]->GetDBMgr();
         MarkAll(players[size_t(i)]);
         db.SaveAll(0);
-        constexpr uint32_t kWriting = kDBDoneFlag & ~(1u << kDBHouse | 1u << kDBTreasureBowl);
+        constexpr uint32_t kWriting = SWPlayerDBMgr::m_DBDoneFlag & ~(1u << kDBHouse | 1u << kDBTreasureBowl);
         return __builtin_popcount(kWriting) - __builtin_popcount(db.GetDirtyMask() & kWriting);
     }
 };

@@ -171,7 +171,8 @@ int SMap::AddNpc(int32_t npc, const SLogicVectorBase& pos) {
     // A body's position hook runs with the map's entry steps.
     actor->SetPos(out, 1, 0, actor->IsPlayerBody() ? 0 : 1);
     actor->AddBarrier();
-    actor->SwitchSyncMode(m_MapType != kMapTypePeace && m_MapType != kMapTypeLeague ? 1 : 0);
+    actor->SwitchSyncMode(m_MapType != kMapTypePeace && m_MapType != kMapTypeLeague ? npc_sync_fast
+                                                                                    : npc_sync_normal);
     if (GetZone(actor->GetZoneIdx()) == nullptr) return 0;
     DistranparentNpcInMap(npc);
     if (!actor->IsPlayerBody()) actor->OnChgMapDone();

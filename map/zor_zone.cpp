@@ -31,10 +31,6 @@ SPlayer* SLivePlayer(int32_t index) {
 
 namespace {
 
-bool IsSensitive(const SNpc& npc) {
-    return npc.GetType() == npc_type_player || npc.GetType() == npc_type_creature;
-}
-
 bool InGroup(const SNpc& npc, const char* group) {
     return group == nullptr || group[0] == '\0' || std::strcmp(npc.GetSpawnGroup(), group) == 0;
 }
@@ -167,14 +163,14 @@ int SZone::AddNpc(int32_t npc) {
     SNpc* actor = SLiveNpc(npc);
     if (actor == nullptr) return 0;
     m_Npcs.Add(npc, actor);
-    if (IsSensitive(*actor)) ++m_SensitiveCount;
+    if (actor->IsNormalAiSensitive()) ++m_SensitiveCount;
     return 1;
 }
 
 int SZone::RemoveNpc(int32_t npc) {
     if (m_Npcs.Erase(npc) == 0) return 0;
     const SNpc* actor = SLiveNpc(npc);
-    if (actor != nullptr && IsSensitive(*actor) && m_SensitiveCount > 0) --m_SensitiveCount;
+    if (actor != nullptr && actor->IsNormalAiSensitive() && m_SensitiveCount > 0) --m_SensitiveCount;
     return 1;
 }
 

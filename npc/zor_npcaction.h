@@ -394,7 +394,7 @@ public:
     int32_t GetDeathStage() const {
         return m_Cur.kind == npc_doing_death ? int32_t(uint32_t(m_Cur.p[3]) >> 28) : -1;
     }
-    bool IsWaitingRevive() const { return GetDeathStage() == 3; }
+    bool IsWatingRevive() const { return GetDeathStage() == 3; }
     static uint32_t PackDeath(std::span<uint8_t> buf, uint32_t id, uint32_t killerId,
                               const SLogicVectorBase& pos, const SDoing& d, uint32_t facing,
                               uint32_t killerChanged);

@@ -513,6 +513,7 @@ int32_t SNpcAction::DoDodge() {
         const int32_t from = m_Motion.GetCondFromFrameByIdx(0);
         if (from != -1) m_Motion.SeekToFrame(0, from);
     }
+    npc->OnDodgeAction();
     return 1;
 }
 

@@ -345,8 +345,7 @@ void SNpcAction::CalcHurtawayDir(int32_t dir, const SLogicVectorBase& from, cons
 void SNpcAction::ForceDead(int32_t vx, int32_t vy, int32_t vz, int32_t g, int32_t kind) {
     const SNpc* npc = Owner();
     if (npc == nullptr) return;
-    const SNpcTemplateQueryer t(npc->GetTemplateId());
-    const int32_t lie = t.IsValid() ? t.GetInt(kNpcTaDeathLieFrame) : 0;
+    const int32_t lie = npc->GetDeathLieFrame();
     const int32_t p4 =
         int32_t((uint32_t(lie) & 0xFFFF) | (uint32_t(g) & 0xFF) << 16 | (uint32_t(kind) & 15) << 24);
     Force(npc_doing_death, vx, vy, vz, p4, [this] { return DoDeath(); });

@@ -46,19 +46,6 @@ bool WanderPoint(SMap& map, const SLogicVectorBase& centre, int32_t dx, int32_t 
     return SNpcAIFindGround(map, out);
 }
 
-// Where the actor can run back to at its spawn point: the spawn position itself when the actor
-// stands on ground, else the spawn position on its ground when that is free.
-bool RunableSpawnPos(SNpc& npc, SLogicVectorBase& out) {
-    SMap* map = npc.GetMap();
-    if (map == nullptr) return false;
-    if (map->GetGeometry().GetLogicPosType(npc.GetPos(), nullptr, 0, nullptr, map->GetBarrierChkFlag()) ==
-        1) {
-        out = npc.GetSpawnPos();
-        return true;
-    }
-    return map->ChkBarrier(npc.GetSpawnPos(), out, nullptr, 0, nullptr, map->GetBarrierChkFlag()) == 0;
-}
-
 }  // namespace
 
 void (SNpcAI::*const SNpcAI::m_ActionProcess[npc_ai_act_num])() = {
@@ -130,7 +117,7 @@ void SNpcAI::ActionRunTo(int x, int y, int z, int, int, int runType) {
 int SNpcAI::ActionRuntoSpawnPos(int) {
     SNpc* npc = GetNpc();
     SLogicVectorBase pos;
-    if (npc == nullptr || !RunableSpawnPos(*npc, pos)) return 0;
+    if (npc == nullptr || !npc->GetRunableSpawnPos(pos)) return 0;
     ActionRunTo(pos.x, pos.y, pos.z, 0, 0, npc_run_run);
     return 1;
 }

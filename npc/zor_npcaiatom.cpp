@@ -459,8 +459,8 @@ void SNpcAI::ProcessAtomOpFormFollow() {
     if (dist < formDist + kFormPaceBand) npc->SetActAccPercent(pace);
     if ((dist - formDist) / ownStep > kFormFarSteps && formDist > 0)
         npc->SetActAccPercent(std::min(int32_t(int64_t(dist) * 100 / formDist), kFormMaxSpeedP));
-    SLogicVectorBase hunt = leader->GetPos();
-    leader->GetAction().GetHuntingPos(kFormHuntSteps, hunt);
+    SLogicVectorBase hunt;
+    leader->GetCurHuntingPos(kFormHuntSteps, hunt);
     const int32_t dir = WrapDir(int64_t(leader->GetDir()) + m_Atom.p[0]);
     MoveTo(SLogicVector(SNpcAIAlong(hunt, dir, formDist)), 2, npc_ai_move_direct, npc_run_walk, 0, 1);
 }

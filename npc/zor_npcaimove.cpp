@@ -256,7 +256,7 @@ void SNpcAI::RunFace(SNpc* target, int distance, int, unsigned strict) {
         !npc->GetAction().CanActRun())
         return;
     SLogicVectorBase hunt;
-    target->GetAction().GetHuntingPos(3, hunt);
+    target->GetCurHuntingPos(3, hunt);
     SLogicVector goal(hunt);
     if (target->GetAction().IsRunning()) goal.ExtendByAngle(target->GetAction().GetRunDir(), 100);
     RunToDest(goal, -1, 0, strict, std::max(distance - 40, 0), 0);

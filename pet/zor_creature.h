@@ -411,6 +411,7 @@ private:
     uint8_t m_UnaryDirty[creature_ua_num] = {};
     uint8_t m_CompoundDirty[creature_ca_num] = {};  // member bits; bit 3 the current value
     std::vector<int32_t> m_GraspCandidates;         // GraspSkill's scratch list
+    std::vector<int32_t> m_SlotCandidates;          // the study's and the extraction's slot draws
     char m_UUID[kUUIDTextSize] = {};
     SNpcValidater m_SelfNpc;
     int32_t m_OverdateNotified = 0;

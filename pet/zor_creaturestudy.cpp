@@ -63,7 +63,8 @@ void SCreature::StudyDescSkill(uint32_t skillId, uint32_t replaceNow, int32_t lo
         m_StudyCnt = 0;
         return;
     }
-    std::vector<int32_t> slots;
+    std::vector<int32_t>& slots = m_SlotCandidates;
+    slots.clear();
     for (int32_t i = 0; i < n; ++i) {
         if (i != lock1 && i != lock2 && i != lock3) slots.push_back(i);
     }

@@ -61,7 +61,8 @@ int32_t SCreature::IsExtractSkill(int32_t category) const {
 }
 
 uint32_t SCreature::DoExtractSkill(int32_t category) {
-    std::vector<int32_t> slots;
+    std::vector<int32_t>& slots = m_SlotCandidates;
+    slots.clear();
     for (int32_t i = 0; i < GetDescSkillCnt(); ++i) {
         if (SSkillMgr::IsCate(m_DescSkills[size_t(i)], category)) slots.push_back(i);
     }

@@ -13,6 +13,7 @@
 
 #include "pet/zor_power.h"
 #include "pet/zor_powerinventory.h"
+#include "runtime/zor_bytecodec.h"
 #include "script/zor_scriptconsts.h"
 
 class SNpc;
@@ -98,6 +99,20 @@ public:
 
     // ---- requests (zor_powerrequest.cpp): family 23 handlers and their checks
     void ProcessClientMsg(const uint8_t* data, int32_t length);
+    // The handlers of the sub-ids, in past the sub-id byte (its length already checked).
+    void ProcessRmvPower(SByteReader& in);
+    void ProcessMovePower(SByteReader& in);
+    void ProcessOfferNpc(SByteReader& in);
+    void ProcessRouseNpc(SByteReader& in);
+    void ProcessPickUpPower(SByteReader& in);
+    void ProcessSellPower(SByteReader& in);
+    void ProcessDevourPower(SByteReader& in);
+    void ProcessBuyPower(SByteReader& in);
+    void ProcessUnlockPostion(SByteReader& in);
+    void ProcessAllDevour(SByteReader& in);
+    void ProcessAllPickUp(SByteReader& in);
+    void ProcessAllSell(SByteReader& in);
+    void ProcessChangeVisible(SByteReader& in);
     void SendErrorMsg(int32_t code) const;
     bool CheckIfEquipSameGroup(const SPowerTables& tables, uint32_t room, int32_t pos,
                                uint32_t templateId) const;

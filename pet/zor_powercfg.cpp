@@ -1,13 +1,11 @@
 #include "pet/zor_powercfg.h"
 
 SPowerCommonCfgCreator SPowerCommonCfg::m_Creator("./settings/npc/powercommoncfg.ini");
-STabTableCreator<SPowerTemplateCfg, &kPowerTemplateCols> SPowerTemplateCfg::m_Creator(
-    "./settings/npc/powertemplatecfg.txt");
-STabTableCreator<SPowerNpcCfg, &kPowerNpcCols> SPowerNpcCfg::m_Creator("./settings/npc/powernpccfg.txt");
-STabTableCreator<SPowerModelCfg, &kPowerModelCols> SPowerModelCfg::m_Creator("./settings/npc/powermodel.txt");
-STabTableCreator<SPowerShopCfg, &kPowerShopCols> SPowerShopCfg::m_Creator("./settings/npc/powershopcfg.txt");
-STabTableCreator<SPowerGroupCfg, &kPowerGroupCols> SPowerGroupCfg::m_Creator(
-    "./settings/npc/powergroupcfg.txt");
+SPowerTemplateCfgCreator SPowerTemplateCfg::m_Creator("./settings/npc/powertemplatecfg.txt");
+SPowerNpcCfgCreator SPowerNpcCfg::m_Creator("./settings/npc/powernpccfg.txt");
+SPowerModelCfgCreator SPowerModelCfg::m_Creator("./settings/npc/powermodel.txt");
+SPowerShopCfgCreator SPowerShopCfg::m_Creator("./settings/npc/powershopcfg.txt");
+SPowerGroupCfgCreator SPowerGroupCfg::m_Creator("./settings/npc/powergroupcfg.txt");
 
 SPowerTemplateCfg::~SPowerTemplateCfg() = default;
 

@@ -54,10 +54,12 @@ struct SPowerTemplateInfo {
     int32_t attrVal[kPowerTplAttrNum] = {};
 };
 
+class SPowerTemplateCfg;
+using SPowerTemplateCfgCreator = STabTableCreator<SPowerTemplateCfg, &kPowerTemplateCols>;
 // The templates keep their rows read into SPowerTemplateInfo beside the cells.
 class SPowerTemplateCfg : public STabConfigHelper {
 public:
-    static STabTableCreator<SPowerTemplateCfg, &kPowerTemplateCols> m_Creator;
+    static SPowerTemplateCfgCreator m_Creator;
     SPowerTemplateCfg(const char* path, const STabConfigDecleration* dec) : STabConfigHelper(path, dec) {}
     ~SPowerTemplateCfg() override;
     bool Reload(const ILogicCfg* previous) override;
@@ -73,34 +75,42 @@ private:
     std::vector<SPowerTemplateInfo> m_Info;
 };
 
+class SPowerNpcCfg;
+using SPowerNpcCfgCreator = STabTableCreator<SPowerNpcCfg, &kPowerNpcCols>;
 // The five other tab tables are the plain helper, each with its own creator.
 class SPowerNpcCfg : public STabConfigHelper {
 public:
-    static STabTableCreator<SPowerNpcCfg, &kPowerNpcCols> m_Creator;
+    static SPowerNpcCfgCreator m_Creator;
     SPowerNpcCfg(const char* path, const STabConfigDecleration* dec) : STabConfigHelper(path, dec) {}
     ~SPowerNpcCfg() override;
     bool Reload(const ILogicCfg* previous) override { return STabConfigHelper::Reload(previous); }
 };
 
+class SPowerModelCfg;
+using SPowerModelCfgCreator = STabTableCreator<SPowerModelCfg, &kPowerModelCols>;
 class SPowerModelCfg : public STabConfigHelper {
 public:
-    static STabTableCreator<SPowerModelCfg, &kPowerModelCols> m_Creator;
+    static SPowerModelCfgCreator m_Creator;
     SPowerModelCfg(const char* path, const STabConfigDecleration* dec) : STabConfigHelper(path, dec) {}
     ~SPowerModelCfg() override;
     bool Reload(const ILogicCfg* previous) override { return STabConfigHelper::Reload(previous); }
 };
 
+class SPowerShopCfg;
+using SPowerShopCfgCreator = STabTableCreator<SPowerShopCfg, &kPowerShopCols>;
 class SPowerShopCfg : public STabConfigHelper {
 public:
-    static STabTableCreator<SPowerShopCfg, &kPowerShopCols> m_Creator;
+    static SPowerShopCfgCreator m_Creator;
     SPowerShopCfg(const char* path, const STabConfigDecleration* dec) : STabConfigHelper(path, dec) {}
     ~SPowerShopCfg() override;
     bool Reload(const ILogicCfg* previous) override { return STabConfigHelper::Reload(previous); }
 };
 
+class SPowerGroupCfg;
+using SPowerGroupCfgCreator = STabTableCreator<SPowerGroupCfg, &kPowerGroupCols>;
 class SPowerGroupCfg : public STabConfigHelper {
 public:
-    static STabTableCreator<SPowerGroupCfg, &kPowerGroupCols> m_Creator;
+    static SPowerGroupCfgCreator m_Creator;
     SPowerGroupCfg(const char* path, const STabConfigDecleration* dec) : STabConfigHelper(path, dec) {}
     ~SPowerGroupCfg() override;
     bool Reload(const ILogicCfg* previous) override { return STabConfigHelper::Reload(previous); }

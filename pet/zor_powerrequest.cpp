@@ -62,66 +62,100 @@ void SPlayerPowerList::ProcessClientMsg(const uint8_t* data, int32_t length) {
     in.Skip(2);
     switch (sub) {
         case power_req_rmv:
-            Remove(in.U32(), kRemoveByClient);
-            break;
-        case power_req_move: {
-            const uint32_t fromRoom = in.U8();
-            const int32_t fromPos = in.U8();
-            const uint32_t toRoom = in.U8();
-            ReqMovePower(fromRoom, fromPos, toRoom, in.I8());
-            break;
-        }
+            return ProcessRmvPower(in);
+        case power_req_move:
+            return ProcessMovePower(in);
         case power_req_offer:
-            ReqOfferNpc(in.U8());
-            break;
+            return ProcessOfferNpc(in);
         case power_req_rouse:
-            ReqRouseNpc(in.U8());
-            break;
+            return ProcessRouseNpc(in);
         case power_req_pickup:
-            ReqPickUpPower(in.U8(), 0);
-            break;
+            return ProcessPickUpPower(in);
         case power_req_sell:
-            ReqSellPower(in.U8(), 0);
-            break;
-        case power_req_devour: {
-            const uint32_t a = in.U32();
-            ReqDevour(a, in.U32());
-            break;
-        }
+            return ProcessSellPower(in);
+        case power_req_devour:
+            return ProcessDevourPower(in);
         case power_req_buy:
-            ReqBuyPower(in.I32());
-            break;
-        case power_req_unlock: {
-            const uint32_t room = in.U8();
-            ReqUnlockPosition(room, in.U8());
-            break;
-        }
-        case power_req_all_devour: {
-            const uint32_t flag = in.U8();
-            const uint32_t quality = in.U8();
-            const uint32_t n = in.U8();
-            // The count is bounded by the bytes that arrived.
-            if (uint32_t(length - want) < kPowerAllDevourEntry * n) return;
-            std::vector<int32_t> leaveOut(n);
-            for (int32_t& pos : leaveOut) pos = in.I32();
-            ReqAllDevour(flag, quality, leaveOut);
-            break;
-        }
+            return ProcessBuyPower(in);
+        case power_req_unlock:
+            return ProcessUnlockPostion(in);
+        case power_req_all_devour:
+            return ProcessAllDevour(in);
         case power_req_all_offer:
-            ProcessAllOffer(data, length);
-            break;
+            return ProcessAllOffer(data, length);
         case power_req_all_pickup:
-            ReqAllPickUp(in.U8());
-            break;
+            return ProcessAllPickUp(in);
         case power_req_all_sell:
-            ReqAllSell(in.U8());
-            break;
+            return ProcessAllSell(in);
         case power_req_visible:
-            ReqChangeWingVisible(in.U8());
-            break;
+            return ProcessChangeVisible(in);
         default:
             break;
     }
+}
+
+void SPlayerPowerList::ProcessRmvPower(SByteReader& in) {
+    Remove(in.U32(), kRemoveByClient);
+}
+
+void SPlayerPowerList::ProcessMovePower(SByteReader& in) {
+    const uint32_t fromRoom = in.U8();
+    const int32_t fromPos = in.U8();
+    const uint32_t toRoom = in.U8();
+    ReqMovePower(fromRoom, fromPos, toRoom, in.I8());
+}
+
+void SPlayerPowerList::ProcessOfferNpc(SByteReader& in) {
+    ReqOfferNpc(in.U8());
+}
+
+void SPlayerPowerList::ProcessRouseNpc(SByteReader& in) {
+    ReqRouseNpc(in.U8());
+}
+
+void SPlayerPowerList::ProcessPickUpPower(SByteReader& in) {
+    ReqPickUpPower(in.U8(), 0);
+}
+
+void SPlayerPowerList::ProcessSellPower(SByteReader& in) {
+    ReqSellPower(in.U8(), 0);
+}
+
+void SPlayerPowerList::ProcessDevourPower(SByteReader& in) {
+    const uint32_t a = in.U32();
+    ReqDevour(a, in.U32());
+}
+
+void SPlayerPowerList::ProcessBuyPower(SByteReader& in) {
+    ReqBuyPower(in.I32());
+}
+
+void SPlayerPowerList::ProcessUnlockPostion(SByteReader& in) {
+    const uint32_t room = in.U8();
+    ReqUnlockPosition(room, in.U8());
+}
+
+void SPlayerPowerList::ProcessAllDevour(SByteReader& in) {
+    const uint32_t flag = in.U8();
+    const uint32_t quality = in.U8();
+    const uint32_t n = in.U8();
+    // The count is bounded by the bytes that arrived.
+    if (in.Left() < size_t{kPowerAllDevourEntry} * n) return;
+    std::vector<int32_t> leaveOut(n);
+    for (int32_t& pos : leaveOut) pos = in.I32();
+    ReqAllDevour(flag, quality, leaveOut);
+}
+
+void SPlayerPowerList::ProcessAllPickUp(SByteReader& in) {
+    ReqAllPickUp(in.U8());
+}
+
+void SPlayerPowerList::ProcessAllSell(SByteReader& in) {
+    ReqAllSell(in.U8());
+}
+
+void SPlayerPowerList::ProcessChangeVisible(SByteReader& in) {
+    ReqChangeWingVisible(in.U8());
 }
 
 // ---- moving

@@ -1,7 +1,7 @@
 #include "player/zor_moviecfg.h"
 
 SMovieCreator SMovieCfg::m_Creator("./settings/other/movie.txt");
-SAudioCreator SAudioCfg::m_Creator("./settings/other/audiocfg.txt");
+SAudioCfgCreator SAudioCfg::m_Creator("./settings/other/audiocfg.txt");
 
 int SMovieCfg::GetMovieChgByProf(uint32_t movieId, uint32_t profession, uint32_t sex) const {
     if (profession > 4 || sex > 1) return 0;

@@ -34,11 +34,11 @@ public:
 };
 
 class SAudioCfg;
-using SAudioCreator = STabTableCreator<SAudioCfg, &kAudioCols>;
+using SAudioCfgCreator = STabTableCreator<SAudioCfg, &kAudioCols>;
 
 class SAudioCfg : public STabConfigHelper {
 public:
-    static SAudioCreator m_Creator;
+    static SAudioCfgCreator m_Creator;
 
     SAudioCfg(const char* path, const STabConfigDecleration* dec) : STabConfigHelper(path, dec) {}
 };

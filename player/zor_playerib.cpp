@@ -73,20 +73,20 @@ void SPlayer::ChkInvalidFirstGift() {
 
 int32_t SPlayer::GetVipLv() const {
     const SNpc* body = GetNpc();
-    return body != nullptr ? body->GetUnaryAttr(npc_unary_vip) : 0;
+    return body != nullptr ? body->GetVip() : 0;
 }
 
 bool SPlayer::DoChgVipLv(int32_t level) {
     const SVipCfg* vip = SGetVipCfg();
     SNpc* body = GetNpc();
     if (vip == nullptr || level < 0 || level > vip->GetRowNum() || body == nullptr) return false;
-    const int32_t old = body->GetUnaryAttr(npc_unary_vip);
+    const int32_t old = body->GetVip();
     if (old == level) return true;
     if (old > 0) {
         if (const int32_t status = vip->GetInt(old - 1, kVipDeppendBuff); status > 0)
             AddStatus(uint32_t(status));
     }
-    body->SetUnaryAttr(npc_unary_vip, level);
+    body->SetVip(level);
     if (level > 0) {
         if (const int32_t status = vip->GetInt(level - 1, kVipAppendBuff); status > 0)
             AddStatus(uint32_t(status));

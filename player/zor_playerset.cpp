@@ -127,19 +127,27 @@ void SPlayerSet::ProcessClientMsg(int32_t playerIndex, const uint8_t* data, int3
 void SPlayerSet::ProcessCenterMsg(const uint8_t* data, int32_t length) {
     // Every handler reads the player id at byte 2; shorter messages are dropped.
     if (data == nullptr || length < kCenterHead || data[1] > 2) return;
-    SByteReader in(data, size_t(length));
-    SPlayer* player = FindPlayer(in.At<uint32_t>(2));
+    SPlayer* player = FindPlayer(SByteReader(data, size_t(length)).At<uint32_t>(2));
     if (player == nullptr) return;
-    if (data[1] == 0 && length > kCenterHead) {
-        player->SendMsgToClient(data + kCenterHead, uint32_t(length - kCenterHead), 0);
-    } else if (data[1] == 1) {
-        player->GetGifter().ProcessActivity(data, length);
-    } else if (data[1] == 2 && length >= kCenterViewHead) {
-        // The payload's length is checked against what arrived.
-        const uint32_t payload = in.At<uint32_t>(kCenterHead);
-        if (payload <= uint32_t(length - kCenterViewHead))
-            SendPackToPlayer(player->GetID(), data + kCenterViewHead, payload, 0);
-    }
+    if (data[1] == 0) ProcessCenterTransMsg(*player, data, length);
+    if (data[1] == 1) ProcessCenterActivityMsg(*player, data, length);
+    if (data[1] == 2) ProcessCenterViewEquipToMsg(*player, data, length);
+}
+
+void SPlayerSet::ProcessCenterTransMsg(SPlayer& player, const uint8_t* data, int32_t length) {
+    if (length > kCenterHead) player.SendMsgToClient(data + kCenterHead, uint32_t(length - kCenterHead), 0);
+}
+
+void SPlayerSet::ProcessCenterActivityMsg(SPlayer& player, const uint8_t* data, int32_t length) {
+    player.GetGifter().ProcessActivity(data, length);
+}
+
+void SPlayerSet::ProcessCenterViewEquipToMsg(SPlayer& player, const uint8_t* data, int32_t length) {
+    if (length < kCenterViewHead) return;
+    // The payload's length is checked against what arrived.
+    const uint32_t payload = SByteReader(data, size_t(length)).At<uint32_t>(kCenterHead);
+    if (payload <= uint32_t(length - kCenterViewHead))
+        SendPackToPlayer(player.GetID(), data + kCenterViewHead, payload, 0);
 }
 
 void SWorldSendPlayerMsg(int32_t playerIndex, int32_t playerStringIndex) {

@@ -114,6 +114,11 @@ public:
     }
 
 private:
+    // The center's messages to a player of this world, by sub-id: a client message to pass on
+    // (0), activity data for the gift facet (1), another player's equipment view (2).
+    void ProcessCenterTransMsg(SPlayer& player, const uint8_t* data, int32_t length);
+    void ProcessCenterActivityMsg(SPlayer& player, const uint8_t* data, int32_t length);
+    void ProcessCenterViewEquipToMsg(SPlayer& player, const uint8_t* data, int32_t length);
     using SRegistry = std::map<uint32_t, int32_t>;
 
     SPlayer* Valid(int32_t slotIndex) const;

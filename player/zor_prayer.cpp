@@ -254,12 +254,7 @@ void SPrayer::Active(uint32_t nowMs) {
         case kPraySingle:
             return ActiveSinglePray(nowMs, 100);
         case kPrayTwin:
-            if (!TwinPrayChk()) {
-                SetState(kPraySingle);
-                if (SNpc* body = Body()) body->SetBroadcastFlag(kBroadcastTwinPray, false);
-                return;
-            }
-            return ActiveSinglePray(nowMs, 100 + SPlayerCommonVar(kTwinPrayP));
+            return ActiveTwinPray(nowMs);
         default:
             return ActiveAutoPray();
     }
@@ -289,6 +284,16 @@ void SPrayer::ActiveSinglePray(uint32_t nowMs, int32_t percent) {
     ChkCommonEvents(nowMs);
     TimeGive(elapsed, percent, false, nullptr, nullptr);
     m_LastGiveTime = nowMs;
+}
+
+// A twin prayer whose partner is gone or no longer prays with this one goes on alone.
+void SPrayer::ActiveTwinPray(uint32_t nowMs) {
+    if (!TwinPrayChk()) {
+        SetState(kPraySingle);
+        if (SNpc* body = Body()) body->SetBroadcastFlag(kBroadcastTwinPray, false);
+        return;
+    }
+    ActiveSinglePray(nowMs, 100 + SPlayerCommonVar(kTwinPrayP));
 }
 
 void SPrayer::ChkCommonEvents(uint32_t nowMs) {

@@ -85,6 +85,7 @@ private:
     static uint32_t NowMs();
     SNpc* Body() const;
     void ActiveSinglePray(uint32_t nowMs, int32_t percent);
+    void ActiveTwinPray(uint32_t nowMs);
     void ActiveAutoPray();
     bool TwinPrayChk() const;
     void ChkCommonEvents(uint32_t nowMs);

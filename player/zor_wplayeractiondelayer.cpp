@@ -96,8 +96,7 @@ void SPlayerDelayedAction::Do() {
             DoUseItem();
             break;
         case kDelayedSmith:
-            if (SPlayer* player = g_Players.Get(m_Owner))
-                player->GetCompound().Compound(uint32_t(GetParam(1)), &m_Params[1]);
+            DoSmith();
             break;
         case kDelayedAddStatus:
             DoAddStatus();
@@ -106,8 +105,7 @@ void SPlayerDelayedAction::Do() {
             DoTransfer();
             break;
         case kDelayedSwitchGuard:
-            if (SPlayer* player = g_Players.Get(m_Owner))
-                player->GetCreatureList().SwitchGuardState(GetParam(1), GetParam(2), 0);
+            DoSwitchCreature();
             break;
         default:
             break;
@@ -132,6 +130,16 @@ void SPlayerDelayedAction::DoAddStatus() {
     const SNpc* caster = set != nullptr ? set->FindNpcByID(uint32_t(GetParam(3))) : nullptr;
     body->GetStatusList().AddStatus(caster != nullptr ? caster->GetIndex() : -1, uint32_t(GetParam(2)), 0, 0,
                                     0, 0, nullptr, 0, 0, kStatusPersistKeep);
+}
+
+void SPlayerDelayedAction::DoSmith() {
+    if (SPlayer* player = g_Players.Get(m_Owner))
+        player->GetCompound().Compound(uint32_t(GetParam(1)), &m_Params[1]);
+}
+
+void SPlayerDelayedAction::DoSwitchCreature() {
+    if (SPlayer* player = g_Players.Get(m_Owner))
+        player->GetCreatureList().SwitchGuardState(GetParam(1), GetParam(2), 0);
 }
 
 void SPlayerDelayedAction::DoTransfer() {
@@ -175,9 +183,13 @@ SPlayerDelayedAction* SWPlayerActionDelayer::GetAction(int32_t type) {
     return &m_Background[type];
 }
 
-void SWPlayerActionDelayer::Active() {
+uint32_t SWPlayerActionDelayer::GetCurTime() const {
     const SPlayer* player = g_Players.Get(m_PlayerIndex);
-    Active(player != nullptr && player->IsValid() ? SGetMilliSecondes() : 0);
+    return player != nullptr && player->IsValid() ? SGetMilliSecondes() : 0;
+}
+
+void SWPlayerActionDelayer::Active() {
+    Active(GetCurTime());
 }
 
 void SWPlayerActionDelayer::Active(uint32_t nowMs) {

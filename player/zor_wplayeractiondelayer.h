@@ -85,6 +85,8 @@ private:
     void DoUseItem();
     void DoAddStatus();
     void DoTransfer();
+    void DoSmith();
+    void DoSwitchCreature();
 
     int32_t m_Owner = 0;  // the player's pool slot
     int32_t m_Type = kDelayedFree;
@@ -113,6 +115,9 @@ public:
     void OnEvent(int32_t event, const void* data);
 
 private:
+    // The millisecond clock; 0 when the player slot is not valid.
+    uint32_t GetCurTime() const;
+
     uint32_t m_PrevTime = 0;  // millisecond clock of the previous step; 0 before the first
     SPlayerDelayedAction m_Foreground;
     SPlayerDelayedAction m_Background[kDelayedTypeNum];

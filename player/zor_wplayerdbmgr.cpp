@@ -16,26 +16,86 @@
 namespace {
 
 // The parts each automatic-save rate writes, in the order a pass writes them.
-constexpr int32_t kHirateSaveTbl[] = {kDBItem, kDBCreature, kDBBaseAttrData, kDBExtraAttrData};
-constexpr int32_t kNormrateSaveTbl[] = {kDBSkill,     kDBRide,      kDBTask, kDBAchievement, kDBTitle,
-                                        kDBTalent,    kDBInstLimit, kDBPray, kDBCommonData,  kDBHouse,
-                                        kDBInstClean, kDBWelfare,   kDBPower};
-constexpr int32_t kLowrateSaveTbl[] = {kDBStatus, kDBConstellaction, kDBCommonRsv, kDBTreasureBowl};
+constexpr int32_t g_HirateSaveTbl[] = {kDBItem, kDBCreature, kDBBaseAttrData, kDBExtraAttrData};
+constexpr int32_t g_NormrateSaveTbl[] = {kDBSkill,     kDBRide,      kDBTask, kDBAchievement, kDBTitle,
+                                         kDBTalent,    kDBInstLimit, kDBPray, kDBCommonData,  kDBHouse,
+                                         kDBInstClean, kDBWelfare,   kDBPower};
+constexpr int32_t g_LowrateSaveTbl[] = {kDBStatus, kDBConstellaction, kDBCommonRsv, kDBTreasureBowl};
 
 struct SRateTable {
     const int32_t* parts;
     size_t count;
 };
 constexpr SRateTable kRateTables[kSaveRateNum] = {
-    {kHirateSaveTbl, std::size(kHirateSaveTbl)},
-    {kNormrateSaveTbl, std::size(kNormrateSaveTbl)},
-    {kLowrateSaveTbl, std::size(kLowrateSaveTbl)},
+    {g_HirateSaveTbl, std::size(g_HirateSaveTbl)},
+    {g_NormrateSaveTbl, std::size(g_NormrateSaveTbl)},
+    {g_LowrateSaveTbl, std::size(g_LowrateSaveTbl)},
 };
 
 // Largest record a part writes through SetRoleData.
 constexpr int32_t kRecordBuffer = 65536;
 
 }  // namespace
+
+// The parts' operations, by part; an empty entry: the part needs no such step.
+const SWPlayerDBMgr::SPartOp SWPlayerDBMgr::m_LoadOp[kDBPartNum] = {&SWPlayerDBMgr::LoadBaseData,
+                                                                    nullptr,
+                                                                    nullptr,
+                                                                    &SWPlayerDBMgr::LoadItem,
+                                                                    &SWPlayerDBMgr::LoadTask,
+                                                                    nullptr,
+                                                                    nullptr,
+                                                                    nullptr,
+                                                                    nullptr,
+                                                                    nullptr,
+                                                                    nullptr,
+                                                                    &SWPlayerDBMgr::LoadConstellaction,
+                                                                    nullptr,
+                                                                    &SWPlayerDBMgr::LoadHouse,
+                                                                    nullptr,
+                                                                    &SWPlayerDBMgr::LoadTreasureBowl,
+                                                                    nullptr,
+                                                                    nullptr,
+                                                                    nullptr,
+                                                                    nullptr,
+                                                                    nullptr,
+                                                                    nullptr};
+const SWPlayerDBMgr::SPartOp SWPlayerDBMgr::m_SaveOp[kDBPartNum] = {
+    &SWPlayerDBMgr::SaveBaseData,      &SWPlayerDBMgr::SaveSkill,
+    &SWPlayerDBMgr::SaveRide,          &SWPlayerDBMgr::SaveItem,
+    &SWPlayerDBMgr::SaveTask,          &SWPlayerDBMgr::SaveStatus,
+    &SWPlayerDBMgr::SaveAchievement,   &SWPlayerDBMgr::SaveTitle,
+    &SWPlayerDBMgr::SaveCreature,      &SWPlayerDBMgr::SaveTalent,
+    &SWPlayerDBMgr::SaveInstLimit,     &SWPlayerDBMgr::SaveConstellaction,
+    &SWPlayerDBMgr::SaveCommonRsv,     nullptr,
+    &SWPlayerDBMgr::SavePray,          nullptr,
+    &SWPlayerDBMgr::SaveCommonData,    &SWPlayerDBMgr::SaveBaseAttrData,
+    &SWPlayerDBMgr::SaveExtraAttrData, &SWPlayerDBMgr::SaveInstClean,
+    &SWPlayerDBMgr::SaveWelfare,       &SWPlayerDBMgr::SavePower};
+// The welfare house also reads its result: its record comes through the base record.
+const SWPlayerDBMgr::SPartRet SWPlayerDBMgr::m_CallBackOp[kDBPartNum] = {
+    &SWPlayerDBMgr::OnLoadBaseDataRet,
+    nullptr,
+    nullptr,
+    &SWPlayerDBMgr::OnLoadItemRet,
+    &SWPlayerDBMgr::OnLoadTaskRet,
+    nullptr,
+    nullptr,
+    nullptr,
+    nullptr,
+    nullptr,
+    nullptr,
+    &SWPlayerDBMgr::OnLoadConstellactionRet,
+    nullptr,
+    &SWPlayerDBMgr::OnLoadHouse,
+    nullptr,
+    &SWPlayerDBMgr::OnLoadTreasure,
+    nullptr,
+    nullptr,
+    nullptr,
+    nullptr,
+    &SWPlayerDBMgr::OnLoadWelfare,
+    nullptr};
 
 void SWPlayerDBMgr::Init(int32_t playerIndex) {
     *this = SWPlayerDBMgr();
@@ -98,54 +158,61 @@ bool SWPlayerDBMgr::LoadSubTask(int32_t part) {
 }
 
 bool SWPlayerDBMgr::LoadPart(int32_t part, uint8_t* context, uint32_t length) {
-    SPlayer* player = Player();
-    if (player == nullptr) return false;
-    switch (part) {
-        case kDBBaseData:
-            return SDBGetRoleBaseData(player->GetName(), context, length, player->GetDataSvr()) != 0;
-        case kDBItem:
-            return player->GetItemList().Load(context, length);
-        case kDBTask:
-            return player->GetTask().Load(context, length);
-        case kDBConstellaction:
-            return player->GetConstellation().Load(context, length);
-        case kDBHouse:
-            return player->GetHouse().Load(context, length);
-        case kDBTreasureBowl:
-            return player->GetTreasureBowl().Load(context, length);
-        default:
-            // The parts that travel in the base record, or that have no record of their own.
-            if (part > kDBBaseData && part < kDBPartNum) {
-                m_Loaded |= 1u << part;
-                return true;
-            }
-            return false;
-    }
+    if (Player() == nullptr || part < 0 || part >= kDBPartNum) return false;
+    if (const SPartOp load = m_LoadOp[part]) return (this->*load)(context, length);
+    // The parts that travel in the base record, or that have no record of their own.
+    m_Loaded |= 1u << part;
+    return true;
 }
 
 bool SWPlayerDBMgr::OnPartLoaded(int32_t part, IProcResult* result) {
+    if (Player() == nullptr || part < 0 || part >= kDBPartNum) return false;
+    const SPartRet callback = m_CallBackOp[part];
+    return callback == nullptr || (this->*callback)(result);
+}
+
+// ---- the load operations and result handlers of the parts with a query of their own
+
+bool SWPlayerDBMgr::LoadBaseData(uint8_t* context, uint32_t length) {
     SPlayer* player = Player();
-    if (player == nullptr) return false;
-    switch (part) {
-        case kDBBaseData:
-            return OnLoadBaseDataRet(result);
-        case kDBItem:
-            return player->GetNpc() != nullptr && player->GetItemList().OnLoadRet(result);
-        case kDBTask:
-            return player->GetTask().OnLoadRet(result);
-        case kDBConstellaction:
-            return player->GetConstellation().OnLoadRet(result);
-        case kDBHouse:
-            return player->GetHouse().OnLoadRet(result);
-        case kDBTreasureBowl:
-            return player->GetTreasureBowl().OnLoadRet(result);
-        case kDBWelfare:
-            // As from the base record: a damaged record leaves the house unloaded, the role loads.
-            player->GetWelfareHouse().OnLoadRet(result);
-            return true;
-        default:
-            return true;
-    }
+    return SDBGetRoleBaseData(player->GetName(), context, length, player->GetDataSvr()) != 0;
+}
+bool SWPlayerDBMgr::LoadItem(uint8_t* context, uint32_t length) {
+    return Player()->GetItemList().Load(context, length);
+}
+bool SWPlayerDBMgr::LoadTask(uint8_t* context, uint32_t length) {
+    return Player()->GetTask().Load(context, length);
+}
+bool SWPlayerDBMgr::LoadConstellaction(uint8_t* context, uint32_t length) {
+    return Player()->GetConstellation().Load(context, length);
+}
+bool SWPlayerDBMgr::LoadHouse(uint8_t* context, uint32_t length) {
+    return Player()->GetHouse().Load(context, length);
+}
+bool SWPlayerDBMgr::LoadTreasureBowl(uint8_t* context, uint32_t length) {
+    return Player()->GetTreasureBowl().Load(context, length);
+}
+
+bool SWPlayerDBMgr::OnLoadItemRet(IProcResult* result) {
+    SPlayer* player = Player();
+    return player->GetNpc() != nullptr && player->GetItemList().OnLoadRet(result);
+}
+bool SWPlayerDBMgr::OnLoadTaskRet(IProcResult* result) {
+    return Player()->GetTask().OnLoadRet(result);
+}
+bool SWPlayerDBMgr::OnLoadConstellactionRet(IProcResult* result) {
+    return Player()->GetConstellation().OnLoadRet(result);
+}
+bool SWPlayerDBMgr::OnLoadHouse(IProcResult* result) {
+    return Player()->GetHouse().OnLoadRet(result);
+}
+bool SWPlayerDBMgr::OnLoadTreasure(IProcResult* result) {
+    return Player()->GetTreasureBowl().OnLoadRet(result);
+}
+bool SWPlayerDBMgr::OnLoadWelfare(IProcResult* result) {
+    // As from the base record: a damaged record leaves the house unloaded, the role loads.
+    Player()->GetWelfareHouse().OnLoadRet(result);
+    return true;
 }
 
 bool SWPlayerDBMgr::SaveRate(SPlayerSaveRate rate) {
@@ -182,66 +249,64 @@ bool SWPlayerDBMgr::SaveSubTask(int32_t part) {
 }
 
 bool SWPlayerDBMgr::SavePart(int32_t part, uint8_t* context, uint32_t length) {
-    SPlayer* player = Player();
-    if (player == nullptr) return false;
-    switch (part) {
-        case kDBBaseData:
-            return SaveBaseData(context, length);
-        case kDBItem:
-            return player->GetItemList().Save(context, length);
-        case kDBTask:
-            return player->GetTask().Save(context, length);
-        case kDBStatus: {
-            SNpc* body = player->GetNpc();
-            return body != nullptr && body->GetStatusList().Save(context, length);
-        }
-        case kDBConstellaction:
-            return player->GetConstellation().Save(context, length);
-        case kDBSkill: {
-            SNpc* body = player->GetNpc();
-            return body != nullptr && body->GetSkillList().Save(context, length);
-        }
-        case kDBTalent:
-            return player->GetTalent().Save(context, length);
-        case kDBHouse:
-        case kDBTreasureBowl:
-            return true;
-        case kDBAchievement:
-            return player->GetAchievement().Save(context, length);
-        case kDBTitle:
-            return player->GetTitle().Save(context, length);
-        case kDBCommonRsv:
-            return SaveCommonRsv(context, length);
-        case kDBCommonData:
-            return SaveCommonData(context, length);
-        case kDBBaseAttrData:
-            return SaveBaseAttrData(context, length);
-        case kDBExtraAttrData:
-            return SaveExtraAttrData(context, length);
-        case kDBInstLimit:
-            return player->GetInstanceChoicer().Save(context, length);
-        case kDBInstClean:
-            return player->GetInstanceClean().Save(context, length);
-        case kDBCreature:
-            return player->GetCreatureList().Save(context, length);
-        case kDBRide:
-            return player->GetRideList().Save(context, length);
-        case kDBPower:
-            return player->GetPowerList().Save(context, length);
-        case kDBWelfare:
-            return player->GetWelfareHouse().Save(context, length);
-        default:
-            return SaveRecordPart(part, context, length);
-    }
+    if (Player() == nullptr || part < 0 || part >= kDBPartNum) return false;
+    const SPartOp save = m_SaveOp[part];
+    return save == nullptr || (this->*save)(context, length);
 }
 
-bool SWPlayerDBMgr::SaveRecordPart(int32_t part, uint8_t* context, uint32_t length) {
+// ---- the save operations of the parts (base-record writers in zor_wplayerbaserecord.cpp)
+
+bool SWPlayerDBMgr::SaveSkill(uint8_t* context, uint32_t length) {
+    SNpc* body = Player()->GetNpc();
+    return body != nullptr && body->GetSkillList().Save(context, length);
+}
+bool SWPlayerDBMgr::SaveRide(uint8_t* context, uint32_t length) {
+    return Player()->GetRideList().Save(context, length);
+}
+bool SWPlayerDBMgr::SaveItem(uint8_t* context, uint32_t length) {
+    return Player()->GetItemList().Save(context, length);
+}
+bool SWPlayerDBMgr::SaveTask(uint8_t* context, uint32_t length) {
+    return Player()->GetTask().Save(context, length);
+}
+bool SWPlayerDBMgr::SaveStatus(uint8_t* context, uint32_t length) {
+    SNpc* body = Player()->GetNpc();
+    return body != nullptr && body->GetStatusList().Save(context, length);
+}
+bool SWPlayerDBMgr::SaveAchievement(uint8_t* context, uint32_t length) {
+    return Player()->GetAchievement().Save(context, length);
+}
+bool SWPlayerDBMgr::SaveTitle(uint8_t* context, uint32_t length) {
+    return Player()->GetTitle().Save(context, length);
+}
+bool SWPlayerDBMgr::SaveCreature(uint8_t* context, uint32_t length) {
+    return Player()->GetCreatureList().Save(context, length);
+}
+bool SWPlayerDBMgr::SaveTalent(uint8_t* context, uint32_t length) {
+    return Player()->GetTalent().Save(context, length);
+}
+bool SWPlayerDBMgr::SaveInstLimit(uint8_t* context, uint32_t length) {
+    return Player()->GetInstanceChoicer().Save(context, length);
+}
+bool SWPlayerDBMgr::SaveConstellaction(uint8_t* context, uint32_t length) {
+    return Player()->GetConstellation().Save(context, length);
+}
+bool SWPlayerDBMgr::SaveInstClean(uint8_t* context, uint32_t length) {
+    return Player()->GetInstanceClean().Save(context, length);
+}
+bool SWPlayerDBMgr::SaveWelfare(uint8_t* context, uint32_t length) {
+    return Player()->GetWelfareHouse().Save(context, length);
+}
+bool SWPlayerDBMgr::SavePower(uint8_t* context, uint32_t length) {
+    return Player()->GetPowerList().Save(context, length);
+}
+
+bool SWPlayerDBMgr::SavePray(uint8_t* context, uint32_t length) {
     SPlayer* player = Player();
-    const SPlayer::SPartRecord record =
-        player != nullptr ? player->GetPartRecord(part) : SPlayer::SPartRecord{};
+    const SPlayer::SPartRecord record = player->GetPartRecord(kDBPray);
     if (record.keeper == nullptr) return false;
     static uint8_t buffer[kRecordBuffer];
-    const int32_t bytes = record.keeper->Save(buffer, part == kDBPray ? SPrayer::kSaveSize : kRecordBuffer);
+    const int32_t bytes = record.keeper->Save(buffer, SPrayer::kSaveSize);
     if (bytes < 0) return false;
     return SDBSetRoleData(player->GetName(), record.name, SBinary{buffer, uint32_t(bytes)}, context, length,
                           player->GetDataSvr()) != 0;

@@ -63,7 +63,6 @@ enum SPlayerDBRetKind : uint8_t {
 constexpr uint8_t kPlayerDBRetId = 1;
 constexpr uint32_t kDBPartContextLength = 7;
 constexpr uint32_t kDBContextLength = 6;
-constexpr uint32_t kDBDoneFlag = (1u << kDBPartNum) - 1;
 constexpr uint32_t kReserveBlockSize = 18;
 
 // The parsed row of GetRoleBaseData; fields in the order the row is read.
@@ -106,6 +105,9 @@ constexpr uint32_t kBaseRecordFirstBlob = 62;
 
 class SWPlayerDBMgr : public SPlayerFacet {
 public:
+    // The loaded mask of a role whose every part is loaded.
+    static constexpr uint32_t m_DBDoneFlag = (1u << kDBPartNum) - 1;
+
     void Init(int32_t playerIndex);
     // Frees what the facet keeps (the writes not answered are given up with the record).
     void Unit();
@@ -116,7 +118,7 @@ public:
     void SetDirtyFlag(int32_t part, int32_t on);
     bool IsDirty(int32_t part) const;
     uint32_t GetDirtyMask() const { return m_Dirty; }
-    bool IsDataLoadReady() const { return m_Loaded == kDBDoneFlag; }
+    bool IsDataLoadReady() const { return m_Loaded == m_DBDoneFlag; }
     bool IsDataLoadReady(int32_t part) const;
     bool IsDataSaveReady() const { return true; }
     uint32_t GetLoadedMask() const { return m_Loaded; }
@@ -178,9 +180,43 @@ private:
     bool LoadPart(int32_t part, uint8_t* context, uint32_t length);
     bool SavePart(int32_t part, uint8_t* context, uint32_t length);
     bool OnPartLoaded(int32_t part, IProcResult* result);
-    bool SaveRecordPart(int32_t part, uint8_t* context, uint32_t length);
+    // The parts' load and save operations (context bytes and their length; true when queued) and
+    // result handlers (true when the part was taken), by part.
+    using SPartOp = bool (SWPlayerDBMgr::*)(uint8_t* context, uint32_t length);
+    using SPartRet = bool (SWPlayerDBMgr::*)(IProcResult* result);
+    static const SPartOp m_LoadOp[kDBPartNum];
+    static const SPartOp m_SaveOp[kDBPartNum];
+    static const SPartRet m_CallBackOp[kDBPartNum];
+    bool LoadBaseData(uint8_t* context, uint32_t length);
+    bool LoadItem(uint8_t* context, uint32_t length);
+    bool LoadTask(uint8_t* context, uint32_t length);
+    bool LoadConstellaction(uint8_t* context, uint32_t length);
+    bool LoadHouse(uint8_t* context, uint32_t length);
+    bool LoadTreasureBowl(uint8_t* context, uint32_t length);
+    bool OnLoadItemRet(IProcResult* result);
+    bool OnLoadTaskRet(IProcResult* result);
+    bool OnLoadConstellactionRet(IProcResult* result);
+    bool OnLoadHouse(IProcResult* result);
+    bool OnLoadTreasure(IProcResult* result);
+    bool OnLoadWelfare(IProcResult* result);
+    bool SaveSkill(uint8_t* context, uint32_t length);
+    bool SaveRide(uint8_t* context, uint32_t length);
+    bool SaveItem(uint8_t* context, uint32_t length);
+    bool SaveTask(uint8_t* context, uint32_t length);
+    bool SaveStatus(uint8_t* context, uint32_t length);
+    bool SaveAchievement(uint8_t* context, uint32_t length);
+    bool SaveTitle(uint8_t* context, uint32_t length);
+    bool SaveCreature(uint8_t* context, uint32_t length);
+    bool SaveTalent(uint8_t* context, uint32_t length);
+    bool SaveInstLimit(uint8_t* context, uint32_t length);
+    bool SaveConstellaction(uint8_t* context, uint32_t length);
     // The shortcuts in the whole 506-byte common reserved area.
     bool SaveCommonRsv(uint8_t* context, uint32_t length);
+    // The prayer facet's record, at most SPrayer::kSaveSize bytes.
+    bool SavePray(uint8_t* context, uint32_t length);
+    bool SaveInstClean(uint8_t* context, uint32_t length);
+    bool SaveWelfare(uint8_t* context, uint32_t length);
+    bool SavePower(uint8_t* context, uint32_t length);
     void OnLoadRet(int32_t part, IProcResult* result);
     void OnSaveRet(int32_t part, IProcResult* result);
     void OnOfflineRet(IProcResult* result);

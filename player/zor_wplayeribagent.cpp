@@ -79,6 +79,11 @@ constexpr SIBOpRow kRows[kIBOpKindNum] = {
     {0, 0, 0, 0, 0, 0, 11, 0, 0},                     // 28 battle race
 };
 
+// 1 for a completion of success, else 0, as the facets take it.
+uint32_t Succeeded(int resultCode) {
+    return resultCode == kIBOpOk ? 1 : 0;
+}
+
 int32_t ShrC(const SPlayer* player, SPlayerShrCenterWIData slot) {
     const SCWPlayerShrData* shr = player->GetShrData();
     return shr != nullptr ? shr->GetCenterShrIData(slot) : 0;
@@ -437,105 +442,171 @@ void SWPlayerIBAgent::Complete(int resultCode, const char* operationId) {
 }
 
 void SWPlayerIBAgent::RunFacetCompletion(int resultCode, const char* operationId) {
-    SPlayer& player = *Player();
-    const bool success = resultCode == kIBOpOk;
-    const uint32_t ok = success ? 1 : 0;
-    const uint32_t* f = m_Fields;
-    const int32_t amount = int32_t(Payment().v[3]);
-    SPlayerItemList& items = player.GetItemList();
-    switch (m_Kind) {
-        case kIBOpStoneFeed:
-            if (success) items.DoFeedStone(f[0], int32_t(f[1]));
-            break;
-        case kIBOpUpgrade:
-            if (success) items.DoUpgrade(f[0], f[1], f[2], f[3]);
-            break;
-        case kIBOpRenew:
-            if (success) items.DoItemRenew(f[0], int32_t(f[1]));
-            break;
-        case kIBOpShop:
-            if (success) UpdateIB();
-            player.GetIBShopAgent().OnCostIBResult(resultCode, amount, operationId, 1, int32_t(f[2]),
-                                                   int32_t(f[3]));
-            break;
-        case kIBOpMarriage:
-            if (success) player.GetMarriager().DoReqMarriage(f[4], int32_t(f[5]));
-            break;
-        case kIBOpWedding:
-            if (success) player.GetMarriager().DoChoiceWedding(int32_t(f[4]));
-            break;
-        case kIBOpWeddingGift:
-            if (success) player.GetMarriager().DoWeddingGift(f[4], int32_t(f[5]));
-            break;
-        case kIBOpRandTask:
-            if (success) player.GetTask().DoRefreshRandTask();
-            break;
-        // The league, cooldown and smelting facets hear a failure too, so that none of them keeps
-        // waiting for an answer that will not come.
-        case kIBOpLeague:
-            player.GetLeague().StoreIBCallback(amount, ok);
-            break;
-        case kIBOpClearCD:
-            player.GetCDAgent().ClearCDCostIBCallback(ok, f[6], amount);
-            break;
-        case kIBOpSmeltGold:
-            player.GetIBShopAgent().SmeltGoldCallback(ok, amount, int32_t(f[6]));
-            break;
-        case kIBOpGainTreasure:
-            if (success) items.OnGainTreasureItems(int32_t(f[4]), int32_t(f[5]));
-            break;
-        case kIBOpBuyCrtFightCnt: {
-            char name[17] = {};
-            std::memcpy(name, f + 6, 16);
-            player.GetCreatureActivity().OnBuyChallengeCntResult(name, int32_t(f[11]), int32_t(f[5]), ok);
-            break;
-        }
-        case kIBOpForceCompTask:
-            if (success) player.GetTask().DoForceComplete(f[4]);
-            break;
-        case kIBOpClearHouseLvUpCD:
-            if (success) player.GetHouse().OnClearCDTimeResult();
-            break;
-        case kIBOpGainOfflineExp:
-            player.GetPrayer().OnGainOfflineExpResult(ok, int32_t(f[4]));
-            break;
-        case kIBOpGainTaskOffAward:
-            player.GetTask().OnGainTaskOfflineResult(ok, int32_t(f[4]));
-            break;
-        case kIBOpRapidUpgrade:
-            items.DoRapidUpgrade(ok, f[4], f[5]);
-            break;
-        case kIBOpUseItemCostIB:
-            items.OnUseItemCostIBResult(ok, f[4], int32_t(f[5]), int32_t(f[6]));
-            break;
-        case kIBOpGainLotteryItem:
-            items.OnGainLotteryItems(ok, int32_t(f[4]), int32_t(f[5]), int32_t(f[6]), int32_t(f[7]), f[8]);
-            break;
-        case kIBOpReplaceCostIB:
-            items.OnReplaceCostIBResult(ok, f[4], int32_t(f[5]), f[6], int32_t(f[7]), int32_t(f[8]));
-            break;
-        case kIBOpIBExchgVoucher:
-            player.GetWelfareHouse().OnCostIBResult(ok, amount, int32_t(f[4]));
-            break;
-        case kIBOpCrtStudySkillLock:
-            player.GetCreatureList().OnStudySkillResult(ok, f[4], f[5], f[6], int32_t(f[7]), int32_t(f[8]),
-                                                        int32_t(f[9]));
-            break;
-        case kIBOpBattleRaceCost:
-            player.GetBattleRace().OnIBCostResult(ok, amount, int32_t(f[4]), int32_t(f[5]), int32_t(f[6]),
-                                                  int32_t(f[7]), int32_t(f[8]));
-            break;
-        case kIBOpInstanceClean:
-            player.GetInstanceClean().OnInstanceCleanResult(ok, f[4], int32_t(f[5]), int32_t(f[6]),
-                                                            int32_t(f[7]), int32_t(f[8]));
-            break;
-        case kIBOpFshInstanceClean:
-            player.GetInstanceClean().OnFshInstanceCleanResult(ok);
-            break;
-        default:
-            break;
-    }
+    if (const SCompletion completion = m_Completions[m_Kind]) (this->*completion)(resultCode, operationId);
 }
+
+int32_t SWPlayerIBAgent::PaidAmount() const {
+    return int32_t(Payment().v[3]);
+}
+
+// ---- the requesting facet's part of each kind's completion
+
+void SWPlayerIBAgent::OnStoneFeedResult(int resultCode, const char*) {
+    if (resultCode == kIBOpOk) Player()->GetItemList().DoFeedStone(m_Fields[0], int32_t(m_Fields[1]));
+}
+
+void SWPlayerIBAgent::OnUpgradeResult(int resultCode, const char*) {
+    const uint32_t* f = m_Fields;
+    if (resultCode == kIBOpOk) Player()->GetItemList().DoUpgrade(f[0], f[1], f[2], f[3]);
+}
+
+void SWPlayerIBAgent::OnRenewResult(int resultCode, const char*) {
+    if (resultCode == kIBOpOk) Player()->GetItemList().DoItemRenew(m_Fields[0], int32_t(m_Fields[1]));
+}
+
+void SWPlayerIBAgent::OnIBShopResult(int resultCode, const char* operationId) {
+    if (resultCode == kIBOpOk) UpdateIB();
+    Player()->GetIBShopAgent().OnCostIBResult(resultCode, PaidAmount(), operationId, 1, int32_t(m_Fields[2]),
+                                              int32_t(m_Fields[3]));
+}
+
+void SWPlayerIBAgent::OnMarriageReqResult(int resultCode, const char*) {
+    if (resultCode == kIBOpOk) Player()->GetMarriager().DoReqMarriage(m_Fields[4], int32_t(m_Fields[5]));
+}
+
+void SWPlayerIBAgent::OnWeddingResult(int resultCode, const char*) {
+    if (resultCode == kIBOpOk) Player()->GetMarriager().DoChoiceWedding(int32_t(m_Fields[4]));
+}
+
+void SWPlayerIBAgent::OnWeddingGiftResult(int resultCode, const char*) {
+    if (resultCode == kIBOpOk) Player()->GetMarriager().DoWeddingGift(m_Fields[4], int32_t(m_Fields[5]));
+}
+
+void SWPlayerIBAgent::OnRandTaskResult(int resultCode, const char*) {
+    if (resultCode == kIBOpOk) Player()->GetTask().DoRefreshRandTask();
+}
+
+// The league, cooldown and smelting facets hear a failure too, so that none of them keeps
+// waiting for an answer that will not come.
+void SWPlayerIBAgent::OnLeagueResult(int resultCode, const char*) {
+    Player()->GetLeague().StoreIBCallback(PaidAmount(), Succeeded(resultCode));
+}
+
+void SWPlayerIBAgent::OnClearCDResult(int resultCode, const char*) {
+    Player()->GetCDAgent().ClearCDCostIBCallback(Succeeded(resultCode), m_Fields[6], PaidAmount());
+}
+
+void SWPlayerIBAgent::OnSmeltGoldResult(int resultCode, const char*) {
+    Player()->GetIBShopAgent().SmeltGoldCallback(Succeeded(resultCode), PaidAmount(), int32_t(m_Fields[6]));
+}
+
+void SWPlayerIBAgent::OnGainTreasureResult(int resultCode, const char*) {
+    if (resultCode == kIBOpOk)
+        Player()->GetItemList().OnGainTreasureItems(int32_t(m_Fields[4]), int32_t(m_Fields[5]));
+}
+
+void SWPlayerIBAgent::OnBuyCrtFightCntResult(int resultCode, const char*) {
+    char name[17] = {};
+    std::memcpy(name, m_Fields + 6, 16);
+    Player()->GetCreatureActivity().OnBuyChallengeCntResult(name, int32_t(m_Fields[11]), int32_t(m_Fields[5]),
+                                                            Succeeded(resultCode));
+}
+
+void SWPlayerIBAgent::OnImeTaskCompCostResult(int resultCode, const char*) {
+    if (resultCode == kIBOpOk) Player()->GetTask().DoForceComplete(m_Fields[4]);
+}
+
+void SWPlayerIBAgent::OnInstanceCleanResult(int resultCode, const char*) {
+    const uint32_t* f = m_Fields;
+    Player()->GetInstanceClean().OnInstanceCleanResult(Succeeded(resultCode), f[4], int32_t(f[5]),
+                                                       int32_t(f[6]), int32_t(f[7]), int32_t(f[8]));
+}
+
+void SWPlayerIBAgent::OnFshInstanceCleanResult(int resultCode, const char*) {
+    Player()->GetInstanceClean().OnFshInstanceCleanResult(Succeeded(resultCode));
+}
+
+void SWPlayerIBAgent::OnClearHouseLvUpCDResult(int resultCode, const char*) {
+    if (resultCode == kIBOpOk) Player()->GetHouse().OnClearCDTimeResult();
+}
+
+void SWPlayerIBAgent::OnGainOfflineExpResult(int resultCode, const char*) {
+    Player()->GetPrayer().OnGainOfflineExpResult(Succeeded(resultCode), int32_t(m_Fields[4]));
+}
+
+void SWPlayerIBAgent::OnGainTaskOffAwardResult(int resultCode, const char*) {
+    Player()->GetTask().OnGainTaskOfflineResult(Succeeded(resultCode), int32_t(m_Fields[4]));
+}
+
+void SWPlayerIBAgent::OnRapidUpgradeResult(int resultCode, const char*) {
+    Player()->GetItemList().DoRapidUpgrade(Succeeded(resultCode), m_Fields[4], m_Fields[5]);
+}
+
+void SWPlayerIBAgent::OnUseItemCostIBResult(int resultCode, const char*) {
+    const uint32_t* f = m_Fields;
+    Player()->GetItemList().OnUseItemCostIBResult(Succeeded(resultCode), f[4], int32_t(f[5]), int32_t(f[6]));
+}
+
+void SWPlayerIBAgent::OnGainLotteryItemResult(int resultCode, const char*) {
+    const uint32_t* f = m_Fields;
+    Player()->GetItemList().OnGainLotteryItems(Succeeded(resultCode), int32_t(f[4]), int32_t(f[5]),
+                                               int32_t(f[6]), int32_t(f[7]), f[8]);
+}
+
+void SWPlayerIBAgent::OnReplaceCostIBResult(int resultCode, const char*) {
+    const uint32_t* f = m_Fields;
+    Player()->GetItemList().OnReplaceCostIBResult(Succeeded(resultCode), f[4], int32_t(f[5]), f[6],
+                                                  int32_t(f[7]), int32_t(f[8]));
+}
+
+void SWPlayerIBAgent::OnIBExchgVoucherResult(int resultCode, const char*) {
+    Player()->GetWelfareHouse().OnCostIBResult(Succeeded(resultCode), PaidAmount(), int32_t(m_Fields[4]));
+}
+
+void SWPlayerIBAgent::OnCrtStudySkillLockResult(int resultCode, const char*) {
+    const uint32_t* f = m_Fields;
+    Player()->GetCreatureList().OnStudySkillResult(Succeeded(resultCode), f[4], f[5], f[6], int32_t(f[7]),
+                                                   int32_t(f[8]), int32_t(f[9]));
+}
+
+void SWPlayerIBAgent::OnBattleRaceCostResult(int resultCode, const char*) {
+    const uint32_t* f = m_Fields;
+    Player()->GetBattleRace().OnIBCostResult(Succeeded(resultCode), PaidAmount(), int32_t(f[4]),
+                                             int32_t(f[5]), int32_t(f[6]), int32_t(f[7]), int32_t(f[8]));
+}
+
+// Kinds 8 (unused) and 13 (a script's cost: records only) have no facet to answer.
+const SWPlayerIBAgent::SCompletion SWPlayerIBAgent::m_Completions[kIBOpKindNum] = {
+    nullptr,
+    &SWPlayerIBAgent::OnStoneFeedResult,
+    &SWPlayerIBAgent::OnUpgradeResult,
+    &SWPlayerIBAgent::OnRenewResult,
+    &SWPlayerIBAgent::OnIBShopResult,
+    &SWPlayerIBAgent::OnMarriageReqResult,
+    &SWPlayerIBAgent::OnWeddingResult,
+    &SWPlayerIBAgent::OnWeddingGiftResult,
+    nullptr,
+    &SWPlayerIBAgent::OnRandTaskResult,
+    &SWPlayerIBAgent::OnLeagueResult,
+    &SWPlayerIBAgent::OnClearCDResult,
+    &SWPlayerIBAgent::OnSmeltGoldResult,
+    nullptr,
+    &SWPlayerIBAgent::OnGainTreasureResult,
+    &SWPlayerIBAgent::OnBuyCrtFightCntResult,
+    &SWPlayerIBAgent::OnImeTaskCompCostResult,
+    &SWPlayerIBAgent::OnInstanceCleanResult,
+    &SWPlayerIBAgent::OnFshInstanceCleanResult,
+    &SWPlayerIBAgent::OnClearHouseLvUpCDResult,
+    &SWPlayerIBAgent::OnGainOfflineExpResult,
+    &SWPlayerIBAgent::OnGainTaskOffAwardResult,
+    &SWPlayerIBAgent::OnRapidUpgradeResult,
+    &SWPlayerIBAgent::OnUseItemCostIBResult,
+    &SWPlayerIBAgent::OnGainLotteryItemResult,
+    &SWPlayerIBAgent::OnReplaceCostIBResult,
+    &SWPlayerIBAgent::OnIBExchgVoucherResult,
+    &SWPlayerIBAgent::OnCrtStudySkillLockResult,
+    &SWPlayerIBAgent::OnBattleRaceCostResult,
+};
 
 void SWPlayerIBAgent::CommonMoneyStat(const SUltraPayResult& payment, int k0, int k1, int k2, int k3) {
     SWorldStatisticMgr* stats = SGetWorldStatistic();

@@ -181,6 +181,37 @@ private:
     // The requesting facet's part of the completion: its success action, or its answer of either
     // outcome.
     void RunFacetCompletion(int resultCode, const char* operationId);
+    // The IB amount of the pending payment.
+    int32_t PaidAmount() const;
+    // The facet's part of each kind's completion, by kind; null for kinds with none.
+    using SCompletion = void (SWPlayerIBAgent::*)(int resultCode, const char* operationId);
+    static const SCompletion m_Completions[kIBOpKindNum];
+    void OnStoneFeedResult(int resultCode, const char* operationId);
+    void OnUpgradeResult(int resultCode, const char* operationId);
+    void OnRenewResult(int resultCode, const char* operationId);
+    void OnIBShopResult(int resultCode, const char* operationId);
+    void OnMarriageReqResult(int resultCode, const char* operationId);
+    void OnWeddingResult(int resultCode, const char* operationId);
+    void OnWeddingGiftResult(int resultCode, const char* operationId);
+    void OnRandTaskResult(int resultCode, const char* operationId);
+    void OnLeagueResult(int resultCode, const char* operationId);
+    void OnClearCDResult(int resultCode, const char* operationId);
+    void OnSmeltGoldResult(int resultCode, const char* operationId);
+    void OnGainTreasureResult(int resultCode, const char* operationId);
+    void OnBuyCrtFightCntResult(int resultCode, const char* operationId);
+    void OnImeTaskCompCostResult(int resultCode, const char* operationId);
+    void OnInstanceCleanResult(int resultCode, const char* operationId);
+    void OnFshInstanceCleanResult(int resultCode, const char* operationId);
+    void OnClearHouseLvUpCDResult(int resultCode, const char* operationId);
+    void OnGainOfflineExpResult(int resultCode, const char* operationId);
+    void OnGainTaskOffAwardResult(int resultCode, const char* operationId);
+    void OnRapidUpgradeResult(int resultCode, const char* operationId);
+    void OnUseItemCostIBResult(int resultCode, const char* operationId);
+    void OnGainLotteryItemResult(int resultCode, const char* operationId);
+    void OnReplaceCostIBResult(int resultCode, const char* operationId);
+    void OnIBExchgVoucherResult(int resultCode, const char* operationId);
+    void OnCrtStudySkillLockResult(int resultCode, const char* operationId);
+    void OnBattleRaceCostResult(int resultCode, const char* operationId);
     // Whether a returned context names the pending operation.
     bool IsPendingContext(const unsigned char* context, uint32_t length) const;
 

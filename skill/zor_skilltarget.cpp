@@ -26,12 +26,6 @@ constexpr int kZoneMargin = 160;
 // A nearest-target search skips actors whose height differs more.
 constexpr int kDirAtkHeightMax = 500;
 
-SLogicVectorBase HuntingPos(const SNpc& actor, int framesAhead) {
-    SLogicVectorBase out = actor.GetPos();
-    actor.GetAction().GetHuntingPos(framesAhead, out);
-    return out;
-}
-
 bool SameMap(const SNpc& a, const SNpc& b) {
     return a.GetMapIdx() >= 0 && a.GetMapIdx() == b.GetMapIdx();
 }
@@ -78,7 +72,8 @@ void SSkill::Calc(SDamageHelper* helper, int casterIndex, int p1, int p2, int p3
         return;
     }
     SSkillCalcEnv env;
-    SLogicVectorBase centre = HuntingPos(*caster, framesAhead);
+    SLogicVectorBase centre;
+    caster->GetCurHuntingPos(framesAhead, centre);
     int direction = int(caster->GetDir());
     if (const SMissle* missile = SSkillLiveMissle(missileIndex)) {
         centre = missile->GetPos();
@@ -199,7 +194,8 @@ void SSkill::CalcTargetInZone(int maxTargets, SDamageHelper* helper, int casterI
         if (maxTargets != -1 && helper->GetCurGroupRecordNum() >= maxTargets) break;
         if (actor->IsDestroyPending()) continue;
         if ((landRule == 0 && actor->IsLanding()) || (landRule == 2 && !actor->IsLanding())) continue;
-        const SLogicVectorBase point = HuntingPos(*actor, framesAhead);
+        SLogicVectorBase point;
+        actor->GetCurHuntingPos(framesAhead, point);
         if (!IsInShootRange(centre, point, actor->GetR(), actor->GetH(), range, height, full3d)) continue;
         if (!caster->IsAttackTarget(actor->GetIndex(), uint32_t(attackType))) continue;
         if (!IsShapeHit(kind, style, param, centre, point, actor->GetR(), height)) continue;

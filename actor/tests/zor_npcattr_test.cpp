@@ -433,7 +433,7 @@ TEST_F(NpcAttrTest, TheStrategySendsPendingChangesOnTheActorsStep) {
     ASSERT_EQ(watcher.connection.sent.size(), 2u);
     EXPECT_EQ(watcher.connection.sent[0][0], 34);
     EXPECT_EQ(watcher.connection.sent[1][0], 33);
-    m_Wolf->SwitchSyncMode(1);
+    m_Wolf->SwitchSyncMode(npc_sync_fast);
     EXPECT_EQ(m_Wolf->GetSyncPeriod(), 3);
 
     // A body's combat value reaches its player when its attributes changed.

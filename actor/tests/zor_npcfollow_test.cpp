@@ -173,6 +173,31 @@ TEST_F(NpcFollowTest, OwnersAndBinders) {
     EXPECT_EQ(wolf->GetBinder(), -1) << "a released binder reads as none";
 }
 
+// A carried actor follows its binder's moves by the same offset; one that has left the binder
+// (bound elsewhere or gone) no longer moves and its record is dropped on the next move.
+TEST_F(NpcFollowTest, CarriedActorsMoveWithTheirBinder) {
+    SNpc* wolf = Spawn(kWolf, m_Map, {1200, 1000, 0});
+    SNpc* other = Spawn(kWolf, m_Map, {1300, 1200, 0});
+    ASSERT_TRUE(wolf && other);
+    wolf->RefreshBinder(m_Boss->GetIndex());
+    other->RefreshBinder(m_Boss->GetIndex());
+    ASSERT_EQ(m_Boss->GetBindCount(), 2);
+    m_Boss->MoveTo({1100, 1050, 0}, 1, 1);
+    EXPECT_EQ(wolf->GetPos().x, 1300);
+    EXPECT_EQ(wolf->GetPos().y, 1050);
+    EXPECT_EQ(other->GetPos().x, 1400);
+    EXPECT_EQ(other->GetPos().y, 1250);
+    m_Boss->MoveTo({1100, 1050, 0}, 1, 1);  // no change of place moves nobody
+    EXPECT_EQ(wolf->GetPos().x, 1300);
+
+    m_Set->Destroy(other->GetIndex());
+    m_Boss->MoveTo({1000, 1050, 0}, 1, 1);
+    EXPECT_EQ(wolf->GetPos().x, 1200);
+    EXPECT_EQ(m_Boss->GetBindCount(), 1) << "the gone actor's record is dropped";
+    m_Boss->MoveTo({1000, 1000, 0}, 1, 0);  // a move without notice carries nobody
+    EXPECT_EQ(wolf->GetPos().y, 1050);
+}
+
 TEST_F(NpcFollowTest, DialogHooksDecideAndAnswer) {
     TestPlayer& p = AddPlayer(m_Map, {1000, 1500, 0});
     SNpc* talker = Spawn(kTalker, m_Map, {1000, 1600, 0});

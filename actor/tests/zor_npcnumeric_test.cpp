@@ -4,7 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
+#include <vector>
 
 #include "actor/tests/zor_actorworld.h"
 
@@ -101,6 +103,109 @@ TEST_F(NpcNumericTest, ModifierSlotsReachTheirAttributes) {
     }
     SNpcNumeric::m_StampModifiers[14](*npc, 4);
     for (uint32_t e = 0; e < 5; ++e) EXPECT_EQ(npc->GetCompoundAttr(20 + 5 * e, compound_append_idx), 4);
+}
+
+// Every member of every compound and range attribute, to see which ones a table entry touched.
+struct AttrSnapshot {
+    explicit AttrSnapshot(const SNpc& npc) {
+        for (uint32_t id = 0; id < kNpcCompoundNum; ++id)
+            for (uint32_t m = 0; m < compound_memnum; ++m) v.push_back(npc.GetCompoundAttr(id, m));
+        for (uint32_t kind = 0; kind < kNpcRangeNum; ++kind)
+            for (uint32_t end = 0; end < range_mem_num; ++end)
+                for (uint32_t m = 0; m < compound_memnum; ++m) v.push_back(npc.GetRangeAttr(kind, end, m));
+    }
+    // The slots that differ from another snapshot's, skipping the current members (derived).
+    std::vector<size_t> Changed(const AttrSnapshot& other) const {
+        std::vector<size_t> out;
+        for (size_t i = 0; i < v.size(); ++i)
+            if (i % compound_memnum != compound_current_idx && v[i] != other.v[i]) out.push_back(i);
+        return out;
+    }
+    std::vector<int32_t> v;
+};
+size_t CompoundSlot(uint32_t id, uint32_t member) {
+    return id * compound_memnum + member;
+}
+size_t RangeSlot(uint32_t kind, uint32_t end, uint32_t member) {
+    return (kNpcCompoundNum + kind * range_mem_num + end) * compound_memnum + member;
+}
+// The attribute of attribute id a: its compound or range slot for a member.
+size_t AttrSlot(int a, uint32_t member) {
+    switch (a) {
+        case 0:
+            return CompoundSlot(2, member);
+        case 1:
+            return CompoundSlot(4, member);
+        case 2:
+            return CompoundSlot(0, member);
+        case 3:
+            return CompoundSlot(1, member);
+        case 4:
+            return CompoundSlot(5, member);
+        case 5:
+            return CompoundSlot(6, member);
+        case 6:
+            return CompoundSlot(7, member);
+        case 7:
+            return CompoundSlot(8, member);
+        case 8:
+            return RangeSlot(0, range_low_idx, member);
+        case 9:
+            return RangeSlot(0, range_high_idx, member);
+        case 10:
+            return CompoundSlot(12, member);
+        case 11:
+            return RangeSlot(1, range_low_idx, member);
+        case 12:
+            return RangeSlot(1, range_high_idx, member);
+        case 13:
+            return CompoundSlot(13, member);
+        default:
+            return CompoundSlot(uint32_t(a), member);  // 14..58: the compound of that id
+    }
+}
+
+// Each of the 118 modifiers changes exactly the member its id names (2a + 0 append, 2a + 1
+// percent) of attribute a, and getter slot a reads that attribute.
+TEST_F(NpcNumericTest, EveryModifierAndGetterSlotMatchesItsAttributeId) {
+    SNpc* npc = Make(11, 10);
+    ASSERT_NE(npc, nullptr);
+    const AttrSnapshot clean(*npc);
+    for (int m = 0; m < item_append_attr_num; ++m) {
+        const int a = m / 2;
+        const uint32_t member = m % 2 == 0 ? compound_append_idx : compound_percent_idx;
+        SNpcNumeric::m_Modifiers[size_t(m)](*npc, 7);
+        const AttrSnapshot after(*npc);
+        EXPECT_EQ(after.Changed(clean), std::vector<size_t>{AttrSlot(a, member)}) << "modifier " << m;
+        const int32_t read = SNpcNumeric::m_GetAttr[size_t(a)](*npc, member);
+        const int32_t want = a >= 20 && a < 45
+                                 ? npc->GetElemAttr(uint32_t(a - 20) / 5, uint32_t(a - 20) % 5, member)
+                                 : after.v[AttrSlot(a, member)];
+        EXPECT_EQ(read, want) << "getter " << a;
+        EXPECT_EQ(after.v[AttrSlot(a, member)], clean.v[AttrSlot(a, member)] + 7) << "modifier " << m;
+        SNpcNumeric::m_Modifiers[size_t(m)](*npc, -7);
+        EXPECT_TRUE(AttrSnapshot(*npc).Changed(clean).empty()) << "modifier " << m;
+    }
+}
+
+// The 16 stamps: even ids add to the append, odd ids to the percent of their attributes.
+TEST_F(NpcNumericTest, EveryStampSlotChangesItsAttributes) {
+    SNpc* npc = Make(11, 10);
+    ASSERT_NE(npc, nullptr);
+    const AttrSnapshot clean(*npc);
+    const std::vector<std::vector<int>> attrs = {
+        {8, 9, 11, 12}, {5}, {4}, {10}, {13}, {2}, {3}, {20, 25, 30, 35, 40},
+    };
+    for (int stamp = 0; stamp < constell_stamp_attr_num; ++stamp) {
+        const uint32_t member = stamp % 2 == 0 ? compound_append_idx : compound_percent_idx;
+        std::vector<size_t> want;
+        for (int a : attrs[size_t(stamp / 2)]) want.push_back(AttrSlot(a, member));
+        std::sort(want.begin(), want.end());
+        SNpcNumeric::m_StampModifiers[size_t(stamp)](*npc, 5);
+        EXPECT_EQ(AttrSnapshot(*npc).Changed(clean), want) << "stamp " << stamp;
+        SNpcNumeric::m_StampModifiers[size_t(stamp)](*npc, -5);
+        EXPECT_TRUE(AttrSnapshot(*npc).Changed(clean).empty()) << "stamp " << stamp;
+    }
 }
 
 TEST_F(NpcNumericTest, OutOfRangeIdsChangeNothing) {

@@ -267,7 +267,7 @@ TEST_F(PlayerPartsDbTest, LoginLoadsEveryPartAndLogoutWritesThemBack) {
     SPlayer* player = Login();
     ASSERT_NE(player, nullptr);
     ASSERT_EQ(player->GetState(), kPlayerStateInGame);
-    EXPECT_EQ(player->GetDBMgr().GetLoadedMask(), kDBDoneFlag);
+    EXPECT_EQ(player->GetDBMgr().GetLoadedMask(), SWPlayerDBMgr::m_DBDoneFlag);
     EXPECT_EQ(player->GetCounter(kCounterLoading), 0u);
     EXPECT_TRUE(player->IsInWorld());
     // The base record on the player and its body.
