@@ -220,9 +220,12 @@ TEST_F(PetE2E, ASingleMixIsDrawnLaterAndAPetIsViewedFromBothWorlds) {
         ASSERT_TRUE(addPet()) << a->Error();
     }
     ASSERT_EQ(code, 0);
-    const auto queued = e2e::Query("SELECT COUNT(*) FROM crt_mix WHERE id > " + before[0][0]);
-    ASSERT_EQ(queued.size(), 1u);
-    EXPECT_EQ(queued[0][0], "2") << "both new pets wait";
+    // The answer comes as the mix is queued; the rows follow once the database has them.
+    const std::string queued = "SELECT COUNT(*) FROM crt_mix WHERE id > " + before[0][0];
+    ASSERT_TRUE(players.Until([&] {
+        const auto rows = e2e::Query(queued);
+        return rows.size() == 1 && rows[0][0] == "2";
+    })) << "both new pets wait";
 
     e2e::Query("UPDATE crt_mix SET ready_at = 0 WHERE id > " + before[0][0]);
     const size_t held = PetMsgs(*a, creature_msg_whole).size();
