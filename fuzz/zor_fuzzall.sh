@@ -39,9 +39,10 @@ for t in "${targets[@]}"; do
     # The fixture of a target (a fuzz server, a stocked world) starts in its initialisation, before
     # libFuzzer prints its seed line: the inputs' time runs from that line, the fixture's start
     # (slow on a busy machine) is bounded by start_limit apart, and an input's own -timeout
-    # never includes it. At the end an interrupt stops the target with its final stats.
+    # never includes it. At the end an interrupt stops the target with its final stats and
+    # libFuzzer's exit status of an interrupted run (72).
     # shellcheck disable=SC2086 # FUZZ_FLAGS is a list of flags
-    "$out/fuzz_$t" ${FUZZ_FLAGS:-} -timeout=25 -rss_limit_mb=2048 -print_final_stats=1 -interrupted_exit_code=0 \
+    "$out/fuzz_$t" ${FUZZ_FLAGS:-} -timeout=25 -rss_limit_mb=2048 -print_final_stats=1 \
         -artifact_prefix="$out/crashes/$t/" "${dirs[@]}" >"$log" 2>&1 &
     pid=$!
     started=0
@@ -54,9 +55,11 @@ for t in "${targets[@]}"; do
         kill -0 "$pid" 2>/dev/null || break
         sleep 1
     done
-    kill -INT "$pid" 2>/dev/null
+    interrupted=0
+    kill -INT "$pid" 2>/dev/null && interrupted=1
     wait "$pid"
     rc=$?
+    [ $interrupted -eq 1 ] && [ $rc -eq 72 ] && rc=0
     [ $started -eq 1 ] || { echo "the fixture did not start within $start_limit s" >>"$log"; rc=1; }
     execs=$(sed -n 's/^stat::number_of_executed_units: *//p' "$log" | tail -1)
     cov=$(grep -oE 'cov: [0-9]+ ft: [0-9]+' "$log" | tail -1)
