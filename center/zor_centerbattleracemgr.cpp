@@ -1,5 +1,6 @@
 #include "center/zor_centerbattleracemgr.h"
 
+#include <algorithm>
 #include <cstdio>
 
 #include "center/zor_battleracecfg.h"
@@ -9,6 +10,7 @@
 #include "script/zor_scriptenv.h"
 #include "server/zor_centershrdata.h"
 #include "server/zor_svrglobal.h"
+#include "server/zor_svrstartupcfg.h"
 #include "server/zor_timetask.h"
 #include "social/zor_centerchatmgr.h"
 #include "task/zor_tasktimeobj.h"
@@ -88,6 +90,8 @@ bool SCenterBattleRaceMgr::Init() {
     m_Against.ClearAllAgainstData();
     m_Signs.Clear();
     m_Champion[0] = 0;
+    const SSvrStartupCfg* cfg = GetGlobalServerStartupCfg();
+    m_PaidWait.SetWait(cfg != nullptr ? uint32_t(std::max(cfg->GetInt(kSecCross, kCrossAnswerWait), 0)) : 0);
     DoLoadBattleRaceData();
     DoGetBattleRankCnt(1);
     return true;
@@ -125,6 +129,7 @@ int32_t SCenterBattleRaceMgr::GetCurEnterMemCnt(uint32_t against, uint32_t side)
 }
 
 void SCenterBattleRaceMgr::TimeTrigger1FPS() {
+    if (IsChild()) ExpirePaidWaits();
     ActiveNormalBattle();
     if (m_Loaded == 0) {
         // Mend: a failed read of the saved block is asked again, so the race does not stay dead.

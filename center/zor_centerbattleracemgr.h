@@ -13,6 +13,7 @@
 
 #include "center/zor_battleracedata.h"
 #include "center/zor_battleracesigns.h"
+#include "center/zor_brpaidwait.h"
 #include "center/zor_crolebrfinals.h"
 #include "runtime/zor_bytecodec.h"
 #include "server/zor_logicmodule.h"
@@ -237,12 +238,14 @@ public:
     void ProcWarWagerCost(const char* roleId, int32_t round, int32_t against, int32_t group, int32_t currency,
                           int32_t amount);
     // The confirmations of a paid step carry what the world took (paid, of premium currency
-    // bound of it) and, forwarded to the war server, the role's name: a step whose booking fails
-    // gives it back (PayBack).
+    // bound of it) and, forwarded to the war server, the role's name and the child's ticket of the
+    // kept charge: a step whose booking fails gives it back (PayBack); a booked one is confirmed to
+    // the child (ProcWarPaidBooked).
     void RspDoWager(uint32_t playerId, int32_t round, int32_t against, int32_t group, int32_t currency,
                     int32_t amount, int32_t paid, int32_t bound);
     void RmtRspDoWager(uint32_t svrId, const char* roleId, int32_t round, int32_t against, int32_t group,
-                       int32_t currency, int32_t amount, int32_t paid, int32_t bound, const char* name);
+                       int32_t currency, int32_t amount, int32_t paid, int32_t bound, const char* name,
+                       uint32_t ticket = 0);
     void RspDoWagerResult(const char* roleId, int32_t round, int32_t against, int32_t group, int32_t currency,
                           int32_t pool);
     void RspRecWAward(uint32_t playerId, int32_t round, int32_t against);
@@ -258,7 +261,7 @@ public:
                     int32_t count, int32_t paid, int32_t bound);
     void RmtRspDoPlyOp(uint32_t svrId, const char* roleId, const char* name, int32_t prof, int32_t level,
                        int32_t round, int32_t against, int32_t group, int32_t kind, int32_t count,
-                       int32_t paid, int32_t bound);
+                       int32_t paid, int32_t bound, uint32_t ticket = 0);
     void RspDoPlyOpResult(const char* roleId, int32_t round, int32_t against, int32_t group, int32_t kind,
                           int32_t count);
     void RspSrhOPR(uint32_t playerId);
@@ -269,18 +272,26 @@ public:
     void ProcWarEnterWCost(const char* roleId, int32_t against, int32_t group);
     void RspDoEnterW(uint32_t playerId, int32_t against, int32_t group, int32_t paid, int32_t bound);
     void RmtRspDoEnterW(uint32_t svrId, const char* roleId, int32_t against, int32_t group, int32_t paid,
-                        int32_t bound, const char* name);
+                        int32_t bound, const char* name, uint32_t ticket = 0);
     // What a player's world took for a paid step: the money kind (brproto::SBRPayKind), the
     // amount and, of premium currency, the bound part.
     struct SPaid {
         int32_t kind = 0, amount = 0, bound = 0;
+        uint32_t ticket = 0;  // the child's ticket of the kept charge, on the war server; 0 for none
     };
     // Gives back what the world of a role took for a paid step whose booking failed, once: the
     // war server through the role's child server; a game or child server to the world of the
     // online player, or, for a player offline, as a command its world runs at the next login.
     void PayBack(uint32_t svrId, const char* roleId, const char* name, const SPaid& paid);
-    // Child: the war server's give-back for one of its players.
-    void ProcWarPayBack(const char* roleId, const char* name, int32_t kind, int32_t paid, int32_t bound);
+    // Child: the war server's give-back for one of its players. With a ticket it settles that
+    // kept charge and gives back what the child kept, once; a ticket no longer kept (its wait
+    // ended and the charge came back) gives nothing. Without one (a stored command run at a
+    // login) it gives back the amounts it names.
+    void ProcWarPayBack(const char* roleId, const char* name, int32_t kind, int32_t paid, int32_t bound,
+                        uint32_t ticket = 0);
+    // Child: the war server booked the paid step of a ticket; the kept charge stands. A ticket no
+    // longer kept was given back when its wait ended: the give-back stands too, and it is logged.
+    void ProcWarPaidBooked(const char* roleId, uint32_t ticket);
     int32_t DoChkWager(uint32_t svrId, const char* roleId, int32_t round, int32_t against, int32_t group,
                        int32_t currency, int32_t amount);
     int32_t DoWager(uint32_t svrId, const char* roleId, const char* name, int32_t round, int32_t against,
@@ -344,6 +355,15 @@ private:
     void OnDbReceiveFinalsWager(IProcResult* result);
     void OnDbAwardOpRankPlayer(IProcResult* result);
     void OnDbSrhOpRank(IProcResult* result);
+    // Child: forwards a paid step's confirmation (call, its arguments, then the kept charge's
+    // ticket) to the war server, keeping the charge until the answer; what cannot be sent is
+    // given back at once. False when it was not sent.
+    template <class... A>
+    bool ForwardPaid(SCPlayer* p, const SPaid& paid, const char* call, A... args);
+    // Child: gives back the kept charges whose wait for the war server has ended.
+    void ExpirePaidWaits();
+    // War server: tells the child of svrId that the paid step of its ticket is booked.
+    static void ConfirmPaid(uint32_t svrId, const char* roleId, uint32_t ticket);
     // War server: a child's call over its link for a role; the slot and its server id.
     static bool FromChildLink(const char* roleId, int32_t& slot, uint32_t& svrId);
     // The role's finals record of group index 0 or 1 of a match; null when none.
@@ -387,6 +407,7 @@ private:
     SBattleRaceAgainstTable m_Against;
     SBattleRaceSignTable m_Signs;
     std::map<std::string, SCRoleBRFinals> m_Finals;  // by role UUID text, byte order
+    SBRPaidWait m_PaidWait;  // child: charges forwarded to the war server, until its answer
     char m_Champion[SCRoleBRFinals::kNameSize] = {};
     std::map<std::string, uint32_t> m_InFlight;  // kind, role, round, against -> since when
     using SWarHandler = void (SCenterBattleRaceMgr::*)(const uint8_t*, uint32_t);

@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <utility>
 
 #include "center/zor_battleracecfg.h"
 #include "center/zor_battleraceproto.h"
@@ -91,8 +92,9 @@ struct SContext {
 struct SWagerArgs {
     uint32_t svrId = 0;
     char roleId[kBRRoleIdSize] = {};
-    // round, against, group, currency, amount; of a placing also what the world took
-    int32_t v[7] = {};
+    // round, against, group, currency, amount; of a placing also what the world took and the
+    // child's ticket of the kept charge
+    int32_t v[8] = {};
     char name[SCRoleBRFinals::kNameSize] = {};
 };
 
@@ -247,13 +249,10 @@ void SCenterBattleRaceMgr::RspDoWager(uint32_t playerId, int32_t round, int32_t 
     if (p == nullptr) return;
     const SPaid back{WagerPayKind(currency), paid, bound};
     if (IsChild()) {
-        if (!brsend::ToParent("CBRMgr:RmtRspDoWager", SGetSvrId(), p->GetUUID(), round, against, group,
-                              currency, amount, paid, bound, p->GetRoleName())) {
+        if (!ForwardPaid(p, back, "CBRMgr:RmtRspDoWager", SGetSvrId(), p->GetUUID(), round, against, group,
+                         currency, amount, paid, bound, p->GetRoleName()))
             LogRole("Player wager failed, because call remote rpc docall failed, RoleUUID = %s\n",
                     p->GetUUID());
-            SCenterSendSocietyMsg(p, kMsgFailed, 0);
-            PayBack(SGetSvrId(), p->GetUUID(), p->GetRoleName(), back);
-        }
         return;
     }
     const int32_t code =
@@ -266,11 +265,11 @@ void SCenterBattleRaceMgr::RspDoWager(uint32_t playerId, int32_t round, int32_t 
 
 void SCenterBattleRaceMgr::RmtRspDoWager(uint32_t, const char* roleId, int32_t round, int32_t against,
                                          int32_t group, int32_t currency, int32_t amount, int32_t paid,
-                                         int32_t bound, const char* name) {
+                                         int32_t bound, const char* name, uint32_t ticket) {
     int32_t slot = -1;
     uint32_t svrId = 0;
     if (!FromChildLink(roleId, slot, svrId)) return;
-    const SPaid back{WagerPayKind(currency), paid, bound};
+    const SPaid back{WagerPayKind(currency), paid, bound, ticket};
     const int32_t code = DoWager(svrId, roleId, name, round, against, group, currency, amount, back);
     if (code == 0) return;
     LogRole("Player wager failed, because call remote DoWager failed, RoleUUID = %s\n", roleId);
@@ -286,7 +285,8 @@ int32_t SCenterBattleRaceMgr::DoWager(uint32_t svrId, const char* roleId, const 
         EndInFlight(kDbChkFinalsWager, roleId != nullptr ? roleId : "", round, against);
         return kMsgFailed;
     }
-    SContext ctx(kDbDoFinalsWager, svrId, roleId, {round, against, group, currency, amount, paid.amount, paid.bound},
+    SContext ctx(kDbDoFinalsWager, svrId, roleId,
+                 {round, against, group, currency, amount, paid.amount, paid.bound, int32_t(paid.ticket)},
                  name != nullptr ? name : "");
     if (SDBSetBattleRaceWager(roleId, uint8_t(currency), amount, uint8_t(round), uint8_t(against),
                               uint32_t(group), ctx.bytes, ctx.length, -1) != 0)
@@ -297,13 +297,13 @@ int32_t SCenterBattleRaceMgr::DoWager(uint32_t svrId, const char* roleId, const 
 
 void SCenterBattleRaceMgr::OnDbDoFinalsWager(IProcResult* result) {
     SWagerArgs a;
-    if (!ReadContext(result, kWagerContext, 7, a)) return;
+    if (!ReadContext(result, kWagerContext, 8, a)) return;
     EndInFlight(kDbChkFinalsWager, a.roleId, a.v[0], a.v[1]);
     // The procedure's success is 0 (a missing role 1); the finalist may have gone meanwhile.
     SCRoleBRFinals* backed = result->GetRetCode() == 0 ? BackedRole(a.v[0], a.v[1], a.v[2]) : nullptr;
     if (backed == nullptr) {
         TellPlayer(a.svrId, a.roleId, kMsgFailed);
-        return PayBack(a.svrId, a.roleId, a.name, {WagerPayKind(a.v[3]), a.v[5], a.v[6]});
+        return PayBack(a.svrId, a.roleId, a.name, {WagerPayKind(a.v[3]), a.v[5], a.v[6], uint32_t(a.v[7])});
     }
     const int64_t pool =
         int64_t(a.v[3] == 0 ? backed->GetWagerIB(a.v[0]) : backed->GetWagerBindMoney(a.v[0])) + a.v[4];
@@ -317,10 +317,11 @@ void SCenterBattleRaceMgr::OnDbDoFinalsWager(IProcResult* result) {
     std::snprintf(text, sizeof text, "Series=%d, AgainstIdx=%d, GroupIdx=%d, WagerType=%d, WagerNum=%d",
                   a.v[0], a.v[1], a.v[2], a.v[3], a.v[4]);
     TextLog(kEventWager, a.roleId, text);
-    if (IsWarSvr())
+    if (IsWarSvr()) {
+        ConfirmPaid(a.svrId, a.roleId, uint32_t(a.v[7]));
         brsend::ToChild(ChildOf(a.svrId), "CBRMgr:RspDoWagerResult", static_cast<const char*>(a.roleId),
                         a.v[0], a.v[1], a.v[2], a.v[3], clamped);
-    else
+    } else
         ToWorldOf(a.roleId, "BRMgr:ProcWagerSuc", a.v[0], a.v[1], a.v[2], a.v[3], clamped);
 }
 
@@ -470,12 +471,9 @@ void SCenterBattleRaceMgr::RspDoPlyOp(uint32_t playerId, int32_t round, int32_t 
     const brsend::SBase b = brsend::BaseOf(p);
     const SPaid back{brproto::kPayPremium, paid, bound};
     if (IsChild()) {
-        if (!brsend::ToParent("CBRMgr:RmtRspDoPlyOp", SGetSvrId(), p->GetUUID(), p->GetRoleName(), b.prof,
-                              b.level, round, against, group, kind, count, paid, bound)) {
+        if (!ForwardPaid(p, back, "CBRMgr:RmtRspDoPlyOp", SGetSvrId(), p->GetUUID(), p->GetRoleName(), b.prof,
+                         b.level, round, against, group, kind, count, paid, bound))
             LogRole("Player Op failed, because rpc docall failed, RoleName = %s\n", p->GetRoleName());
-            SCenterSendSocietyMsg(p, kMsgFailed, 0);
-            PayBack(SGetSvrId(), p->GetUUID(), p->GetRoleName(), back);
-        }
         return;
     }
     const int32_t code = DoPlyOp(SGetSvrId(), p->GetUUID(), p->GetRoleName(), b.prof, b.level, round, against,
@@ -488,15 +486,16 @@ void SCenterBattleRaceMgr::RspDoPlyOp(uint32_t playerId, int32_t round, int32_t 
 
 void SCenterBattleRaceMgr::RmtRspDoPlyOp(uint32_t, const char* roleId, const char* name, int32_t prof,
                                          int32_t level, int32_t round, int32_t against, int32_t group,
-                                         int32_t kind, int32_t count, int32_t paid, int32_t bound) {
+                                         int32_t kind, int32_t count, int32_t paid, int32_t bound,
+                                         uint32_t ticket) {
     int32_t slot = -1;
     uint32_t svrId = 0;
     if (!FromChildLink(roleId, slot, svrId)) return;
     const int32_t code = DoPlyOp(svrId, roleId, name, prof, level, round, against, group, kind, count);
-    if (code == 0) return;
+    if (code == 0) return ConfirmPaid(svrId, roleId, ticket);
     LogRole("Player Op failed, because call remote DoPlyOp failed, RoleName = %s\n", name);
     TellPlayer(svrId, roleId, code);
-    PayBack(svrId, roleId, name, {brproto::kPayPremium, paid, bound});
+    PayBack(svrId, roleId, name, {brproto::kPayPremium, paid, bound, ticket});
 }
 
 int32_t SCenterBattleRaceMgr::DoPlyOp(uint32_t svrId, const char* roleId, const char* name, int32_t prof,
@@ -676,12 +675,9 @@ void SCenterBattleRaceMgr::RspDoEnterW(uint32_t playerId, int32_t against, int32
     if (p == nullptr) return;
     const SPaid back{group == 0 ? brproto::kPayGameMoney : brproto::kPayPremium, paid, bound};
     if (IsChild()) {
-        if (!brsend::ToParent("CBRMgr:RmtRspDoEnterW", SGetSvrId(), p->GetUUID(), against, group, paid, bound,
-                              p->GetRoleName())) {
+        if (!ForwardPaid(p, back, "CBRMgr:RmtRspDoEnterW", SGetSvrId(), p->GetUUID(), against, group, paid,
+                         bound, p->GetRoleName()))
             LogRole("Player enter watch failed, because rpc docall failed, RoleUUID = %s\n", p->GetUUID());
-            SCenterSendSocietyMsg(p, kMsgFailed, 0);
-            PayBack(SGetSvrId(), p->GetUUID(), p->GetRoleName(), back);
-        }
         return;
     }
     const int32_t code = DoEnterWatch(SGetSvrId(), p->GetUUID(), against, group);
@@ -693,7 +689,7 @@ void SCenterBattleRaceMgr::RspDoEnterW(uint32_t playerId, int32_t against, int32
 }
 
 void SCenterBattleRaceMgr::RmtRspDoEnterW(uint32_t, const char* roleId, int32_t against, int32_t group,
-                                          int32_t paid, int32_t bound, const char* name) {
+                                          int32_t paid, int32_t bound, const char* name, uint32_t ticket) {
     int32_t slot = -1;
     uint32_t svrId = 0;
     if (!FromChildLink(roleId, slot, svrId)) return;
@@ -701,7 +697,10 @@ void SCenterBattleRaceMgr::RmtRspDoEnterW(uint32_t, const char* roleId, int32_t 
     if (code != 0) {
         LogRole("Player enter watch failed, because call remote DoEnterWatch failed, RoleUUID = %s\n",
                 roleId);
-        PayBack(svrId, roleId, name, {group == 0 ? brproto::kPayGameMoney : brproto::kPayPremium, paid, bound});
+        PayBack(svrId, roleId, name,
+                {group == 0 ? brproto::kPayGameMoney : brproto::kPayPremium, paid, bound, ticket});
+    } else {
+        ConfirmPaid(svrId, roleId, ticket);
     }
     TellPlayer(svrId, roleId, code);
 }
@@ -713,7 +712,7 @@ void SCenterBattleRaceMgr::PayBack(uint32_t svrId, const char* roleId, const cha
     const char* who = name != nullptr ? name : "";
     if (IsWarSvr()) {
         if (!brsend::ToChild(ChildOf(svrId), "CBRMgr:ProcWarPayBack", roleId, who, paid.kind, paid.amount,
-                             paid.bound))
+                             paid.bound, paid.ticket))
             LogRole("Player pay back failed, because rpc docall failed, RoleUUID = %s\n", roleId);
         return;
     }
@@ -732,8 +731,54 @@ void SCenterBattleRaceMgr::PayBack(uint32_t svrId, const char* roleId, const cha
 }
 
 void SCenterBattleRaceMgr::ProcWarPayBack(const char* roleId, const char* name, int32_t kind, int32_t paid,
-                                          int32_t bound) {
-    if (!IsWarSvr()) PayBack(SGetSvrId(), roleId, name, {kind, paid, bound});
+                                          int32_t bound, uint32_t ticket) {
+    if (IsWarSvr()) return;
+    if (ticket == 0) return PayBack(SGetSvrId(), roleId, name, {kind, paid, bound});
+    SBRPaidWait::SCharge kept;
+    if (!m_PaidWait.Take(ticket, roleId, kept)) {
+        LogRole("Player pay back dropped, because the charge came back when its wait ended, RoleUUID = %s\n",
+                roleId);
+        return;
+    }
+    PayBack(SGetSvrId(), kept.roleId.c_str(), kept.name.c_str(), {kept.kind, kept.amount, kept.bound});
+}
+
+void SCenterBattleRaceMgr::ProcWarPaidBooked(const char* roleId, uint32_t ticket) {
+    SBRPaidWait::SCharge kept;
+    if (IsWarSvr() || m_PaidWait.Take(ticket, roleId, kept)) return;
+    LogRole("Player paid step booked after its charge came back when the wait ended, RoleUUID = %s\n", roleId);
+}
+
+void SCenterBattleRaceMgr::ConfirmPaid(uint32_t svrId, const char* roleId, uint32_t ticket) {
+    if (ticket != 0) brsend::ToChild(ChildOf(svrId), "CBRMgr:ProcWarPaidBooked", roleId, ticket);
+}
+
+template <class... A>
+bool SCenterBattleRaceMgr::ForwardPaid(SCPlayer* p, const SPaid& paid, const char* call, A... args) {
+    uint32_t ticket = 0;
+    if (paid.amount > 0) {
+        SBRPaidWait::SCharge charge;
+        charge.roleId = p->GetUUID();
+        charge.name = p->GetRoleName();
+        charge.kind = paid.kind;
+        charge.amount = paid.amount;
+        charge.bound = paid.bound;
+        ticket = m_PaidWait.Keep(std::move(charge), m_Tick);
+    }
+    if (brsend::ToParent(call, args..., ticket)) return true;
+    SBRPaidWait::SCharge dropped;
+    if (ticket != 0) m_PaidWait.Take(ticket, p->GetUUID(), dropped);
+    SCenterSendSocietyMsg(p, kMsgFailed, 0);
+    PayBack(SGetSvrId(), p->GetUUID(), p->GetRoleName(), paid);
+    return false;
+}
+
+void SCenterBattleRaceMgr::ExpirePaidWaits() {
+    for (const SBRPaidWait::SCharge& c : m_PaidWait.TakeExpired(m_Tick)) {
+        LogRole("Player pay back, because the war server did not answer in time, RoleUUID = %s\n",
+                c.roleId.c_str());
+        PayBack(SGetSvrId(), c.roleId.c_str(), c.name.c_str(), {c.kind, c.amount, c.bound});
+    }
 }
 
 int32_t SCenterBattleRaceMgr::DoEnterWatch(uint32_t svrId, const char* roleId, int32_t against,

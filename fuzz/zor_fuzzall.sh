@@ -6,11 +6,13 @@
 # <build-dir>/fuzz/crashes/<target>/. Copy one into fuzz/regressions/<target>/ once fixed.
 # FUZZ_FLAGS adds libFuzzer flags to every target: -detect_leaks=0 skips the leak check after
 # each input that kept memory, which on the targets that keep a server between inputs scans
-# that whole server each time; the sanitizer's leak check at exit still runs.
+# that whole server each time.
 set -u
 build=$1
 seconds=$2
 shift 2
+# The bound of a target's fixture start (FUZZ_START_LIMIT seconds, 600 by default).
+start_limit=${FUZZ_START_LIMIT:-600}
 root=$(cd "$(dirname "$0")/.." && pwd)
 # Absolute: the targets on a core work in their copy of the sample while an input runs, and a
 # crash input is written from inside it.
@@ -34,10 +36,31 @@ for t in "${targets[@]}"; do
     log=$out/logs/$t.log
     dirs=("$out/corpus/$t" "$out/seeds/$t")
     [ -d "$root/fuzz/regressions/$t" ] && dirs+=("$root/fuzz/regressions/$t")
+    # The fixture of a target (a fuzz server, a stocked world) starts in its initialisation, before
+    # libFuzzer prints its seed line: the inputs' time runs from that line, the fixture's start
+    # (slow on a busy machine) is bounded by start_limit apart, and an input's own -timeout
+    # never includes it. At the end an interrupt stops the target with its final stats and
+    # libFuzzer's exit status of an interrupted run (72).
     # shellcheck disable=SC2086 # FUZZ_FLAGS is a list of flags
-    "$out/fuzz_$t" ${FUZZ_FLAGS:-} -max_total_time="$seconds" -timeout=25 -rss_limit_mb=2048 -print_final_stats=1 \
-        -artifact_prefix="$out/crashes/$t/" "${dirs[@]}" >"$log" 2>&1
+    "$out/fuzz_$t" ${FUZZ_FLAGS:-} -timeout=25 -rss_limit_mb=2048 -print_final_stats=1 \
+        -artifact_prefix="$out/crashes/$t/" "${dirs[@]}" >"$log" 2>&1 &
+    pid=$!
+    started=0
+    for ((waited = 0; waited < start_limit; ++waited)); do
+        grep -q '^INFO: Seed:' "$log" && { started=1; break; }
+        kill -0 "$pid" 2>/dev/null || break
+        sleep 1
+    done
+    for ((ran = 0; started && ran < seconds; ++ran)); do
+        kill -0 "$pid" 2>/dev/null || break
+        sleep 1
+    done
+    interrupted=0
+    kill -INT "$pid" 2>/dev/null && interrupted=1
+    wait "$pid"
     rc=$?
+    [ $interrupted -eq 1 ] && [ $rc -eq 72 ] && rc=0
+    [ $started -eq 1 ] || { echo "the fixture did not start within $start_limit s" >>"$log"; rc=1; }
     execs=$(sed -n 's/^stat::number_of_executed_units: *//p' "$log" | tail -1)
     cov=$(grep -oE 'cov: [0-9]+ ft: [0-9]+' "$log" | tail -1)
     edges=$(echo "$cov" | awk '{print $2}')

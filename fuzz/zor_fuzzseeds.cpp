@@ -740,7 +740,8 @@ void ItemSeeds() {
     using zorfuzz::ItemRecord;
     using zorfuzz::TradeRecord;
     const int32_t bob = int32_t(zorfuzz::kGamePlayerIds[1]), alice = int32_t(zorfuzz::kGamePlayerIds[0]);
-    enum { kReq, kRsp, kMoney, kLock, kUnlock, kDecide, kCancel };
+    constexpr const char *kReq = "ReqTrade", *kRsp = "RspTrade", *kMoney = "TradeMoney", *kLock = "TradeLock",
+                          *kUnlock = "TradeUnlock", *kDecide = "TradeDecide", *kCancel = "CancelTrade";
     // Five of the fifteen red potions in bag cell 1 into cell 20.
     SBytes split14 = bot::MoveItemPacket(1, 1, 0, 1, 20, 0);
     split14[0] = 14;
@@ -764,6 +765,57 @@ void ItemSeeds() {
              TradeRecord(1, kLock, {}), ItemRecord(0, bot::MovePlacePacket(3, 0, 1, 2)),
              TradeRecord(0, kUnlock, {}), ItemRecord(0, split14), TradeRecord(1, kMoney, {-5}),
              TradeRecord(1, kCancel, {})}));
+}
+
+// The step targets' seeds: a gate call of a table with its arguments, and a family packet.
+template <size_t N>
+SBytes StepCall(const zorfuzz::SGameStep (&table)[N], int sender, const char* name,
+                const std::vector<zorfuzz::SStepArg>& args = {}) {
+    return zorfuzz::StepRecord(sender, zorfuzz::StepOf(table, 0, name), zorfuzz::StepArgs(args));
+}
+
+void StepSeeds() {
+    using zorfuzz::kPetSteps;
+    using zorfuzz::kStallSteps;
+    using zorfuzz::kTaskSteps;
+    using zorfuzz::kTeamSteps;
+    // Items 12 and 13 of alice's list: the Pet Egg and the Whistle.
+    const auto use = [](int sender, uint32_t item) {
+        const SBytes packet = bot::UseItemPacket(item, 0, 0);
+        return zorfuzz::StepRecord(sender, zorfuzz::StepOf(kPetSteps, 12), SBytes(packet.begin() + 1, packet.end()));
+    };
+    Put("gamepet", "hatch-and-ride",
+        Cat({use(0, 12), use(0, 13), StepCall(kPetSteps, 0, "CrtSwitchState", {0, 1, 0}),
+             StepCall(kPetSteps, 0, "CrtRename", {0, "Rex"}), StepCall(kPetSteps, 0, "CrtLock", {0, 1}),
+             StepCall(kPetSteps, 0, "RideSummon", {1}), StepCall(kPetSteps, 0, "RideActive", {0}),
+             StepCall(kPetSteps, 0, "RideFeed"), StepCall(kPetSteps, 0, "RideRename", {0, "Blaze"}),
+             StepCall(kPetSteps, 0, "RideSummon", {0}), StepCall(kPetSteps, 0, "CrtDismiss", {0, 0})}));
+    Put("gamepet", "mix-and-drop",
+        Cat({use(0, 12), use(1, 12), StepCall(kPetSteps, 0, "CrtSelfMix", {0, 1}),
+             StepCall(kPetSteps, 0, "CrtTwinChoose", {0}), StepCall(kPetSteps, 0, "CrtTwinLock"),
+             StepCall(kPetSteps, 0, "CrtTwinMix"), StepCall(kPetSteps, 0, "CrtExtract", {0, 0}), use(0, 13),
+             StepCall(kPetSteps, 0, "RideDrop", {0}), StepCall(kPetSteps, 0, "RideRevive", {1})}));
+    Put("gameteam", "invite-join-leave",
+        Cat({StepCall(kTeamSteps, 0, "TCreate"), StepCall(kTeamSteps, 0, "TInviteId", {1}),
+             StepCall(kTeamSteps, 1, "TReplyInvite", {0, 1}), StepCall(kTeamSteps, 1, "TJoinName", {"alice"}),
+             StepCall(kTeamSteps, 0, "TReplyJoin", {1, 1}), StepCall(kTeamSteps, 0, "TSwitchCap", {1}),
+             StepCall(kTeamSteps, 0, "TMark", {0, 1}), StepCall(kTeamSteps, 1, "TKick", {0}),
+             StepCall(kTeamSteps, 1, "TLeave"), StepCall(kTeamSteps, 0, "TDismiss")}));
+    Put("gameteam", "loot",
+        Cat({StepCall(kTeamSteps, 0, "TCreate"), StepCall(kTeamSteps, 0, "TSwitchPickMode", {2}),
+             StepCall(kTeamSteps, 1, "TRoll", {3, 1}), StepCall(kTeamSteps, 0, "TAssign", {3, 1}),
+             StepCall(kTeamSteps, 1, "TVote", {0, 1}), StepCall(kTeamSteps, 0, "TSearchTeams", {"a", 0})}));
+    Put("gametask", "take-and-hand-in",
+        Cat({zorfuzz::StepRecord(0, zorfuzz::StepOf(kTaskSteps, 19), {5, 0, 1, 0, 0, 0}),
+             StepCall(kTaskSteps, 0, "RspTaskRcv", {1, 1}), StepCall(kTaskSteps, 0, "ReqTaskShare", {1, 1}),
+             StepCall(kTaskSteps, 1, "RspTaskRcv", {1, 1}), StepCall(kTaskSteps, 0, "RspTaskRwd", {1, 0}),
+             StepCall(kTaskSteps, 0, "TaskRwdItem", {0}), StepCall(kTaskSteps, 1, "DlgInput", {"yes"})}));
+    Put("gamestall", "sell-to-bob",
+        Cat({StepCall(kStallSteps, 0, "OpenStall", {600}), StepCall(kStallSteps, 0, "StallName", {"Wares"}),
+             StepCall(kStallSteps, 0, "StallAdd", {3, 50}), StepCall(kStallSteps, 0, "StallAdd", {1, 5}),
+             StepCall(kStallSteps, 1, "ViewStall", {0}), StepCall(kStallSteps, 1, "StallBuy", {3, 1}),
+             StepCall(kStallSteps, 1, "StallBuy", {1, 30}), StepCall(kStallSteps, 0, "StallRmv", {1}),
+             StepCall(kStallSteps, 0, "CloseStall")}));
 }
 
 // The names of the sample's gate table, read by running its script in a bare state.
@@ -1761,6 +1813,7 @@ int main(int argc, char** argv) {
     NavBuildSceneSeeds();
     BodySeeds();
     ItemSeeds();
+    StepSeeds();
     ChatMailSeeds();
     FriendSeeds();
     TeamMsgSeeds();

@@ -1,5 +1,6 @@
 #include "fuzz/zor_fuzzworld.h"
 
+#include <cstdio>
 #include <cstdlib>
 
 #include "actor/zor_npc.h"
@@ -47,7 +48,8 @@ struct SStockItem {
     SItemPos place;
 };
 constexpr SItemTemplateId kIronSword{0, 12, 1, 1}, kLeatherCap{0, 1, 1, 1}, kRedPotion{1, 1, 1, 1},
-    kBluePotion{1, 2, 1, 1}, kGiftBox{1, 3, 1, 1}, kRuby{2, 1, 1, 1}, kFireStone{6, 1, 1, 1};
+    kBluePotion{1, 2, 1, 1}, kGiftBox{1, 3, 1, 1}, kRuby{2, 1, 1, 1}, kFireStone{6, 1, 1, 1},
+    kPetEgg{1, 6, 1, 1}, kWhistle{1, 7, 1, 1};
 const SStockItem kStock[] = {
     {kIronSword, 1, {pos_equip, -1, 0}},        {kLeatherCap, 1, {pos_equip, -1, 0}},
     {kIronSword, 1, {pos_room_itembox, 0, 0}},  {kRedPotion, 15, {pos_room_itembox, 1, 0}},
@@ -55,6 +57,8 @@ const SStockItem kStock[] = {
     {kGiftBox, 1, {pos_room_itembox, 4, 0}},    {kRuby, 30, {pos_room_itembox, 5, 0}},
     {kFireStone, 1, {pos_room_itembox, 6, 0}},  {kRedPotion, 5, {pos_room_store, 0, 0}},
     {kRuby, 10, {pos_room_store, 1, 0}},        {kLeatherCap, 1, {pos_room_store, 2, 0}},
+    // The pet and the mount that the pet target hatches and summons.
+    {kPetEgg, 1, {pos_room_itembox, 7, 0}},     {kWhistle, 1, {pos_room_itembox, 8, 0}},
 };
 
 // The base record of a role as the database returns it (75 cells), saved on Greenvale.
@@ -286,3 +290,12 @@ void SGameRound::CheckWorld() const {
 }
 
 }  // namespace zorfuzz
+
+// libFuzzer calls this once before it reads a flag or runs an input: the fuzz server and the
+// stocked world start here, so that their start (slow on a busy machine) counts against no
+// input's time-out; the fuzz runner times the inputs from the line libFuzzer prints next.
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+    { zorfuzz::SGameRound warm; }
+    std::fprintf(stderr, "zorfuzz: the stocked world is ready\n");
+    return 0;
+}

@@ -1,9 +1,9 @@
 // The stocked world of the game-family fuzz targets, on world 1 of the fuzz server: the
 // sample's Greenvale with its navigation geometry, and for every input two players, alice
 // and bob, loaded through the real load road (their base records with learned skills, their
-// "ItemList" records with equipped, stacked, bag and store items, money in both boxes) and
-// standing in the game beside each other and a wolf. The records are written once by the
-// project's own writers from lists built the same way. An SGameRound is one input: made, the
+// "ItemList" records with equipped, stacked, bag and store items, a Pet Egg and a Whistle
+// among them, money in both boxes) and standing in the game beside each other and a wolf. The
+// records are written once by the project's own writers from lists built the same way. An SGameRound is one input: made, the
 // players and the wolf are there; ended, everything the input made is gone, so each input
 // starts from the same world. Called on the fuzzer's thread only.
 #pragma once

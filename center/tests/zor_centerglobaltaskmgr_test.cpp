@@ -210,7 +210,8 @@ TEST_F(GlobalTaskTest, ScheduledActivitiesOpenInTheirWindowsOrWhileForcedWithThe
     SChgCenterComShrData(int32_t(SCenterGlobalTaskMgr::kForceOpenSlot), 1);
     Mgr().TimeTrigger1FPS();
     EXPECT_EQ(open(), (std::vector<uint32_t>{1, 1, 1}));
-    EXPECT_EQ(banners("2126"), (SNames{"Dawn fishing", "Dawn fishing", "Dawn fishing", "Harbour regatta",
+    EXPECT_EQ(banners("2126"), (SNames{"Battle race season", "Battle race season", "Battle race season",
+                                       "Dawn fishing", "Dawn fishing", "Dawn fishing", "Harbour regatta",
                                        "Harbour regatta", "Harbour regatta"}));
     Mgr().TimeTrigger1FPS();
     EXPECT_EQ(open(), (std::vector<uint32_t>{1, 1, 1}));

@@ -67,7 +67,8 @@ TEST(ServerColumnsTest, Startup) {
                          {kCrossWarGatePort, "WarGatePort"},
                          {kCrossWarClientPort, "WarClientPort"},
                          {kCrossWarHostGameSvrCnt, "WarHostGameSvrCnt"},
-                         {kCrossSilenceLimit, "SilenceLimit"}});
+                         {kCrossSilenceLimit, "SilenceLimit"},
+                         {kCrossAnswerWait, "AnswerWait"}});
     cfgtest::ExpectKeys(creator, kSecGNode0, -1,
                         {{kNodeSvrId, "SvrId"},
                          {kNodeSvrIp, "SvrIp"},

@@ -5,6 +5,8 @@
 // reads the eight finalists from the child's copy of the war server's data; three flowers on match
 // 0 cost its premium currency once and count on the war server; a wager of 100 on the side that
 // then wins the match (the map's report stood in for by the war server's script) collects 145.
+// With the war server's answers withheld, the child gives a flower's charge back once its wait
+// ends, and neither a late refusal nor a late booking moves the money again.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -88,6 +90,57 @@ protected:
         ASSERT_TRUE(game.Start());
         ASSERT_TRUE(game.WaitForText("stdout.txt", kReady, kStartMs)) << game.StartReport();
     }
+    // Logs a new player in on the child (account and role names of the test's own bases) with
+    // 1000 in premium currency, and waits until the link's full push has brought the eight
+    // finalists to the child; the bot, or null.
+    bot::SBot* EnterFunded(e2e::SPlayers& players, const std::string& base, std::string& role) {
+        const std::string account = e2e::Unique(base + "a");
+        bot::SBot& b = players.New(account);
+        b.KeepMessages(true);
+        if (!players.Enter(b, e2e::Unique(base + "r")) || !players.Ask(b, "E2EBRWho") ||
+            CallsOf(b, "E2EBRWho").back().texts.empty()) {
+            ADD_FAILURE() << "entered and asked who: " << b.Error();
+            return nullptr;
+        }
+        role = CallsOf(b, "E2EBRWho").back().texts[0];
+        auto& sim = game.PaySim();
+        const uint64_t detail = (uint64_t{uint32_t(getpid())} << 32) | uint32_t(time(nullptr) + 89);
+        if (!players.Until([&] { return sim.With([](SPaySim& s) { return s.RechargeBound(); }); }, 20000) ||
+            !sim.With([&](SPaySim& s) { return s.SendCharge(account, 1000, 1, detail); }) ||
+            !Purse(players, b, 1000)) {
+            ADD_FAILURE() << "charged 1000";
+            return nullptr;
+        }
+        const std::string bracket = "battle race finals bracket";
+        if (!PageUntil(players, b, "br bracket", bracket, [&](const std::string& page) {
+                for (const e2e::SBRFinalist& f : finalists)
+                    if (page.find(f.name) == std::string::npos) return false;
+                return true;
+            })) {
+            ADD_FAILURE() << (Pages(b, bracket).empty() ? "no bracket" : Pages(b, bracket).back());
+            return nullptr;
+        }
+        return &b;
+    }
+    // Asks the bot's premium currency until it reads want, for 20 s at most.
+    static bool Purse(e2e::SPlayers& players, bot::SBot& b, double want) {
+        for (int i = 0; i < 100; ++i, players.Until([] { return false; }, 200))
+            if (const auto v = players.Ask(b, "E2EBRPurse"); v && v->size() == 1 && (*v)[0] == want) return true;
+        return false;
+    }
+    // Asks a page until one of its kind satisfies done.
+    template <class Done>
+    static bool PageUntil(e2e::SPlayers& players, bot::SBot& b, const std::string& step, const std::string& head,
+                          Done done) {
+        for (int i = 0; i < 60; ++i) {
+            const size_t before = Pages(b, head).size();
+            if (!players.Run(b, "wait 300;" + step)) return false;
+            if (players.Until([&] { return Pages(b, head).size() > before; }, 2000) && done(Pages(b, head).back()))
+                return true;
+        }
+        return false;
+    }
+
     void TearDown() override {
         if (game.Pid() > 0 && game.SendLine("q")) {
             EXPECT_EQ(game.WaitExit(kStopMs), 0);
@@ -109,44 +162,16 @@ INSTANTIATE_TEST_SUITE_P(Clock, BRCrossE2E,
 
 TEST_P(BRCrossE2E, TheChildShowsTheWarServersFinalsFlowersCountThereAndAWagerCollects) {
     e2e::SPlayers players(game.Port());
-    const std::string account = e2e::Unique("brxa");
-    bot::SBot& b = players.New(account);
-    b.KeepMessages(true);
-    ASSERT_TRUE(players.Enter(b, e2e::Unique("brxr"))) << b.Error();
-    ASSERT_TRUE(players.Ask(b, "E2EBRWho"));
-    ASSERT_FALSE(CallsOf(b, "E2EBRWho").back().texts.empty());
-    const std::string role = CallsOf(b, "E2EBRWho").back().texts[0];
-    const auto purse = [&](double want) {
-        for (int i = 0; i < 100; ++i, players.Until([] { return false; }, 200))
-            if (const auto v = players.Ask(b, "E2EBRPurse"); v && v->size() == 1 && (*v)[0] == want)
-                return true;
-        return false;
-    };
-    // Asks a page until one of its kind satisfies done.
-    const auto pageUntil = [&](const std::string& step, const std::string& head, auto done) {
-        for (int i = 0; i < 60; ++i) {
-            const size_t before = Pages(b, head).size();
-            if (!players.Run(b, "wait 300;" + step)) return false;
-            if (players.Until([&] { return Pages(b, head).size() > before; }, 2000) &&
-                done(Pages(b, head).back()))
-                return true;
-        }
-        return false;
-    };
-
-    auto& sim = game.PaySim();
-    ASSERT_TRUE(players.Until([&] { return sim.With([](SPaySim& s) { return s.RechargeBound(); }); }, 20000));
-    const uint64_t detail = (uint64_t{uint32_t(getpid())} << 32) | uint32_t(time(nullptr) + 89);
-    ASSERT_TRUE(sim.With([&](SPaySim& s) { return s.SendCharge(account, 1000, 1, detail); }));
-    ASSERT_TRUE(purse(1000));
-
+    std::string role;
     // The link's full push brings the state and the eight finalists to the child.
+    bot::SBot* funded = EnterFunded(players, "brx", role);
+    ASSERT_NE(funded, nullptr);
+    bot::SBot& b = *funded;
+    const auto purse = [&](double want) { return Purse(players, b, want); };
+    const auto pageUntil = [&](const std::string& step, const std::string& head, auto done) {
+        return PageUntil(players, b, step, head, done);
+    };
     const std::string bracket = "battle race finals bracket";
-    ASSERT_TRUE(pageUntil("br bracket", bracket, [&](const std::string& page) {
-        for (const e2e::SBRFinalist& f : finalists)
-            if (page.find(f.name) == std::string::npos) return false;
-        return true;
-    })) << (Pages(b, bracket).empty() ? "no bracket" : Pages(b, bracket).back());
     EXPECT_NE(Pages(b, bracket)
                   .back()
                   .find("4 matches\n  0: " + finalists[0].name + " - " + finalists[1].name + ", won by 0"),
@@ -196,6 +221,101 @@ TEST_P(BRCrossE2E, TheChildShowsTheWarServersFinalsFlowersCountThereAndAWagerCol
                       "object_a = '" +
                       role + "'"),
               1u);
+}
+
+}  // namespace
+
+namespace {
+
+// The child's wait for the war server's answer: ten seconds, room for the test to see the charge
+// taken before it comes back.
+class BRCrossWaitE2E : public BRCrossE2E {
+protected:
+    void SetUp() override {
+        game.Set("Cross", "AnswerWait", "10");
+        BRCrossE2E::SetUp();
+    }
+};
+
+INSTANTIATE_TEST_SUITE_P(Clock, BRCrossWaitE2E, ::testing::Values(e2e::SClockAt{"Wednesday", 3, 12, 0, 0}),
+                         e2e::ClockAtName);
+
+// The war server's gate of the flower bookings: while hold is 1 a booking is held unanswered;
+// the next booking first hands the held one on, at round lateRound (2 has no match, so the war
+// server refuses it and gives back; 0 books it). The center's globals are fixed once it runs, so
+// the state lives in a table of its own under TaskEnv.
+constexpr const char* kHoldGate = R"(
+TaskEnv.E2EGate = {hold = 1, lateRound = 2}
+CrossGate['CBRMgr:RmtRspDoPlyOp'] = function(...)
+    local gate, args = TaskEnv.E2EGate, {...}
+    if gate.hold == 1 then
+        gate.held = args
+        return
+    end
+    if gate.held ~= nil then
+        local late = gate.held
+        gate.held = nil
+        late[6] = gate.lateRound
+        CBRMgr:RmtRspDoPlyOp(unpack(late))
+    end
+    CBRMgr:RmtRspDoPlyOp(unpack(args))
+end
+)";
+
+TEST_P(BRCrossWaitE2E, AnUnansweredChargeComesBackOnceAndALateAnswerMovesNoMoney) {
+    e2e::SPlayers players(game.Port());
+    std::string role;
+    bot::SBot* funded = EnterFunded(players, "brw", role);
+    ASSERT_NE(funded, nullptr);
+    bot::SBot& b = *funded;
+    Chunk(kHoldGate);
+    const std::string dropped = "Player pay back dropped, because the charge came back when its wait ended, "
+                                "RoleUUID = " + role + "%";
+    const std::string lateBooked =
+        "Player paid step booked after its charge came back when the wait ended, RoleUUID = " + role + "%";
+    const std::string timedOut = "Player pay back, because the war server did not answer in time, RoleUUID = " +
+                                 role + "%";
+    // Flowers whose booking the war server holds: taken, then given back once the wait ends.
+    const auto heldAndGivenBack = [&](int count, double before) {
+        SCOPED_TRACE(count);
+        const int givenBack = e2e::SystemLogRows(timedOut);
+        EXPECT_TRUE(players.Run(b, "wait 300;br op 0 0 0 0 " + std::to_string(count))) << b.Error();
+        EXPECT_TRUE(Purse(players, b, before - count)) << "the world took the flowers";
+        bool held = false;
+        for (int i = 0; i < 100 && !held; ++i, players.Until([] { return false; }, 200))
+            held = Value("TaskEnv.E2EGate.held ~= nil") == "true";
+        EXPECT_TRUE(held) << "the war server holds the booking";
+        EXPECT_TRUE(e2e::WaitForRows(timedOut, givenBack + 1, e2e::kWaitMs)) << "the wait ended";
+        EXPECT_TRUE(Purse(players, b, before)) << "the charge came back";
+    };
+    // A booking that the war server answers, after it has handed on the held one.
+    const auto booked = [&](int count, double before) {
+        SCOPED_TRACE(count);
+        const size_t answers = CallsOf(b, "BRPlyOpSuc").size();
+        Chunk("TaskEnv.E2EGate.hold = 0");
+        EXPECT_TRUE(players.Run(b, "wait 300;br op 0 0 0 0 " + std::to_string(count))) << b.Error();
+        EXPECT_TRUE(players.Until([&] { return CallsOf(b, "BRPlyOpSuc").size() > answers; }, e2e::kWaitMs));
+        EXPECT_TRUE(Purse(players, b, before - count)) << "only the answered booking is paid";
+    };
+
+    heldAndGivenBack(3, 1000);
+    // The held booking refused late: its give-back finds the charge returned and gives nothing.
+    booked(2, 1000);
+    EXPECT_EQ(e2e::SystemLogRows(dropped), 1);
+
+    // The held booking booked late: the give-back stands, and nothing is taken again.
+    Chunk("TaskEnv.E2EGate.hold = 1; TaskEnv.E2EGate.lateRound = 0");
+    heldAndGivenBack(1, 998);
+    booked(1, 998);
+    EXPECT_EQ(e2e::SystemLogRows(lateBooked), 1);
+    EXPECT_EQ(e2e::SystemLogRows(timedOut), 2) << "each charge came back once";
+    EXPECT_TRUE(Purse(players, b, 997));
+    // The war server counted the answered bookings and the late one: 2 + 1 + 1.
+    const std::string booking = "SELECT SUM(op_count) FROM battle_race_op WHERE kind = 0 AND role_uuid = '" +
+                                role + "'";
+    std::string row;
+    for (int i = 0; i < 300 && !(OnOwn(booking, &row) && row == "4"); ++i) players.Until([] { return false; }, 200);
+    EXPECT_EQ(row, "4");
 }
 
 }  // namespace

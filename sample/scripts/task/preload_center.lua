@@ -4,8 +4,16 @@
 TaskEnv = TaskEnv or {}
 TaskEnv.EnabledTasks = TaskEnv.EnabledTasks or {}
 
+-- The battle race season (activity 22) opens on Sunday evenings: it opens the tournament, which
+-- then begins right after that Sunday ends, so qualifying starts on Monday with the windows of
+-- settings/task/battleracecfg.ini. A tournament already running ignores it.
+local kBattleRaceSeason = 22
+
 function TaskEnv.OnTaskEnable(id)
     TaskEnv.EnabledTasks[id] = true
+    if id == kBattleRaceSeason and GM ~= nil then
+        GM:GMOpenBattleRace(0, 1)
+    end
     return 0
 end
 

@@ -102,7 +102,7 @@ local kBattleRaceFromParent = {
     "ProcWarPlySignResult", "ProcWarPlyOpCost", "RspDoPlyOpResult", "ProcWarWagerCost",
     "RspDoWagerResult", "ProcWarRecWAward", "ProcDrawLotsResult", "ProcWarEnterWCost",
     "ProcNtyFinalsEnter", "ProcWarSendFinalsAward", "ProcWarSendOpRankAward", "ProcWarRefFinalsStatus",
-    "ProcWarPayBack",
+    "ProcWarPayBack", "ProcWarPaidBooked",
 }
 for _, name in ipairs(SGetSvrType() ~= 0 and kBattleRaceFromChild or kBattleRaceFromParent) do
     CrossGate["CBRMgr:" .. name] = function(...)
