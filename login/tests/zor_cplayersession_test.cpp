@@ -397,6 +397,26 @@ TEST_F(SessionTest, ALoginWhileTheRoleLeavesItsWorldGetsCodeFiveUntilTheOldSessi
     EXPECT_EQ(login->FindReged(0, "alice"), again);
 }
 
+// A playing session, which the passes leave alone, is still found and counted; a closed gate
+// kicks the session at the role list and leaves the playing one to its world.
+TEST_F(SessionTest, APlayingSessionOutOfThePassesIsFoundCountedAndKeptWhenTheGateCloses) {
+    logintest::SOnlinePlayers online(core);
+    SFakeConn& a = Conn();
+    SCPlayerSession* playing = EnterWorld(a, "alice", "hero");
+    SFakeConn& b = Conn();
+    SCPlayerSession* listing = AtRoleList(b, {Row("hero")});
+    const uint32_t sessions = login->GetSessionCount();
+    for (int i = 0; i < 3; ++i) login->ProcessSessions();
+    EXPECT_EQ(playing->GetState(), kSessPlaying);
+    EXPECT_EQ(login->FindSession(playing->GetId()), playing);
+    EXPECT_EQ(login->GetSessionCount(), sessions);
+    login->CloseGate();
+    login->ProcessSessions();
+    EXPECT_EQ(playing->GetState(), kSessPlaying);
+    EXPECT_EQ(listing->GetState(), kSessShutWait);
+    EXPECT_EQ(login->FindSession(playing->GetId()), playing);
+}
+
 TEST_F(SessionTest, SelectedRoleGoesToTheLeastLoadedWorldAndBackToTheRoleList) {
     zortest::STestRunnerMgr runners;
     zortest::SOnCore onRunners(&core, &runners);
