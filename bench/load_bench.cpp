@@ -45,6 +45,7 @@ constexpr uint32_t kSpareFiles = 200;  // the program's own files besides the bo
 // after that. The sample's field channels hold 200 players.
 constexpr uint32_t kChannelEmptyMs = 130000, kChannelStepMs = 3000, kChannelPlayers = 200;
 constexpr int32_t kSpawnX = 6000, kSpawnY = 6000, kStride = 200;
+constexpr int32_t kAway = 2000;  // a spread bot's home is farther than this from the spawn point
 
 // Greenvale's open floor as the spread bots use it: west of the wall (x 16384 to 16512, y 4096
 // to 32768) from the terrace's end up to the wall's, and across the whole map north of the wall,
@@ -135,7 +136,14 @@ public:
             "  server resident %.1f MB (%.1f KB a player above the start); %zu fleets of up to %u bots, the "
             "busiest used %.2f of a core\n",
             double(m.residentKb) / 1024, perPlayerKb, m_Run.Fleets(), SFleetRun::kPerFleet, m.busiestCore);
-        std::printf("  bots failed %u, disconnects %u\n", m_Run.Failed(), m_Run.Disconnects());
+        uint32_t away = 0;
+        m_Run.EachBot([&](const bot::SBot& b) {
+            const int64_t dx = b.PosX() - kSpawnX, dy = b.PosY() - kSpawnY;
+            away += b.HasPos() && dx * dx + dy * dy > int64_t(kAway) * kAway ? 1 : 0;
+        });
+        std::printf(
+            "  bots failed %u, disconnects %u; %u stood over %d units from the spawn point when last asked\n",
+            m_Run.Failed(), m_Run.Disconnects(), away, kAway);
         std::fflush(stdout);
     }
 
