@@ -87,7 +87,14 @@ TEST_F(NpcSetTest, ViewersOfARunReceiveByteIdenticalRecords) {
     ASSERT_NE(wolf, nullptr);
     actortest::ActorWorld::TestPlayer& alone = AddPlayer(map, {1200, 1000, 0});
     actortest::ActorWorld::TestPlayer& batched = AddPlayer(map, {1000, 1300, 0}, 1);
-    ASSERT_EQ(wolf->GetAction().ForceRun(3000, 1000, npc_run_run, 0), 1);
+    // A new actor takes a run once its entry act is over, a few passes on.
+    int passes = 0;
+    while (wolf->GetAction().ForceRun(3000, 1000, npc_run_run, 0) != 1 && passes++ < 80)
+        m_Set->TimeTrigger40FPS();
+    ASSERT_EQ(wolf->GetAction().GetDoing(), npc_doing_run);
+    alone.connection.sent.clear();
+    batched.player->GetMessager().FlushNagleBuff();
+    batched.connection.sent.clear();
     for (int pass = 0; pass < 4; ++pass) {
         m_Set->TimeTrigger40FPS();
         batched.player->GetMessager().FlushNagleBuff();

@@ -401,20 +401,24 @@ TEST_F(SessionTest, ALoginWhileTheRoleLeavesItsWorldGetsCodeFiveUntilTheOldSessi
 // kicks the session at the role list and leaves the playing one to its world.
 TEST_F(SessionTest, APlayingSessionOutOfThePassesIsFoundCountedAndKeptWhenTheGateCloses) {
     logintest::SOnlinePlayers online(core);
-    SFakeConn& a = Conn();
-    SCPlayerSession* playing = EnterWorld(a, "alice", "hero");
     SFakeConn& b = Conn();
     SCPlayerSession* listing = AtRoleList(b, {Row("hero")});
+    SFakeConn& a = Conn();
+    SCPlayerSession* playing = EnterWorld(a, "bob", "hero");
     const uint32_t sessions = login->GetSessionCount();
     for (int i = 0; i < 3; ++i) login->ProcessSessions();
     EXPECT_EQ(playing->GetState(), kSessPlaying);
+    EXPECT_EQ(listing->GetState(), kSessWaitReq);
     EXPECT_EQ(login->FindSession(playing->GetId()), playing);
     EXPECT_EQ(login->GetSessionCount(), sessions);
+    const uint32_t listed = listing->GetId();
     login->CloseGate();
     login->ProcessSessions();
     EXPECT_EQ(playing->GetState(), kSessPlaying);
-    EXPECT_EQ(listing->GetState(), kSessShutWait);
     EXPECT_EQ(login->FindSession(playing->GetId()), playing);
+    // The kicked one closes (and may be gone already).
+    const SCPlayerSession* kicked = login->FindSession(listed);
+    EXPECT_TRUE(kicked == nullptr || kicked->GetState() >= kSessShutWait || kicked->GetState() == kSessFree);
 }
 
 TEST_F(SessionTest, SelectedRoleGoesToTheLeastLoadedWorldAndBackToTheRoleList) {
