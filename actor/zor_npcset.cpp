@@ -1,5 +1,6 @@
 #include "actor/zor_npcset.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -108,7 +109,7 @@ const SNpc* Master(const SNpc* npc) {
 
 }  // namespace
 
-SNpcSet::SNpcSet() : m_StepCursor(m_Registry.end()), m_SaveCursor(m_Registry.end()) {}
+SNpcSet::SNpcSet() : m_SaveCursor(m_Registry.end()) {}
 
 SNpcSet::~SNpcSet() = default;
 
@@ -121,7 +122,7 @@ bool SNpcSet::Init() {
         !SRegTimeTask(kTimeLevel5FPS, Tick5, this))
         return false;
     m_StepCount = m_SaveSeq = m_DelSeq = m_SaveAllState = m_ShutdownStart = 0;
-    m_StepCursor = m_SaveCursor = m_Registry.begin();
+    m_SaveCursor = m_Registry.begin();
     return true;
 }
 
@@ -143,10 +144,12 @@ bool SNpcSet::ReloadScripts() {
 }
 
 void SNpcSet::Unit() {
-    m_StepCursor = m_Registry.begin();
-    while (m_StepCursor != m_Registry.end()) Destroy(m_StepCursor->second);
+    for (size_t left = m_Registry.size(); !m_Registry.empty() && left != 0; --left)
+        Destroy(m_Registry.begin()->second);
     m_Registry.clear();
-    m_StepCursor = m_SaveCursor = m_Registry.end();
+    m_Steppers[0].clear();
+    m_Steppers[1].clear();
+    m_SaveCursor = m_Registry.end();
 }
 
 void SNpcSet::NotifyShutdown() {
@@ -261,12 +264,46 @@ bool SNpcSet::Add(int32_t index, int32_t mapIndex, const SLogicVectorBase& pos) 
                 std::to_string(map->GetTemplateId()));
         return false;
     }
-    m_Registry[npc->GetId()] = index;
+    Register(npc->GetId(), index);
     return true;
 }
 
 void SNpcSet::StepOff(SRegistry::iterator& cursor, uint32_t id) {
     if (cursor != m_Registry.end() && cursor->first == id) ++cursor;
+}
+
+bool SNpcSet::IdBelow(const SStepper& s, uint32_t id) {
+    return s.id < id;
+}
+
+void SNpcSet::Register(uint32_t id, int32_t index) {
+    m_Registry[id] = index;
+    std::vector<SStepper>& list = m_Steppers[id & 1];
+    const auto at = std::lower_bound(list.begin(), list.end(), id, IdBelow);
+    if (at != list.end() && at->id == id) {
+        at->index = index;
+        return;
+    }
+    const size_t place = size_t(at - list.begin());
+    list.insert(at, SStepper{id, index});
+    // An actor made during the pass before the one stepping waits for the next pass.
+    if (m_StepParity == int32_t(id & 1) && place <= m_StepAt) ++m_StepAt;
+}
+
+void SNpcSet::Unregister(SRegistry::iterator it) {
+    const uint32_t id = it->first;
+    StepOff(m_SaveCursor, id);
+    m_Registry.erase(it);
+    std::vector<SStepper>& list = m_Steppers[id & 1];
+    const auto at = std::lower_bound(list.begin(), list.end(), id, IdBelow);
+    if (at == list.end() || at->id != id) return;
+    const size_t place = size_t(at - list.begin());
+    list.erase(at);
+    if (m_StepParity != int32_t(id & 1)) return;
+    if (place < m_StepAt)
+        --m_StepAt;
+    else if (place == m_StepAt)
+        m_StepGone = true;  // the next actor has moved into its place
 }
 
 void SNpcSet::Remove(int32_t index) {
@@ -292,9 +329,7 @@ void SNpcSet::Remove(int32_t index) {
     const uint32_t id = npc->GetId();
     auto it = m_Registry.find(id);
     if (it == m_Registry.end() || it->second != index) return;
-    StepOff(m_StepCursor, id);
-    StepOff(m_SaveCursor, id);
-    m_Registry.erase(it);
+    Unregister(it);
 }
 
 void SNpcSet::Destroy(int32_t index) {
@@ -584,17 +619,18 @@ void SNpcSet::StepSaveNpc() {
 void SNpcSet::TimeTrigger40FPS() {
     const SEfStatContributer timed(kStatSlot);
     ++m_StepCount;
-    m_StepCursor = m_Registry.begin();
-    while (m_StepCursor != m_Registry.end()) {
-        const uint32_t id = m_StepCursor->first;
-        const int32_t index = m_StepCursor->second;
-        SNpc* npc = Live(index);
-        if (npc != nullptr && (id & 1) == (m_StepCount & 1)) {
+    m_StepParity = int32_t(m_StepCount & 1);
+    const std::vector<SStepper>& list = m_Steppers[m_StepParity];
+    for (m_StepAt = 0; m_StepAt < list.size();) {
+        m_StepGone = false;
+        const int32_t index = list[m_StepAt].index;
+        if (SNpc* npc = Live(index)) {
             npc->TimeTrigger20FPS();
             if (npc->IsDestroyPending()) Destroy(index);
         }
-        StepOff(m_StepCursor, id);  // a removal in the step has moved it on already
+        if (!m_StepGone) ++m_StepAt;  // a removal in the step has moved the list on already
     }
+    m_StepParity = -1;
 }
 
 void SNpcSet::TimeTrigger5FPS() {

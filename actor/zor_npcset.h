@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <map>
 #include <string>
+#include <vector>
 
 #include "runtime/zor_bytecodec.h"
 #include "runtime/zor_logicvector.h"
@@ -198,6 +199,12 @@ private:
                               int32_t dirRevivePoint, int32_t camp, int32_t flags, int32_t recalcCount);
     // Moves a cursor off the entry of id.
     void StepOff(SRegistry::iterator& cursor, uint32_t id);
+    // The registry's entry of id and its place in the 40 Hz pass's list of its parity; the
+    // pass running keeps its place on the actor it steps.
+    void Register(uint32_t id, int32_t index);
+    void Unregister(SRegistry::iterator it);
+    struct SStepper;
+    static bool IdBelow(const SStepper& s, uint32_t id);
     // The client message handlers of ProcessClientMsg, one per family; in is past the family.
     void ProcessNpcPosSync(int32_t playerIndex, SByteReader& in);
     void ProcessNpcDirSync(int32_t playerIndex, SByteReader& in);
@@ -209,9 +216,19 @@ private:
     void ProcessCmdRun(int32_t playerIndex, SByteReader& in);
     void ProcessCmdStep(int32_t playerIndex, SByteReader& in);
 
+    // An actor of the 40 Hz pass: the pass steps the list of its parity in ascending id, as
+    // the registry orders them, without walking the other half.
+    struct SStepper {
+        uint32_t id;
+        int32_t index;
+    };
+
     SRegistry m_Registry;
-    SRegistry::iterator m_StepCursor;
-    SRegistry::iterator m_SaveCursor;  // the automatic save and the save-all pass share it
+    std::vector<SStepper> m_Steppers[2];  // by id parity, ascending id
+    int32_t m_StepParity = -1;            // the list the pass is stepping, -1 between passes
+    size_t m_StepAt = 0;                  // the pass's place in it: the actor it steps
+    bool m_StepGone = false;              // the actor stepping left the list in its step
+    SRegistry::iterator m_SaveCursor;     // the automatic save and the save-all pass share it
     uint32_t m_StepCount = 0;
     uint32_t m_SaveSeq = 0;
     uint32_t m_DelSeq = 0;

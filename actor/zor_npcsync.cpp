@@ -47,9 +47,8 @@ namespace {
 // One zone of a broadcast: the shared receiver counter c, the quota q.
 struct SZoneWalk {
     const SNpc& sender;
-    bool senderLive;  // receivers are sent to only then; the walk's clean-up runs either way
-    const void* msg;
-    uint32_t len;
+    bool senderLive;           // receivers are sent to only then; the walk's clean-up runs either way
+    const SOutRecord& record;  // the message, framed once for every receiver's batch
     int limited;
     uint32_t quota;
     int type;
@@ -84,7 +83,7 @@ struct SZoneWalk {
             // Both ends are checked (the sender once per broadcast, the receiver above): the
             // sync manager's actor send would only check them again.
             if (limited == 0) {
-                if (senderLive) player->SendMsgToClient(msg, len, 0);
+                if (senderLive) player->SendRecordToClient(record);
                 continue;
             }
             const SNpc* body = player->GetNpc();
@@ -93,7 +92,7 @@ struct SZoneWalk {
                                       Dist3(body->GetPos(), sender.GetPos()) > kNpcBroadcastRadius)) {
                 continue;
             }
-            if (senderLive && player->SendMsgToClient(msg, len, 0)) ++count;
+            if (senderLive && player->SendRecordToClient(record)) ++count;
         }
         return true;
     }
@@ -113,7 +112,8 @@ void SNpc::Broadcast(const void* msg, uint32_t len, int excludeSelf, int affinit
     // Receivers take an actor's message only while the pool's actor of its index is live.
     const SNpc* pooled = g_NpcStore.GetNpc(m_Index);
     const bool live = pooled != nullptr && pooled->IsValid();
-    SZoneWalk walk{*this, live, msg, len, limited, maxCount == 0xFFFFFFFFu ? kDefaultQuota : maxCount,
+    const SOutRecord record(msg, len);
+    SZoneWalk walk{*this, live, record, limited, maxCount == 0xFFFFFFFFu ? kDefaultQuota : maxCount,
                    type,  own};
     if (!walk.Walk(*zone, map->GetTemplateId())) return;
     for (SZoneDir dir = 0; dir < kZoneDirNum; ++dir) {

@@ -6,14 +6,18 @@
 // scheduler times the call) of that minute: its rate against 40 Hz, its period and duration
 // p50/p99/max, beside the loop turns' period; the world thread's CPU per 40 Hz pass and the share of
 // the hold it waited for a processor (from /proc), the bots' ping round trips in it, the server's
-// resident memory and how much of a core the busiest fleet used. At the end every bot leaves and
-// the server's resident memory once they are all saved and out is set against what it was before
-// the first wave. The goals, judged on the 40 Hz pass: its rate within 5% of 40 Hz at every count,
-// its period p99 <= 50 ms up to 2,000 bots and <= 100 ms at 4,000, ping p50 <= 50 ms at 4,000,
-// memory back within 10%, no fleet needing more than a core. The load average is printed with
-// every figure and the wait share with every pass figure, so a figure taken on a busy machine says
-// so.
-//   load_bench [--bots=1000,2000,4000]
+// resident memory (and per player above what it was before the first wave) and how much of a core
+// the busiest fleet used. At the end every bot leaves and the server's resident memory once they
+// are all saved and out is set against what it was before the first wave. The goals, judged on
+// the 40 Hz pass: its rate within 5% of 40 Hz at every count, its period p99 <= 50 ms up to 2,000
+// bots and <= 100 ms at 4,000, ping p50 <= 50 ms at 4,000, memory back within 10%, no fleet
+// needing more than a core. The load average is printed with every figure and the wait share with
+// every pass figure, so a figure taken on a busy machine says so.
+// With --spread the bots spread over Greenvale instead (4,000 and 9,800 by default): each first
+// goes to a home point of its own, north from the spawn point and then across (round the wall),
+// and runs its two legs there; the channels they fill are the ones the center gives at login.
+// The period goal is then <= 100 ms at every count.
+//   load_bench [--spread] [--bots=1000,2000,4000]
 // With ZOR_LOAD_PROBE set, the command it names runs as "<command> before|after <server pid>" at
 // the two memory reads and the run waits for it (bench/heap_probe.sh records the heap between).
 // The run skips, with the reason, when the open-file limit cannot carry the bots or the
@@ -41,28 +45,62 @@ constexpr uint32_t kSpareFiles = 200;  // the program's own files besides the bo
 // after that. The sample's field channels hold 200 players.
 constexpr uint32_t kChannelEmptyMs = 130000, kChannelStepMs = 3000, kChannelPlayers = 200;
 constexpr int32_t kSpawnX = 6000, kSpawnY = 6000, kStride = 200;
+constexpr int32_t kAway = 2000;  // a spread bot's home is farther than this from the spawn point
 
-bot::SFleetArgs LoadArgs() {
+// Greenvale's open floor as the spread bots use it: west of the wall (x 16384 to 16512, y 4096
+// to 32768) from the terrace's end up to the wall's, and across the whole map north of the wall,
+// a lane's width off the edges and clear of the wolves and the stalker near the spawn point.
+constexpr int32_t kSpreadWestX0 = 1000, kSpreadWestX1 = 15500, kSpreadEastX1 = 64000;
+constexpr int32_t kSpreadY0 = 13000, kSpreadNorthY = 34000, kSpreadY1 = 64500;
+
+// Bot number's home point: the plastic-number sequence over the area, so that the bots of any
+// run of numbers (a channel fills with consecutive logins) lie evenly over it.
+void SpreadHome(uint32_t number, int32_t& x, int32_t& y) {
+    constexpr double kA = 0.7548776662466927, kB = 0.5698402909980532;
+    const double u = std::fmod(0.5 + kA * number, 1.0), v = std::fmod(0.5 + kB * number, 1.0);
+    y = kSpreadY0 + int32_t(v * (kSpreadY1 - kSpreadY0));
+    const int32_t x1 = y >= kSpreadNorthY ? kSpreadEastX1 : kSpreadWestX1;
+    x = kSpreadWestX0 + int32_t(u * (x1 - kSpreadWestX0));
+}
+
+// The two half-second legs, each with a ping, between two points kStride apart from (x, y) for
+// far longer than the run lasts; the run ends the bots.
+std::string Legs(int32_t x, int32_t y) {
+    const std::string a = std::to_string(x + kStride) + " " + std::to_string(y);
+    const std::string b = std::to_string(x) + " " + std::to_string(y + kStride);
+    return "run " + a + ";ping;wait 450;run " + b + ";ping;wait 450;again 6 1000000";
+}
+
+bot::SFleetArgs LoadArgs(bool spread) {
     bot::SFleetArgs args;
     args.major = 1;
     args.stepTimeoutMs = SFleetRun::kEnterMs;  // the login waits its turn at the gate
     args.keepAliveMs = 0;                      // the bots ping on their own
     const std::string tag = "ld" + std::to_string(getpid() % 10000);
     args.account = tag + "a%d";
-    // Two half-second legs between two points near the spawn point, each with a ping, for
-    // far longer than the run lasts; the run ends the bots.
-    const std::string a = std::to_string(kSpawnX + kStride) + " " + std::to_string(kSpawnY);
-    const std::string b = std::to_string(kSpawnX) + " " + std::to_string(kSpawnY + kStride);
+    const std::string enter = "login;create " + tag + "n%d 0 0";
     std::string error;
-    bot::ParseSteps("login;create " + tag + "n%d 0 0;run " + a + ";ping;wait 450;run " + b +
-                        ";ping;wait 450;again 6 1000000",
-                    args.steps, error);
+    if (!spread) {
+        bot::ParseSteps(enter + ";" + Legs(kSpawnX, kSpawnY), args.steps, error);
+        return args;
+    }
+    // Entered, each bot goes home (north first, then across) and runs its legs there.
+    bot::ParseSteps(enter, args.steps, error);
+    args.more = [](uint32_t number, const bot::SBot&, std::vector<bot::SStep>& steps) {
+        int32_t x = 0, y = 0;
+        SpreadHome(number, x, y);
+        std::string why;
+        bot::ParseSteps("goto " + std::to_string(kSpawnX) + " " + std::to_string(y) + ";goto " +
+                            std::to_string(x) + " " + std::to_string(y) + ";" + Legs(x, y),
+                        steps, why);
+    };
     return args;
 }
 
 class SLoadRun {
 public:
-    explicit SLoadRun(SBenchSampleServer& server) : m_Run(server, LoadArgs()) {}
+    SLoadRun(SBenchSampleServer& server, bool spread) : m_Run(server, LoadArgs(spread)) {}
+    void SetBefore(uint64_t kb) { m_BeforeKb = kb; }
 
     bool Start() { return m_Run.Start(); }
     bool GrowTo(uint32_t target) { return m_Run.GrowTo(target); }
@@ -93,10 +131,19 @@ public:
         std::printf(
             "  ping round trip p50 %.1f ms p99 %.1f ms (%zu pings in %.0f s, %.2f per bot a second)\n",
             m.rttP50Ms, m.rttP99Ms, m.pings, m.wallSeconds, double(m.pings) / m.wallSeconds / double(target));
+        const double perPlayerKb = m.residentKb > m_BeforeKb ? double(m.residentKb - m_BeforeKb) / target : 0;
         std::printf(
-            "  server resident %.1f MB; %zu fleets of up to %u bots, the busiest used %.2f of a core\n",
-            double(m.residentKb) / 1024, m_Run.Fleets(), SFleetRun::kPerFleet, m.busiestCore);
-        std::printf("  bots failed %u, disconnects %u\n", m_Run.Failed(), m_Run.Disconnects());
+            "  server resident %.1f MB (%.1f KB a player above the start); %zu fleets of up to %u bots, the "
+            "busiest used %.2f of a core\n",
+            double(m.residentKb) / 1024, perPlayerKb, m_Run.Fleets(), SFleetRun::kPerFleet, m.busiestCore);
+        uint32_t away = 0;
+        m_Run.EachBot([&](const bot::SBot& b) {
+            const int64_t dx = b.PosX() - kSpawnX, dy = b.PosY() - kSpawnY;
+            away += b.HasPos() && dx * dx + dy * dy > int64_t(kAway) * kAway ? 1 : 0;
+        });
+        std::printf(
+            "  bots failed %u, disconnects %u; %u stood over %d units from the spawn point when last asked\n",
+            m_Run.Failed(), m_Run.Disconnects(), away, kAway);
         std::fflush(stdout);
     }
 
@@ -115,6 +162,7 @@ public:
 private:
     SFleetRun m_Run;
     std::map<uint32_t, SWorst> m_Worst;
+    uint64_t m_BeforeKb = 0;
 };
 
 // Runs the probe command of ZOR_LOAD_PROBE, if any, at point of the server's run.
@@ -125,9 +173,17 @@ void Probe(const char* point, pid_t server) {
     if (std::system(line.c_str()) != 0) std::printf("load_bench: the probe failed: %s\n", line.c_str());
 }
 
-// The targets of --bots=A,B,C (1,000, 2,000 and 4,000 by default), ascending.
-std::vector<uint32_t> Targets(int argc, char** argv) {
-    std::vector<uint32_t> targets = {1000, 2000, 4000};
+bool HasFlag(int argc, char** argv, const std::string& flag) {
+    for (int i = 1; i < argc; ++i)
+        if (argv[i] == flag) return true;
+    return false;
+}
+
+// The targets of --bots=A,B,C (1,000, 2,000 and 4,000 by default; 4,000 and 9,800 spread),
+// ascending.
+std::vector<uint32_t> Targets(int argc, char** argv, bool spread) {
+    std::vector<uint32_t> targets =
+        spread ? std::vector<uint32_t>{4000, 9800} : std::vector<uint32_t>{1000, 2000, 4000};
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         if (arg.rfind("--bots=", 0) != 0) continue;
@@ -145,9 +201,10 @@ std::vector<uint32_t> Targets(int argc, char** argv) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    std::vector<uint32_t> targets = Targets(argc, argv);
+    const bool spread = HasFlag(argc, argv, "--spread");
+    std::vector<uint32_t> targets = Targets(argc, argv, spread);
     if (targets.empty()) {
-        std::fprintf(stderr, "usage: load_bench [--bots=1000,2000,4000]\n");
+        std::fprintf(stderr, "usage: load_bench [--spread] [--bots=1000,2000,4000]\n");
         return 2;
     }
     const uint64_t files = SBenchRaiseFileLimit();
@@ -164,16 +221,18 @@ int main(int argc, char** argv) {
         std::printf("load_bench: skipped: %s\n", server.Why().c_str());
         return 0;
     }
-    SLoadRun run(server);
+    SLoadRun run(server, spread);
     if (!run.Start()) {
         std::printf("load_bench: skipped: the fleet's epoll set could not be made\n");
         return 0;
     }
     std::this_thread::sleep_for(std::chrono::seconds(2));
     const uint64_t beforeKb = server.ResidentKb();
+    run.SetBefore(beforeKb);
     Probe("before", server.Pid());
-    std::printf("load_bench: server up in %.1f s, resident %.1f MB before the first wave (%s)\n",
-                server.StartSeconds(), double(beforeKb) / 1024, SBenchLoad().c_str());
+    std::printf("load_bench: %s; server up in %.1f s, resident %.1f MB before the first wave (%s)\n",
+                spread ? "spread over Greenvale" : "crowded at the spawn point", server.StartSeconds(),
+                double(beforeKb) / 1024, SBenchLoad().c_str());
     std::fflush(stdout);
     bool ok = true;
     for (uint32_t target : targets) {
@@ -198,7 +257,7 @@ int main(int argc, char** argv) {
             std::printf("  %u bots: no pass report: misses\n", n);
             continue;
         }
-        const double goal = n > 2000 ? 100 : 50;
+        const double goal = n > 2000 || spread ? 100 : 50;
         std::printf(
             "  %u bots: rate %.2f Hz (goal within 5%% of 40 Hz) %s; period p99 %.1f ms (goal <= %.0f ms) %s; "
             "world threads waited for a processor up to %.1f%% of the hold\n",

@@ -199,6 +199,8 @@ void SCenterLoginMgr::Unit() {
     m_Queue.clear();
     for (auto& entry : m_Sessions) FreeSession(entry.second);
     m_Sessions.clear();
+    for (auto& entry : m_Resting) FreeSession(entry.second);
+    m_Resting.clear();
     m_Registry.clear();
     m_SignedLogins.clear();
     m_LogoutCache.clear();
@@ -308,6 +310,10 @@ SCPlayerSession* SCenterLoginMgr::Admit(IConnection* conn) {
     }
     SCPlayerSession* session = new (block) SCPlayerSession();
     session->Init(id, conn);
+    if (auto resting = m_Resting.find(id); resting != m_Resting.end()) {
+        m_Sessions.emplace(id, resting->second);
+        m_Resting.erase(resting);
+    }
     auto [it, fresh] = m_Sessions.emplace(id, session);
     if (!fresh) {
         FreeSession(it->second);
@@ -328,8 +334,20 @@ void SCenterLoginMgr::FreeSession(SCPlayerSession* session) {
     m_Pool.Free(session);
 }
 
+void SCenterLoginMgr::WakeSession(SCPlayerSession* session) {
+    session->SetResting(false);
+    if (auto it = m_Resting.find(session->GetId()); it != m_Resting.end() && it->second == session) {
+        m_Resting.erase(it);
+        m_Sessions[session->GetId()] = session;
+    }
+}
+
 void SCenterLoginMgr::ProcessSessions() {
-    uint32_t active = 0;
+    // A closed gate kicks every session that may be kicked: the resting ones come back first.
+    if (m_GateOpen == 0)
+        while (!m_Resting.empty()) WakeSession(m_Resting.begin()->second);
+    // Every resting session is past the queue.
+    uint32_t active = uint32_t(m_Resting.size());
     for (auto it = m_Sessions.begin(); it != m_Sessions.end();) {
         SCPlayerSession* session = it->second;
         RunSession(session);
@@ -346,6 +364,12 @@ void SCenterLoginMgr::ProcessSessions() {
             continue;
         }
         if (state > kSessWaitQueue) ++active;
+        if (m_GateOpen != 0 && state > kSessWaitQueue && session->IsIdleState()) {
+            session->SetResting(true);
+            m_Resting.emplace(it->first, session);
+            it = m_Sessions.erase(it);
+            continue;
+        }
         ++it;
     }
     int64_t freePlaces = static_cast<int64_t>(m_MaxPlayers) - active - GetExchgCount();
@@ -1020,8 +1044,9 @@ void SCenterLoginMgr::UnregAllExchgeCache() {
 }
 
 SCPlayerSession* SCenterLoginMgr::FindSession(uint32_t id) const {
-    auto it = m_Sessions.find(id);
-    return it != m_Sessions.end() ? it->second : nullptr;
+    if (auto it = m_Sessions.find(id); it != m_Sessions.end()) return it->second;
+    auto it = m_Resting.find(id);
+    return it != m_Resting.end() ? it->second : nullptr;
 }
 
 void SCenterLoginMgr::GenAccKey(const char* account, int32_t gameId, std::string& out) {

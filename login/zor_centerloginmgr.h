@@ -16,6 +16,7 @@
 #include <list>
 #include <map>
 #include <string>
+#include <unordered_map>
 
 #include "login/zor_cplayersession.h"
 #include "login/zor_payment.h"
@@ -121,6 +122,8 @@ public:
     // down, when the pool is full.
     SCPlayerSession* Admit(IConnection* conn);
     void ProcessSessions();
+    // Takes a resting session back into the passes (its state changed).
+    void WakeSession(SCPlayerSession* session);
     void ProcessPayment();
 
     uint32_t GenId();
@@ -133,7 +136,7 @@ public:
     static void GenAccKey(const char* account, int32_t gameId, std::string& out);
     // CRC-32 of the name with its terminating zero byte.
     static uint32_t GenAccID(const char* account);
-    uint32_t GetSessionCount() const { return static_cast<uint32_t>(m_Sessions.size()); }
+    uint32_t GetSessionCount() const { return static_cast<uint32_t>(m_Sessions.size() + m_Resting.size()); }
     // The system state to the system log: online players, sessions, every process-wide pool.
     void DumpSys() const;
     // The sessions and the roles exchanged: on a war server its waiting tokens, on a game
@@ -292,7 +295,11 @@ private:
     uint32_t m_LastQueueNotice = 0;  // ms
     uint32_t m_ShutdownNotice = 0;   // Unix seconds
     uint32_t m_IdCounter = kFirstSessionId - 1;
+    // The sessions map: the sessions the passes visit, in id order, and apart from them the
+    // resting ones (nothing to do while the gate is open; all go back when it closes), which
+    // every session lookup and count includes.
     std::map<uint32_t, SCPlayerSession*> m_Sessions;
+    std::unordered_map<uint32_t, SCPlayerSession*> m_Resting;
     std::map<std::string, SCPlayerSession*> m_Registry;
     std::list<SCPlayerSession*> m_Queue;
     uint32_t m_QueueChanged = 0;

@@ -151,9 +151,15 @@ void SCPlayerSession::Runtine() {
     Step();
 }
 
+bool SCPlayerSession::IsIdleState() const {
+    const SStateEntry& entry = m_Table[m_State];
+    return entry.timeout == kNoTimeout && (entry.fn == nullptr || entry.fn == &SCPlayerSession::StateStay);
+}
+
 void SCPlayerSession::SwitchTo(int32_t state) {
     m_State = state;
     m_Table[state].entered = Now();
+    if (m_Resting) LoginMgr()->WakeSession(this);
 }
 
 void SCPlayerSession::Enter(int32_t state) {

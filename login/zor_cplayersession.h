@@ -110,6 +110,14 @@ public:
     void Unit();
     void Online();
     void Runtine();
+    // A pass has nothing to do for the session while the gate is open: its state neither acts
+    // nor times out (playing, or waiting for the platform's answer to a renaming). The login
+    // manager leaves such a session out of its passes until its state changes.
+    bool IsIdleState() const;
+    // Set by the login manager while it keeps the session out of its passes; a change of
+    // state asks the manager to take it back.
+    void SetResting(bool resting) { m_Resting = resting; }
+    bool IsResting() const { return m_Resting; }
     void ProcessDBRet(IProcResult* result);
     bool CanKick() const { return m_State <= kSessWaitRename; }
     void Offline(SCPlayer* player);
@@ -179,6 +187,7 @@ private:
     uint32_t m_Id = 0;
     int32_t m_State = kSessFree;
     int32_t m_TimeoutState = kSessShutWait;
+    bool m_Resting = false;
     SCPlayerSession* m_Owner = nullptr;
     SStateEntry m_Table[kSessStateNum];
     IConnection* m_Connection = nullptr;

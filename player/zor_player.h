@@ -499,6 +499,8 @@ public:
 
     // Queues a message on the player's channel; false when it is lost.
     bool SendMsgToClient(const void* data, uint32_t length, uint32_t flags);
+    // The same for a message framed once for many players (a broadcast's receivers).
+    bool SendRecordToClient(const SOutRecord& record) { return m_Messager.SendRecord(record) != 0; }
     // The player's body actor (pool index, set when the body is made), or null when the
     // slot holds no live body owned by this player.
     SNpc* GetNpc() const;

@@ -20,6 +20,11 @@ namespace {
 
 constexpr uint32_t kTaskLevel10ms = 0;
 constexpr uint32_t kTaskPeriodMs = 30;
+// The logouts past their deadline one pass ends: each leaves the game, queues its final save
+// and is destroyed at once, and a mass logout whose saves queued one at a time outlived the
+// deadline together would otherwise end them all in one pass and hold the world's loop for
+// seconds. The rest wait for the next pass, 30 ms on.
+constexpr uint32_t kOutOfTimePerPass = 8;
 constexpr int32_t kRpcBuffer = 10240;
 
 void Log(int level, const char* text) {
@@ -184,10 +189,16 @@ bool SWorldPlayerTransport::TransOutPass() {
 
 void SWorldPlayerTransport::LogoutPass(uint32_t now) {
     SPlayerSet* set = SGetPlayerSet();
+    uint32_t outOfTime = 0;
     for (auto it = m_Logouts.begin(); it != m_Logouts.end();) {
         SWPlayerLogoutRoutine& entry = it->second;
+        if (now > entry.deadline && outOfTime == kOutOfTimePerPass) {
+            ++it;
+            continue;
+        }
         SPlayer* player = set != nullptr ? set->FindPlayer(entry.playerId) : nullptr;
         if (now > entry.deadline) {
+            ++outOfTime;
             if (player != nullptr) {
                 char line[96];
                 std::snprintf(line, sizeof line, "%s Logout outoftime %u", player->GetName(),

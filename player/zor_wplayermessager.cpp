@@ -62,13 +62,33 @@ void SWPlayerMessager::DettachWorld() {
     m_LastRecvTime = SUnixTimeStamp();
 }
 
+SOutRecord::SOutRecord(const void* msg, uint32_t length) {
+    if (msg == nullptr || length == 0) return;
+    if (length > kInline) {
+        m_Heap.resize(kHead + length);
+        m_Record = m_Heap.data();
+    }
+    SByteWriter(m_Record, kHead + length).U16(uint16_t(length)).Bytes(msg, length);
+    m_Length = length;
+}
+
 int32_t SWPlayerMessager::SendMsg(const void* data, uint32_t length, int32_t compressHint) {
     if (length == 0 || data == nullptr) return 0;
+    if (compressHint != 0) m_CompressNext = 1;
+    return Send(nullptr, data, length);
+}
+
+int32_t SWPlayerMessager::SendRecord(const SOutRecord& record) {
+    if (record.Record() == nullptr) return 0;
+    return Send(record.Record(), record.Message(), record.Length());
+}
+
+int32_t SWPlayerMessager::Send(const uint8_t* record, const void* data, uint32_t length) {
     if (g_CShrData.GetComData(kShrComDataOn) != 0)
         g_CShrData.AddComData(kShrMsgBytes + *static_cast<const uint8_t*>(data), int32_t(length));
-    if (compressHint != 0) m_CompressNext = 1;
     if (m_Used != 0 || m_Batching != 0) {
-        if (PushToNagleBuff(data, length) != 0) return 1;
+        if (Push(record, data, length) != 0) return 1;
+        if (FlushNagleBuff() != 0 && Push(record, data, length) != 0) return 1;
         // A full batch that cannot leave loses the message; one too large for any batch goes alone.
         if (m_Used != 0) return 0;
     }
@@ -76,9 +96,18 @@ int32_t SWPlayerMessager::SendMsg(const void* data, uint32_t length, int32_t com
 }
 
 int32_t SWPlayerMessager::PushOnePackToNagleBuff(const void* data, uint32_t length) {
+    return Push(nullptr, data, length);
+}
+
+int32_t SWPlayerMessager::Push(const uint8_t* record, const void* data, uint32_t length) {
     const uint32_t room = m_Used == 0 ? length + 4 : length + 2;
     if (room > kNagleBuffSize - m_Used) return 0;
     if (m_Used == 0) m_Used = kHead;
+    if (record != nullptr) {
+        std::memcpy(m_Buffer + m_Used, record, length + SOutRecord::kHead);
+        m_Used += length + SOutRecord::kHead;
+        return 1;
+    }
     SByteWriter out(m_Buffer, kNagleBuffSize);
     out.Seek(m_Used).U16(uint16_t(length)).Bytes(data, length);
     m_Used = uint32_t(out.Pos());
@@ -206,7 +235,8 @@ void SWPlayerMessager::ProcessClientMsg(const SReceivePass& pass) {
     Statistic(pass.nowMs);
     CheckFlushNagleBuff(pass.nowMs);
     // The silence is tested before the time online, which only a silent player needs.
-    if (pass.idleKick && pass.unixTime - m_LastRecvTime > m_IdleSilent && player->GetOnlineTime() > m_IdleOnline) {
+    if (pass.idleKick && pass.unixTime - m_LastRecvTime > m_IdleSilent &&
+        player->GetOnlineTime() > m_IdleOnline) {
         player->Kick(kKickIdle);
         return;
     }

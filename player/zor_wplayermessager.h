@@ -8,6 +8,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "player/zor_playerproto.h"
 #include "runtime/zor_time.h"
@@ -48,6 +49,31 @@ struct SReceivePass {
     bool idleKick = false;
 };
 
+// One message framed as a batch record (16-bit length, then the message), built once by a
+// sender whose message goes to many players, each of whom copies it into its batch whole.
+// Messages of up to kInline bytes are framed in place, longer ones on the heap.
+class SOutRecord {
+public:
+    static constexpr uint32_t kHead = 2;
+    static constexpr uint32_t kInline = 254;
+
+    SOutRecord(const void* msg, uint32_t length);
+    SOutRecord(const SOutRecord&) = delete;
+    SOutRecord& operator=(const SOutRecord&) = delete;
+
+    // The record (head and message); null for an empty message. A message too long for any
+    // batch goes alone, as SendMsg sends it.
+    const uint8_t* Record() const { return m_Length != 0 ? m_Record : nullptr; }
+    const uint8_t* Message() const { return m_Record + kHead; }
+    uint32_t Length() const { return m_Length; }  // of the message
+
+private:
+    uint8_t m_Inline[kHead + kInline];
+    std::vector<uint8_t> m_Heap;
+    uint8_t* m_Record = m_Inline;
+    uint32_t m_Length = 0;
+};
+
 class SWPlayerMessager {
 public:
     using Clock = uint32_t (*)();
@@ -59,6 +85,8 @@ public:
 
     // 1 sent or queued, 0 lost. A non-zero hint makes the next flush try compression.
     int32_t SendMsg(const void* data, uint32_t length, int32_t compressHint);
+    // SendMsg of a framed message: the batch takes the record in one copy.
+    int32_t SendRecord(const SOutRecord& record);
     int32_t PushOnePackToNagleBuff(const void* data, uint32_t length);
     int32_t PushToNagleBuff(const void* data, uint32_t length);
     // Sends the batch (plain below the threshold, else compressed when shorter); 1 on
@@ -99,6 +127,10 @@ public:
 
 private:
     uint32_t Now() const { return m_Clock != nullptr ? m_Clock() : SGetMilliSecondes(); }
+    // The road of SendMsg and SendRecord: a message of length bytes at data, framed at record
+    // (its head, length + 2 bytes) or, when record is null, framed as it is pushed.
+    int32_t Send(const uint8_t* record, const void* data, uint32_t length);
+    int32_t Push(const uint8_t* record, const void* data, uint32_t length);
     int32_t SendPackNagle();
     int32_t SendCompressNagle();
 

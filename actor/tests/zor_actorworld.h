@@ -144,19 +144,20 @@ protected:
         std::unique_ptr<SPlayer> player;
         SNpc* body = nullptr;
     };
-    // A player with a body standing at pos on the map.
-    TestPlayer& AddPlayer(SMap* map, SLogicVectorBase pos) {
-        TestPlayer& p = NewPlayer();
+    // A player with a body standing at pos on the map; with batching, its messages gather in
+    // its batch as a world player's do.
+    TestPlayer& AddPlayer(SMap* map, SLogicVectorBase pos, int32_t batching = 0) {
+        TestPlayer& p = NewPlayer(batching);
         Place(p.body, map, pos);
         map->AddPlayer(p.player->GetIndex(), p.body->GetZoneIdx());
         return p;
     }
     // A player with a body on no map.
-    TestPlayer& NewPlayer() {
+    TestPlayer& NewPlayer(int32_t batching = 0) {
         const int32_t index = int32_t(m_Players.size());
         m_Players.push_back(std::make_unique<TestPlayer>());
         TestPlayer& p = *m_Players.back();
-        p.player = std::make_unique<SPlayer>(index, &p.connection, "p");
+        p.player = std::make_unique<SPlayer>(index, &p.connection, "p", batching);
         g_Players.slots[size_t(index)] = p.player.get();  // Init reads the player through its slot
         p.player->Init(uint32_t(index) + 1, "uuid", nullptr);
         p.body = Make(1);

@@ -5,9 +5,13 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <string>
+#include <vector>
 
+#include "actor/zor_actorproto.h"
 #include "actor/zor_npcpkrelation.h"
 #include "assembly/zor_worldmodules.h"
+#include "player/zor_playerproto.h"
 #include "runtime/zor_time.h"
 #include "server/zor_servercore.h"
 #include "zor_npcsetworld.h"
@@ -50,6 +54,55 @@ TEST_F(NpcSetTest, FortyHzPassStepsByIdParityAndSurvivesAnActorDestroyedInItsSte
     EXPECT_EQ(m_Set->FindNpcIdxByID(4002), -1);
     EXPECT_FALSE(g_NpcStore.GetNpc(doomedIndex)->IsValid());
     EXPECT_EQ(map->GetZone(0)->GetNpcs().size(), 3u);
+}
+
+// The records of one message in a client's packets: a packet that is the message itself, or
+// the records of a plain batch (a compressed one fails the test: the fixture keeps batches
+// short).
+std::vector<std::string> RecordsOf(const std::vector<std::string>& packets, uint8_t kind) {
+    std::vector<std::string> out;
+    for (const std::string& p : packets) {
+        if (p.empty()) continue;
+        if (uint8_t(p[0]) != kS2CBatch) {
+            if (uint8_t(p[0]) == kind) out.push_back(p);
+            continue;
+        }
+        EXPECT_EQ(uint8_t(p[1]), kS2CBatchPlain);
+        for (size_t at = 2; at + 2 <= p.size();) {
+            const size_t length = uint8_t(p[at]) | size_t(uint8_t(p[at + 1])) << 8;
+            EXPECT_LE(at + 2 + length, p.size()) << "a record runs past its batch";
+            const std::string record = p.substr(at + 2, length);
+            if (!record.empty() && uint8_t(record[0]) == kind) out.push_back(record);
+            at += 2 + length;
+        }
+    }
+    return out;
+}
+
+// A running actor's pass sends its run to every player in sight: one whose messages leave
+// one by one and one who gathers them in a batch receive the same bytes, each run once.
+TEST_F(NpcSetTest, ViewersOfARunReceiveByteIdenticalRecords) {
+    SMap* map = AddMap(1);
+    SNpc* wolf = Spawn(kWolf, map, {1000, 1000, 0}, 4000);
+    ASSERT_NE(wolf, nullptr);
+    actortest::ActorWorld::TestPlayer& alone = AddPlayer(map, {1200, 1000, 0});
+    actortest::ActorWorld::TestPlayer& batched = AddPlayer(map, {1000, 1300, 0}, 1);
+    // A new actor takes a run once its entry act is over, a few passes on.
+    int passes = 0;
+    while (wolf->GetAction().ForceRun(3000, 1000, npc_run_run, 0) != 1 && passes++ < 80)
+        m_Set->TimeTrigger40FPS();
+    ASSERT_EQ(wolf->GetAction().GetDoing(), npc_doing_run);
+    alone.connection.sent.clear();
+    batched.player->GetMessager().FlushNagleBuff();
+    batched.connection.sent.clear();
+    for (int pass = 0; pass < 4; ++pass) {
+        m_Set->TimeTrigger40FPS();
+        batched.player->GetMessager().FlushNagleBuff();
+    }
+    const std::vector<std::string> seen = RecordsOf(alone.connection.sent, kNpcMsgRunShort);
+    ASSERT_EQ(seen.size(), 1u);
+    EXPECT_EQ(seen[0].size(), 12u);
+    EXPECT_EQ(RecordsOf(batched.connection.sent, kNpcMsgRunShort), seen);
 }
 
 TEST_F(NpcSetTest, LookupsAndCreationFailures) {

@@ -397,6 +397,30 @@ TEST_F(SessionTest, ALoginWhileTheRoleLeavesItsWorldGetsCodeFiveUntilTheOldSessi
     EXPECT_EQ(login->FindReged(0, "alice"), again);
 }
 
+// A playing session, which the passes leave alone, is still found and counted; a closed gate
+// kicks the session at the role list and leaves the playing one to its world.
+TEST_F(SessionTest, APlayingSessionOutOfThePassesIsFoundCountedAndKeptWhenTheGateCloses) {
+    logintest::SOnlinePlayers online(core);
+    SFakeConn& b = Conn();
+    SCPlayerSession* listing = AtRoleList(b, {Row("hero")});
+    SFakeConn& a = Conn();
+    SCPlayerSession* playing = EnterWorld(a, "bob", "hero");
+    const uint32_t sessions = login->GetSessionCount();
+    for (int i = 0; i < 3; ++i) login->ProcessSessions();
+    EXPECT_EQ(playing->GetState(), kSessPlaying);
+    EXPECT_EQ(listing->GetState(), kSessWaitReq);
+    EXPECT_EQ(login->FindSession(playing->GetId()), playing);
+    EXPECT_EQ(login->GetSessionCount(), sessions);
+    const uint32_t listed = listing->GetId();
+    login->CloseGate();
+    login->ProcessSessions();
+    EXPECT_EQ(playing->GetState(), kSessPlaying);
+    EXPECT_EQ(login->FindSession(playing->GetId()), playing);
+    // The kicked one closes (and may be gone already).
+    const SCPlayerSession* kicked = login->FindSession(listed);
+    EXPECT_TRUE(kicked == nullptr || kicked->GetState() >= kSessShutWait || kicked->GetState() == kSessFree);
+}
+
 TEST_F(SessionTest, SelectedRoleGoesToTheLeastLoadedWorldAndBackToTheRoleList) {
     zortest::STestRunnerMgr runners;
     zortest::SOnCore onRunners(&core, &runners);

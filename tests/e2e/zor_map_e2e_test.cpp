@@ -1,8 +1,8 @@
 // Players on the sample's channel map, played by the test client over loopback: a new role
 // enters at its start revive point and stays in the world, runs and reads its own position
-// back, two players see each other until one walks two zones away, a run into the map's
-// wall stops at it, a run up the ramp ends on the terrace's top, and the first login opens
-// channel 1 and tells the player its channels.
+// back, goes to far points, two players see each other until one walks two zones away, a run
+// into the map's wall stops at it, a run up the ramp ends on the terrace's top, and the first
+// login opens channel 1 and tells the player its channels.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -80,6 +80,23 @@ TEST_F(MapE2E, APlayerTwoZonesAwayLeavesTheOthersViewAndComesBack) {
     ASSERT_TRUE(runTo(9000)) << a.Error();
     EXPECT_EQ(a.PosX(), 9000);
     EXPECT_TRUE(players.Until([&] { return b.Sees(a.SelfId()); }));
+}
+
+// A goto at once after entering, while the body still lands and takes no run, and another far
+// across the map north of the wall: the body stands at each point, in the world.
+TEST_F(MapE2E, AGotoReachesFarPointsEvenRightAfterEntering) {
+    if (!zortest::NeedDb()) GTEST_SKIP();
+    ASSERT_TRUE(Start());
+    e2e::SPlayers players(run);
+    bot::SBot& a = players.New(e2e::Unique("ga"));
+    ASSERT_TRUE(players.Enter(a, e2e::Unique("gr"))) << a.Error();
+    ASSERT_TRUE(players.Run(a, "goto 6000 40000")) << a.Error();
+    EXPECT_NEAR(a.PosX(), 6000, 64);
+    EXPECT_NEAR(a.PosY(), 40000, 64);
+    ASSERT_TRUE(players.Run(a, "goto 50000 60000;where")) << a.Error();
+    EXPECT_NEAR(a.PosX(), 50000, 64);
+    EXPECT_NEAR(a.PosY(), 60000, 64);
+    EXPECT_TRUE(a.InWorld() && a.Connected());
 }
 
 TEST_F(MapE2E, ARunIntoTheWallStopsAtIt) {

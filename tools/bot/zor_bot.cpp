@@ -58,12 +58,15 @@ constexpr SStepName kSteps[] = {
     {"move", SStepOp::kMove, 6},     {"equip", SStepOp::kEquip, 1},   {"use", SStepOp::kUse, 2},
     {"skill", SStepOp::kSkill, 2},   {"jump", SStepOp::kJump, 0},     {"steer", SStepOp::kSteer, 1},
     {"dodge", SStepOp::kDodge, 2},   {"sight", SStepOp::kSight, 0},   {"items", SStepOp::kItems, 0},
-    {"status", SStepOp::kStatus, 0}, {"again", SStepOp::kAgain, 2},
+    {"status", SStepOp::kStatus, 0}, {"again", SStepOp::kAgain, 2},   {"goto", SStepOp::kGoto, 2},
 };
 
 // What a position request waits beyond the server's interval after the last answer, so that
 // the millisecond clocks of both ends never see the interval short.
 constexpr uint64_t kPosReqMarginMs = 20;
+// A goto step has arrived once the body stands this near its target (a run stops within a
+// step of it).
+constexpr int64_t kGotoNear = 64;
 
 // World messages that name an actor or mark a player (the bot keeps what it sees of actors).
 constexpr uint8_t kMsgFigure = 28;
@@ -108,6 +111,7 @@ const char* StepHelp() {
            "  call NAME [V...]          a client script call of the world's gate table: whole numbers,\n"
            "                            any other word as a text (\"12\" in quotes: always a text)\n"
            "  run X Y                   run the body towards (X, Y)\n"
+           "  goto X Y                  run the body to (X, Y) and wait until it stands there\n"
            "  where [ID]                ask where the body (or the actor ID) stands and wait for it\n"
            "  wait MS                   wait MS milliseconds\n"
            "  quit                      close the connection\n"
@@ -292,6 +296,14 @@ void SBot::StartStep(uint64_t nowUs) {
             if (!Send(RunPacket(0, std::stoi(Arg(step, 0)), std::stoi(Arg(step, 1)))))
                 return Fail("send failed");
             return Finish(nowUs);
+        case SStepOp::kGoto:
+            if (!m_InWorld || m_SelfId == 0) return Fail("goto outside the world");
+            m_GotoTo[0] = std::stoi(Arg(step, 0));
+            m_GotoTo[1] = std::stoi(Arg(step, 1));
+            m_GotoLast[0] = m_GotoLast[1] = -1;
+            m_GotoAskUs = 0;
+            if (!Send(RunPacket(0, m_GotoTo[0], m_GotoTo[1]))) return Fail("send failed");
+            return PollGoto(nowUs);
         case SStepOp::kWhere:
         case SStepOp::kStatus:
             if (m_SelfId == 0)
@@ -481,6 +493,8 @@ void SBot::Handle(const SServerMsg& msg, uint64_t nowUs) {
                 if (op == SStepOp::kStatus) ListStatus();
                 return Finish(nowUs);
             }
+            if (stepOn && op == SStepOp::kGoto && msg.code == kMsgPosAnswer && ActorIdOf(msg) == m_SelfId)
+                return OnGotoPos(nowUs);
             if (!m_InWorld) {
                 m_InWorld = true;
                 ++m_Stats.entered;
@@ -760,6 +774,28 @@ void SBot::ListItems() const {
     }
 }
 
+void SBot::PollGoto(uint64_t nowUs) {
+    const uint64_t intervalUs = (uint64_t(SWPlayerSyncMgr::kPosReqInterval) + kPosReqMarginMs) * 1000;
+    // The server drops a request within its interval of the last answer; one left unanswered
+    // for four intervals was dropped and is asked again.
+    const bool open = m_GotoAskUs != 0 && nowUs - m_GotoAskUs < 4 * intervalUs;
+    if (open || (m_PosAnswerUs != 0 && nowUs - m_PosAnswerUs < intervalUs)) return;
+    if (!Send(PosReqPacket(m_SelfId))) return Fail("send failed");
+    m_GotoAskUs = nowUs;
+}
+
+void SBot::OnGotoPos(uint64_t nowUs) {
+    m_PosAnswerUs = nowUs;
+    m_GotoAskUs = 0;
+    const int64_t dx = int64_t(m_GotoTo[0]) - m_Pos[0], dy = int64_t(m_GotoTo[1]) - m_Pos[1];
+    if (dx * dx + dy * dy <= kGotoNear * kGotoNear) return Finish(nowUs);
+    if (m_Pos[0] == m_GotoLast[0] && m_Pos[1] == m_GotoLast[1] &&
+        !Send(RunPacket(0, m_GotoTo[0], m_GotoTo[1])))
+        return Fail("send failed");
+    m_GotoLast[0] = m_Pos[0];
+    m_GotoLast[1] = m_Pos[1];
+}
+
 void SBot::Poll(uint64_t nowUs, ICompressor* lzo) {
     if (Busy() && !m_Started && (m_Connection == nullptr || m_Connection->IsConnected()) && MayStart(nowUs))
         StartStep(nowUs);
@@ -782,6 +818,7 @@ void SBot::Poll(uint64_t nowUs, ICompressor* lzo) {
     if (!Busy() || !m_Started) return;
     const SStep& step = m_Steps[m_Step];
     const uint64_t elapsedMs = (nowUs - m_StepStartUs) / 1000;
+    if (step.op == SStepOp::kGoto) PollGoto(nowUs);
     if (step.op == SStepOp::kWait) {
         if (elapsedMs >= m_WaitMs) Finish(nowUs);
     } else if (elapsedMs > m_StepTimeoutMs) {

@@ -32,6 +32,7 @@ enum class SStepOp {
     kPing,
     kCall,
     kRun,
+    kGoto,
     kWhere,
     kWait,
     kQuit,
@@ -56,11 +57,11 @@ struct SStep {
 };
 
 // Steps separated by ";" or new lines: login | create NAME [PROF SEX] | select NAME |
-// delete NAME | rename OLD NEW | page N | ping [N] | call NAME [N...] | run X Y | where [ID] | wait MS |
-// quit | move P X Y P X Y | equip CELL [PART] | use ROOM POS | skill OP ID [P1 P2 P3] |
-// jump [DIR] | steer DIR | dodge ACTDIR KIND [DIR] | sight | items | status | again K N (the K steps before
-// it N more times; again steps do not nest), and the trade, view and compound steps. "%d" in a
-// name is the bot's number. False, with the reason in error, for an unknown step.
+// delete NAME | rename OLD NEW | page N | ping [N] | call NAME [N...] | run X Y | goto X Y | where [ID] |
+// wait MS | quit | move P X Y P X Y | equip CELL [PART] | use ROOM POS | skill OP ID [P1 P2 P3] | jump [DIR]
+// | steer DIR | dodge ACTDIR KIND [DIR] | sight | items | status | again K N (the K steps before it N more
+// times; again steps do not nest), and the trade, view and compound steps. "%d" in a name is the bot's
+// number. False, with the reason in error, for an unknown step.
 bool ParseSteps(const std::string& text, std::vector<SStep>& steps, std::string& error);
 // The command list for the terminal.
 const char* StepHelp();
@@ -185,6 +186,11 @@ private:
     uint32_t HeldAt(long room, long cell) const;
     // The jump, jump-direction and dodge steps.
     void StartMove(const SStep& step, uint64_t nowUs);
+    // A goto step's turn: asks the body's position once the server's interval allows, and on
+    // an answer finishes at the target or sends the run again when the body stood still
+    // since the last answer (the run was not taken: the body was landing, held or stopped).
+    void PollGoto(uint64_t nowUs);
+    void OnGotoPos(uint64_t nowUs);
     void Handle(const SServerMsg& msg, uint64_t nowUs);
     // Keeps the map, the own id and position and the actors in view from a world message, and
     // confirms an announced map as a client does.
@@ -221,6 +227,10 @@ private:
     uint32_t m_PingStamp = 0;
     uint64_t m_StepStartUs = 0, m_PingSentUs = 0;
     uint64_t m_PosAnswerUs = 0;  // when the last position request was answered; 0 before the first
+    // The goto step running: its target, when it last asked the position (0: no question
+    // open) and the position of the answer before.
+    int32_t m_GotoTo[2] = {}, m_GotoLast[2] = {};
+    uint64_t m_GotoAskUs = 0;
     uint32_t m_StepTimeoutMs = 30000;
     uint64_t m_WaitMs = 0;  // of the wait step running, read when it starts
     uint32_t m_KeepAliveMs = 10000;

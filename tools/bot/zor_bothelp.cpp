@@ -15,6 +15,7 @@ constexpr struct {
     {"create", "create hero 0 1"},
     {"select", "select hero"},
     {"run", "run 9800 6900"},
+    {"goto", "goto 6000 30000          run there, again if the body stood"},
     {"where", "where;where 9001"},
     {"call", "call Pickup 4294966296"},
     {"skill", "skill 1 1 -1 9001        cast Slash at actor 9001"},
