@@ -466,7 +466,7 @@ TEST_F(AuctionE2E, AWriteWhoseLinkDropsLosesNothingAndGivesNothingTwice) {
         e2e::SPlayers players(run, 8);
         // The listing the bid goes to, stored while the link is up.
         const std::string roleS = e2e::Unique("als");
-        bot::SBot* s = players.Enter(e2e::Unique("ala"), roleS);
+        bot::SBot* s = players.Enter(e2e::Unique("alas"), roleS);
         ASSERT_NE(s, nullptr);
         ASSERT_TRUE(Kit(players, *s, 1000, true)) << s->Error();
         const std::string sale = Listed(players, *s, roleS, 500);
@@ -474,8 +474,9 @@ TEST_F(AuctionE2E, AWriteWhoseLinkDropsLosesNothingAndGivesNothingTwice) {
 
         for (const auto& c : cases) {
             SCOPED_TRACE(c.name);
-            const std::string role = e2e::Unique("alr");
-            bot::SBot* b = players.Enter(e2e::Unique("ala"), role);
+            const std::string n = std::to_string(&c - cases);
+            const std::string role = e2e::Unique("alr" + n);
+            bot::SBot* b = players.Enter(e2e::Unique("ala" + n), role);
             ASSERT_NE(b, nullptr);
             ASSERT_TRUE(Kit(players, *b, 1000, c.road == kListing)) << b->Error();
             const int64_t start = Money(players, *b);
