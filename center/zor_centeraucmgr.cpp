@@ -1,5 +1,6 @@
 #include "center/zor_centeraucmgr.h"
 
+#include <cstdio>
 #include <cstring>
 #include <ctime>
 
@@ -73,7 +74,15 @@ void SCenterAucMgr::ProcessDbRet(IProcResult* result) {
 
 bool SCenterAucMgr::ShutdownLoop() {
     Retry();
-    return m_Kept.empty() && m_GiveBacks.empty();
+    const bool done = m_Kept.empty() && m_GiveBacks.empty();
+    if (!done && !m_StopWaitLogged) {
+        char line[96];
+        std::snprintf(line, sizeof line, "Auction stop waits for %zu kept goods and %zu give-backs", m_Kept.size(),
+                      m_GiveBacks.size());
+        SCPlayerAuction::Log(line);
+        m_StopWaitLogged = true;
+    }
+    return done;
 }
 
 uint32_t SCenterAucMgr::Keep(const SAucKept& kept) {

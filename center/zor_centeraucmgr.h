@@ -42,13 +42,14 @@ struct SAucKept {
 };
 
 // Goods owed to a role by one system mail, kept until the mail is stored (queued: its call
-// waits for an answer).
+// waits for an answer; told: the owner was told of the mail when it was first queued).
 struct SAucGiveBack {
     char owner[aucproto::kRoleNameField] = {};
     int32_t money = 0;
     bool hasRecord = false;
     uint8_t record[aucproto::kItemRecordLen] = {};
     bool queued = false;
+    bool told = false;
 };
 
 class SCenterAucMgr : public ICenterLogicModule {
@@ -101,6 +102,7 @@ private:
     std::map<uint32_t, SAucGiveBack> m_GiveBacks;
     uint32_t m_LastGiveBack = 0;
     uint32_t m_RetryAt = 0;  // milliseconds: the next retry, not before
+    bool m_StopWaitLogged = false;  // the stop's wait for goods and give-backs is logged once
 };
 
 // The center core's module; null without a center core. Center thread.

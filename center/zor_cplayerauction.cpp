@@ -202,14 +202,16 @@ struct SAucCtx {
 
 }  // namespace
 
-bool SCPlayerAuction::SendGiveBack(const SAucGiveBack& back, uint32_t number) {
+bool SCPlayerAuction::SendGiveBack(SAucGiveBack& back, uint32_t number) {
     SCenterMailMgr* mail = SGetCenterMailMgr();
     SAucCtx ctx(kDbGiveBack, 0, number);
-    return mail != nullptr &&
-           mail->SysSendMail(back.owner, AucString(kStrFailed), AucString(kStrFailed), kMailTypeAuction, back.money,
-                             0, back.hasRecord ? back.record : nullptr,
-                             back.hasRecord ? uint32_t(kItemRecordLen) : 0, AucString(kStrMailSender), kMainDb,
-                             ctx.bytes, ctx.length);
+    if (mail == nullptr ||
+        !mail->SysSendMail(back.owner, AucString(kStrFailed), AucString(kStrFailed), kMailTypeAuction, back.money, 0,
+                           back.hasRecord ? back.record : nullptr, back.hasRecord ? uint32_t(kItemRecordLen) : 0,
+                           AucString(kStrMailSender), kMainDb, ctx.bytes, ctx.length, !back.told))
+        return false;
+    back.told = true;
+    return true;
 }
 
 bool SCPlayerAuction::Find(const SAucKept& kept, uint32_t number) {

@@ -94,8 +94,9 @@ public:
     // True when the search's rows hold the kept goods: a sale's exact item record, or a require
     // made since its call was queued (now: Unix seconds when the answer is read).
     static bool Found(const SAucKept& kept, IProcResult* result, uint32_t now);
-    // Queues the mail of a give-back under its number; true when queued.
-    static bool SendGiveBack(const SAucGiveBack& back, uint32_t number);
+    // Queues the mail of a give-back under its number, its owner told of it the first time;
+    // true when queued.
+    static bool SendGiveBack(SAucGiveBack& back, uint32_t number);
     // An auction line of the system log.
     static void Log(const char* text);
 

@@ -11,9 +11,12 @@
 #include <mysql.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstring>
 #include <functional>
+#include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "social/zor_mailproto.h"
@@ -107,21 +110,24 @@ private:
     bool m_Held = false;
 };
 
-// A trigger that fails every row of one role a market table stores (the database answers an
-// error): listings by their seller, requires by their buyer; dropped with the object, also when
-// the test fails.
-class SFailingInserts {
+// A trigger that fails every write (INSERT or UPDATE) of one role's rows in a table (the
+// database answers an error): listings by their seller, requires by their buyer, bids by their
+// bidder, mails by their receiver; dropped with the object, also when the test fails.
+class SFailingWrites {
 public:
-    SFailingInserts(const std::string& table, const std::string& column, const std::string& role)
-        : m_Name(e2e::Unique("aucfail")) {
-        e2e::Query("CREATE TRIGGER " + m_Name + " BEFORE INSERT ON " + table + " FOR EACH ROW IF NEW." + column +
-                   " = '" + role + "' THEN SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'refused by the test'; END IF");
+    SFailingWrites(const std::string& write, const std::string& table, const std::string& column,
+                   const std::string& role)
+        : m_Name(e2e::Unique("aucfail" + std::to_string(s_Made++))) {
+        e2e::Query("CREATE TRIGGER " + m_Name + " BEFORE " + write + " ON " + table + " FOR EACH ROW IF NEW." +
+                   column + " = '" + role +
+                   "' THEN SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'refused by the test'; END IF");
     }
-    ~SFailingInserts() { e2e::Query("DROP TRIGGER IF EXISTS " + m_Name); }
-    SFailingInserts(const SFailingInserts&) = delete;
-    SFailingInserts& operator=(const SFailingInserts&) = delete;
+    ~SFailingWrites() { e2e::Query("DROP TRIGGER IF EXISTS " + m_Name); }
+    SFailingWrites(const SFailingWrites&) = delete;
+    SFailingWrites& operator=(const SFailingWrites&) = delete;
 
 private:
+    static inline int s_Made = 0;  // triggers made in this process, for their names
     std::string m_Name;
 };
 
@@ -253,6 +259,20 @@ protected:
         return Cell("SELECT id FROM auction_sale WHERE seller_name = '" + seller +
                     "' AND buyout_price = " + std::to_string(buyout));
     }
+    // Runs step on b and, with the write the gate holds under way, drops the link; the write
+    // then fails or is stored and ends on the database's side. The link stays closed.
+    static bool DropUnder(e2e::SPlayers& players, bot::SBot& b, e2e::SDbRelay& relay, SWriteGate& gate,
+                          const std::string& step, bool stored) {
+        std::string writer;
+        if (!gate.Held() || !players.Run(b, "wait 300;" + step) ||
+            !players.Until([&] { return !(writer = gate.Waiting()).empty(); }))
+            return false;
+        relay.Close();
+        gate.Open(!stored);
+        return players.Until([&] {
+            return Cell("SELECT COUNT(*) FROM information_schema.PROCESSLIST WHERE ID = " + writer) == "0";
+        });
+    }
     // The auction mails to a role: "<money>:<attachment length>" each.
     static std::vector<std::string> AuctionMails(const std::string& role) {
         std::vector<std::string> mails;
@@ -373,7 +393,7 @@ TEST_F(AuctionE2E, AListingTheDatabaseFailsGivesTheSwordAndFeeBackOnce) {
     ASSERT_TRUE(Kit(players, *s, 0, true)) << s->Error();
     const int64_t before = Money(players, *s);
     {
-        SFailingInserts failing("auction_sale", "seller_name", roleS);
+        SFailingWrites failing("INSERT", "auction_sale", "seller_name", roleS);
         ASSERT_TRUE(Offer(players, *s, 300, [&] { return HasTitle(*s, kFailedTitle); })) << s->Error();
     }
     const int64_t fee = before - Money(players, *s);
@@ -416,7 +436,7 @@ TEST_F(AuctionE2E, ARequireTheDatabaseFailsGivesItsMoneyBackOnce) {
     EXPECT_TRUE(AuctionMails(roleB).empty()) << "a stored require gives nothing back";
 
     {
-        SFailingInserts failing("auction_require", "buyer_name", roleB);
+        SFailingWrites failing("INSERT", "auction_require", "buyer_name", roleB);
         ASSERT_TRUE(players.Run(*b, require)) << b->Error();
         ASSERT_TRUE(players.Until([&] { return HasTitle(*b, kFailedTitle); }));
     }
@@ -488,21 +508,10 @@ TEST_F(AuctionE2E, AWriteWhoseLinkDropsLosesNothingAndGivesNothingTwice) {
                             c.road == kRequire ? "NEW.buyer_name = " + quoted
                             : c.road == kListing ? "NEW.seller_name = " + quoted
                                                  : "NEW.bidder_name = " + quoted);
-            ASSERT_TRUE(gate.Held());
             const std::string step = c.road == kListing ? "auc sell " + std::to_string(Sword(*b)) + " 100 300 12"
                                      : c.road == kRequire ? "auc require 0 12 1 1 50 2 24"
                                                           : "auc bid " + sale + " 150";
-            ASSERT_TRUE(players.Run(*b, "wait 300;" + step)) << b->Error();
-            std::string writer;
-            ASSERT_TRUE(players.Until([&] { return !(writer = gate.Waiting()).empty(); }));
-
-            // The link drops under the write; the write ends on the database's side, and the
-            // link comes back.
-            relay.Close();
-            gate.Open(!c.stored);
-            ASSERT_TRUE(players.Until([&] {
-                return Cell("SELECT COUNT(*) FROM information_schema.PROCESSLIST WHERE ID = " + writer) == "0";
-            }));
+            ASSERT_TRUE(DropUnder(players, *b, relay, gate, step, c.stored)) << b->Error();
             ASSERT_TRUE(relay.Open());
             if (c.stored) {
                 ASSERT_TRUE(players.Until([&] { return Notices(*b, kDone) > done; }));
@@ -548,6 +557,47 @@ TEST_F(AuctionE2E, AWriteWhoseLinkDropsLosesNothingAndGivesNothingTwice) {
     ASSERT_TRUE(run.SendLine("q"));
     EXPECT_EQ(run.WaitExit(e2e::kWaitMs), 0);
     for (const auto& [role, mails] : owed) EXPECT_EQ(AuctionMails(role), mails) << role;
+}
+
+// A give-back still owed when the server is told to stop (a bid the database fails, whose mail
+// the database fails too) is written before the server ends: the stop waits until the database
+// takes the mail.
+TEST_F(AuctionE2E, AGiveBackOwedAtAStopInOrderIsWrittenBeforeTheServerEnds) {
+    if (!zortest::NeedDb()) GTEST_SKIP();
+    ASSERT_TRUE(Start());
+    const std::string roleS = e2e::Unique("aos"), roleD = e2e::Unique("aod");
+    const std::string waits =
+        "SELECT COUNT(*) FROM zorath_log.system_log WHERE text LIKE 'Auction stop waits for%'";
+    const std::string waitedBefore = Cell(waits);
+    auto refusedMail = std::make_unique<SFailingWrites>("INSERT", "mail", "receiver", roleD);
+    std::string sale;
+    {
+        e2e::SPlayers players(run, 4);
+        bot::SBot* s = players.Enter(e2e::Unique("aosa"), roleS);
+        ASSERT_NE(s, nullptr);
+        ASSERT_TRUE(Kit(players, *s, 1000, true)) << s->Error();
+        sale = Listed(players, *s, roleS, 500);
+        ASSERT_FALSE(sale.empty());
+        bot::SBot* d = players.Enter(e2e::Unique("aoda"), roleD);
+        ASSERT_NE(d, nullptr);
+        ASSERT_TRUE(Kit(players, *d, 1000, false)) << d->Error();
+        const int64_t start = Money(players, *d);
+        SFailingWrites refusedBid("UPDATE", "auction_sale", "bidder_name", roleD);
+        ASSERT_TRUE(players.Run(*d, "wait 300;auc bid " + sale + " 150")) << d->Error();
+        ASSERT_TRUE(players.Until([&] { return Notices(*d, kFailed) > 0; }));
+        EXPECT_EQ(Money(players, *d), start - 150);
+        ASSERT_TRUE(run.SendLine("q"));
+    }
+    // The stop waits for the mail; once the database takes it, the server ends.
+    const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(e2e::kWaitMs);
+    while (Cell(waits) == waitedBefore && std::chrono::steady_clock::now() < until)
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    ASSERT_NE(Cell(waits), waitedBefore);
+    EXPECT_TRUE(AuctionMails(roleD).empty());
+    refusedMail.reset();
+    EXPECT_EQ(run.WaitExit(e2e::kWaitMs), 0);
+    EXPECT_EQ(AuctionMails(roleD), std::vector<std::string>{"150:0"});
+    EXPECT_EQ(Cell("SELECT bid_price FROM auction_sale WHERE id = " + sale), "0");
 }
 
 }  // namespace
