@@ -67,6 +67,7 @@ void SCenterAucMgr::ProcessDbRet(IProcResult* result) {
     case kDbFindSale:
     case kDbFindReq: return SettleFound(result);
     case kDbGiveBack: return GiveBackRet(result);
+    case kDbFindMail: return GiveBackFound(result);
     default: break;
     }
     if (SCPlayer* player = Online(SByteReader(ctx, length).At<uint32_t>(2))) player->GetAuction().ProcessDBRet(result);
@@ -156,7 +157,14 @@ bool SCenterAucMgr::GiveBack(const char* role, int32_t money, const uint8_t* rec
 void SCenterAucMgr::GiveBackRet(IProcResult* result) {
     const auto it = m_GiveBacks.find(KeptNumber(result));
     if (it == m_GiveBacks.end()) return;
-    // Not run (the database away, or an error undid it): written again on a later retry.
+    if (SIsDBLinkError(result->GetExeCode())) {
+        // The mail may have been stored before the link went: a search tells before it is
+        // written again.
+        it->second.unsure = true;
+        it->second.asked = SCPlayerAuction::FindGiveBack(it->second, it->first);
+        return;
+    }
+    // Not run (an error undid it): written again on a later retry.
     if (result->GetExeCode() != 0) {
         it->second.queued = false;
         return;
@@ -165,12 +173,30 @@ void SCenterAucMgr::GiveBackRet(IProcResult* result) {
     m_GiveBacks.erase(it);
 }
 
+void SCenterAucMgr::GiveBackFound(IProcResult* result) {
+    const auto it = m_GiveBacks.find(KeptNumber(result));
+    if (it == m_GiveBacks.end() || !it->second.unsure) return;
+    it->second.asked = false;
+    // A search that failed is asked again on a later retry.
+    if (result->GetExeCode() != 0 || result->GetRetCode() < 0) return;
+    if (SCPlayerAuction::FoundGiveBack(it->second, result, uint32_t(std::time(nullptr)))) {
+        m_GiveBacks.erase(it);
+        return;
+    }
+    it->second.unsure = false;
+    it->second.queued = SCPlayerAuction::SendGiveBack(it->second, it->first);
+}
+
 void SCenterAucMgr::Retry() {
     const uint32_t now = SGetMilliSecondes();
     if (int32_t(now - m_RetryAt) < 0) return;
     m_RetryAt = now + kRetryMs;
     for (auto& [number, back] : m_GiveBacks) {
-        if (!back.queued && !(back.queued = SCPlayerAuction::SendGiveBack(back, number))) break;
+        if (back.unsure) {
+            if (!back.asked && !(back.asked = SCPlayerAuction::FindGiveBack(back, number))) break;
+        } else if (!back.queued && !(back.queued = SCPlayerAuction::SendGiveBack(back, number))) {
+            break;
+        }
     }
     for (auto& [number, kept] : m_Kept) {
         if (kept.unsure && !kept.asked && !(kept.asked = SCPlayerAuction::Find(kept, number))) break;

@@ -42,7 +42,9 @@ struct SAucKept {
 };
 
 // Goods owed to a role by one system mail, kept until the mail is stored (queued: its call
-// waits for an answer; told: the owner was told of the mail when it was first queued).
+// waits for an answer; told: the owner was told of the mail when it was first queued; sentAt:
+// Unix seconds when it was last queued). unsure: the answer was lost with the link, and a search
+// (asked: queued) tells whether the mail is stored before it is written again.
 struct SAucGiveBack {
     char owner[aucproto::kRoleNameField] = {};
     int32_t money = 0;
@@ -50,6 +52,9 @@ struct SAucGiveBack {
     uint8_t record[aucproto::kItemRecordLen] = {};
     bool queued = false;
     bool told = false;
+    uint32_t sentAt = 0;
+    bool unsure = false;
+    bool asked = false;
 };
 
 class SCenterAucMgr : public ICenterLogicModule {
@@ -90,6 +95,8 @@ private:
     // The answer of a search for goods whose answer was lost.
     void SettleFound(IProcResult* result);
     void GiveBackRet(IProcResult* result);
+    // The answer of a search for a give-back mail whose answer was lost.
+    void GiveBackFound(IProcResult* result);
     // Ends the kept goods at it: stored, or given back.
     void Finish(std::map<uint32_t, SAucKept>::iterator it, bool stored);
     // Queues again the give-backs and the searches whose first call was not queued or failed,

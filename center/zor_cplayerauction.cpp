@@ -18,6 +18,7 @@
 #include "server/zor_stringres.h"
 #include "social/zor_aucproto.h"
 #include "social/zor_centermailmgr.h"
+#include "social/zor_mailproto.h"
 
 using namespace aucproto;
 
@@ -211,7 +212,27 @@ bool SCPlayerAuction::SendGiveBack(SAucGiveBack& back, uint32_t number) {
                            AucString(kStrMailSender), kMainDb, ctx.bytes, ctx.length, !back.told))
         return false;
     back.told = true;
+    back.sentAt = uint32_t(std::time(nullptr));
     return true;
+}
+
+bool SCPlayerAuction::FindGiveBack(const SAucGiveBack& back, uint32_t number) {
+    if (SIsCurSvrDataLimit()) return false;
+    SAucCtx ctx(kDbFindMail, 0, number);
+    return SDBGetMailList(back.owner, AucString(kStrMailSender), AucString(kStrFailed), -1, kFindRows, 0, 0, ctx.bytes,
+                          ctx.length, kMainDb) != 0;
+}
+
+bool SCPlayerAuction::FoundGiveBack(const SAucGiveBack& back, IProcResult* result, uint32_t now) {
+    // Rows: id, sender, title, state, sender type, mail type, money, price, whether it carries
+    // an attachment, seconds left; a mail stored since it was queued lasts its days from then.
+    const int64_t since = int64_t(back.sentAt) + int64_t(mailproto::kKeepDays) * 86400;
+    for (uint32_t r = 0; r < result->GetRowCount(); ++r) {
+        if (CellInt(result, r, 6) == back.money && (CellInt(result, r, 8) != 0) == back.hasRecord &&
+            int64_t(CellInt(result, r, 9)) + int64_t(now) >= since)
+            return true;
+    }
+    return false;
 }
 
 bool SCPlayerAuction::Find(const SAucKept& kept, uint32_t number) {

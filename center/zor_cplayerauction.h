@@ -97,6 +97,12 @@ public:
     // Queues the mail of a give-back under its number, its owner told of it the first time;
     // true when queued.
     static bool SendGiveBack(SAucGiveBack& back, uint32_t number);
+    // Queues the search for a give-back mail whose answer was lost, among its owner's auction
+    // mails of that title, the newest first; true when queued.
+    static bool FindGiveBack(const SAucGiveBack& back, uint32_t number);
+    // True when the search's rows hold a mail of the give-back's money and attachment stored
+    // since it was last queued (now: Unix seconds when the answer is read).
+    static bool FoundGiveBack(const SAucGiveBack& back, IProcResult* result, uint32_t now);
     // An auction line of the system log.
     static void Log(const char* text);
 

@@ -137,11 +137,12 @@ enum SAucDbKind : uint8_t {
     kDbReqFill = 11,
     kDbReqCancel = 12,
     // The center's own calls for goods it keeps: a give-back mail, and the searches that find a
-    // listing or a require whose answer was lost with the database link.
+    // listing, a require or a give-back mail whose answer was lost with the database link.
     kDbGiveBack = 13,
     kDbFindSale = 14,
     kDbFindReq = 15,
-    kDbKindNum = 16,
+    kDbFindMail = 16,
+    kDbKindNum = 17,
 };
 constexpr size_t kDbCtxShort = 6;
 constexpr size_t kDbCtxLong = 10;

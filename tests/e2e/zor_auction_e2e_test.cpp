@@ -166,6 +166,8 @@ public:
         return Cell("SELECT ID FROM information_schema.PROCESSLIST WHERE STATE = 'User lock' AND INFO LIKE '%" +
                     m_Name + "%' AND ID <> CONNECTION_ID()");
     }
+    // Writes after the one let go are stored.
+    void Pass() { Query("UPDATE " + m_Name + "_t SET fail = 0"); }
     // Lets the waiting write go: it fails when fail is set, else it is stored.
     void Open(bool fail) {
         if (m_Db == nullptr) return;
@@ -269,9 +271,11 @@ protected:
             return false;
         relay.Close();
         gate.Open(!stored);
-        return players.Until([&] {
+        const bool ended = players.Until([&] {
             return Cell("SELECT COUNT(*) FROM information_schema.PROCESSLIST WHERE ID = " + writer) == "0";
         });
+        gate.Pass();
+        return ended;
     }
     // The auction mails to a role: "<money>:<attachment length>" each.
     static std::vector<std::string> AuctionMails(const std::string& role) {
@@ -454,11 +458,11 @@ TEST_F(AuctionE2E, ARequireTheDatabaseFailsGivesItsMoneyBackOnce) {
     EXPECT_EQ(AuctionMails(roleB).size(), 1u) << "given back once";
 }
 
-// The database link drops while a listing, a require or a bid is written (a gate of the test
-// holds the write; the link drops; the write then fails or is stored) and comes back. Every item
-// and unit of money the world took is then in exactly one place: a market row, or one give-back
-// mail written once the database is back. A write stored gives nothing back, and a stop in order
-// adds no second mail.
+// The database link drops while a listing, a require, a bid or a bid's give-back mail is written
+// (a gate of the test holds the write; the link drops; the write then fails or is stored) and
+// comes back. Every item and unit of money the world took is then in exactly one place: a market
+// row, or one give-back mail written once the database is back. A write stored gives nothing
+// back or no second mail, and a stop in order adds none.
 TEST_F(AuctionE2E, AWriteWhoseLinkDropsLosesNothingAndGivesNothingTwice) {
     if (!zortest::NeedDb()) GTEST_SKIP();
     const int port = e2e::FreePort();
@@ -468,7 +472,7 @@ TEST_F(AuctionE2E, AWriteWhoseLinkDropsLosesNothingAndGivesNothingTwice) {
     run.WriteIni();
     ASSERT_TRUE(Start());
 
-    enum SRoad { kListing, kRequire, kBid };
+    enum SRoad { kListing, kRequire, kBid, kGiveBack };
     const struct {
         const char* name;
         SRoad road;
@@ -478,6 +482,10 @@ TEST_F(AuctionE2E, AWriteWhoseLinkDropsLosesNothingAndGivesNothingTwice) {
         {"a listing stored before the link dropped", kListing, true},
         {"a require the database does not store", kRequire, false},
         {"a require stored before the link dropped", kRequire, true},
+        // The bids refused while the link is up release their lock of the listing; the last
+        // one's release fails with the link, so it comes last.
+        {"a bid's give-back mail the database does not store", kGiveBack, false},
+        {"a bid's give-back mail stored before the link dropped", kGiveBack, true},
         {"a bid the database does not store", kBid, false},
     };
     // Each role's give-back mails once its case has settled, checked again after the stop.
@@ -502,18 +510,26 @@ TEST_F(AuctionE2E, AWriteWhoseLinkDropsLosesNothingAndGivesNothingTwice) {
             const int64_t start = Money(players, *b);
             const size_t done = Notices(*b, kDone);
             const std::string quoted = "'" + role + "'";
-            SWriteGate gate(c.road == kRequire ? "INSERT ON auction_require"
+            SWriteGate gate(c.road == kRequire   ? "INSERT ON auction_require"
                             : c.road == kListing ? "INSERT ON auction_sale"
-                                                 : "UPDATE ON auction_sale",
-                            c.road == kRequire ? "NEW.buyer_name = " + quoted
+                            : c.road == kBid     ? "UPDATE ON auction_sale"
+                                                 : "INSERT ON mail",
+                            c.road == kRequire   ? "NEW.buyer_name = " + quoted
                             : c.road == kListing ? "NEW.seller_name = " + quoted
-                                                 : "NEW.bidder_name = " + quoted);
+                            : c.road == kBid     ? "NEW.bidder_name = " + quoted
+                                                 : "NEW.receiver = " + quoted);
+            // The give-back's bid is refused by the database while the link is up.
+            std::unique_ptr<SFailingWrites> refusedBid;
+            if (c.road == kGiveBack)
+                refusedBid = std::make_unique<SFailingWrites>("UPDATE", "auction_sale", "bidder_name", role);
             const std::string step = c.road == kListing ? "auc sell " + std::to_string(Sword(*b)) + " 100 300 12"
                                      : c.road == kRequire ? "auc require 0 12 1 1 50 2 24"
                                                           : "auc bid " + sale + " 150";
             ASSERT_TRUE(DropUnder(players, *b, relay, gate, step, c.stored)) << b->Error();
             ASSERT_TRUE(relay.Open());
-            if (c.stored) {
+            if (c.road == kGiveBack) {
+                ASSERT_TRUE(players.Until([&] { return Notices(*b, kFailed) > 0 && !AuctionMails(role).empty(); }));
+            } else if (c.stored) {
                 ASSERT_TRUE(players.Until([&] { return Notices(*b, kDone) > done; }));
             } else {
                 ASSERT_TRUE(players.Until([&] { return !AuctionMails(role).empty(); }));
@@ -542,6 +558,7 @@ TEST_F(AuctionE2E, AWriteWhoseLinkDropsLosesNothingAndGivesNothingTwice) {
                 if (!c.stored) mails = {std::to_string(taken) + ":0"};
                 break;
             case kBid:
+            case kGiveBack:
                 // The bid's money: in one mail, the listing without a bid.
                 EXPECT_EQ(taken, 150);
                 EXPECT_EQ(Cell("SELECT bid_price FROM auction_sale WHERE id = " + sale), "0");
