@@ -1,11 +1,15 @@
 #include "center/zor_centeraucmgr.h"
 
+#include <cstdio>
 #include <cstring>
+#include <ctime>
 
 #include "center/zor_cplayerauction.h"
+#include "db/zor_dbservice.h"
 #include "login/zor_centerplayermgr.h"
 #include "login/zor_cplayer.h"
 #include "runtime/zor_bytecodec.h"
+#include "runtime/zor_time.h"
 #include "script/zor_scriptenv.h"
 #include "server/zor_servercore.h"
 #include "server/zor_stringres.h"
@@ -57,8 +61,29 @@ void SCenterAucMgr::ProcessDbRet(IProcResult* result) {
     uint32_t length = 0;
     const uint8_t* ctx = result->GetParam(length);
     if (ctx == nullptr || length < 2 || ctx[1] >= kDbKindNum || length < kDbCtxShort) return;
-    if (ctx[1] == kDbSell || ctx[1] == kDbReqAdd) return Settle(result);
+    switch (ctx[1]) {
+    case kDbSell:
+    case kDbReqAdd: return Settle(result);
+    case kDbFindSale:
+    case kDbFindReq: return SettleFound(result);
+    case kDbGiveBack: return GiveBackRet(result);
+    case kDbFindMail: return GiveBackFound(result);
+    default: break;
+    }
     if (SCPlayer* player = Online(SByteReader(ctx, length).At<uint32_t>(2))) player->GetAuction().ProcessDBRet(result);
+}
+
+bool SCenterAucMgr::ShutdownLoop() {
+    Retry();
+    const bool done = m_Kept.empty() && m_GiveBacks.empty();
+    if (!done && !m_StopWaitLogged) {
+        char line[96];
+        std::snprintf(line, sizeof line, "Auction stop waits for %zu kept goods and %zu give-backs", m_Kept.size(),
+                      m_GiveBacks.size());
+        SCPlayerAuction::Log(line);
+        m_StopWaitLogged = true;
+    }
+    return done;
 }
 
 uint32_t SCenterAucMgr::Keep(const SAucKept& kept) {
@@ -69,18 +94,113 @@ uint32_t SCenterAucMgr::Keep(const SAucKept& kept) {
     return m_LastKept;
 }
 
+namespace {
+
+// The number the goods of an answer are kept under; 0 when its context is not a long one.
+uint32_t KeptNumber(IProcResult* result) {
+    uint32_t length = 0;
+    const uint8_t* ctx = result->GetParam(length);
+    return length == kDbCtxLong ? SByteReader(ctx, length).At<uint32_t>(6) : 0;
+}
+
+}  // namespace
+
 void SCenterAucMgr::Settle(IProcResult* result) {
     uint32_t length = 0;
     const uint8_t* ctx = result->GetParam(length);
-    if (length != kDbCtxLong) return;
-    const auto it = m_Kept.find(SByteReader(ctx, length).At<uint32_t>(6));
+    const auto it = m_Kept.find(KeptNumber(result));
     // The answer must be the kind of call the goods were kept for.
-    if (it == m_Kept.end() || (ctx[1] == kDbSell) != (it->second.kind == SCPlayerAuction::kOpSell)) return;
+    if (it == m_Kept.end() || it->second.unsure || (ctx[1] == kDbSell) != (it->second.kind == SCPlayerAuction::kOpSell))
+        return;
+    if (SIsDBLinkError(result->GetExeCode())) {
+        // The insert may have committed before the link went: nothing goes back until a search
+        // once the database returns tells whether the row is there.
+        it->second.unsure = true;
+        SCPlayerAuction::Log("Auction answer lost with the database link: settled when it returns");
+        it->second.asked = SCPlayerAuction::Find(it->second, it->first);
+        return;
+    }
+    Finish(it, result->GetExeCode() == 0 && result->GetRetCode() != 0);
+}
+
+void SCenterAucMgr::SettleFound(IProcResult* result) {
+    const auto it = m_Kept.find(KeptNumber(result));
+    if (it == m_Kept.end() || !it->second.unsure) return;
+    it->second.asked = false;
+    // A search that failed is asked again on a later retry.
+    if (result->GetExeCode() != 0 || result->GetRetCode() < 0) return;
+    Finish(it, SCPlayerAuction::Found(it->second, result, uint32_t(std::time(nullptr))));
+}
+
+void SCenterAucMgr::Finish(std::map<uint32_t, SAucKept>::iterator it, bool stored) {
     const SAucKept kept = it->second;
     m_Kept.erase(it);
     SCPlayer* owner = Online(kept.playerId);
     if (owner != nullptr && std::strcmp(owner->GetRoleName(), kept.owner) != 0) owner = nullptr;
-    SCPlayerAuction::Settle(owner, kept, result);
+    SCPlayerAuction::Settle(owner, kept, stored);
+}
+
+bool SCenterAucMgr::GiveBack(const char* role, int32_t money, const uint8_t* record) {
+    if (role == nullptr || role[0] == 0 || m_GiveBacks.size() >= kMaxGiveBacks) return false;
+    do {
+        ++m_LastGiveBack;
+    } while (m_LastGiveBack == 0 || m_GiveBacks.count(m_LastGiveBack) != 0);
+    SAucGiveBack& back = m_GiveBacks[m_LastGiveBack];
+    std::memcpy(back.owner, role, strnlen(role, sizeof back.owner - 1));
+    back.money = money > 0 ? money : 0;
+    back.hasRecord = record != nullptr;
+    if (record != nullptr) std::memcpy(back.record, record, sizeof back.record);
+    back.queued = SCPlayerAuction::SendGiveBack(back, m_LastGiveBack);
+    return true;
+}
+
+void SCenterAucMgr::GiveBackRet(IProcResult* result) {
+    const auto it = m_GiveBacks.find(KeptNumber(result));
+    if (it == m_GiveBacks.end()) return;
+    if (SIsDBLinkError(result->GetExeCode())) {
+        // The mail may have been stored before the link went: a search tells before it is
+        // written again.
+        it->second.unsure = true;
+        it->second.asked = SCPlayerAuction::FindGiveBack(it->second, it->first);
+        return;
+    }
+    // Not run (an error undid it): written again on a later retry.
+    if (result->GetExeCode() != 0) {
+        it->second.queued = false;
+        return;
+    }
+    if (result->GetRetCode() == 0) SCPlayerAuction::Log("Aucfailed , give back refused");
+    m_GiveBacks.erase(it);
+}
+
+void SCenterAucMgr::GiveBackFound(IProcResult* result) {
+    const auto it = m_GiveBacks.find(KeptNumber(result));
+    if (it == m_GiveBacks.end() || !it->second.unsure) return;
+    it->second.asked = false;
+    // A search that failed is asked again on a later retry.
+    if (result->GetExeCode() != 0 || result->GetRetCode() < 0) return;
+    if (SCPlayerAuction::FoundGiveBack(it->second, result, uint32_t(std::time(nullptr)))) {
+        m_GiveBacks.erase(it);
+        return;
+    }
+    it->second.unsure = false;
+    it->second.queued = SCPlayerAuction::SendGiveBack(it->second, it->first);
+}
+
+void SCenterAucMgr::Retry() {
+    const uint32_t now = SGetMilliSecondes();
+    if (int32_t(now - m_RetryAt) < 0) return;
+    m_RetryAt = now + kRetryMs;
+    for (auto& [number, back] : m_GiveBacks) {
+        if (back.unsure) {
+            if (!back.asked && !(back.asked = SCPlayerAuction::FindGiveBack(back, number))) break;
+        } else if (!back.queued && !(back.queued = SCPlayerAuction::SendGiveBack(back, number))) {
+            break;
+        }
+    }
+    for (auto& [number, kept] : m_Kept) {
+        if (kept.unsure && !kept.asked && !(kept.asked = SCPlayerAuction::Find(kept, number))) break;
+    }
 }
 
 void SCenterSendAucMsg(SCPlayer* player, int32_t index) {

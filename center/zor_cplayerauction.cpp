@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <ctime>
 
 #include "center/zor_centeraucmgr.h"
 #include "db/zor_dbprocs.h"
@@ -17,6 +18,7 @@
 #include "server/zor_stringres.h"
 #include "social/zor_aucproto.h"
 #include "social/zor_centermailmgr.h"
+#include "social/zor_mailproto.h"
 
 using namespace aucproto;
 
@@ -37,10 +39,11 @@ constexpr int32_t kStrFailed = 20;
 constexpr int32_t kStrReqCancelled = 29;
 constexpr int32_t kLogEvent = 9;
 constexpr const char* kQueueFull = "Aucfailed , db buffer overflow";
-
-void Log(const char* text) {
-    if (ILogicLoger* loger = SGetLoger()) loger->SysDbgLog(text, kLogEvent, 1, 1);
-}
+// The searches for goods whose answer was lost: as many rows as a search may give, a require's
+// rows by time left (sort key 2), the most first; a listing or a require lasts 720 hours at most.
+constexpr int32_t kFindRows = 50;
+constexpr int32_t kSortTimeLeft = 2;
+constexpr int64_t kMaxHours = 720;
 
 const char* AucString(int32_t index) {
     const SStringRes* res = SGetStringRes();
@@ -97,6 +100,10 @@ int32_t CellInt(IProcResult* result, uint32_t row, uint32_t col) {
 }
 
 }  // namespace
+
+void SCPlayerAuction::Log(const char* text) {
+    if (ILogicLoger* loger = SGetLoger()) loger->SysDbgLog(text, kLogEvent, 1, 1);
+}
 
 void SCPlayerAuction::Init(SCPlayer* owner) {
     m_Owner = owner;
@@ -162,18 +169,15 @@ bool SCPlayerAuction::SendDecItem(uint32_t worldId, uint32_t itemId, uint8_t cou
 
 namespace {
 
-// Mails goods back to a role by name (online or not) and logs it.
+// Owes goods back to a role by name (online or not) and logs it: the auction module mails them
+// and keeps them until the mail is stored.
 void GiveBackTo(const char* role, const char* why, int32_t money, const uint8_t* record) {
     char line[192];
     std::snprintf(line, sizeof line, "Auction give back to %s after %s: money %d, item %.50s", role, why,
                   money, record != nullptr ? reinterpret_cast<const char*>(record) + 46 : "none");
-    Log(line);
-    SCenterMailMgr* mail = SGetCenterMailMgr();
-    if (mail == nullptr ||
-        !mail->SysSendMail(role, AucString(kStrFailed), AucString(kStrFailed), kMailTypeAuction,
-                           money > 0 ? money : 0, 0, record, record != nullptr ? uint32_t(kItemRecordLen) : 0,
-                           AucString(kStrMailSender), kMainDb))
-        Log("Aucfailed , give back not queued");
+    SCPlayerAuction::Log(line);
+    SCenterAucMgr* mgr = SGetCenterAucMgr();
+    if (mgr == nullptr || !mgr->GiveBack(role, money, record)) SCPlayerAuction::Log("Aucfailed , give back not kept");
 }
 
 }  // namespace
@@ -198,6 +202,72 @@ struct SAucCtx {
 };
 
 }  // namespace
+
+bool SCPlayerAuction::SendGiveBack(SAucGiveBack& back, uint32_t number) {
+    SCenterMailMgr* mail = SGetCenterMailMgr();
+    SAucCtx ctx(kDbGiveBack, 0, number);
+    if (mail == nullptr ||
+        !mail->SysSendMail(back.owner, AucString(kStrFailed), AucString(kStrFailed), kMailTypeAuction, back.money, 0,
+                           back.hasRecord ? back.record : nullptr, back.hasRecord ? uint32_t(kItemRecordLen) : 0,
+                           AucString(kStrMailSender), kMainDb, ctx.bytes, ctx.length, !back.told))
+        return false;
+    back.told = true;
+    back.sentAt = uint32_t(std::time(nullptr));
+    return true;
+}
+
+bool SCPlayerAuction::FindGiveBack(const SAucGiveBack& back, uint32_t number) {
+    if (SIsCurSvrDataLimit()) return false;
+    SAucCtx ctx(kDbFindMail, 0, number);
+    return SDBGetMailList(back.owner, AucString(kStrMailSender), AucString(kStrFailed), -1, kFindRows, 0, 0, ctx.bytes,
+                          ctx.length, kMainDb) != 0;
+}
+
+bool SCPlayerAuction::FoundGiveBack(const SAucGiveBack& back, IProcResult* result, uint32_t now) {
+    // Rows: id, sender, title, state, sender type, mail type, money, price, whether it carries
+    // an attachment, seconds left; a mail stored since it was queued lasts its days from then.
+    const int64_t since = int64_t(back.sentAt) + int64_t(mailproto::kKeepDays) * 86400;
+    for (uint32_t r = 0; r < result->GetRowCount(); ++r) {
+        if (CellInt(result, r, 6) == back.money && (CellInt(result, r, 8) != 0) == back.hasRecord &&
+            int64_t(CellInt(result, r, 9)) + int64_t(now) >= since)
+            return true;
+    }
+    return false;
+}
+
+bool SCPlayerAuction::Find(const SAucKept& kept, uint32_t number) {
+    if (SIsCurSvrDataLimit()) return false;
+    if (kept.kind == kOpSell) {
+        SByteReader rec(kept.record, kItemRecordLen);
+        SAucCtx ctx(kDbFindSale, kept.playerId, number);
+        return SDBSearchAuction(nullptr, -1, -1, rec.At<uint8_t>(kRecGenreAt), kept.owner, nullptr, -1,
+                                rec.At<uint16_t>(kRecDetailAt), rec.At<uint16_t>(kRecParticularAt),
+                                rec.At<uint16_t>(kRecLevelAt), 0, kept.price, kept.price, kFindRows, 0, 0, 1,
+                                ctx.bytes, ctx.length, kMainDb) != 0;
+    }
+    SAucCtx ctx(kDbFindReq, kept.playerId, number);
+    return SDBSearchRequire(nullptr, -1, kept.price, kept.price, -1, -1, -1, kept.uuid, kept.tpl[0], kept.tpl[1],
+                            kept.tpl[2], kept.tpl[3], kFindRows, 0, kSortTimeLeft, 0, ctx.bytes, ctx.length,
+                            kMainDb) != 0;
+}
+
+bool SCPlayerAuction::Found(const SAucKept& kept, IProcResult* result, uint32_t now) {
+    const uint32_t rows = result->GetRowCount();
+    if (kept.kind == kOpSell) {
+        // The record carries the item's own uuid: only this listing has it.
+        for (uint32_t r = 0; r < rows; ++r) {
+            unsigned char* blob = nullptr;
+            if (result->GetData(r, 5, blob) == kItemRecordLen && blob != nullptr &&
+                std::memcmp(blob, kept.record, kItemRecordLen) == 0)
+                return true;
+        }
+        return false;
+    }
+    // A role posts one require at a time, so one made since the call was queued is this one: it
+    // expires its hours after the insert, which came after the call was queued.
+    const int64_t hours = std::min<int64_t>(kept.hours, kMaxHours);
+    return rows > 0 && int64_t(CellInt(result, 0, 4)) + int64_t(now) >= int64_t(kept.sentAt) + hours * 3600;
+}
 
 bool SCPlayerAuction::ReqDBSearch(const uint8_t* msg) {
     if (m_Owner == nullptr || SIsCurSvrDataLimit()) return false;
@@ -336,6 +406,9 @@ SAucKept SCPlayerAuction::Kept(uint8_t kind, uint32_t worldId, int32_t money) co
     kept.money = money;
     const char* owner = m_Owner->GetRoleName();
     std::memcpy(kept.owner, owner, strnlen(owner, sizeof kept.owner - 1));
+    const char* uuid = m_Owner->GetUUID();
+    std::memcpy(kept.uuid, uuid, strnlen(uuid, sizeof kept.uuid - 1));
+    kept.sentAt = uint32_t(std::time(nullptr));
     return kept;
 }
 
@@ -364,7 +437,9 @@ bool SCPlayerAuction::KeepAndCall(const SAucKept& kept, const uint8_t* msg) {
 void SCPlayerAuction::ProcessSell(uint32_t worldId, const uint8_t* msg, int32_t length) {
     if (size_t(length) < kWSellLen || m_Owner == nullptr) return;
     // The world has taken the item and the fee: they are kept until the sale's answer comes.
-    SAucKept kept = Kept(kOpSell, worldId, SByteReader(msg, kWSellLen).At<int32_t>(588));
+    SByteReader in(msg, kWSellLen);
+    SAucKept kept = Kept(kOpSell, worldId, in.At<int32_t>(588));
+    kept.price = in.At<int32_t>(580);
     kept.hasRecord = true;
     std::memcpy(kept.record, msg + kSellRecordAt, sizeof kept.record);
     KeepAndCall(kept, msg);
@@ -426,7 +501,10 @@ void SCPlayerAuction::ProcessReqAdd(uint32_t worldId, const uint8_t* msg, int32_
     SByteReader in(msg, size_t(length));
     const int64_t total = int64_t(in.At<int32_t>(78)) * (int64_t(in.At<int32_t>(74)) + in.At<int32_t>(90)) +
                           in.At<int32_t>(86);
-    const SAucKept kept = Kept(kOpReqAdd, worldId, total > 0 && total <= INT32_MAX ? int32_t(total) : 0);
+    SAucKept kept = Kept(kOpReqAdd, worldId, total > 0 && total <= INT32_MAX ? int32_t(total) : 0);
+    kept.price = in.At<int32_t>(74);
+    kept.hours = in.At<int32_t>(82);
+    for (int i = 0; i < 4; ++i) kept.tpl[i] = int32_t(in.At<uint32_t>(6 + 4 * size_t(i)));
     if (Busy()) return GiveBackKept(kept, "a busy NewRequire");
     if (KeepAndCall(kept, msg)) Begin(kOpReqAdd, 0, worldId);
 }
@@ -576,8 +654,7 @@ void SCPlayerAuction::ProcessDBSearchRet(IProcResult* result, bool reqs) {
     ClearOp();
 }
 
-void SCPlayerAuction::Settle(SCPlayer* owner, const SAucKept& kept, IProcResult* result) {
-    const bool stored = Succeeded(result);
+void SCPlayerAuction::Settle(SCPlayer* owner, const SAucKept& kept, bool stored) {
     // Not stored: nothing was written (the one insert is undone with the error). The mail titled
     // with notice 20 tells the owner when he is online.
     if (stored)

@@ -2,15 +2,17 @@
 // each auction request of its player into the sequence of auction procedures and world demands
 // (lock in the database, have the world take the money or the item, commit, tell the players
 // concerned) and keeps the player's one pending operation: its kind and four values. Goods the
-// world took come back by mail when the commit fails or cannot be queued; the goods of a listing
-// sale or a posted require are kept by the auction module until their answer comes. It owns no listing; the markets live in the game
-// database. Center core thread only.
+// world took come back by mail when the commit fails or cannot be queued; the auction module
+// keeps the goods of a listing sale or a posted require until their answer comes, and every
+// give-back mail until it is stored. It owns no listing; the markets live in the game database.
+// Center core thread only.
 #pragma once
 
 #include <cstdint>
 
 class IProcResult;
 class SCPlayer;
+struct SAucGiveBack;
 struct SAucKept;
 
 class SCPlayerAuction {
@@ -80,11 +82,29 @@ public:
 
     // A result of one of the facet's calls, by its context kind.
     void ProcessDBRet(IProcResult* result);
-    // The answer of kept goods; owner is their role when online, else null. Stored: OpResult 1
+    // The end of kept goods; owner is their role when online, else null. Stored: OpResult 1
     // with the goods' kind to their world. Not stored (refused or a database error): the goods go
     // back by one mail titled with notice 20. A require, its owner's pending operation, then ends
     // (notice 1 when not stored); a sale leaves the pending operation as it is.
-    static void Settle(SCPlayer* owner, const SAucKept& kept, IProcResult* result);
+    static void Settle(SCPlayer* owner, const SAucKept& kept, bool stored);
+    // Queues the search for kept goods whose answer was lost (context number: the goods'
+    // number): a sale among its seller's listings of that template and buyout, a require among
+    // its buyer's of that template and unit price, the newest first; true when queued.
+    static bool Find(const SAucKept& kept, uint32_t number);
+    // True when the search's rows hold the kept goods: a sale's exact item record, or a require
+    // made since its call was queued (now: Unix seconds when the answer is read).
+    static bool Found(const SAucKept& kept, IProcResult* result, uint32_t now);
+    // Queues the mail of a give-back under its number, its owner told of it the first time;
+    // true when queued.
+    static bool SendGiveBack(SAucGiveBack& back, uint32_t number);
+    // Queues the search for a give-back mail whose answer was lost, among its owner's auction
+    // mails of that title, the newest first; true when queued.
+    static bool FindGiveBack(const SAucGiveBack& back, uint32_t number);
+    // True when the search's rows hold a mail of the give-back's money and attachment stored
+    // since it was last queued (now: Unix seconds when the answer is read).
+    static bool FoundGiveBack(const SAucGiveBack& back, IProcResult* result, uint32_t now);
+    // An auction line of the system log.
+    static void Log(const char* text);
 
 private:
     bool Busy() const;

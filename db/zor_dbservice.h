@@ -67,6 +67,10 @@ constexpr int32_t kExeSingleResult = 666;  // no result followed the procedure c
 constexpr int32_t kExeTableFull = 667;     // the first result set did not fit the record
 constexpr int32_t kExeRingFull = 668;      // the finished result did not fit the result ring
 
+// True when an execution code says the server could not be reached or the link was lost during
+// the call: the call may have run and committed all the same, or not at all.
+bool SIsDBLinkError(int32_t exeCode);
+
 // One stored-procedure channel: its own connection and worker thread.
 class IProcedure : public IZorath {
 public:

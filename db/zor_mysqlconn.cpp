@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "db/zor_datatable.h"
+#include "db/zor_dbservice.h"
 
 namespace {
 
@@ -98,6 +99,10 @@ bool SMySQLConnection::IsLinkError(uint32_t error) {
         default:
             return false;
     }
+}
+
+bool SIsDBLinkError(int32_t exeCode) {
+    return exeCode > 0 && SMySQLConnection::IsLinkError(uint32_t(exeCode));
 }
 
 unsigned long SMySQLConnection::Escape(char* out, const char* bytes, unsigned long length) {

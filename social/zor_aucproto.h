@@ -74,6 +74,8 @@ constexpr size_t kWItemDecRetLen = 488;
 constexpr size_t kWReqLockLen = 6;
 constexpr size_t kItemNameField = 32;
 constexpr size_t kRoleNameField = 17;
+// A role's uuid as text, terminated.
+constexpr size_t kUUIDField = 50;
 constexpr size_t kItemRecordLen = 481;
 // The text fields of the searches (T1, T2, T3).
 constexpr size_t kSearchTextLong = 32;
@@ -118,7 +120,7 @@ constexpr uint8_t kSearchRetReq = 3;
 constexpr uint8_t kLastSaleOpKind = 5;
 
 // The center's auction procedure calls: context [5][kind][u32 player id], then the i32 page of a
-// search or the u32 world id of a new listing.
+// search or the u32 number the center keeps goods under.
 constexpr uint8_t kDbId = 5;
 enum SAucDbKind : uint8_t {
     kDbSearch = 0,
@@ -134,7 +136,13 @@ enum SAucDbKind : uint8_t {
     kDbReqUnlock = 10,
     kDbReqFill = 11,
     kDbReqCancel = 12,
-    kDbKindNum = 13,
+    // The center's own calls for goods it keeps: a give-back mail, and the searches that find a
+    // listing, a require or a give-back mail whose answer was lost with the database link.
+    kDbGiveBack = 13,
+    kDbFindSale = 14,
+    kDbFindReq = 15,
+    kDbFindMail = 16,
+    kDbKindNum = 17,
 };
 constexpr size_t kDbCtxShort = 6;
 constexpr size_t kDbCtxLong = 10;

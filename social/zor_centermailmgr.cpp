@@ -176,21 +176,24 @@ void SCenterMailMgr::ProcessReqSendSysMail(uint32_t, const uint8_t* data, int32_
 
 bool SCenterMailMgr::SysSendMail(const char* receiver, const char* title, const char* content,
                                  int32_t mailType, int32_t money, int32_t price, const uint8_t* records,
-                                 uint32_t recordBytes, const char* sender, int32_t dbSelector) {
+                                 uint32_t recordBytes, const char* sender, int32_t dbSelector,
+                                 uint8_t* context, uint32_t contextLength, bool notify) {
     if (receiver == nullptr || receiver[0] == 0 || !Storable(title, content, money, price)) return false;
     const uint32_t ticket = QueryImportantOPTicket();
     const char* from = DefaultSender(sender);
     if (dbSelector == -1 && SIsCurSvrDataLimit()) return false;
     SCenterPlayerMgr* mgr = SGetCenterPlayerMgr();
-    if (SCPlayer* to = mgr != nullptr ? mgr->FindPlayerByName(receiver) : nullptr)
+    if (SCPlayer* to = notify && mgr != nullptr ? mgr->FindPlayerByName(receiver) : nullptr)
         to->GetMail().SendNewMailNotify(from, money > 0 || recordBytes > 0 ? 1 : 0, title, 0);
     uint8_t ctx[6];
     SByteWriter(ctx, sizeof ctx).U8(kDbId).U8(kDbSysMail).U32(ticket);
+    const bool own = context == nullptr;
     if (SDBSendMail(from, receiver, title, 0, kSenderTypeSys, mailType,
                     SBinary{content, uint32_t(std::strlen(content) + 1)}, SBinary{records, recordBytes},
-                    money, price, kKeepDays, 0, 0, ctx, sizeof ctx, dbSelector) == 0)
+                    money, price, kKeepDays, 0, 0, own ? ctx : context,
+                    own ? uint32_t(sizeof ctx) : contextLength, dbSelector) == 0)
         return false;
-    RegImportantOPTicket(ticket);
+    if (own) RegImportantOPTicket(ticket);
     return true;
 }
 

@@ -322,6 +322,15 @@ TEST_F(CenterAuctionTest, AFailedSaleOrRequireGivesBackOnce) {
         if (c.logout) Players().Remove(kSeller);
         Sent();
         Answer(Bytes(ctx.begin(), ctx.end()), {}, c.ret, c.exe);
+        if (c.exe == 2013) {
+            // The answer was lost with the link: nothing goes back until a search finds no row.
+            const auto search = Db();
+            ASSERT_EQ(search.size(), 1u);
+            EXPECT_EQ(search[0].rfind(c.require ? "SearchRequire(" : "SearchAuction(", 0), 0u) << search[0];
+            EXPECT_TRUE(Sent().mails.empty());
+            const std::string asked = db.contexts.back();
+            Answer(Bytes(asked.begin(), asked.end()), {}, 0, 0);
+        }
         const auto calls = Db();
         ASSERT_EQ(calls.size(), 1u);
         EXPECT_EQ(calls[0].rfind("SendMail(", 0), 0u) << calls[0];
@@ -341,6 +350,68 @@ TEST_F(CenterAuctionTest, AFailedSaleOrRequireGivesBackOnce) {
         }
         Answer(Bytes(ctx.begin(), ctx.end()), {}, c.ret, c.exe);
         EXPECT_TRUE(Db().empty()) << "given back once";
+    }
+}
+
+// A sale or a require whose answer was lost with the link is settled by a search among its
+// owner's rows: the sale's exact item record, or a require made since the call, is stored
+// (OpResult with the kind, nothing given back); another row is not, and the goods go back by
+// one mail.
+TEST_F(CenterAuctionTest, AnAnswerLostWithTheLinkIsSettledByASearch) {
+    const std::string rec = Record(3), other = Record(4);
+    struct SCase {
+        bool require;
+        bool matches;
+    };
+    for (const SCase c : {SCase{false, true}, SCase{false, false}, SCase{true, true}, SCase{true, false}}) {
+        SCOPED_TRACE(std::string(c.require ? "require " : "sale ") + (c.matches ? "found" : "not found"));
+        std::vector<uint8_t> msg;
+        std::vector<std::string> row;
+        if (c.require) {
+            msg = Msg(kWReqAdd, kSeller, kWReqAddLen);
+            SByteWriter(msg.data() + 74, 20).I32(10).I32(2).I32(24).I32(3).I32(1);
+            // id, buyer, unit price, count left, seconds left: a whole day left is a require made
+            // since the call, an hour left an older one.
+            row = {"41", "role2", "10", "2", c.matches ? "86400" : "3600", "0", "12", "1", "1", "0"};
+        } else {
+            msg = Msg(kWSell, kSeller, kWSellLen);
+            std::memcpy(&msg[kSellRecordAt], rec.data(), rec.size());
+            SByteWriter(msg.data() + 580, 12).I32(50).I32(12).I32(7);
+            row = {"41", "role2", "10", "50", "43200", c.matches ? rec : other};
+        }
+        From(msg);
+        ASSERT_EQ(Db().size(), 1u);
+        const std::string ctx = db.contexts.back();
+        Sent();
+        Answer(Bytes(ctx.begin(), ctx.end()), {}, 0, 2013);
+        auto calls = Db();
+        ASSERT_EQ(calls.size(), 1u);
+        const std::string search = calls[0];
+        EXPECT_NE(search.find(c.require ? "'u2'" : "'role2'"), std::string::npos) << "the owner: " << search;
+        EXPECT_NE(search.find(c.require ? ",10,10," : ",50,50,"), std::string::npos) << "the price: " << search;
+        EXPECT_TRUE(Sent().auction.empty());
+        EXPECT_EQ(Agent(kSeller).GetOpKind(), c.require ? 7u : 0u);
+
+        const std::string asked = db.contexts.back();
+        Answer(Bytes(asked.begin(), asked.end()), {row}, 1, 0);
+        calls = Db();
+        const SSent sent = Sent();
+        if (c.matches) {
+            EXPECT_TRUE(calls.empty()) << "nothing given back";
+            ASSERT_EQ(sent.auction.size(), 1u);
+            EXPECT_EQ(sent.auction[0][1], kCenterOpResult);
+            EXPECT_EQ(sent.auction[0][6], c.require ? 7 : 2);
+            EXPECT_EQ(sent.auction[0][7], 1);
+        } else {
+            ASSERT_EQ(calls.size(), 1u);
+            EXPECT_EQ(calls[0].rfind("SendMail(", 0), 0u) << calls[0];
+            EXPECT_EQ(sent.mails, std::vector<std::string>{Mail(kSeller, 20)});
+            EXPECT_TRUE(sent.auction.empty());
+        }
+        EXPECT_EQ(Agent(kSeller).GetOpKind(), 0u);
+        Answer(Bytes(asked.begin(), asked.end()), {row}, 1, 0);
+        EXPECT_TRUE(Db().empty()) << "settled once";
+        EXPECT_TRUE(Sent().auction.empty());
     }
 }
 

@@ -117,7 +117,8 @@ END//
 -- Stores a listing of p_hours hours. @result its id; 0 when refused (no seller, a price below 1,
 -- a start price above the buyout, no duration, a record that is not one item). The center keeps
 -- the item and the fee the world took until this answers, and gives them back on a refusal or an
--- error alike.
+-- error alike; when the answer is lost with the link, a search of the seller's listings for the
+-- item's record tells it whether the listing was stored.
 DROP PROCEDURE IF EXISTS `NewAuction`//
 CREATE PROCEDURE `NewAuction`(IN p_seller BLOB, IN p_uuid BLOB, IN p_item_name BLOB, IN p_item_uuid BLOB,
                               IN p_hours INT, IN p_start INT, IN p_buyout INT, IN p_colour INT, IN p_level_req INT,
@@ -283,7 +284,9 @@ END//
 
 -- Stores a require of p_hours hours for p_count items. @result its id; 0 when refused (no buyer, a
 -- unit price or count below 1, no duration). The center keeps the money the world took until this
--- answers, and gives it back on a refusal or an error alike.
+-- answers, and gives it back on a refusal or an error alike; when the answer is lost with the
+-- link, a search of the buyer's requires for one made since the call tells it whether it was
+-- stored.
 DROP PROCEDURE IF EXISTS `NewRequire`//
 CREATE PROCEDURE `NewRequire`(IN p_name BLOB, IN p_uuid BLOB, IN p_item_name BLOB, IN p_hours INT,
                               IN p_unit INT, IN p_tax INT, IN p_count INT, IN p_r1 INT, IN p_r2 INT, IN p_r3 INT,

@@ -5,13 +5,18 @@
 // is there after a restart. A buyout whose money is gone when the center asks for it unlocks the
 // listing and tells the buyer that his money is short. A listing or a require the database fails
 // to store gives back what the world took (the item and fee, or the require's money) by one mail.
+// A listing, a require or a bid whose database link drops while it is written loses nothing and
+// gives nothing twice once the link is back.
 #include <gtest/gtest.h>
 #include <mysql.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstring>
 #include <functional>
+#include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "social/zor_mailproto.h"
@@ -20,6 +25,7 @@
 #include "tools/bot/zor_bot.h"
 #include "tools/bot/zor_bottrade.h"
 #include "zor_botplayers.h"
+#include "zor_dbrelay.h"
 
 namespace {
 
@@ -59,17 +65,31 @@ function C2SGate.E2ESpend(player, keep)
 end
 )";
 
+// A connection of the test's own to the game database; null when it cannot be made.
+MYSQL* Connect() {
+    const std::string socket = zortest::DbSocket();
+    MYSQL* db = mysql_init(nullptr);
+    if (db != nullptr &&
+        mysql_real_connect(db, "localhost", "zorath", "zorath", "zorath", 0, socket.c_str(), 0) == nullptr) {
+        mysql_close(db);
+        return nullptr;
+    }
+    return db;
+}
+
+// The one cell of a query, empty when there is no row.
+std::string Cell(const std::string& sql) {
+    const auto rows = Query(sql);
+    return rows.empty() || rows[0].empty() ? "" : rows[0][0];
+}
+
 // A transaction of its own holding one listing's row: the server's lock of that listing waits
 // until it ends.
 class SRowHold {
 public:
     explicit SRowHold(const std::string& saleId) {
-        const std::string socket = zortest::DbSocket();
-        m_Db = mysql_init(nullptr);
-        m_Held = m_Db != nullptr &&
-                 mysql_real_connect(m_Db, "localhost", "zorath", "zorath", "zorath", 0, socket.c_str(), 0) !=
-                     nullptr &&
-                 mysql_query(m_Db, "START TRANSACTION") == 0 &&
+        m_Db = Connect();
+        m_Held = m_Db != nullptr && mysql_query(m_Db, "START TRANSACTION") == 0 &&
                  mysql_query(
                      m_Db, ("SELECT id FROM auction_sale WHERE id = " + saleId + " FOR UPDATE").c_str()) == 0;
         if (m_Held) mysql_free_result(mysql_store_result(m_Db));
@@ -90,22 +110,77 @@ private:
     bool m_Held = false;
 };
 
-// A trigger that fails every row of one role a market table stores (the database answers an
-// error): listings by their seller, requires by their buyer; dropped with the object, also when
-// the test fails.
-class SFailingInserts {
+// A trigger that fails every write (INSERT or UPDATE) of one role's rows in a table (the
+// database answers an error): listings by their seller, requires by their buyer, bids by their
+// bidder, mails by their receiver; dropped with the object, also when the test fails.
+class SFailingWrites {
 public:
-    SFailingInserts(const std::string& table, const std::string& column, const std::string& role)
-        : m_Name(e2e::Unique("aucfail")) {
-        e2e::Query("CREATE TRIGGER " + m_Name + " BEFORE INSERT ON " + table + " FOR EACH ROW IF NEW." + column +
-                   " = '" + role + "' THEN SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'refused by the test'; END IF");
+    SFailingWrites(const std::string& write, const std::string& table, const std::string& column,
+                   const std::string& role)
+        : m_Name(e2e::Unique("aucfail" + std::to_string(s_Made++))) {
+        e2e::Query("CREATE TRIGGER " + m_Name + " BEFORE " + write + " ON " + table + " FOR EACH ROW IF NEW." +
+                   column + " = '" + role +
+                   "' THEN SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'refused by the test'; END IF");
     }
-    ~SFailingInserts() { e2e::Query("DROP TRIGGER IF EXISTS " + m_Name); }
-    SFailingInserts(const SFailingInserts&) = delete;
-    SFailingInserts& operator=(const SFailingInserts&) = delete;
+    ~SFailingWrites() { e2e::Query("DROP TRIGGER IF EXISTS " + m_Name); }
+    SFailingWrites(const SFailingWrites&) = delete;
+    SFailingWrites& operator=(const SFailingWrites&) = delete;
+
+private:
+    static inline int s_Made = 0;  // triggers made in this process, for their names
+    std::string m_Name;
+};
+
+// A gate the test holds on one kind of market write: a trigger makes each write that matches
+// `when` (a condition on NEW) wait for a named lock the test's own connection holds, and then
+// fail or be stored as the test says when it lets go. Trigger and table go with the object.
+class SWriteGate {
+public:
+    // event: the write and its table, as "INSERT ON auction_sale".
+    SWriteGate(const std::string& event, const std::string& when) : m_Name(e2e::Unique("aucgate")) {
+        Query("CREATE TABLE " + m_Name + "_t (id INT PRIMARY KEY, fail INT NOT NULL) ENGINE=InnoDB");
+        Query("INSERT INTO " + m_Name + "_t VALUES (1, 0)");
+        Query("CREATE TRIGGER " + m_Name + " BEFORE " + event + " FOR EACH ROW BEGIN DECLARE v INT DEFAULT 0; IF " +
+              when + " THEN DO GET_LOCK('" + m_Name + "', 300); SELECT fail INTO v FROM " + m_Name +
+              "_t WHERE id = 1; DO RELEASE_LOCK('" + m_Name +
+              "'); IF v <> 0 THEN SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'refused by the test'; END IF; "
+              "END IF; END");
+        m_Db = Connect();
+        m_Held = m_Db != nullptr && mysql_query(m_Db, ("SELECT GET_LOCK('" + m_Name + "', 10)").c_str()) == 0;
+        if (MYSQL_RES* res = m_Held ? mysql_store_result(m_Db) : nullptr) {
+            MYSQL_ROW row = mysql_fetch_row(res);
+            m_Held = row != nullptr && row[0] != nullptr && std::string(row[0]) == "1";
+            mysql_free_result(res);
+        }
+    }
+    ~SWriteGate() {
+        Open(true);
+        Query("DROP TRIGGER IF EXISTS " + m_Name);
+        Query("DROP TABLE IF EXISTS " + m_Name + "_t");
+    }
+    SWriteGate(const SWriteGate&) = delete;
+    SWriteGate& operator=(const SWriteGate&) = delete;
+    bool Held() const { return m_Held; }
+    // The connection id of the write that waits at the gate; empty while none does.
+    std::string Waiting() const {
+        return Cell("SELECT ID FROM information_schema.PROCESSLIST WHERE STATE = 'User lock' AND INFO LIKE '%" +
+                    m_Name + "%' AND ID <> CONNECTION_ID()");
+    }
+    // Writes after the one let go are stored.
+    void Pass() { Query("UPDATE " + m_Name + "_t SET fail = 0"); }
+    // Lets the waiting write go: it fails when fail is set, else it is stored.
+    void Open(bool fail) {
+        if (m_Db == nullptr) return;
+        mysql_query(m_Db, ("UPDATE " + m_Name + "_t SET fail = " + (fail ? "1" : "0")).c_str());
+        mysql_query(m_Db, ("DO RELEASE_LOCK('" + m_Name + "')").c_str());
+        mysql_close(m_Db);
+        m_Db = nullptr;
+    }
 
 private:
     std::string m_Name;
+    MYSQL* m_Db = nullptr;
+    bool m_Held = false;
 };
 
 class AuctionE2E : public e2e::SBotTest {
@@ -150,11 +225,6 @@ protected:
         const auto titles = MailTitles(b);
         return std::find(titles.begin(), titles.end(), title) != titles.end();
     }
-    // The one cell of a query, empty when there is no row.
-    static std::string Cell(const std::string& sql) {
-        const auto rows = Query(sql);
-        return rows.empty() || rows[0].empty() ? "" : rows[0][0];
-    }
     // Grants b money (and a sword) and opens its auction window.
     static bool Kit(e2e::SPlayers& players, bot::SBot& b, int money, bool sword) {
         const size_t opened = CallsOf(b, "OpenAuction").size();
@@ -190,6 +260,22 @@ protected:
         if (!Offer(players, b, buyout, [&] { return Notices(b, kDone) > done; })) return "";
         return Cell("SELECT id FROM auction_sale WHERE seller_name = '" + seller +
                     "' AND buyout_price = " + std::to_string(buyout));
+    }
+    // Runs step on b and, with the write the gate holds under way, drops the link; the write
+    // then fails or is stored and ends on the database's side. The link stays closed.
+    static bool DropUnder(e2e::SPlayers& players, bot::SBot& b, e2e::SDbRelay& relay, SWriteGate& gate,
+                          const std::string& step, bool stored) {
+        std::string writer;
+        if (!gate.Held() || !players.Run(b, "wait 300;" + step) ||
+            !players.Until([&] { return !(writer = gate.Waiting()).empty(); }))
+            return false;
+        relay.Close();
+        gate.Open(!stored);
+        const bool ended = players.Until([&] {
+            return Cell("SELECT COUNT(*) FROM information_schema.PROCESSLIST WHERE ID = " + writer) == "0";
+        });
+        gate.Pass();
+        return ended;
     }
     // The auction mails to a role: "<money>:<attachment length>" each.
     static std::vector<std::string> AuctionMails(const std::string& role) {
@@ -311,7 +397,7 @@ TEST_F(AuctionE2E, AListingTheDatabaseFailsGivesTheSwordAndFeeBackOnce) {
     ASSERT_TRUE(Kit(players, *s, 0, true)) << s->Error();
     const int64_t before = Money(players, *s);
     {
-        SFailingInserts failing("auction_sale", "seller_name", roleS);
+        SFailingWrites failing("INSERT", "auction_sale", "seller_name", roleS);
         ASSERT_TRUE(Offer(players, *s, 300, [&] { return HasTitle(*s, kFailedTitle); })) << s->Error();
     }
     const int64_t fee = before - Money(players, *s);
@@ -354,7 +440,7 @@ TEST_F(AuctionE2E, ARequireTheDatabaseFailsGivesItsMoneyBackOnce) {
     EXPECT_TRUE(AuctionMails(roleB).empty()) << "a stored require gives nothing back";
 
     {
-        SFailingInserts failing("auction_require", "buyer_name", roleB);
+        SFailingWrites failing("INSERT", "auction_require", "buyer_name", roleB);
         ASSERT_TRUE(players.Run(*b, require)) << b->Error();
         ASSERT_TRUE(players.Until([&] { return HasTitle(*b, kFailedTitle); }));
     }
@@ -370,6 +456,165 @@ TEST_F(AuctionE2E, ARequireTheDatabaseFailsGivesItsMoneyBackOnce) {
     ASSERT_TRUE(MailStep(players, *b, "mail money", mailproto::kMsgMoney));
     EXPECT_EQ(Money(players, *b), before);
     EXPECT_EQ(AuctionMails(roleB).size(), 1u) << "given back once";
+}
+
+// The database link drops while a listing, a require, a bid or a bid's give-back mail is written
+// (a gate of the test holds the write; the link drops; the write then fails or is stored) and
+// comes back. Every item and unit of money the world took is then in exactly one place: a market
+// row, or one give-back mail written once the database is back. A write stored gives nothing
+// back or no second mail, and a stop in order adds none.
+TEST_F(AuctionE2E, AWriteWhoseLinkDropsLosesNothingAndGivesNothingTwice) {
+    if (!zortest::NeedDb()) GTEST_SKIP();
+    const int port = e2e::FreePort();
+    e2e::SDbRelay relay(port, e2e::DbPort());
+    ASSERT_TRUE(relay.Open());
+    run.Set("Db", "Port", std::to_string(port));
+    run.WriteIni();
+    ASSERT_TRUE(Start());
+
+    enum SRoad { kListing, kRequire, kBid, kGiveBack };
+    const struct {
+        const char* name;
+        SRoad road;
+        bool stored;
+    } cases[] = {
+        {"a listing the database does not store", kListing, false},
+        {"a listing stored before the link dropped", kListing, true},
+        {"a require the database does not store", kRequire, false},
+        {"a require stored before the link dropped", kRequire, true},
+        // The bids refused while the link is up release their lock of the listing; the last
+        // one's release fails with the link, so it comes last.
+        {"a bid's give-back mail the database does not store", kGiveBack, false},
+        {"a bid's give-back mail stored before the link dropped", kGiveBack, true},
+        {"a bid the database does not store", kBid, false},
+    };
+    // Each role's give-back mails once its case has settled, checked again after the stop.
+    std::vector<std::pair<std::string, std::vector<std::string>>> owed;
+    {
+        e2e::SPlayers players(run, 8);
+        // The listing the bid goes to, stored while the link is up.
+        const std::string roleS = e2e::Unique("als");
+        bot::SBot* s = players.Enter(e2e::Unique("alas"), roleS);
+        ASSERT_NE(s, nullptr);
+        ASSERT_TRUE(Kit(players, *s, 1000, true)) << s->Error();
+        const std::string sale = Listed(players, *s, roleS, 500);
+        ASSERT_FALSE(sale.empty());
+
+        for (const auto& c : cases) {
+            SCOPED_TRACE(c.name);
+            const std::string n = std::to_string(&c - cases);
+            const std::string role = e2e::Unique("alr" + n);
+            bot::SBot* b = players.Enter(e2e::Unique("ala" + n), role);
+            ASSERT_NE(b, nullptr);
+            ASSERT_TRUE(Kit(players, *b, 1000, c.road == kListing)) << b->Error();
+            const int64_t start = Money(players, *b);
+            const size_t done = Notices(*b, kDone);
+            const std::string quoted = "'" + role + "'";
+            SWriteGate gate(c.road == kRequire   ? "INSERT ON auction_require"
+                            : c.road == kListing ? "INSERT ON auction_sale"
+                            : c.road == kBid     ? "UPDATE ON auction_sale"
+                                                 : "INSERT ON mail",
+                            c.road == kRequire   ? "NEW.buyer_name = " + quoted
+                            : c.road == kListing ? "NEW.seller_name = " + quoted
+                            : c.road == kBid     ? "NEW.bidder_name = " + quoted
+                                                 : "NEW.receiver = " + quoted);
+            // The give-back's bid is refused by the database while the link is up.
+            std::unique_ptr<SFailingWrites> refusedBid;
+            if (c.road == kGiveBack)
+                refusedBid = std::make_unique<SFailingWrites>("UPDATE", "auction_sale", "bidder_name", role);
+            const std::string step = c.road == kListing ? "auc sell " + std::to_string(Sword(*b)) + " 100 300 12"
+                                     : c.road == kRequire ? "auc require 0 12 1 1 50 2 24"
+                                                          : "auc bid " + sale + " 150";
+            ASSERT_TRUE(DropUnder(players, *b, relay, gate, step, c.stored)) << b->Error();
+            ASSERT_TRUE(relay.Open());
+            if (c.road == kGiveBack) {
+                ASSERT_TRUE(players.Until([&] { return Notices(*b, kFailed) > 0 && !AuctionMails(role).empty(); }));
+            } else if (c.stored) {
+                ASSERT_TRUE(players.Until([&] { return Notices(*b, kDone) > done; }));
+            } else {
+                ASSERT_TRUE(players.Until([&] { return !AuctionMails(role).empty(); }));
+            }
+
+            const int64_t taken = start - Money(players, *b);
+            const std::string listings = Cell("SELECT COUNT(*) FROM auction_sale WHERE seller_name = " + quoted);
+            const std::string requires_ = Cell("SELECT COUNT(*) FROM auction_require WHERE buyer_name = " + quoted);
+            std::vector<std::string> mails;
+            switch (c.road) {
+            case kListing:
+                // The sword and its fee: in the listing, or both in one mail.
+                EXPECT_GT(taken, 0);
+                EXPECT_EQ(Sword(*b), 0u);
+                EXPECT_EQ(listings, c.stored ? "1" : "0");
+                if (c.stored)
+                    EXPECT_EQ(Cell("SELECT fee FROM auction_sale WHERE seller_name = " + quoted),
+                              std::to_string(taken));
+                else
+                    mails = {std::to_string(taken) + ":481"};
+                break;
+            case kRequire:
+                // Two at 50, their tax and the charge: in the require, or in one mail.
+                EXPECT_GT(taken, 100);
+                EXPECT_EQ(requires_, c.stored ? "1" : "0");
+                if (!c.stored) mails = {std::to_string(taken) + ":0"};
+                break;
+            case kBid:
+            case kGiveBack:
+                // The bid's money: in one mail, the listing without a bid.
+                EXPECT_EQ(taken, 150);
+                EXPECT_EQ(Cell("SELECT bid_price FROM auction_sale WHERE id = " + sale), "0");
+                mails = {"150:0"};
+                break;
+            }
+            EXPECT_EQ(AuctionMails(role), mails);
+            owed.emplace_back(role, mails);
+        }
+    }
+
+    // A stop in order writes nothing more back.
+    ASSERT_TRUE(run.SendLine("q"));
+    EXPECT_EQ(run.WaitExit(e2e::kWaitMs), 0);
+    for (const auto& [role, mails] : owed) EXPECT_EQ(AuctionMails(role), mails) << role;
+}
+
+// A give-back still owed when the server is told to stop (a bid the database fails, whose mail
+// the database fails too) is written before the server ends: the stop waits until the database
+// takes the mail.
+TEST_F(AuctionE2E, AGiveBackOwedAtAStopInOrderIsWrittenBeforeTheServerEnds) {
+    if (!zortest::NeedDb()) GTEST_SKIP();
+    ASSERT_TRUE(Start());
+    const std::string roleS = e2e::Unique("aos"), roleD = e2e::Unique("aod");
+    const std::string waits =
+        "SELECT COUNT(*) FROM zorath_log.system_log WHERE text LIKE 'Auction stop waits for%'";
+    const std::string waitedBefore = Cell(waits);
+    auto refusedMail = std::make_unique<SFailingWrites>("INSERT", "mail", "receiver", roleD);
+    std::string sale;
+    {
+        e2e::SPlayers players(run, 4);
+        bot::SBot* s = players.Enter(e2e::Unique("aosa"), roleS);
+        ASSERT_NE(s, nullptr);
+        ASSERT_TRUE(Kit(players, *s, 1000, true)) << s->Error();
+        sale = Listed(players, *s, roleS, 500);
+        ASSERT_FALSE(sale.empty());
+        bot::SBot* d = players.Enter(e2e::Unique("aoda"), roleD);
+        ASSERT_NE(d, nullptr);
+        ASSERT_TRUE(Kit(players, *d, 1000, false)) << d->Error();
+        const int64_t start = Money(players, *d);
+        SFailingWrites refusedBid("UPDATE", "auction_sale", "bidder_name", roleD);
+        ASSERT_TRUE(players.Run(*d, "wait 300;auc bid " + sale + " 150")) << d->Error();
+        ASSERT_TRUE(players.Until([&] { return Notices(*d, kFailed) > 0; }));
+        EXPECT_EQ(Money(players, *d), start - 150);
+        ASSERT_TRUE(run.SendLine("q"));
+    }
+    // The stop waits for the mail; once the database takes it, the server ends.
+    const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(e2e::kWaitMs);
+    while (Cell(waits) == waitedBefore && std::chrono::steady_clock::now() < until)
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    ASSERT_NE(Cell(waits), waitedBefore);
+    EXPECT_TRUE(AuctionMails(roleD).empty());
+    refusedMail.reset();
+    EXPECT_EQ(run.WaitExit(e2e::kWaitMs), 0);
+    EXPECT_EQ(AuctionMails(roleD), std::vector<std::string>{"150:0"});
+    EXPECT_EQ(Cell("SELECT bid_price FROM auction_sale WHERE id = " + sale), "0");
 }
 
 }  // namespace
