@@ -17,10 +17,10 @@ uint32_t LiveWolf(const bot::SBot& b);
 // Slashes the wolf until it dies by b's hand, asking where it stands and running beside it
 // before each slash; false when it does not die of b.
 bool KillWolf(SPlayers& players, bot::SBot& b, uint32_t wolf);
-// b, a role standing in Greenvale, gets at least sum money in its bag: it takes the elder's
-// "First steps" (once; a role that has done it earns from the wolves alone), runs to the wolves,
-// kills them and picks up the money they drop until the task counts its wolf and the reward
-// makes up the sum, hands the task in at the elder and comes back to the gate (6000, 6000).
+// b, a new role in Greenvale, gets at least sum money in its bag: it takes the elder's "First
+// steps", runs to the wolves, kills them and picks up the money they drop until the task counts
+// its wolf and the reward makes up the sum (rising at the gate when the wolves kill it), hands
+// the task in at the elder and comes back by the gate (6000, 6000).
 ::testing::AssertionResult EarnMoney(SPlayers& players, bot::SBot& b, int32_t sum);
 
 }  // namespace e2e
