@@ -44,6 +44,8 @@ namespace {
 
 constexpr const char* kReady = "Server Start ready ...";
 constexpr const char* kRunLog = "svrrunnig.log";
+// How near a ground object a body stands to pick it up: well within the server's range.
+constexpr int32_t kPickUpNear = 50;
 // Logins of a relog whose account may still be closing its last session.
 constexpr int kReenterTries = 4;
 
@@ -259,12 +261,12 @@ std::optional<std::vector<double>> SPlayers::Ask(bot::SBot& b, const std::string
     return CallsOf(b, name).back().values;
 }
 
-bool SPlayers::GoTo(bot::SBot& b, int32_t x, int32_t y, uint32_t ms) {
+bool SPlayers::GoTo(bot::SBot& b, int32_t x, int32_t y, uint32_t ms, int32_t near) {
     const std::string run = "run " + std::to_string(x) + " " + std::to_string(y);
     const uint64_t end = bot::NowUs() + uint64_t(ms) * 1000;
     while (bot::NowUs() < end) {
         if (!Run(b, run + ";wait 400;where")) return false;
-        if (std::abs(b.PosX() - x) <= 1 && std::abs(b.PosY() - y) <= 1) return true;
+        if (std::abs(b.PosX() - x) <= near && std::abs(b.PosY() - y) <= near) return true;
     }
     return false;
 }
@@ -273,7 +275,8 @@ bool SPlayers::PickUp(bot::SBot& b, uint32_t objectId) {
     const auto at = b.Objects().find(objectId);
     if (at == b.Objects().end()) return false;
     const bot::SGroundObj obj = at->second;
-    return GoTo(b, obj.pos[0], obj.pos[1]) && Run(b, "call Pickup " + std::to_string(objectId));
+    return GoTo(b, obj.pos[0], obj.pos[1], kWaitMs, kPickUpNear) &&
+           Run(b, "call Pickup " + std::to_string(objectId));
 }
 
 bool SPlayers::UseHeld(bot::SBot& b, const std::function<bool(const bot::SHeldItem&)>& is, uint32_t ms) {

@@ -68,12 +68,13 @@ public:
     // (one position request in 300 ms; a quicker one is dropped); false when it does not hold
     // within ms.
     bool AskWhere(bot::SBot& b, const std::function<bool()>& there, uint32_t ms = kWaitMs);
-    // Runs b's body to (x, y) until it stands there, sending the run again with each answer
-    // that finds it elsewhere (a run in the half second after an entry is refused); false when
-    // it does not get there within ms.
-    bool GoTo(bot::SBot& b, int32_t x, int32_t y, uint32_t ms = kWaitMs);
-    // Runs b to the ground object in his view and, once he stands on it, picks it up ("call
-    // Pickup"); false when a step fails.
+    // Runs b's body to (x, y) until it stands there (within near units on each axis), sending
+    // the run again with each answer that finds it elsewhere (a run in the half second after an
+    // entry is refused); false when it does not get there within ms. A body may stop a step
+    // short of the spot and refuse a run too short to take: a place to stand near asks a near.
+    bool GoTo(bot::SBot& b, int32_t x, int32_t y, uint32_t ms = kWaitMs, int32_t near = 1);
+    // Runs b to the ground object in his view and, once he stands by it (well within the
+    // pick-up range), picks it up ("call Pickup"); false when a step fails.
     bool PickUp(bot::SBot& b, uint32_t objectId);
     // Waits for an item in b's bag that is(item) and uses it from its cell ("use 1 cell"); false
     // when none comes within ms or the use fails.

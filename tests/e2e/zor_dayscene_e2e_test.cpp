@@ -107,7 +107,7 @@ protected:
         if (!zortest::NeedDb()) GTEST_SKIP();
         m_Db = run.MakeOwnDatabase("zorath_test_day");
         ASSERT_FALSE(m_Db.empty());
-        TwoPlayersAChannel((std::string(kTestGate) + e2e::kKillGate + e2e::kLeagueGoldGate).c_str());
+        TwoPlayersAChannel((std::string(kTestGate) + e2e::kKillGate).c_str());
         const std::string center = run.Path("scripts/utility/center.lua");
         ASSERT_TRUE(zortest::WriteFile(center, zortest::ReadFile(center) + kCenterScript));
         // Qualifying is open all day to level-1 roles.

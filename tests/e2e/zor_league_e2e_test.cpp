@@ -23,6 +23,7 @@
 #include "tools/bot/zor_bot.h"
 #include "tools/bot/zor_botleague.h"
 #include "tools/bot/zor_bottask.h"
+#include "zor_botearn.h"
 #include "zor_botplayers.h"
 #include "zor_leaguesteward.h"
 
@@ -77,8 +78,8 @@ constexpr int kViceLeaderPos = 1;
 constexpr double kKickedEvent = 12;
 constexpr int kNoGroup = 7, kNameTaken = 8, kPromoteHigh = 35, kMemberResign = 37;
 
-// Test-only gates beside the founding's gold: contribution earned in the league (task value 24
-// holds the current contribution), and the caller's money.
+// Test-only gates (the founders earn the founding's gold as players): contribution earned in the
+// league (task value 24 holds the current contribution), and the caller's money.
 constexpr const char* kLeagueGate = R"(
 function C2SGate.E2ELgContrib(player, n)
     if n > 0 then player:GetLeague():GainedContribute(n) end
@@ -94,7 +95,7 @@ class LeagueLifeE2E : public e2e::SBotTest {
 protected:
     using Rows = std::vector<std::vector<std::string>>;
     // The sample as it is, with the steward by the gate (zor_leaguesteward.h).
-    void SetUp() override { ASSERT_TRUE(run.AddGate(std::string(e2e::kLeagueGoldGate) + kLeagueGate)); }
+    void SetUp() override { ASSERT_TRUE(run.AddGate(kLeagueGate)); }
     static int Position(const bot::SBot& b) { return e2e::LeaguePosition(b); }
     static std::string LeagueName(const bot::SBot& b) { return e2e::LeagueName(b); }
     // Whether the full record (state at byte 37) or an attribute message told the bot its league
@@ -136,8 +137,9 @@ protected:
         const std::vector<int> codes = e2e::SocietyCodes(b);
         return codes.size() > told && std::find(codes.begin() + long(told), codes.end(), code) != codes.end();
     }
-    // A founds league at the steward and B's support makes it usable.
+    // A earns the founding's gold, founds league at the steward and B's support makes it usable.
     static void FoundUsable(e2e::SPlayers& players, bot::SBot& a, bot::SBot& b, const std::string& league) {
+        ASSERT_TRUE(e2e::EarnMoney(players, a, e2e::kLeagueFoundingGold));
         ASSERT_TRUE(OpenLeagueWindow(players, a));
         ASSERT_TRUE(Step(players, a, "create " + league + " anvil")) << a.Error();
         ASSERT_TRUE(players.Until([&] { return Position(a) == kLeaderPos && LeagueName(a) == league; }))
@@ -163,7 +165,9 @@ TEST_F(LeagueLifeE2E, FoundedJoinedPromotedAndLeftWithMembershipKeptOverARelogAn
         bot::SBot* c = players.Enter(e2e::Unique("llc"), roleC);
         ASSERT_TRUE(a != nullptr && b != nullptr && c != nullptr);
 
-        // A founds the league at the steward; the platform stand-in grants the group.
+        // A earns the gold and founds the league at the steward; the platform stand-in grants the
+        // group.
+        ASSERT_TRUE(e2e::EarnMoney(players, *a, e2e::kLeagueFoundingGold));
         ASSERT_TRUE(OpenLeagueWindow(players, *a));
         const auto purse = [&] { return Purse(players, *a); };
         const double before = purse();
@@ -328,6 +332,7 @@ TEST_F(LeagueLifeE2E, KickedResignedPromotedToViceLeaderAndATakenNameRefundedAft
     const std::string stored = e2e::Unique("Sd");
     e2e::Query("INSERT INTO society (society_id, name, state, leader_name, mem_count) VALUES ('" + stored +
                "-id', '" + stored + "', 1, 'nobody', 0)");
+    ASSERT_TRUE(e2e::EarnMoney(players, *d, e2e::kLeagueFoundingGold));
     for (const auto& [name, code] : {std::pair{league, kNoGroup}, std::pair{stored, kNameTaken}}) {
         ASSERT_TRUE(OpenLeagueWindow(players, *d));
         const double before = Purse(players, *d);

@@ -5,12 +5,6 @@
 
 namespace e2e {
 
-const char* const kLeagueGoldGate = R"(
-function C2SGate.E2ELgGold(player)
-    player:GMEarn(1000)
-end
-)";
-
 namespace {
 
 constexpr uint8_t kInfoAll = 0, kPosition = 21;
@@ -34,7 +28,7 @@ bool Window(const bot::SBot& b, uint32_t actor) {
             return steward != 0;
         }))
         return ::testing::AssertionFailure() << "the steward in view";
-    if (!players.Run(b, "call E2ELgGold;talk " + std::to_string(steward)))
+    if (!players.Run(b, "talk " + std::to_string(steward)))
         return ::testing::AssertionFailure() << b.Error();
     if (!players.Until([&] { return Window(b, steward); }))
         return ::testing::AssertionFailure() << "the steward's dialogue";

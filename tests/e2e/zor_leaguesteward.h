@@ -1,6 +1,6 @@
 // The league founding of the end-to-end tests at the sample's steward (template 21, by the gate of
-// map 1), where level-1 roles found a league for 100 gold with one supporter, and what a bot reads
-// of its league from family 134.
+// map 1), where level-1 roles found a league for 100 gold (a new role's first earnings,
+// zor_botearn.h) with one supporter, and what a bot reads of its league from family 134.
 // Used on the test's thread only.
 #pragma once
 
@@ -16,10 +16,7 @@ namespace e2e {
 
 // The sample's founding gold (league_create_gold).
 constexpr int kLeagueFoundingGold = 100;
-// A test gate function: "E2ELgGold" earns the caller 1,000 gold, more than a founding costs.
-extern const char* const kLeagueGoldGate;
-// Gives b the founding's gold (the gate above is needed) and opens the league window at the
-// steward.
+// Opens the league window at the steward.
 ::testing::AssertionResult OpenLeagueWindow(SPlayers& players, bot::SBot& b);
 // The last league position the bot was told; -1 when none.
 int LeaguePosition(const bot::SBot& b);

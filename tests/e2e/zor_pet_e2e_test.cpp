@@ -1,5 +1,6 @@
-// A pet from an egg, played by the test client on the sample: the bot buys the Pet Egg at the
-// smith's shop and uses it, gets the
+// A pet from an egg, played by the test client on the sample: the bot earns the Pet Egg's price
+// (the elder's first task and the wolves' money), buys the egg at the smith's shop and uses it,
+// gets the
 // whole pet ([136][0]) and its skills ([136][3]) and sees it go out as its guard ("ChgSelCrt"
 // state 1); sent to view, it walks beside the bot as a follower named after it. After a relog
 // and after the server was stopped and started again the pet is there with the same unique id,
@@ -20,6 +21,7 @@
 #include "tests/support/zor_testfile.h"
 #include "tools/bot/zor_bot.h"
 #include "tools/bot/zor_botarena.h"
+#include "zor_botearn.h"
 #include "zor_botplayers.h"
 
 namespace {
@@ -27,21 +29,14 @@ namespace {
 using e2e::CallsOf;
 
 constexpr int32_t kEggGenre = 1, kEggDetail = 6;
-constexpr int kEggRow = 6;  // the Pet Egg's row of the smith's shop 1, for 50 money
+constexpr int kEggRow = 6, kEggPrice = 50;  // the Pet Egg's row of the smith's shop 1 and its price
 constexpr uint32_t kArenaMap = 360;
 // The bound of a wait on the server's answer: generous, as the pets' calls pass the database
 // and the suite runs in parallel.
 
-// Test-only gate functions in the server's copy of the sample: one Pet Egg (1,6,1,1).
+// Test-only gate functions in the server's copy of the sample: who the caller is, pets of template
+// 1 without an egg, and the levels, money and stone the mix and the arena ask for.
 constexpr const char* kTestGate = R"(
-function C2SGate.E2EEgg(player)
-    player:TaskAddItemStr("1,6,1,1", 1, 0, 0, 0)
-end
-
--- The Pet Egg's price at the smith, as a new role's wolves drop it.
-function C2SGate.E2EEggMoney(player)
-    player:TaskEarn(50, 0)
-end
 function C2SGate.E2EWho(player)
     SCallClient(player, "E2EWho", player:GetID(), SGetCurWorldId())
 end
@@ -128,8 +123,8 @@ TEST_F(PetE2E, AHatchedPetWalksBesideItsOwnerAndKeepsItselfOverARelogAndARestart
     e2e::SPlayers players(run);
     bot::SBot& a = players.New(account);
     ASSERT_TRUE(players.Enter(a, role)) << a.Error();
-    ASSERT_TRUE(players.Run(a, "call E2EEggMoney;ping;shop open 1;shop buy " + std::to_string(kEggRow) + " 1"))
-        << a.Error();
+    ASSERT_TRUE(e2e::EarnMoney(players, a, kEggPrice));
+    ASSERT_TRUE(players.Run(a, "shop open 1;shop buy " + std::to_string(kEggRow) + " 1")) << a.Error();
     ASSERT_TRUE(players.UseHeld(a, [](const bot::SHeldItem& item) {
         return item.genre == kEggGenre && item.detail == kEggDetail;
     })) << a.Error();

@@ -1,5 +1,5 @@
-// A mount from a whistle, played by the test client on the sample: the bot buys the Whistle at the
-// smith's shop and uses it,
+// A mount from a whistle, played by the test client on the sample: the bot earns the Whistle's
+// price (the elder's first task and the wolves' money), buys it at the smith's shop and uses it,
 // gets the whole mount ('R') and sees it become the active one ("RideActive"); riding it raises
 // the body's run speed by the mount's speed / 100 in the body's attribute sync and getting off
 // takes exactly that off; feeding it answers "OnRideFeed". After a relog and after the server
@@ -15,6 +15,7 @@
 #include "runtime/zor_bytecodec.h"
 #include "tests/support/zor_testfile.h"
 #include "tools/bot/zor_bot.h"
+#include "zor_botearn.h"
 #include "zor_botplayers.h"
 
 namespace {
@@ -25,12 +26,14 @@ constexpr int32_t kSpeedBonus = 2;  // the Brown Horse's speed 200 at level 5, /
 
 constexpr int kWhistleRow = 7;     // the Whistle's row of the smith's shop 1, for 50 money
 
-// A test-only gate function in the server's copy of the sample: one Hay (1,8,1,1) and 150 money,
-// the Whistle's 50 (the wolves' drops of a new role) and 100 for the feeding.
+// The money the bot earns as a player: the Whistle's 50 and the first feeding's 10.
+constexpr int32_t kWhistleAndFeed = 50 + 10;
+
+// A test-only gate function in the server's copy of the sample: one Hay (1,8,1,1), the mount's
+// food, which the sample sells nowhere.
 constexpr const char* kTestGate = R"(
-function C2SGate.E2EWhistle(player)
+function C2SGate.E2EHay(player)
     player:TaskAddItemStr("1,8,1,1", 1, 0, 0, 0)
-    player:TaskEarn(150, 0)
 end
 )";
 
@@ -97,7 +100,8 @@ TEST_F(RideE2E, AWhistledMountIsRiddenFedAndKeptOverARelogAndARestart) {
     e2e::SPlayers players(run);
     bot::SBot& a = players.New(account);
     ASSERT_TRUE(players.Enter(a, role)) << a.Error();
-    ASSERT_TRUE(players.Run(a, "call E2EWhistle;ping;shop open 1;shop buy " + std::to_string(kWhistleRow) + " 1"))
+    ASSERT_TRUE(e2e::EarnMoney(players, a, kWhistleAndFeed));
+    ASSERT_TRUE(players.Run(a, "call E2EHay;shop open 1;shop buy " + std::to_string(kWhistleRow) + " 1"))
         << a.Error();
     ASSERT_TRUE(players.UseHeld(a, [](const bot::SHeldItem& item) {
         return item.genre == kWhistleGenre && item.detail == kWhistleDetail;
