@@ -1,7 +1,7 @@
 // A final save lands whole or not at all: roles given money and a sword by the game, dropped
 // together, and the server killed while one role's final save is stopped between its money
-// (the base record, its first write) and its items, whose record a transaction of the test
-// holds. After the restart every role comes back with both or with neither.
+// (the base record, its first write) and its items, whose record's writes the test stalls.
+// After the restart every role comes back with both or with neither.
 #include <gtest/gtest.h>
 #include <signal.h>
 
@@ -77,17 +77,15 @@ TEST_F(FinalSaveE2E, ARoleKilledBetweenItsMoneyAndItsItemsComesBackUntouched) {
         ASSERT_NE(bots.back(), nullptr) << roles[i];
         ASSERT_EQ(Holds(players, *bots.back()), std::pair(double(kMoney), 1.0)) << roles[i];
     }
-    // The first role's item record is held: its final save stops after the base record (the
+    // The first role's item record is stalled: its final save stops after the base record (the
     // money), which opened the save. The others drop behind it, each with a second kit. A
     // dropped connection's unread messages are not run: each kit is answered before the drop.
     const std::string& caught = roles[0];
-    const std::string items =
-        "SELECT HEX(data) FROM role_data WHERE role_name = '" + caught + "' AND data_name = 'ItemList'";
-    const std::string itemsBefore = Cell(items);
-    ASSERT_FALSE(itemsBefore.empty());
-    e2e::SRowsHeld held(
-        "SELECT data FROM role_data WHERE role_name = '" + caught + "' AND data_name = 'ItemList'", m_Db);
-    ASSERT_TRUE(held.Held());
+    // Only a write inside the open final save is stalled: an automatic save between the kit and
+    // the drop passes, and what it stored is what the role stood at when its final save opened.
+    e2e::SWriteStall stall(m_Db, caught, "ItemList",
+                           "EXISTS (SELECT 1 FROM role_save_open o WHERE o.role_name = NEW.role_name)");
+    ASSERT_TRUE(stall.Set());
     const auto kitAndDrop = [&](bot::SBot& b) {
         const auto money = players.Ask(b, "E2EKit " + std::to_string(kMoney));
         ASSERT_TRUE(money.has_value()) << b.Error();
@@ -105,23 +103,27 @@ TEST_F(FinalSaveE2E, ARoleKilledBetweenItsMoneyAndItsItemsComesBackUntouched) {
 
     ASSERT_EQ(kill(run.Pid(), SIGKILL), 0);
     ASSERT_NE(run.WaitExit(e2e::kWaitMs), -1);
-    EXPECT_EQ(Cell(items), itemsBefore) << "the money landed, the sword did not";
-    // The killed server's item write still waits for the row: it is ended before the holder
-    // lets go, as the server's end ended it.
-    held.EndOthers();
-    held.Release();
+    // The killed server's item write, still waiting in the stall, fails once it lets go.
+    stall.Release();
+    // What each role stood at: the caught one's rows as its final save found them (kept beside
+    // the open save), the others' as stored (their final saves never ran).
+    std::vector<std::pair<double, double>> before;
+    for (int i = 0; i < kRoles; ++i) {
+        const std::string suffix = i == 0 ? "_kept" : "";
+        before.emplace_back(
+            std::stod(
+                Cell("SELECT money_bag FROM role_base" + suffix + " WHERE role_name = '" + roles[i] + "'")),
+            std::stod(Cell("SELECT IFNULL(SUM(count), 0) FROM item_count" + suffix + " WHERE role_name = '" +
+                           roles[i] + "' AND genre = 0 AND detail = 12 AND particular = 1")));
+    }
 
     ASSERT_TRUE(Start());
     e2e::SPlayers after(run);
     for (int i = 0; i < kRoles; ++i) {
         bot::SBot* b = after.Reenter(accounts[i], roles[i]);
         ASSERT_NE(b, nullptr) << roles[i];
-        const std::pair<double, double> holds = Holds(after, *b);
-        EXPECT_TRUE(holds == std::pair(double(kMoney), 1.0) || holds == std::pair(double(2 * kMoney), 2.0))
-            << roles[i] << " holds " << holds.first << " money and " << holds.second << " swords";
-        if (i == 0) {
-            EXPECT_EQ(holds, std::pair(double(kMoney), 1.0)) << "put back as it stood before its final save";
-        }
+        EXPECT_EQ(Holds(after, *b), before[i])
+            << roles[i] << (i == 0 ? ": put back as its final save found it" : "");
     }
 }
 
