@@ -12,6 +12,7 @@
 #include "league/zor_cleaguemgr.h"
 #include "league/zor_cleagueproto.h"
 #include "league/zor_cplayerleague.h"
+#include "league/zor_leaguefunds.h"
 #include "login/zor_centerloginmgr.h"
 #include "login/zor_centerplayermgr.h"
 #include "login/zor_cplayer.h"
@@ -728,9 +729,15 @@ void SCPlayerLeague::RspStoreGold(int32_t amount) {
         OnRevertPlayerGold(amount, kRefundGold);
         return;
     }
-    const int64_t funds = int64_t(league->GetUnaryAttr(league_unary_gold)) +
-                          int64_t(SCLeagueSettingsOf().goldConvertNum) * (amount / kGoldPerUnit);
-    league->SetUnaryAttr(league_unary_gold, SSaturate32(funds));
+    // The world checked its mirror of the funds; one that lagged behind is caught here, and the
+    // gold goes back rather than past the bound.
+    const int64_t funds = league->GetUnaryAttr(league_unary_gold);
+    const int64_t added = int64_t(SCLeagueSettingsOf().goldConvertNum) * (amount / kGoldPerUnit);
+    if (!SLeagueFundsTake(funds, added)) {
+        OnRevertPlayerGold(amount, kRefundGold);
+        return;
+    }
+    league->SetUnaryAttr(league_unary_gold, int32_t(funds + added));
     ModStatisticAllTimeVal(2, amount);
     Success(m_Player);
 }

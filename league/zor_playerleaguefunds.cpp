@@ -11,6 +11,7 @@
 #include "itemlist/zor_playeritemlist.h"
 #include "league/zor_leaguecfg.h"
 #include "league/zor_leaguecodes.h"
+#include "league/zor_leaguefunds.h"
 #include "league/zor_leaguemgr.h"
 #include "league/zor_leagueobj.h"
 #include "league/zor_leaguetables.h"
@@ -80,6 +81,11 @@ bool MailItem(const SPlayer* player, const SItemTemplateId& id, uint32_t title, 
                                                     0, 0, nullptr, 0, 0, nullptr, -1);
 }
 
+// Whether the world's mirror of the league's funds takes a store's converted value whole.
+bool FundsTake(const SLeagueObj* league, int64_t added) {
+    return league != nullptr && SLeagueFundsTake(league->GetUnaryAttr(league_unary_gold), added);
+}
+
 bool BagFull(SPlayer* player) {
     return player->GetItemList().GetRoomSize(room_itembox, item_roomsize_emptysize) < 1;
 }
@@ -95,6 +101,8 @@ void SPlayerLeague::RspStoreGold(int32_t amount) {
     if (!ChkOpTime()) return Refuse(kCodeBusy);
     if (!ChkUsable(kCodeNoLeague)) return;
     if (amount < CfgInt(kLgGoldMinConvertNum)) return Refuse(kCodeStoreMin);
+    if (!FundsTake(m_League, int64_t(CfgInt(kLgGoldConvertNum)) * (amount / kStoreGoldUnit)))
+        return Refuse(kCodeBad);
     if (!ChkGoldMoney(amount) || !CostPlayerGold(amount, 2)) return Refuse(kCodeGold);
     GainedContribute(CfgInt(kLgGoldConvertConbNum) * (amount / kStoreGoldUnit));
     SCallCenterRpc("CLeagueMgr:RspStoreGold", player->GetID(), amount);
@@ -107,6 +115,8 @@ void SPlayerLeague::RspStoreIB(int32_t amount) {
     if (player == nullptr) return;
     if (!ChkOpTime()) return Refuse(kCodeBusy);
     if (!IsUsable()) return;
+    if (amount <= 0 || !FundsTake(m_League, int64_t(CfgInt(kLgIbConvertNum)) * amount))
+        return Refuse(kCodeBad);
     if (!ChkIB(amount)) return Refuse(kCodeIB);
     player->GetIBAgent().ReqLeagueOp(player, amount, 0);
 }

@@ -252,18 +252,20 @@ void SPlayerPowerList::WingerPhysicalRestore() {
 
 namespace {
 
-// The score of the equipped powers.
+// The score of the equipped powers. The experience comes from the saved record as it stands:
+// summed in 64 bits, the score stops at INT32_MAX rather than wrapping.
 int32_t TotalScore(const SPlayerPowerList& list, const SPowerTables& tables) {
-    uint32_t sum = 0;
+    int64_t sum = 0;
     for (uint32_t r = powerroom_equip_begin; r <= powerroom_equip_end; ++r) {
         for (int32_t pos = 0; pos < list.GetRoomValidSize(int32_t(r)); ++pos) {
             if (const SPower* power = list.FindPowerByPos(r, pos)) {
                 const SPowerTemplateInfo* info = tables.Info(power->GetTemplateID());
-                sum += power->GetExp() + uint32_t(info != nullptr ? info->swallowExp : -1);
+                sum += int64_t(power->GetExp()) + (info != nullptr ? info->swallowExp : -1);
             }
         }
     }
-    return int32_t(uint32_t(tables.Common(0, kPowerScoreParam)) * sum) / 1000;
+    const int64_t score = int64_t(tables.Common(0, kPowerScoreParam)) * sum / 1000;
+    return int32_t(std::clamp<int64_t>(score, INT32_MIN, INT32_MAX));
 }
 
 }  // namespace

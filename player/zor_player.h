@@ -13,6 +13,7 @@
 #include "item/zor_playercompound.h"
 #include "item/zor_playeritemviewer.h"
 #include "item/zor_playertrade.h"
+#include "itemlist/zor_ibshopproto.h"
 #include "itemlist/zor_playerbuysell.h"
 #include "itemlist/zor_playeritemlist.h"
 #include "itemlist/zor_playersale.h"
@@ -714,7 +715,13 @@ public:
         if (c < kCounterNum) m_Counter[c] = 0;
     }
     bool CanExcTrans() const { return m_Counter[kCounterLoading] == 0; }
-    bool CanExcLogout() const { return m_State == kPlayerStateLogout && m_Counter[kCounterMail] == 0; }
+    // A logout waits (within its deadline) for the answers that move money, premium or goods: of
+    // mail, of a cash shop operation (its price, payment, market trade), and of a premium payment
+    // or VIP score cost, whose answer gives what it bought.
+    bool CanExcLogout() const {
+        return m_State == kPlayerStateLogout && m_Counter[kCounterMail] == 0 &&
+               !m_IBAgent.IsAwaitingAnswer() && m_IBShopAgent.GetComplexOp() == ibshop::kOpNone;
+    }
 
     // Nested switches: each disable raises the action's counter (stopping at 255), each
     // enable lowers it.

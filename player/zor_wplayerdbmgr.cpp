@@ -103,6 +103,10 @@ void SWPlayerDBMgr::Init(int32_t playerIndex) {
 }
 
 void SWPlayerDBMgr::Unit() {
+    // A record given up with its final save on its way (the logout ran out of time): Offline
+    // follows the writes still in flight, unless one failed and waits to go again, so that the
+    // save stays open and the role's next load puts the role back as it stood before it.
+    if (m_OfflineAgain != 0 && !HasWritesAgain()) Offline();
     *this = SWPlayerDBMgr();
 }
 
@@ -333,12 +337,18 @@ bool SWPlayerDBMgr::SaveAll(int32_t final) {
     for (; m_FinalNext < kDBPartNum; ++m_FinalNext) {
         if (!SaveSubTask(m_FinalNext)) return false;
     }
-    // The statistics tallies go to the log before Offline closes the final save; a refused
-    // Offline is queued on the next call.
+    // The statistics tallies go to the log before Offline closes the final save.
     player->GetStat().Save();
-    if (!Offline()) return false;
     m_FinalNext = kDBPartNum + 1;
+    m_OfflineAgain = 1;
+    CloseFinalSave();
     return true;
+}
+
+void SWPlayerDBMgr::CloseFinalSave() {
+    // The database drops what it kept from before the save only once every write has landed:
+    // a crash before then leaves the save open, and the role's next load undoes it whole.
+    if (m_OfflineAgain != 0 && !HasPendingWrites() && Offline()) m_OfflineAgain = 0;
 }
 
 bool SWPlayerDBMgr::IsWritePending(int32_t part) const {
@@ -352,6 +362,13 @@ bool SWPlayerDBMgr::HasFailingWrites() const {
     return false;
 }
 
+bool SWPlayerDBMgr::HasWritesAgain() const {
+    for (const SKeptWrite& kept : m_Kept) {
+        if (kept.again != 0) return true;
+    }
+    return false;
+}
+
 bool SWPlayerDBMgr::HasPendingWrites() const {
     for (int32_t part = 0; part < kDBPartNum; ++part) {
         if (IsWritePending(part)) return true;
@@ -360,10 +377,8 @@ bool SWPlayerDBMgr::HasPendingWrites() const {
 }
 
 void SWPlayerDBMgr::RetryWrites() {
-    bool waiting = m_OfflineAgain != 0;
-    for (const SKeptWrite& kept : m_Kept) waiting = waiting || kept.again != 0;
     const SPlayer* player = Player();
-    if (!waiting || player == nullptr) return;
+    if ((m_OfflineAgain == 0 && !HasWritesAgain()) || player == nullptr) return;
     const uint32_t now = SUnixTimeStamp();
     if (now < m_RetryAt) return;
     m_RetryAt = now + kRetrySeconds;
@@ -376,7 +391,7 @@ void SWPlayerDBMgr::RetryWrites() {
         kept.again = 0;
         ++kept.inFlight;
     }
-    if (m_OfflineAgain != 0 && Offline()) m_OfflineAgain = 0;
+    CloseFinalSave();
 }
 
 // Queues a call of the player with the 6-byte context of a kind; false without a player.
@@ -506,6 +521,7 @@ void SWPlayerDBMgr::OnSaveRet(int32_t part, IProcResult* result) {
             if (SPlayerSet* set = SGetPlayerSet()) set->NoteRetriedSaveLanded();
         }
         kept.failing = 0;
+        CloseFinalSave();
         return;
     }
     kept.again = 1;
@@ -522,9 +538,9 @@ void SWPlayerDBMgr::OnSaveRet(int32_t part, IProcResult* result) {
 void SWPlayerDBMgr::OnOfflineRet(IProcResult* result) {
     SPlayer* player = Player();
     if (player == nullptr) return;
-    // The final save is over once every write of it ran: a failed one goes again with its
-    // bytes, and Offline closes it once more after them.
-    if (result->GetExeCode() != 0 || HasPendingWrites()) {
+    // Offline is queued once every write of the final save has landed; the save is over when it
+    // has closed it.
+    if (result->GetExeCode() != 0 || result->GetRetCode() != 0) {
         m_OfflineAgain = 1;
         return;
     }

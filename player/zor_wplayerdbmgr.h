@@ -109,7 +109,8 @@ public:
     static constexpr uint32_t m_DBDoneFlag = (1u << kDBPartNum) - 1;
 
     void Init(int32_t playerIndex);
-    // Frees what the facet keeps (the writes not answered are given up with the record).
+    // Frees what the facet keeps (the writes not answered are given up with the record; a
+    // final save whose writes are all on their way is closed behind them).
     void Unit();
     void AttachWorld() {}
     void DettachWorld() {}
@@ -140,15 +141,15 @@ public:
     bool SaveLowrate() { return SaveRate(kSaveLowRate); }
     // How many steps of a rate ran (diagnostics and the player set's tests).
     uint32_t GetSaveCount(SPlayerSaveRate rate) const { return m_Saves[rate]; }
-    // The final save (final non-zero): every part, then Offline on the same channel. A save
-    // that stops part of the way resumes from the part that failed on the next call. False
-    // until every part is loaded or when a part cannot be queued.
+    // The final save (final non-zero): every part, then, once every write of it has landed,
+    // Offline, which closes the save in the database (its first write, the base record, opened
+    // it). A save that stops part of the way resumes from the part that failed on the next call.
+    // False until every part is loaded or when a part cannot be queued.
     bool SaveAll(int32_t final);
     // Writes the part; true when it needs no more writing (queued or nothing to write).
     bool SaveSubTask(int32_t part);
-    // Queues the failed writes again with their kept bytes, and Offline once more when the
-    // final save's Offline answered before they ran; at most once per kRetrySeconds. Called
-    // once a second by the player set.
+    // Queues the failed writes again with their kept bytes, and the final save's Offline when it
+    // waits; at most once per kRetrySeconds. Called once a second by the player set.
     void RetryWrites();
     static constexpr uint32_t kRetrySeconds = 1;
     // Whether a write of the part waits for its answer or to be queued again.
@@ -221,6 +222,10 @@ private:
     void OnSaveRet(int32_t part, IProcResult* result);
     void OnOfflineRet(IProcResult* result);
     bool HasPendingWrites() const;
+    // Whether a failed write waits to be queued again.
+    bool HasWritesAgain() const;
+    // Queues Offline when the final save waits for it and every write of it has landed.
+    void CloseFinalSave();
     void OnLoadOnlineStatusRet(IProcResult* result);
     bool ApplyBaseInfo(const SPlayerDBBaseInfo& info);
     void MakeContext(uint8_t kind, uint8_t part, uint8_t* context) const;
@@ -241,8 +246,8 @@ private:
     };
     SKeptWrite m_Kept[kDBPartNum];
     uint32_t m_RetryAt = 0;  // Unix seconds: the next retry, not before
-    // The final save: the next part to queue (kDBPartNum + 1 once every part and Offline are
-    // queued), and whether Offline is to be queued again after the retried writes.
+    // The final save: the next part to queue (kDBPartNum + 1 once every part is queued), and
+    // whether Offline waits to be queued (until every write has landed, or after it failed).
     int32_t m_FinalNext = 0;
     int32_t m_OfflineAgain = 0;
     uint32_t m_Saves[kSaveRateNum] = {};

@@ -697,15 +697,17 @@ int SWPlayerIBAgent::ReqCostVIPScore(int amount, int purpose) {
         .U8(kDBRetVIPScoreCost)
         .U32(player->GetID())
         .U8(uint8_t(purpose));
-    return SDBVIPPointPay(AccId(player), uint32_t(amount), context, sizeof context, player->GetDataSvr()) != 0
-               ? 1
-               : 0;
+    if (SDBVIPPointPay(AccId(player), uint32_t(amount), context, sizeof context, player->GetDataSvr()) == 0)
+        return 0;
+    ++m_VIPCostsAwaited;
+    return 1;
 }
 
 void SWPlayerIBAgent::ProcessVIPScoreCostResult(IProcResult* result) {
     uint32_t length = 0;
     const unsigned char* context = result != nullptr ? result->GetParam(length) : nullptr;
     if (context == nullptr || length < kVIPScoreContextLength) return;
+    if (m_VIPCostsAwaited != 0) --m_VIPCostsAwaited;
     const int purpose = context[6];
     if (result->GetExeCode() != 0) return OnVIPScoreCostResult(purpose, 0);
     const int code = result->GetRetCode();

@@ -86,14 +86,19 @@ public:
     int Init(int32_t playerIndex) {
         m_PlayerIndex = playerIndex;
         ClearOp();
+        m_VIPCostsAwaited = 0;
         return 1;
     }
     void Unit() {
         ClearOp();
+        m_VIPCostsAwaited = 0;
         m_PlayerIndex = -1;
     }
     void ClearOp() { m_Kind = kIBOpNone; }
     uint32_t GetOpKind() const { return m_Kind; }
+    // Whether an answer is awaited that gives what premium or VIP score paid for (the pending
+    // operation, a VIP score cost): the player's logout waits for it.
+    bool IsAwaitingAnswer() const { return m_Kind != kIBOpNone || m_VIPCostsAwaited != 0; }
     // Field n (1..12) of the pending operation's record; 0 outside.
     uint32_t GetOpField(uint32_t n) const { return n >= 1 && n <= kIBOpFieldNum ? m_Fields[n - 1] : 0; }
 
@@ -219,4 +224,5 @@ private:
     uint32_t m_Fields[kIBOpFieldNum] = {};
     char m_OpId[kIBOpIdSize] = {};  // the pending operation's id, also carried in its context
     int32_t m_PlayerIndex = -1;
+    uint32_t m_VIPCostsAwaited = 0;  // VIP score costs queued and not answered yet
 };

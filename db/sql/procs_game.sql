@@ -39,7 +39,26 @@ END//
 DROP PROCEDURE IF EXISTS `GetRoleBaseData`//
 CREATE PROCEDURE `GetRoleBaseData`(IN p_role BLOB)
 BEGIN
+  DECLARE EXIT HANDLER FOR SQLEXCEPTION BEGIN ROLLBACK; SET @result = 0; END;
   SET @result = 0;
+  -- A final save that never closed is undone first: the role loads as it stood before it.
+  IF EXISTS (SELECT 1 FROM role_save_open WHERE role_name = p_role) THEN
+    START TRANSACTION;
+    DELETE FROM role_base WHERE role_name = p_role;
+    INSERT INTO role_base SELECT * FROM role_base_kept WHERE role_name = p_role;
+    DELETE FROM role_data WHERE role_name = p_role;
+    INSERT INTO role_data SELECT * FROM role_data_kept WHERE role_name = p_role;
+    DELETE FROM role_star WHERE role_name = p_role;
+    INSERT INTO role_star SELECT * FROM role_star_kept WHERE role_name = p_role;
+    DELETE FROM item_count WHERE role_name = p_role;
+    INSERT INTO item_count SELECT * FROM item_count_kept WHERE role_name = p_role;
+    DELETE FROM role_base_kept WHERE role_name = p_role;
+    DELETE FROM role_data_kept WHERE role_name = p_role;
+    DELETE FROM role_star_kept WHERE role_name = p_role;
+    DELETE FROM item_count_kept WHERE role_name = p_role;
+    DELETE FROM role_save_open WHERE role_name = p_role;
+    COMMIT;
+  END IF;
   SELECT b.account,
          b.base_val,
          b.role_name,
@@ -120,7 +139,10 @@ BEGIN
 END//
 
 -- Writes the base record of a role at logout: every scalar the world keeps and the reserve
--- block (argument 43) as the record "ReserveList". @result 0, or 1 for an unknown role.
+-- block (argument 43) as the record "ReserveList". @result 0, or 1 for an unknown role; -1
+-- when it failed. The first write of the final save: it opens the save (role_save_open) and
+-- keeps the role's rows as they stand, unless the save is open already (this write runs again).
+-- The rows are read as committed, without waiting for rows another writer holds.
 DROP PROCEDURE IF EXISTS `SetRoleBaseData`//
 CREATE PROCEDURE `SetRoleBaseData`(
     IN p0 BLOB,
@@ -183,8 +205,18 @@ CREATE PROCEDURE `SetRoleBaseData`(
     IN p57 INT UNSIGNED,
     IN p58 INT UNSIGNED)
 BEGIN
+  DECLARE EXIT HANDLER FOR SQLEXCEPTION BEGIN ROLLBACK; SET @result = -1; END;
   SET @result = -1;
   IF EXISTS (SELECT 1 FROM role_base WHERE role_name = p1) THEN
+    SET TRANSACTION ISOLATION LEVEL READ COMMITTED;
+    START TRANSACTION;
+    IF NOT EXISTS (SELECT 1 FROM role_save_open WHERE role_name = p1) THEN
+      INSERT INTO role_save_open (role_name) VALUES (p1);
+      INSERT INTO role_base_kept SELECT * FROM role_base WHERE role_name = p1;
+      INSERT INTO role_data_kept SELECT * FROM role_data WHERE role_name = p1;
+      INSERT INTO role_star_kept SELECT * FROM role_star WHERE role_name = p1;
+      INSERT INTO item_count_kept SELECT * FROM item_count WHERE role_name = p1;
+    END IF;
     UPDATE role_base SET
       account = IFNULL(p0, ''),
       sex = p2,
@@ -246,6 +278,7 @@ BEGIN
       WHERE role_name = p1;
     INSERT INTO role_data (role_name, data_name, data) VALUES (p1, 'ReserveList', IFNULL(p43, ''))
       ON DUPLICATE KEY UPDATE data = IFNULL(p43, '');
+    COMMIT;
     SET @result = 0;
   ELSE
     SET @result = 1;
@@ -408,11 +441,21 @@ BEGIN
   SET @result = 0;
 END//
 
+-- The role left: its final save, every write of which has landed when the world calls this,
+-- is closed with it.
 DROP PROCEDURE IF EXISTS `Offline`//
 CREATE PROCEDURE `Offline`(IN p_role BLOB)
 BEGIN
+  DECLARE EXIT HANDLER FOR SQLEXCEPTION BEGIN ROLLBACK; SET @result = -1; END;
   SET @result = -1;
+  START TRANSACTION;
   DELETE FROM role_online WHERE role_name = p_role;
+  DELETE FROM role_base_kept WHERE role_name = p_role;
+  DELETE FROM role_data_kept WHERE role_name = p_role;
+  DELETE FROM role_star_kept WHERE role_name = p_role;
+  DELETE FROM item_count_kept WHERE role_name = p_role;
+  DELETE FROM role_save_open WHERE role_name = p_role;
+  COMMIT;
   SET @result = 0;
 END//
 

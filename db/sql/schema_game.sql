@@ -498,3 +498,17 @@ CREATE TABLE IF NOT EXISTS special_ip (
 
 -- The list that wrote a status row (0: written by hand, which no refresh touches).
 ALTER TABLE special_status ADD COLUMN IF NOT EXISTS list_no TINYINT NOT NULL DEFAULT 0;
+
+-- A role's final save, open from its first write (SetRoleBaseData) until Offline closes it once
+-- every write of it has landed, and the role's rows as they stood before it. A save that never
+-- closed (the process ended part of the way) is put back by the role's next load, so a final
+-- save lands whole or not at all. The kept tables take the columns of their tables: a column
+-- change of role_base, role_data, role_star or item_count is made to its kept table too.
+CREATE TABLE IF NOT EXISTS role_save_open (
+  role_name VARBINARY(64) NOT NULL PRIMARY KEY,
+  opened_at TIMESTAMP NOT NULL DEFAULT CURRENT_TIMESTAMP
+) ENGINE=InnoDB;
+CREATE TABLE IF NOT EXISTS role_base_kept LIKE role_base;
+CREATE TABLE IF NOT EXISTS role_data_kept LIKE role_data;
+CREATE TABLE IF NOT EXISTS role_star_kept LIKE role_star;
+CREATE TABLE IF NOT EXISTS item_count_kept LIKE item_count;

@@ -558,6 +558,54 @@ TEST_F(MemberTest, StoringPremiumCurrencyCreditsOnlyWhenPaid) {
     }
 }
 
+// A store that would carry the league's funds (as the center last told this world) past
+// INT32_MAX is refused with code 1 before the gold or the premium currency is taken, and the
+// center is not asked; one that fills them to the top goes on. The sample converts 1,000 gold
+// into 10,000 funds and one premium unit into 10.
+TEST_F(MemberTest, AStoreThatWouldOverflowTheFundsIsRefusedBeforeAnythingIsTaken) {
+    me->SetSyncAttr(kSyncIB, 1000, 0);
+    ASSERT_TRUE(me->GMEarn(1000000));
+    const struct {
+        const char* gate;
+        int32_t amount, funds;
+        bool refused;
+    } cases[] = {
+        {"LgStoreGold", 10000, INT32_MAX - 99999, true},    // 100,000 more: one past the top
+        {"LgStoreGold", 10000, INT32_MAX - 100000, false},  // to the top
+        {"LgStoreGold", 10000, INT32_MAX, true},
+        {"LgStoreIB", 10, INT32_MAX - 99, true},  // 100 more
+        {"LgStoreIB", 10, INT32_MAX - 100, false},
+    };
+    for (const auto& c : cases) {
+        Center(SCenterDriver::Attrs(kC2WSyncInfoUnary, kLeague, {{league_unary_gold, c.funds}}));
+        const int32_t money = me->GetMoneyInBox();
+        const std::string gold = std::string(c.gate) == "LgStoreGold" ? "gold" : "premium";
+        m_Proc.calls.clear();
+        ToClient(me);
+        Gate(c.gate, {c.amount});
+        if (c.refused) {
+            EXPECT_EQ(MyCodes(), std::vector<int>{1}) << gold << " " << c.funds;
+            EXPECT_EQ(me->GetMoneyInBox(), money) << gold << " " << c.funds;
+            EXPECT_TRUE(m_Proc.calls.empty()) << "no payment: " << gold << " " << c.funds;
+            EXPECT_TRUE(CenterCalls().empty()) << gold << " " << c.funds;
+        } else if (gold == "gold") {
+            EXPECT_EQ(money - me->GetMoneyInBox(), c.amount);
+            EXPECT_EQ(CenterCalls(),
+                      std::vector<std::string>{Rpc("CLeagueMgr:RspStoreGold", me->GetID(), c.amount)});
+        } else {
+            // Paid: the store goes to the center.
+            ASSERT_FALSE(m_Proc.calls.empty());
+            ASSERT_EQ(m_Proc.calls.back().rfind("IBPay(", 0), 0u) << m_Proc.calls.back();
+            playertest::SFakeResult answer;
+            answer.retCode = 1;
+            answer.context = m_Proc.contexts.back();
+            me->ProcessDBRet(&answer);
+            EXPECT_EQ(CenterCalls(),
+                      std::vector<std::string>{Rpc("CLeagueMgr:RspStoreIB", me->GetID(), c.amount)});
+        }
+    }
+}
+
 // The war award of a script from task reward table 1 (both rows an item): the item is added and
 // its game-event row 194 written.
 TEST_F(MemberTest, TheWarAwardIsAddedAndLogged) {

@@ -5,6 +5,7 @@
 // "PowerInfo" record byte by byte with its load's failures.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -12,6 +13,7 @@
 #include "actor/zor_npc.h"
 #include "actor/zor_npcstatuslist.h"
 #include "pet/tests/zor_powerworld.h"
+#include "pet/zor_powercfg.h"
 #include "pet/zor_powerdropmgr.h"
 #include "pet/zor_powermgr.h"
 #include "server/zor_scriptapi.h"
@@ -319,6 +321,34 @@ TEST_F(PowerRecordTest, BadRecordsFailTheLoad) {
     EXPECT_TRUE(Reload({})) << "a new role";
     EXPECT_TRUE(Powers().IsLoaded());
     EXPECT_TRUE(Reload(good));
+}
+
+TEST_F(PowerRecordTest, DamagedExperienceScoresWithoutWrapping) {
+    ASSERT_NE(Place(kEmber, 1, 0), 0u);
+    ASSERT_NE(Place(kFrost, 1, 1), 0u);
+    const std::vector<uint8_t> good = Saved();
+    const SPowerTables& tables = SPowerTables::Current();
+    const int64_t swallow = int64_t(tables.Info(kEmber)->swallowExp) + tables.Info(kFrost)->swallowExp;
+    const int64_t param = tables.Common(0, kPowerScoreParam);
+    ASSERT_GT(param, 0);
+    const struct {
+        const char* why;
+        uint32_t ember, frost;
+    } cases[] = {
+        {"both at the top", UINT32_MAX, UINT32_MAX},
+        {"one at the top", UINT32_MAX, 0},
+        {"their sum just past 32 bits", 0x80000000u, 0x80000000u},
+        {"their sum just within 32 bits", 0x7FFFFFFFu, 0x10000u},
+    };
+    for (const auto& c : cases) {
+        std::vector<uint8_t> record = good;
+        // Each record entry: room, slot, level, 4 reserved bytes, template, experience.
+        SByteWriter(record.data() + 50 + 11, 4).U32(c.ember);
+        SByteWriter(record.data() + 50 + 15 + 11, 4).U32(c.frost);
+        ASSERT_TRUE(Reload(record)) << c.why;
+        const int64_t score = param * (int64_t(c.ember) + c.frost + swallow) / 1000;
+        EXPECT_EQ(Powers().GetPowerTotalScore(), std::min<int64_t>(score, INT32_MAX)) << c.why;
+    }
 }
 
 }  // namespace

@@ -254,7 +254,8 @@ TEST_F(PlayerLifecycleTest, AFinalSaveResumesWhereItStoppedAndRewritesFailedPart
     const std::vector<std::string> first = m_Proc.calls;
     const std::vector<std::string> names = Names(first);
     // Parts 0..21 once each (13 and 15 write nothing, 16..18 go with part 0 while logging
-    // out, the suits and the appearance with the items), then Offline.
+    // out, the suits and the appearance with the items); Offline, which closes the save, waits
+    // for their answers.
     EXPECT_EQ(names, (std::vector<std::string>{
                          "SetRoleBaseData",         "SetRoleData SkillList", "SetRoleData Ride",
                          "SetRoleData ItemList",    "SetRoleData EquipSuit", "SetRoleData Figure",
@@ -262,12 +263,12 @@ TEST_F(PlayerLifecycleTest, AFinalSaveResumesWhereItStoppedAndRewritesFailedPart
                          "SetRoleData Achievement", "SetRoleData Title",     "SetRoleData Creature",
                          "SetRoleData Talent",      "SetRoleData InstLimit", "SetStarData",
                          "SetRoleData CommonList",  "SetRoleData PrayData",  "SetRoleData InstClean",
-                         "SetRoleData WHItemInfo",  "SetRoleData PowerInfo", "Offline"}));
+                         "SetRoleData WHItemInfo",  "SetRoleData PowerInfo"}));
     ASSERT_NE(first[0].find(",10,1234,"), std::string::npos) << first[0];
     // The base and item writes fail (the database is away), the others run: the items and the
     // money have been cleared from the record since. The player set's next second writes the
-    // two again as they were first queued, then Offline once more; until that answers after
-    // every write ran, the record stays.
+    // two again as they were first queued; Offline goes only once every write has landed, and
+    // until it answers the record stays.
     const auto save = [&](uint8_t part, int32_t exe) {
         SFakeResult r;
         r.retCode = 0;
@@ -275,38 +276,43 @@ TEST_F(PlayerLifecycleTest, AFinalSaveResumesWhereItStoppedAndRewritesFailedPart
         r.context = Context(kDBRetSave, kId, part);
         player->ProcessDBRet(&r);
     };
+    m_Proc.calls.clear();
     for (uint8_t part = 0; part < kDBPartNum; ++part)
         save(part, part == kDBBaseData || part == kDBItem ? 2013 : 0);
-    SFakeResult offline;
-    offline.context = Context(kDBRetOffline, kId, 0).substr(0, kDBContextLength);
-    offline.exeCode = 2013;
-    m_Proc.calls.clear();
-    player->ProcessDBRet(&offline);
     EXPECT_FALSE(player->CanExcRemved());
-    EXPECT_TRUE(m_Proc.calls.empty()) << "not before the next second";
+    EXPECT_TRUE(m_Proc.calls.empty()) << "not before the next second, and no Offline";
     SGetPlayerSet()->TimeTrigger1FPS();
     const std::vector<std::string> items(first.begin() + 3, first.begin() + 7);
     std::vector<std::string> again{first[0]};
     again.insert(again.end(), items.begin(), items.end());
-    again.push_back(first.back());
     EXPECT_EQ(m_Proc.calls, again);
     SGetPlayerSet()->TimeTrigger1FPS();
     EXPECT_EQ(m_Proc.calls.size(), again.size()) << "nothing is waiting";
     // The retried item write fails again; its own bytes go once more.
     save(kDBBaseData, 0);
     save(kDBItem, 2013);
-    offline.exeCode = 0;
-    player->ProcessDBRet(&offline);
-    EXPECT_FALSE(player->CanExcRemved());
+    EXPECT_EQ(m_Proc.calls.size(), again.size()) << "no Offline while a write waits";
     m_Proc.calls.clear();
     SGetPlayerSet()->TimeTrigger1FPS();
     EXPECT_TRUE(m_Proc.calls.empty()) << "once a second";
     g_SysTime += SWPlayerDBMgr::kRetrySeconds;
     SGetPlayerSet()->TimeTrigger1FPS();
-    again.assign(items.begin(), items.end());
-    again.push_back(first.back());
-    EXPECT_EQ(m_Proc.calls, again);
+    EXPECT_EQ(m_Proc.calls, items);
+    // The last write lands: Offline goes at once. A failed Offline goes again in a later second.
     save(kDBItem, 0);
+    ASSERT_EQ(m_Proc.calls.size(), items.size() + 1);
+    EXPECT_EQ(Names({m_Proc.calls.back()}), std::vector<std::string>{"Offline"});
+    SFakeResult offline;
+    offline.context = Context(kDBRetOffline, kId, 0).substr(0, kDBContextLength);
+    offline.retCode = 0;  // Offline's @result
+    offline.exeCode = 2013;
+    player->ProcessDBRet(&offline);
+    EXPECT_FALSE(player->CanExcRemved());
+    m_Proc.calls.clear();
+    g_SysTime += SWPlayerDBMgr::kRetrySeconds;
+    SGetPlayerSet()->TimeTrigger1FPS();
+    EXPECT_EQ(Names(m_Proc.calls), std::vector<std::string>{"Offline"});
+    offline.exeCode = 0;
     player->ProcessDBRet(&offline);
     EXPECT_TRUE(player->CanExcRemved());
 }

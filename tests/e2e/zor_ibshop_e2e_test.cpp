@@ -21,6 +21,7 @@
 #include "tools/bot/zor_bot.h"
 #include "tools/bot/zor_botibshop.h"
 #include "zor_botplayers.h"
+#include "zor_rowshold.h"
 
 namespace {
 
@@ -203,6 +204,62 @@ TEST_F(IBShopE2E, PurchasesGiftsTheMarketSmeltingAndTheWelfareHouseAreKeptOverAR
     EXPECT_GT(state[2], money) << "the smelt's money stays";
     ASSERT_TRUE(players.Until([&] { return !Cards(*again).empty(); }));
     EXPECT_EQ(Cards(*again).back(), (std::vector<uint32_t>{0, 1, 1})) << "the card stays received";
+}
+
+// A payment the database answers after the player dropped: the logout waits for it, so the
+// potions bought are in the bag the role saves. Its own database: the statements on it are this
+// server's alone.
+class IBShopDropE2E : public IBShopE2E {
+protected:
+    void SetUp() override {
+        if (!zortest::NeedDb()) GTEST_SKIP();
+        m_Db = run.MakeOwnDatabase("zorath_test_ibq");
+        ASSERT_FALSE(m_Db.empty());
+        IBShopE2E::SetUp();
+    }
+    void TearDown() override { e2e::DropOwnDatabase(m_Db); }
+    std::string m_Db;
+};
+
+TEST_F(IBShopDropE2E, APurchaseAnsweredAfterTheDropIsInTheBagWhenTheRoleReturns) {
+    ASSERT_TRUE(Start());
+    e2e::SPlayers players(run);
+    const std::string account = e2e::Unique("ibqa"), role = e2e::Unique("ibqr");
+    bot::SBot& b = players.New(account);
+    ASSERT_TRUE(players.Enter(b, role)) << b.Error();
+    auto& sim = run.PaySim();
+    ASSERT_TRUE(players.Until([&] { return sim.With([](SPaySim& s) { return s.RechargeBound(); }); }));
+    const uint64_t detail = (uint64_t{uint32_t(getpid())} << 32) | uint32_t(time(nullptr) + 97);
+    ASSERT_TRUE(sim.With([&](SPaySim& s) { return s.SendCharge(account, 100, 1, detail); }));
+    ASSERT_EQ(StateUntil(
+                  players, b, [](const auto& s) { return s[0] == 100; }, e2e::kWaitMs)
+                  .at(0),
+              100);
+    ASSERT_TRUE(players.Run(b, "ib search 0 1 8 Small")) << b.Error();
+    ASSERT_TRUE(players.Until([&] { return Pages(b).find("shop 8, tab 0:") != std::string::npos; }))
+        << Pages(b);
+
+    // The account's balance is held: the purchase's payment waits for it, and the player drops
+    // meanwhile. The payment's answer comes only once the server has taken the drop.
+    const auto acc = e2e::Query("SELECT acc_id FROM account WHERE name = '" + account + "'", m_Db);
+    ASSERT_EQ(acc.size(), 1u);
+    e2e::SRowsHeld held("SELECT balance FROM account_cash WHERE acc_id = " + acc[0][0], m_Db);
+    ASSERT_TRUE(held.Held());
+    // The client's messages run in order: once the state after the purchase is answered, the
+    // purchase has begun (its price asked, its payment queued).
+    ASSERT_TRUE(players.Run(b, "ib buy 1 1")) << b.Error();
+    ASSERT_TRUE(players.Ask(b, "E2EShopState"));
+    ASSERT_TRUE(players.Run(b, "quit")) << b.Error();
+    ASSERT_TRUE(run.WaitForText("svrrunnig.log", role + " Kick reason:3"));
+    held.Release();
+
+    bot::SBot* back = players.Reenter(account, role);
+    ASSERT_NE(back, nullptr);
+    const auto state = players.Ask(*back, "E2EShopState");
+    ASSERT_TRUE(state.has_value());
+    ASSERT_EQ(state->size(), 4u);
+    EXPECT_EQ(state->at(0), 90) << "10 paid once";
+    EXPECT_EQ(state->at(1), 5) << "for 5 potions";
 }
 
 }  // namespace
