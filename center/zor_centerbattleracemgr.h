@@ -331,19 +331,21 @@ private:
     // ---- helpers shared by the module's files
     static bool IsWarSvr();
     SBattleRaceSavedState SavedState() const;
-    void OnDbLoadBRData(IProcResult* result);
-    void OnDbLoadFinalsPlayer(IProcResult* result);
-    void OnDbChkSignInfo(IProcResult* result);
-    void OnDbUpdateSignInfo(IProcResult* result);
-    void OnDbSrhBattleRank(IProcResult* result);
-    void OnDbRankCount(IProcResult* result, bool refreshed);
-    void OnDbChkQualifyCnt(IProcResult* result);
-    void OnDbCrossRankAward(IProcResult* result);
-    void OnDbChkFinalsWager(IProcResult* result);
-    void OnDbDoFinalsWager(IProcResult* result);
-    void OnDbReceiveFinalsWager(IProcResult* result);
-    void OnDbAwardOpRankPlayer(IProcResult* result);
-    void OnDbSrhOpRank(IProcResult* result);
+    void ProcessDbLoadBRData(IProcResult* result);
+    void ProcessDbLoadFinalsPlayer(IProcResult* result);
+    void ProcessDbChkSignInfo(IProcResult* result);
+    void ProcessDbUpdateSignInfo(IProcResult* result);
+    void ProcessDbSrhBattleRank(IProcResult* result);
+    void ProcessDbRefreshBattleRank(IProcResult* result);
+    void ProcessDbGetBattleRankCnt(IProcResult* result);
+    void ApplyRankCount(IProcResult* result, const char* verb);
+    void ProcessDbChkQualifyCnt(IProcResult* result);
+    void ProcessDbCrossRankAward(IProcResult* result);
+    void ProcessDbChkFinalsWager(IProcResult* result);
+    void ProcessDbDoFinalsWager(IProcResult* result);
+    void ProcessDbReceiveFinalsWager(IProcResult* result);
+    void ProcessDbAwardOpRankPlayer(IProcResult* result);
+    void ProcessDbSrhOpRank(IProcResult* result);
     // War server: a child's call over its link for a role; the slot and its server id.
     static bool FromChildLink(const char* roleId, int32_t& slot, uint32_t& svrId);
     // The role's finals record of group index 0 or 1 of a match; null when none.
