@@ -28,7 +28,7 @@ bool SCreateGlobalPools(int32_t maxPlayers) {
     // One slot per map block, so every block the center hands out has its slot.
     const int32_t maps = maxPlayers + 1000;
     g_Maps.slots.assign(size_t(maps), nullptr);
-    return g_LogicBarrierStore.Init() && SInitGeometrySets(g_WorldNum) && SCreateMapBlocks(maps) &&
+    return g_LogicBarrierStore.Init() && InitGeometrySet(g_WorldNum) && SCreateMapBlocks(maps) &&
            g_SkillStore.Init(maxPlayers) && SCreateMisslePool(maxPlayers) && g_CreatureStore.Init(maxPlayers) &&
            g_RideStore.Init(maxPlayers) && g_PowerStore.Init(maxPlayers) && g_GBuysellMgr.Init();
 }
@@ -39,7 +39,7 @@ void SReleaseGlobalPools() {
     g_CreatureStore.Unit();
     SReleaseMisslePool();
     g_SkillStore.Unit();
-    SUnitGeometrySets();
+    UnitGeometrySet();
     g_LogicBarrierStore.Unit();
     g_Maps.slots.clear();
     SReleaseMapBlocks();

@@ -52,7 +52,7 @@ public:
         m_On = std::make_unique<zortest::SOnCore>(&m_Core);
         if (scripts) m_Ready = m_Ready && tolua_zor_world_all_open(SGetScriptEnv()->GetState()) == 1;
         m_Core.SetWorldId(1);
-        m_Ready = m_Ready && SInitGeometrySets(1) && g_NpcStore.Init(1) && g_ZoneStore.Init(1);
+        m_Ready = m_Ready && InitGeometrySet(1) && g_NpcStore.Init(1) && g_ZoneStore.Init(1);
         g_Maps.slots.assign(1, nullptr);
         m_Ready = m_Ready && m_Map.Init(0, kGreenvale, -1, 0) == 1;
         g_Maps.slots[0] = &m_Map;
@@ -68,7 +68,7 @@ public:
         m_Map.Unit();
         g_ZoneStore.Unit();
         g_NpcStore.Unit();
-        SUnitGeometrySets();
+        UnitGeometrySet();
         m_On.reset();
         m_Core.GetCfgList()->Unit();
         SUnitGlobalCfg();

@@ -30,84 +30,120 @@ int32_t WeekDay(int section, int key) {
 bool SBattleRaceTimeObj::Init(int32_t index) {
     m_StartWeekDay = m_EndWeekDay = kNoDay;
     m_StartHour = m_StartMinute = m_EndHour = m_EndMinute = 0;
-    int32_t w[4];
-    bool ok = true;
-    // Start from the end of a window text, resp. the end from it.
-    auto startAtEnd = [&](int section, int key) {
-        ok = SBRParseWindow(SBRCfgStr(section, key), w) && ok;
-        m_StartHour = w[2];
-        m_StartMinute = w[3];
-    };
-    auto endAtEnd = [&](int section, int key) {
-        ok = SBRParseWindow(SBRCfgStr(section, key), w) && ok;
-        m_EndHour = w[2];
-        m_EndMinute = w[3];
-    };
-    auto whole = [&](int section, int key) {
-        ok = SBRParseWindow(SBRCfgStr(section, key), w) && ok;
-        m_StartHour = w[0];
-        m_StartMinute = w[1];
-        m_EndHour = w[2];
-        m_EndMinute = w[3];
-    };
-    auto startAtTime = [&]() {
-        ok = SBRParseTime(SBRCfgStr(kBRQualifyVar, kAllQualifyEndTime), m_StartHour, m_StartMinute) && ok;
-        m_StartWeekDay = WeekDay(kBRQualifyVar, kAllQualifyEndWeek);
-    };
-    auto endOfRound = [&](int32_t round) {
-        m_EndWeekDay = WeekDay(kBRFinalsVar, kFinalsWorkWeek0 + round * kFinalsRoundStride);
-        endAtEnd(kBRFinalsVar, kFinalsWorkTime0 + round * kFinalsRoundStride);
-    };
-    const int32_t lastRound = kFinalsRoundNum - 1;
     switch (m_Kind) {
         case kQualify:
-            if (index < 0 || index >= kQualifyWorkTimeNum) return false;
-            whole(kBRQualifyVar, kQualifyWorkTime0 + index);
-            return ok;
+            return InitQualifyTime(index);
         case kPlyDrawLots:
-            if (index != 0) return false;
-            m_StartWeekDay = m_EndWeekDay = WeekDay(kBRCommonVar, kComDrawLotsWeek);
-            whole(kBRCommonVar, kComDrawLotsTime);
-            return ok;
+            return InitPlyDrawLotsTime(index);
         case kLogicDrawLots:
-            if (index != 0) return false;
-            startAtTime();
-            m_EndWeekDay = WeekDay(kBRCommonVar, kComDrawLotsWeek);
-            endAtEnd(kBRCommonVar, kComDrawLotsTime);
-            return ok;
+            return InitLogicDrawLotsTime(index);
         case kFinals:
-            if (index != 0) return false;
-            m_StartWeekDay = WeekDay(kBRCommonVar, kComDrawLotsWeek);
-            startAtEnd(kBRCommonVar, kComDrawLotsTime);
-            endOfRound(lastRound);
-            return ok;
+            return InitFinalsTime(index);
         case kWatch:
+            return InitWatchTime(index);
         case kRunFinals:
-            if (index < 0 || index > lastRound) return false;
-            m_StartWeekDay = m_EndWeekDay =
-                WeekDay(kBRFinalsVar, kFinalsWorkWeek0 + index * kFinalsRoundStride);
-            whole(kBRFinalsVar,
-                  (m_Kind == kWatch ? kFinalsWatchTime0 : kFinalsWorkTime0) + index * kFinalsRoundStride);
-            return ok;
+            return InitRunFinalsTime(index);
         case kEffect:
-            if (index < 0 || index > lastRound) return false;
-            if (index == 0) {
-                m_StartWeekDay = WeekDay(kBRCommonVar, kComDrawLotsWeek);
-                startAtEnd(kBRCommonVar, kComDrawLotsTime);
-            } else {
-                m_StartWeekDay = WeekDay(kBRFinalsVar, kFinalsWorkWeek0 + (index - 1) * kFinalsRoundStride);
-                startAtEnd(kBRFinalsVar, kFinalsWorkTime0 + (index - 1) * kFinalsRoundStride);
-            }
-            endOfRound(index);
-            return ok;
+            return InitEffectTime(index);
         case kNoFinalsSort:
-            if (index != 0) return false;
-            startAtTime();
-            endOfRound(lastRound);
-            return ok;
+            return InitNoFinalsSortTime(index);
         default:
             return true;
     }
+}
+
+bool SBattleRaceTimeObj::StartAtEnd(int section, int key) {
+    int32_t w[4];
+    const bool ok = SBRParseWindow(SBRCfgStr(section, key), w);
+    m_StartHour = w[2];
+    m_StartMinute = w[3];
+    return ok;
+}
+
+bool SBattleRaceTimeObj::EndAtEnd(int section, int key) {
+    int32_t w[4];
+    const bool ok = SBRParseWindow(SBRCfgStr(section, key), w);
+    m_EndHour = w[2];
+    m_EndMinute = w[3];
+    return ok;
+}
+
+bool SBattleRaceTimeObj::Whole(int section, int key) {
+    int32_t w[4];
+    const bool ok = SBRParseWindow(SBRCfgStr(section, key), w);
+    m_StartHour = w[0];
+    m_StartMinute = w[1];
+    m_EndHour = w[2];
+    m_EndMinute = w[3];
+    return ok;
+}
+
+bool SBattleRaceTimeObj::StartAtQualifyEnd() {
+    m_StartWeekDay = WeekDay(kBRQualifyVar, kAllQualifyEndWeek);
+    return SBRParseTime(SBRCfgStr(kBRQualifyVar, kAllQualifyEndTime), m_StartHour, m_StartMinute);
+}
+
+bool SBattleRaceTimeObj::EndOfRound(int32_t round) {
+    m_EndWeekDay = WeekDay(kBRFinalsVar, kFinalsWorkWeek0 + round * kFinalsRoundStride);
+    return EndAtEnd(kBRFinalsVar, kFinalsWorkTime0 + round * kFinalsRoundStride);
+}
+
+bool SBattleRaceTimeObj::InitQualifyTime(int32_t index) {
+    if (index < 0 || index >= kQualifyWorkTimeNum) return false;
+    return Whole(kBRQualifyVar, kQualifyWorkTime0 + index);
+}
+
+bool SBattleRaceTimeObj::InitPlyDrawLotsTime(int32_t index) {
+    if (index != 0) return false;
+    m_StartWeekDay = m_EndWeekDay = WeekDay(kBRCommonVar, kComDrawLotsWeek);
+    return Whole(kBRCommonVar, kComDrawLotsTime);
+}
+
+bool SBattleRaceTimeObj::InitLogicDrawLotsTime(int32_t index) {
+    if (index != 0) return false;
+    const bool ok = StartAtQualifyEnd();
+    m_EndWeekDay = WeekDay(kBRCommonVar, kComDrawLotsWeek);
+    return EndAtEnd(kBRCommonVar, kComDrawLotsTime) && ok;
+}
+
+bool SBattleRaceTimeObj::InitFinalsTime(int32_t index) {
+    if (index != 0) return false;
+    m_StartWeekDay = WeekDay(kBRCommonVar, kComDrawLotsWeek);
+    const bool ok = StartAtEnd(kBRCommonVar, kComDrawLotsTime);
+    return EndOfRound(kFinalsRoundNum - 1) && ok;
+}
+
+bool SBattleRaceTimeObj::InitRoundWindow(int32_t index, int timeKey0) {
+    if (index < 0 || index >= kFinalsRoundNum) return false;
+    m_StartWeekDay = m_EndWeekDay = WeekDay(kBRFinalsVar, kFinalsWorkWeek0 + index * kFinalsRoundStride);
+    return Whole(kBRFinalsVar, timeKey0 + index * kFinalsRoundStride);
+}
+
+bool SBattleRaceTimeObj::InitWatchTime(int32_t index) {
+    return InitRoundWindow(index, kFinalsWatchTime0);
+}
+
+bool SBattleRaceTimeObj::InitRunFinalsTime(int32_t index) {
+    return InitRoundWindow(index, kFinalsWorkTime0);
+}
+
+bool SBattleRaceTimeObj::InitEffectTime(int32_t index) {
+    if (index < 0 || index >= kFinalsRoundNum) return false;
+    bool ok = true;
+    if (index == 0) {
+        m_StartWeekDay = WeekDay(kBRCommonVar, kComDrawLotsWeek);
+        ok = StartAtEnd(kBRCommonVar, kComDrawLotsTime);
+    } else {
+        m_StartWeekDay = WeekDay(kBRFinalsVar, kFinalsWorkWeek0 + (index - 1) * kFinalsRoundStride);
+        ok = StartAtEnd(kBRFinalsVar, kFinalsWorkTime0 + (index - 1) * kFinalsRoundStride);
+    }
+    return EndOfRound(index) && ok;
+}
+
+bool SBattleRaceTimeObj::InitNoFinalsSortTime(int32_t index) {
+    if (index != 0) return false;
+    const bool ok = StartAtQualifyEnd();
+    return EndOfRound(kFinalsRoundNum - 1) && ok;
 }
 
 int64_t SBattleRaceTimeObj::GetComLeftTimeTo(int32_t hour, int32_t minute, int32_t weekday, int32_t second,

@@ -51,6 +51,26 @@ public:
     int32_t GetEndMinute() const { return m_EndMinute; }
 
 private:
+    // The kind's initializer: fills the fields of one window; false for an index the kind does
+    // not have or a text that does not parse.
+    bool InitQualifyTime(int32_t index);
+    bool InitPlyDrawLotsTime(int32_t index);
+    bool InitLogicDrawLotsTime(int32_t index);
+    bool InitFinalsTime(int32_t index);
+    bool InitWatchTime(int32_t index);
+    bool InitRunFinalsTime(int32_t index);
+    bool InitEffectTime(int32_t index);
+    bool InitNoFinalsSortTime(int32_t index);
+    // A round's whole window on its weekday from the time key of round 0 (watch or run).
+    bool InitRoundWindow(int32_t index, int timeKey0);
+    // The start or the end from the end of a window text, both from the whole text, the start
+    // at the end of qualifying, the end at the end of a round: false when the text does not parse.
+    bool StartAtEnd(int section, int key);
+    bool EndAtEnd(int section, int key);
+    bool Whole(int section, int key);
+    bool StartAtQualifyEnd();
+    bool EndOfRound(int32_t round);
+
     int32_t m_Kind;
     int32_t m_StartWeekDay = kNoDay;
     int32_t m_StartHour = 0;

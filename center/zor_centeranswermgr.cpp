@@ -22,7 +22,7 @@ constexpr uint32_t kLevel1FPS = 8;
 constexpr int32_t kRpcRoom = 8192;
 
 void OnTick(void* self) {
-    static_cast<SCenterAnswerMgr*>(self)->TimeTrigger1FPS();
+    static_cast<SCenterAnswerMgr*>(self)->ChkBroadcastNextQuestion();
 }
 
 template <class... Values>
@@ -100,7 +100,7 @@ void SCenterAnswerMgr::OnPlyAnswerScoreChg(uint32_t playerId, int32_t score) {
     m_OutOfDate = true;
 }
 
-void SCenterAnswerMgr::TimeTrigger1FPS() {
+void SCenterAnswerMgr::ChkBroadcastNextQuestion() {
     if (m_Running == 0) return;
     const uint32_t wait = m_Question == 1 ? kFirstWait : kWait;
     if (m_LastCast + wait >= SUnixTimeStamp()) return;

@@ -46,7 +46,7 @@ public:
     // A player's score as his world reported it; below 1 removes him.
     void OnPlyAnswerScoreChg(uint32_t playerId, int32_t score);
 
-    void TimeTrigger1FPS();
+    void ChkBroadcastNextQuestion();
     bool IsLastQuestion() const { return m_Question > kQuestions; }
     int32_t RandomQuestion() const;
     void RefAnswerRank();

@@ -342,19 +342,21 @@ private:
     // ---- helpers shared by the module's files
     static bool IsWarSvr();
     SBattleRaceSavedState SavedState() const;
-    void OnDbLoadBRData(IProcResult* result);
-    void OnDbLoadFinalsPlayer(IProcResult* result);
-    void OnDbChkSignInfo(IProcResult* result);
-    void OnDbUpdateSignInfo(IProcResult* result);
-    void OnDbSrhBattleRank(IProcResult* result);
-    void OnDbRankCount(IProcResult* result, bool refreshed);
-    void OnDbChkQualifyCnt(IProcResult* result);
-    void OnDbCrossRankAward(IProcResult* result);
-    void OnDbChkFinalsWager(IProcResult* result);
-    void OnDbDoFinalsWager(IProcResult* result);
-    void OnDbReceiveFinalsWager(IProcResult* result);
-    void OnDbAwardOpRankPlayer(IProcResult* result);
-    void OnDbSrhOpRank(IProcResult* result);
+    void ProcessDbLoadBRData(IProcResult* result);
+    void ProcessDbLoadFinalsPlayer(IProcResult* result);
+    void ProcessDbChkSignInfo(IProcResult* result);
+    void ProcessDbUpdateSignInfo(IProcResult* result);
+    void ProcessDbSrhBattleRank(IProcResult* result);
+    void ProcessDbRefreshBattleRank(IProcResult* result);
+    void ProcessDbGetBattleRankCnt(IProcResult* result);
+    void ApplyRankCount(IProcResult* result, const char* verb);
+    void ProcessDbChkQualifyCnt(IProcResult* result);
+    void ProcessDbCrossRankAward(IProcResult* result);
+    void ProcessDbChkFinalsWager(IProcResult* result);
+    void ProcessDbDoFinalsWager(IProcResult* result);
+    void ProcessDbReceiveFinalsWager(IProcResult* result);
+    void ProcessDbAwardOpRankPlayer(IProcResult* result);
+    void ProcessDbSrhOpRank(IProcResult* result);
     // Child: forwards a paid step's confirmation (call, its arguments, then the kept charge's
     // ticket) to the war server, keeping the charge until the answer; what cannot be sent is
     // given back at once. False when it was not sent.

@@ -116,56 +116,56 @@ void SCenterBattleRaceMgr::ProcessDbRet(IProcResult* result) {
     if (ctx == nullptr || length < 2 || ctx[1] > kMaxKind) return;
     // Mend: a failed read of the saved block is asked again, so it is not dropped with the rest.
     if (ctx[1] == kDbLoadBRData) {
-        OnDbLoadBRData(result);
+        ProcessDbLoadBRData(result);
         return;
     }
     if (result->GetExeCode() != 0 || result->GetRetCode() == -1) return;
     switch (ctx[1]) {
         case kDbSrhBattleRank:
-            OnDbSrhBattleRank(result);
+            ProcessDbSrhBattleRank(result);
             break;
         case kDbChkSignInfo:
-            OnDbChkSignInfo(result);
+            ProcessDbChkSignInfo(result);
             break;
         case kDbUpdateSignInfo:
-            OnDbUpdateSignInfo(result);
+            ProcessDbUpdateSignInfo(result);
             break;
         case kDbLoadFinalsPlayer:
-            OnDbLoadFinalsPlayer(result);
+            ProcessDbLoadFinalsPlayer(result);
             break;
         case kDbRefreshBattleRank:
-            OnDbRankCount(result, true);
+            ProcessDbRefreshBattleRank(result);
             break;
         case kDbGetBattleRankCnt:
-            OnDbRankCount(result, false);
+            ProcessDbGetBattleRankCnt(result);
             break;
         case kDbChkQualifyCnt:
-            OnDbChkQualifyCnt(result);
+            ProcessDbChkQualifyCnt(result);
             break;
         case kDbCrossRankAward:
-            OnDbCrossRankAward(result);
+            ProcessDbCrossRankAward(result);
             break;
         case kDbSrhOpRank:
-            OnDbSrhOpRank(result);
+            ProcessDbSrhOpRank(result);
             break;
         case kDbChkFinalsWager:
-            OnDbChkFinalsWager(result);
+            ProcessDbChkFinalsWager(result);
             break;
         case kDbDoFinalsWager:
-            OnDbDoFinalsWager(result);
+            ProcessDbDoFinalsWager(result);
             break;
         case kDbReceiveFinalsWager:
-            OnDbReceiveFinalsWager(result);
+            ProcessDbReceiveFinalsWager(result);
             break;
         case kDbAwardOpRankPlayer:
-            OnDbAwardOpRankPlayer(result);
+            ProcessDbAwardOpRankPlayer(result);
             break;
         default:
             break;
     }
 }
 
-void SCenterBattleRaceMgr::OnDbLoadBRData(IProcResult* result) {
+void SCenterBattleRaceMgr::ProcessDbLoadBRData(IProcResult* result) {
     if (m_Loaded != 0) return;
     if (result->GetExeCode() != 0 || result->GetRetCode() != 1) {
         m_LoadFailedAt = std::max(SSvrUnixTimeStamp(), 1u);
@@ -180,7 +180,7 @@ void SCenterBattleRaceMgr::OnDbLoadBRData(IProcResult* result) {
     DoLoadPlayerFinalsData(0);
 }
 
-void SCenterBattleRaceMgr::OnDbLoadFinalsPlayer(IProcResult* result) {
+void SCenterBattleRaceMgr::ProcessDbLoadFinalsPlayer(IProcResult* result) {
     uint32_t length = 0;
     const unsigned char* ctx = result->GetParam(length);
     if (length < kLoadFinalsContext) return;

@@ -127,7 +127,7 @@ int32_t SCenterBattleRaceMgr::DoSignupQualify(uint32_t svrId, const char* roleId
     return SDBGetBattleRace(roleId, 0, ctx, sizeof ctx, -1) != 0 ? kMsgSigned : kMsgFailed;
 }
 
-void SCenterBattleRaceMgr::OnDbChkSignInfo(IProcResult* result) {
+void SCenterBattleRaceMgr::ProcessDbChkSignInfo(IProcResult* result) {
     uint32_t length = 0;
     const unsigned char* ctx = result->GetParam(length);
     if (length <= 88) return;
@@ -165,7 +165,7 @@ void SCenterBattleRaceMgr::ProcWarPlySignResult(const char* roleId, int32_t race
     if (SCPlayer* p = OnlineByUUID(roleId)) p->CallPlayerWorld("BRMgr:ProcSignSuc", p->GetID(), races);
 }
 
-void SCenterBattleRaceMgr::OnDbUpdateSignInfo(IProcResult* result) {
+void SCenterBattleRaceMgr::ProcessDbUpdateSignInfo(IProcResult* result) {
     uint32_t length = 0;
     const unsigned char* ctx = result->GetParam(length);
     if (length <= 51) return;
@@ -243,7 +243,7 @@ void SCenterBattleRaceMgr::SetQualifyWinGroup(const char* winner, const char* lo
     if (loser != nullptr && loser[0] != 0) SDBModifyBattleRaceLoseTimes(loser, 0, 1, ctx, sizeof ctx, -1);
 }
 
-void SCenterBattleRaceMgr::OnDbChkQualifyCnt(IProcResult* result) {
+void SCenterBattleRaceMgr::ProcessDbChkQualifyCnt(IProcResult* result) {
     if (result->GetRowCount() == 0) return;
     char name[SCRoleBRFinals::kNameSize + 1] = {};
     unsigned int svrId = 0;
@@ -283,7 +283,17 @@ void SCenterBattleRaceMgr::SetTotalBattleRankMaxCnt(int32_t kind, int32_t count)
     if (kind == 0 || kind == 1) SChgCenterComShrData(kSlotRankTotal + kind, count);
 }
 
-void SCenterBattleRaceMgr::OnDbRankCount(IProcResult* result, bool refreshed) {
+void SCenterBattleRaceMgr::ProcessDbRefreshBattleRank(IProcResult* result) {
+    ApplyRankCount(result, "Refresh");
+}
+
+void SCenterBattleRaceMgr::ProcessDbGetBattleRankCnt(IProcResult* result) {
+    ApplyRankCount(result, "Get");
+}
+
+// A rank count read back after a refresh or a plain count: stored in the shared data, logged
+// under the debug switch with the verb of the request.
+void SCenterBattleRaceMgr::ApplyRankCount(IProcResult* result, const char* verb) {
     uint32_t length = 0;
     const unsigned char* ctx = result->GetParam(length);
     if (length <= 5) return;
@@ -294,10 +304,7 @@ void SCenterBattleRaceMgr::OnDbRankCount(IProcResult* result, bool refreshed) {
     SetTotalBattleRankMaxCnt(kind, count);
     if (SGetCenterComShrData(kSlotDebug) == 0) return;
     char text[96];
-    std::snprintf(text, sizeof text,
-                  refreshed ? "Refresh %d type battle rank total num : %d\n"
-                            : "Get %d type battle rank total num : %d\n",
-                  kind, count);
+    std::snprintf(text, sizeof text, "%s %d type battle rank total num : %d\n", verb, kind, count);
     brsend::DebugLog(text);
 }
 
@@ -323,7 +330,7 @@ int32_t SCenterBattleRaceMgr::DoSrhBattleRank(uint32_t svrId, const char* roleId
     return SDBQueryBattleRaceRank(roleId, kind, offset, kPageRows, ctx, sizeof ctx, -1);
 }
 
-void SCenterBattleRaceMgr::OnDbSrhBattleRank(IProcResult* result) {
+void SCenterBattleRaceMgr::ProcessDbSrhBattleRank(IProcResult* result) {
     uint32_t length = 0;
     const unsigned char* ctx = result->GetParam(length);
     if (!IsWarSvr() || length <= 59) return;
@@ -395,7 +402,7 @@ void SCenterBattleRaceMgr::GainCrossRank() {
     SDBQueryBattleRaceRank(nullptr, 1, 0, kSeasonRows, ctx, sizeof ctx, -1);
 }
 
-void SCenterBattleRaceMgr::OnDbCrossRankAward(IProcResult* result) {
+void SCenterBattleRaceMgr::ProcessDbCrossRankAward(IProcResult* result) {
     const SPlayerBattleAwardCfg* awards = SGetBattleAwardCfg();
     const int32_t awardRows = awards != nullptr ? awards->GetRowNum() : 0;
     int32_t from = 0;

@@ -216,7 +216,7 @@ int32_t SCenterBattleRaceMgr::DoChkWager(uint32_t svrId, const char* roleId, int
     return kMsgFailed;
 }
 
-void SCenterBattleRaceMgr::OnDbChkFinalsWager(IProcResult* result) {
+void SCenterBattleRaceMgr::ProcessDbChkFinalsWager(IProcResult* result) {
     SWagerArgs a;
     if (!ReadContext(result, kWagerContext, 5, a)) return;
     for (uint32_t row = 0; row < result->GetRowCount(); ++row) {
@@ -295,7 +295,7 @@ int32_t SCenterBattleRaceMgr::DoWager(uint32_t svrId, const char* roleId, const 
     return kMsgFailed;
 }
 
-void SCenterBattleRaceMgr::OnDbDoFinalsWager(IProcResult* result) {
+void SCenterBattleRaceMgr::ProcessDbDoFinalsWager(IProcResult* result) {
     SWagerArgs a;
     if (!ReadContext(result, kWagerContext, 8, a)) return;
     EndInFlight(kDbChkFinalsWager, a.roleId, a.v[0], a.v[1]);
@@ -371,7 +371,7 @@ int32_t SCenterBattleRaceMgr::WinWagerAward(int64_t stake, int64_t own, int64_t 
     return int32_t(std::clamp<int64_t>(stake + std::max(share, least), 0, INT32_MAX));
 }
 
-void SCenterBattleRaceMgr::OnDbReceiveFinalsWager(IProcResult* result) {
+void SCenterBattleRaceMgr::ProcessDbReceiveFinalsWager(IProcResult* result) {
     SWagerArgs a;
     if (!ReadContext(result, kAwardContext, 2, a)) return;
     const int32_t round = a.v[0], against = a.v[1];
@@ -564,7 +564,7 @@ uint32_t SCenterBattleRaceMgr::BuildOpRankPage(const char* roleId, IProcResult* 
     return uint32_t(w.Pos());
 }
 
-void SCenterBattleRaceMgr::OnDbSrhOpRank(IProcResult* result) {
+void SCenterBattleRaceMgr::ProcessDbSrhOpRank(IProcResult* result) {
     SWagerArgs a;
     if (!IsWarSvr() || !ReadContext(result, kOpRankContext, 0, a)) return;
     uint8_t page[kWarOpRankMax];
@@ -582,7 +582,7 @@ void SCenterBattleRaceMgr::StartOpRankAward() {
     SDBQueryBattleRaceOpRank(nullptr, 0, kOpRankRows, ctx, sizeof ctx, -1);
 }
 
-void SCenterBattleRaceMgr::OnDbAwardOpRankPlayer(IProcResult* result) {
+void SCenterBattleRaceMgr::ProcessDbAwardOpRankPlayer(IProcResult* result) {
     bool first[2] = {true, true};
     const uint32_t rows = std::min(result->GetRowCount(), kOpAwardRows);
     for (uint32_t row = 0; row < rows; ++row) {

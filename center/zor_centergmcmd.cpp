@@ -63,6 +63,10 @@ bool SCenterGMCmd::Init() {
     IScriptEnv* env = SGetScriptEnv();
     if (env == nullptr || !env->PushVal(SSCRIPTOBJARG{this, "SCenterGMCmd"}) || !env->SetGlobal("GM"))
         return false;
+    return LoadOflGlobalGMCmd();
+}
+
+bool SCenterGMCmd::LoadOflGlobalGMCmd() {
     for (int32_t id = 1; id <= kGlobalCmdLast; ++id) {
         uint8_t ctx[2] = {uint8_t(kIds.dbId), kDbLoadGlobal};
         if (SDBGetGlobalGMCmd(id, ctx, sizeof ctx, -1) == 0) return false;
@@ -73,7 +77,12 @@ bool SCenterGMCmd::Init() {
 void SCenterGMCmd::ProcessDbRet(IProcResult* result) {
     uint32_t length = 0;
     const unsigned char* ctx = result != nullptr ? result->GetParam(length) : nullptr;
-    if (ctx == nullptr || length < 2 || ctx[1] != kDbLoadGlobal || result->GetExeCode() != 0) return;
+    if (ctx == nullptr || length < 2 || ctx[1] != kDbLoadGlobal) return;
+    ProcessDbLoadCmd(result);
+}
+
+void SCenterGMCmd::ProcessDbLoadCmd(IProcResult* result) {
+    if (result->GetExeCode() != 0) return;
     IScriptEnv* env = SGetScriptEnv();
     if (env == nullptr) return;
     for (uint32_t row = 0; row < result->GetRowCount(); ++row) {

@@ -152,6 +152,11 @@ public:
     static void AuditDone(const char* method) { Audit(method, "sucess!"); }
 
 private:
+    // Queues the loads of global commands 1 and 2; false when one cannot be queued.
+    bool LoadOflGlobalGMCmd();
+    // Runs the text of every row of a global command load.
+    void ProcessDbLoadCmd(IProcResult* result);
+
     // The online player of that name, null when offline.
     static SCPlayer* Online(const char* roleName);
     // Runs the command on the online player's world and writes method's audit line (success, or

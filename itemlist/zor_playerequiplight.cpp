@@ -23,6 +23,8 @@ constexpr int32_t kLastEquipPart = 30;
 constexpr int32_t kFloridArmsPart = 13;
 constexpr const char* kFigureRecordName = "Figure";
 
+}  // namespace
+
 // The light statuses of the kinds to refresh, read once from the configuration, and which of
 // them the body carries, found in one walk of its status list; walked again only after a light
 // was added or removed, whose handlers may change other statuses.
@@ -97,6 +99,8 @@ private:
     bool m_Stale = true;
 };
 
+namespace {
+
 // The tier rule: the highest tier whose threshold the level reaches is kept on; below tier 0
 // every tier is taken off, otherwise the other tiers stay as they are.
 void RefreshTiers(SLightsOn& lights, int kind, int32_t level, bool any, int firstThreshold) {
@@ -157,33 +161,55 @@ void SPlayerItemList::RefreshLights(const uint8_t (&kinds)[kLightKinds]) {
     SNpc* body = LightBody();
     if (body == nullptr || std::find(std::begin(kinds), std::end(kinds), 1) == std::end(kinds)) return;
     SLightsOn lights(*body, kinds);
+    if (kinds[kLightArms] != 0) RefreshArmsLight(lights);
+    if (kinds[kLightArmsStone] != 0) RefreshArmsStoneLight(lights);
+    if (kinds[kLightArmsSoul] != 0) RefreshArmsSoulLight(lights);
+    if (kinds[kLightEquip] != 0) RefreshEquipLight(lights);
+    if (kinds[kLightEquipStone] != 0) RefreshEquipStoneLight(lights);
+    if (kinds[kLightEquipSoul] != 0) RefreshEquipSoulLight(lights);
+}
+
+// The arms kinds look at part 17 alone, the equipment kinds at parts 18..30 (the sum of their
+// levels, any stone, any arrangement), each only at what it needs.
+void SPlayerItemList::RefreshArmsLight(SLightsOn& lights) const {
     const SItem* arms = GetEquipment(kArmsPart);
-    // The arms kinds look at part 17 alone, the equipment kinds at parts 18..30 (the sum of
-    // their levels, any stone, any arrangement), each only at what it needs.
-    const auto anyEquip = [&](auto has) {
-        for (int32_t part = kFirstEquipPart; part <= kLastEquipPart; ++part) {
-            if (has(GetEquipment(part))) return true;
-        }
-        return false;
-    };
-    if (kinds[kLightArms] != 0)
-        RefreshTiers(lights, kLightArms, arms != nullptr ? arms->GetUpgrade() : 0, arms != nullptr,
-                     kArmsLightUpgrade0);
-    if (kinds[kLightArmsStone] != 0) lights.Keep(lights.Status(kLightArmsStone, 0), HasStone(arms));
-    if (kinds[kLightArmsSoul] != 0) lights.Keep(lights.Status(kLightArmsSoul, 0), HasArrangement(arms));
-    if (kinds[kLightEquip] != 0) {
-        int32_t sum = 0;
-        bool worn = false;
-        for (int32_t part = kFirstEquipPart; part <= kLastEquipPart; ++part) {
-            const SItem* item = GetEquipment(part);
-            if (item == nullptr) continue;
-            worn = true;
-            sum += item->GetUpgrade();
-        }
-        RefreshTiers(lights, kLightEquip, sum, worn, kEquipLightUpgrade0);
+    RefreshTiers(lights, kLightArms, arms != nullptr ? arms->GetUpgrade() : 0, arms != nullptr,
+                 kArmsLightUpgrade0);
+}
+
+void SPlayerItemList::RefreshArmsStoneLight(SLightsOn& lights) const {
+    lights.Keep(lights.Status(kLightArmsStone, 0), HasStone(GetEquipment(kArmsPart)));
+}
+
+void SPlayerItemList::RefreshArmsSoulLight(SLightsOn& lights) const {
+    lights.Keep(lights.Status(kLightArmsSoul, 0), HasArrangement(GetEquipment(kArmsPart)));
+}
+
+void SPlayerItemList::RefreshEquipLight(SLightsOn& lights) const {
+    int32_t sum = 0;
+    bool worn = false;
+    for (int32_t part = kFirstEquipPart; part <= kLastEquipPart; ++part) {
+        const SItem* item = GetEquipment(part);
+        if (item == nullptr) continue;
+        worn = true;
+        sum += item->GetUpgrade();
     }
-    if (kinds[kLightEquipStone] != 0) lights.Keep(lights.Status(kLightEquipStone, 0), anyEquip(HasStone));
-    if (kinds[kLightEquipSoul] != 0) lights.Keep(lights.Status(kLightEquipSoul, 0), anyEquip(HasArrangement));
+    RefreshTiers(lights, kLightEquip, sum, worn, kEquipLightUpgrade0);
+}
+
+void SPlayerItemList::RefreshEquipStoneLight(SLightsOn& lights) const {
+    lights.Keep(lights.Status(kLightEquipStone, 0), AnyEquipment(HasStone));
+}
+
+void SPlayerItemList::RefreshEquipSoulLight(SLightsOn& lights) const {
+    lights.Keep(lights.Status(kLightEquipSoul, 0), AnyEquipment(HasArrangement));
+}
+
+bool SPlayerItemList::AnyEquipment(bool (*has)(const SItem*)) const {
+    for (int32_t part = kFirstEquipPart; part <= kLastEquipPart; ++part) {
+        if (has(GetEquipment(part))) return true;
+    }
+    return false;
 }
 
 // ---- appearance record and weapon look

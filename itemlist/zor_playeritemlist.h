@@ -26,6 +26,7 @@
 
 class IProcResult;
 class SItem;
+class SLightsOn;
 class SNpc;
 class SPlayer;
 
@@ -906,6 +907,15 @@ private:
     // The statuses of the light kinds marked 1 on the body, in kind order, and the body they go
     // on.
     void RefreshLights(const uint8_t (&kinds)[kLightKinds]);
+    // One kind's refresh: adds or removes its statuses on the body.
+    void RefreshArmsLight(SLightsOn& lights) const;
+    void RefreshArmsStoneLight(SLightsOn& lights) const;
+    void RefreshArmsSoulLight(SLightsOn& lights) const;
+    void RefreshEquipLight(SLightsOn& lights) const;
+    void RefreshEquipStoneLight(SLightsOn& lights) const;
+    void RefreshEquipSoulLight(SLightsOn& lights) const;
+    // Whether one of the equipment parts 18..30 holds an item that has.
+    bool AnyEquipment(bool (*has)(const SItem*)) const;
     SNpc* LightBody() const;
     // The upgrade status on the body with the item as its source.
     void AddUpgradeStatus(SItem& item, int32_t level);

@@ -339,7 +339,7 @@ int32_t SWPlayerIBShopAgent::GetMaxSmeltCnt() const {
     if (SIsEnableGlobalFuncSwitch(Playerdef::funcswitch_smeltgold) == 0) return 0;
     const SPlayer* player = Player();
     const int32_t base = SPlayerCommonVar(kPlayerSmeltGoldBaseMaxCnt);
-    const SVipCfg* vip = SGetVipCfg();
+    const SVIPCfg* vip = SGetVipCfg();
     const int32_t level = player != nullptr ? player->GetVipLv() : 0;
     if (vip == nullptr || level < 1 || level > vip->GetRowNum()) return base;
     return base + std::max(vip->GetInt(level - 1, kVipSmeltGoldAddCnt), 0);

@@ -101,8 +101,8 @@ int SMap::InitArea(int32_t index, uint32_t templateId, int32_t width, int32_t he
     m_InstanceLv = instanceLv;
     m_InstanceMode = instanceMode;
     std::fill(std::begin(m_Data), std::end(m_Data), 0);
-    m_PlayerCursor = -1;
-    m_NpcCursor = -1;
+    m_PlayerIterZone = -1;
+    m_NpcIterZone = -1;
     SUUID id;
     if (SUUID::Generate(id) == 0) {
         InitLog("Map Init failed uuid");
@@ -110,7 +110,7 @@ int SMap::InitArea(int32_t index, uint32_t templateId, int32_t width, int32_t he
         m_TemplateId = 0;
         return 0;
     }
-    m_UUID = SLUUID(id).c_str();
+    m_MapUUID = SLUUID(id).c_str();
     m_Spawner.Init(index, templateId);
     m_Traper.Init(index);
     m_SyncVal = -1;
@@ -393,29 +393,29 @@ void SMap::DistranparentNpcInMap(int32_t npc) {
 }
 
 void SMap::RestartIterPlayer() {
-    m_PlayerCursor = m_CurTotalZone > 0 ? 0 : -1;
-    if (SZone* zone = GetZone(m_PlayerCursor)) zone->RestartIterPlayer();
+    m_PlayerIterZone = m_CurTotalZone > 0 ? 0 : -1;
+    if (SZone* zone = GetZone(m_PlayerIterZone)) zone->RestartIterPlayer();
 }
 
 SPlayer* SMap::IterPlayer() {
-    for (SZone* zone = GetZone(m_PlayerCursor); zone != nullptr; zone = GetZone(m_PlayerCursor)) {
+    for (SZone* zone = GetZone(m_PlayerIterZone); zone != nullptr; zone = GetZone(m_PlayerIterZone)) {
         if (SPlayer* player = zone->IterPlayer()) return player;
-        ++m_PlayerCursor;
-        if (SZone* next = GetZone(m_PlayerCursor)) next->RestartIterPlayer();
+        ++m_PlayerIterZone;
+        if (SZone* next = GetZone(m_PlayerIterZone)) next->RestartIterPlayer();
     }
     return nullptr;
 }
 
 void SMap::RestartIterNpc() {
-    m_NpcCursor = m_CurTotalZone > 0 ? 0 : -1;
-    if (SZone* zone = GetZone(m_NpcCursor)) zone->RestartIterNpc();
+    m_NpcIterZone = m_CurTotalZone > 0 ? 0 : -1;
+    if (SZone* zone = GetZone(m_NpcIterZone)) zone->RestartIterNpc();
 }
 
 SNpc* SMap::IterNpc(const char* name) {
-    for (SZone* zone = GetZone(m_NpcCursor); zone != nullptr; zone = GetZone(m_NpcCursor)) {
+    for (SZone* zone = GetZone(m_NpcIterZone); zone != nullptr; zone = GetZone(m_NpcIterZone)) {
         if (SNpc* npc = zone->IterNpc(name)) return npc;
-        ++m_NpcCursor;
-        if (SZone* next = GetZone(m_NpcCursor)) next->RestartIterNpc();
+        ++m_NpcIterZone;
+        if (SZone* next = GetZone(m_NpcIterZone)) next->RestartIterNpc();
     }
     return nullptr;
 }
@@ -468,7 +468,7 @@ int32_t SMap::IsSameDescent(uint32_t templateId) const {
 
 void SMap::OnLeagueRmv(const SLUUID& league) {
     constexpr uint32_t kOwnerLeague = 3;
-    if (m_OwnerType == kOwnerLeague && m_Owner == league.c_str()) m_OwnLeague = nullptr;
+    if (m_OwnerType == kOwnerLeague && m_Owner == league.c_str()) m_OwnerLeague = nullptr;
 }
 
 bool SMap::GetRevivePos(int32_t point, SLogicVectorBase& pos) const {

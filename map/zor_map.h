@@ -68,7 +68,7 @@ public:
     int32_t GetZoneCols() const { return m_ZoneCols; }
     int32_t GetTotalZone() const { return m_CurTotalZone; }
     uint32_t GetPlayerCount() const { return m_PlayerCount; }
-    const std::string& GetUUID() const { return m_UUID; }
+    const std::string& GetUUID() const { return m_MapUUID; }
     SMapGeometry& GetGeometry() { return m_Geometry; }
     // The collision mask of placements and moves here: the template's map_barrier_style, read
     // when the map opens (every move of every actor asks for it); 0 once the map is closed.
@@ -90,9 +90,9 @@ public:
         if (i == 0 || i == 1) m_CreateVal[i] = value;
     }
     // The league that owns the map (not owned here), null for none.
-    SLeagueObj* GetOwnLeague() const { return m_OwnLeague; }
-    SLeagueObj* GetOwnerLeague() const { return m_OwnLeague; }
-    void SetOwnLeague(SLeagueObj* league) { m_OwnLeague = league; }
+    SLeagueObj* GetOwnLeague() const { return m_OwnerLeague; }
+    SLeagueObj* GetOwnerLeague() const { return m_OwnerLeague; }
+    void SetOwnLeague(SLeagueObj* league) { m_OwnerLeague = league; }
     // A removed league no longer owns the map it owned (by its unique id).
     void OnLeagueRmv(const SLUUID& league);
 
@@ -546,7 +546,7 @@ public:
     int32_t GetGameProcInterval() const { return int32_t(m_GameEndTime - m_GameBeginTime); }
     void OnBossDead(SNpc* boss);
     const char* GetBossName() const { return m_BossName.c_str(); }
-    uint32_t GetBossLifeSeconds() const { return m_BossLifeSeconds; }
+    uint32_t GetBossLifeSeconds() const { return m_BossKillSeconds; }
     // The statistics kept under the log template: the counters that players' actions raise
     // (money kind A is picked-up money, kind B picked-up bound money). 64-bit, so that many large
     // pick-ups never wrap; reported clamped to 32 bits.
@@ -592,14 +592,14 @@ private:
     int32_t m_CurTotalZone = 0;
     uint32_t m_PlayerCount = 0;
     int32_t m_Data[kMapDataSlots] = {};
-    int32_t m_PlayerCursor = -1;  // zone of the map's player walk
-    int32_t m_NpcCursor = -1;     // zone of the map's actor walk
-    std::string m_UUID;
+    int32_t m_PlayerIterZone = -1;  // zone of the map's player walk
+    int32_t m_NpcIterZone = -1;     // zone of the map's actor walk
+    std::string m_MapUUID;
     int64_t m_GainedExp = 0;
     int32_t m_MapType = 0;
     int32_t m_CreateVal[2] = {};  // read by the current-map message of players
     uint32_t m_SpecialFlags = 0;
-    SLeagueObj* m_OwnLeague = nullptr;
+    SLeagueObj* m_OwnerLeague = nullptr;
     // Only the entries below m_CurTotalZone are set and read: a new map block is not cleared.
     SZone* m_Zones[kMaxMapZones];
     SMapGeometry m_Geometry;  // without navigation on a map opened over an extent
@@ -620,7 +620,7 @@ private:
     // False (and the step logged) when the player no longer stands on this map.
     bool StillHere(const SPlayer* player, const char* step) const;
     std::map<std::string, SMapTimer> m_Timers;
-    uint32_t m_TimerId = 0;
+    uint32_t m_TimerIdGen = 0;
     uint32_t m_EmptySeconds = 0;
     std::map<uint32_t, int32_t> m_LocalTeams;  // team id -> members counted here
     int32_t m_Director = -1;
@@ -655,7 +655,7 @@ private:
     uint32_t m_GiftColor[kGiftSides][kGiftColors] = {};
     uint32_t m_GameBeginTime = 0;
     uint32_t m_GameEndTime = 0;
-    uint32_t m_BossLifeSeconds = 0;
+    uint32_t m_BossKillSeconds = 0;
     std::string m_BossName;
     int64_t m_StatCounters[kMapStatNum] = {};
     int32_t m_BarrierChkFlag = 0;  // the template's barrier style, read when the map opens

@@ -94,7 +94,7 @@ void SMap::BeginBattle() {
         }
     }
     ForBattleLogDbs([&](int db) {
-        SDBLogBattleBegin(m_UUID.c_str(), uint32_t(GetData(2)), uint32_t(m_BattleScoreKind),
+        SDBLogBattleBegin(m_MapUUID.c_str(), uint32_t(GetData(2)), uint32_t(m_BattleScoreKind),
                           uint32_t(GetData(0)), uint32_t(GetData(1)), nullptr, 0, db);
     });
     for (SPlayer* player : SnapPlayers()) {
@@ -103,7 +103,7 @@ void SMap::BeginBattle() {
         SPlayerBattleMan& battle = player->GetBattleMan();
         const int32_t score = cross ? battle.GetCrossScore() : battle.GetScore(m_BattleScoreKind);
         const uint32_t camp1 = body->GetUnaryAttr(npc_unary_camp) == 1 ? 1 : 0;
-        SDBLogPlayerBattleAttend(m_UUID.c_str(), player->GetUUIDStr(), uint32_t(score),
+        SDBLogPlayerBattleAttend(m_MapUUID.c_str(), player->GetUUIDStr(), uint32_t(score),
                                  uint32_t(player->GetProf()), camp1, m_BattleType, nullptr, 0,
                                  player->GetDataSvr());
         if (!cross) continue;
@@ -140,7 +140,7 @@ void SMap::EndBattle(int32_t result) {
             const bool win = it != m_Battlers.end() && it->second.m_Side == winner;
             player->GetBattleMan().BattleChg(win ? points : -points, m_BattleScoreKind, kBattleLogArg,
                                              m_BattleType, GetData(2));
-            SDBLogPlayerBattleResult(m_UUID.c_str(), player->GetUUIDStr(), win ? 1 : 0, nullptr, 0,
+            SDBLogPlayerBattleResult(m_MapUUID.c_str(), player->GetUUIDStr(), win ? 1 : 0, nullptr, 0,
                                      player->GetDataSvr());
             body->AddStatusTo(body, kBattleResultStatus, win ? 0 : 1, 0, kStatusPersistKeep, 0, 0);
             player->GetInstanceAgent().OnGameEnd(0);
@@ -161,7 +161,7 @@ void SMap::EndBattle(int32_t result) {
             chat->GlobalMsg(574, 2000, 0, 0, text.c_str(), "", "", "", 1, 3, 0, 1);
         }
     }
-    ForBattleLogDbs([&](int db) { SDBLogBattleEnd(m_UUID.c_str(), result, nullptr, 0, db); });
+    ForBattleLogDbs([&](int db) { SDBLogBattleEnd(m_MapUUID.c_str(), result, nullptr, 0, db); });
 }
 
 std::string SMap::BattleAnnounceText(const std::string& winners, const std::string& losers) {

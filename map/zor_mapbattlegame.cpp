@@ -63,7 +63,7 @@ void SMap::ResetGameState() {
     for (auto& side : m_GiftColor) std::fill(std::begin(side), std::end(side), 0u);
     m_GameBeginTime = 0;
     m_GameEndTime = 0;
-    m_BossLifeSeconds = 0;
+    m_BossKillSeconds = 0;
     m_BossName.clear();
     std::fill(std::begin(m_StatCounters), std::end(m_StatCounters), 0);
 }
@@ -99,7 +99,7 @@ void SMap::EndGame() {
             stat->MapEndChg(tmpl, m_InstanceLv, kEndAvgScore, int(scores / players));
         }
         stat->MapEndChg(tmpl, m_InstanceLv, kEndSeconds, int(m_LiveSeconds));
-        stat->MapEndChg(tmpl, m_InstanceLv, kEndBossSeconds, int(m_BossLifeSeconds));
+        stat->MapEndChg(tmpl, m_InstanceLv, kEndBossSeconds, int(m_BossKillSeconds));
         stat->MapEndMaxChg(tmpl, m_InstanceLv, kEndMaxScore, best);
         stat->MapEndChg(tmpl, m_InstanceLv, kEndOnce, 1);
     }
@@ -223,7 +223,7 @@ void SMap::OnPlayerUseMedicine(SPlayer* /*player*/, SItem* item) {
 
 void SMap::OnBossDead(SNpc* boss) {
     if (boss == nullptr) return;
-    m_BossLifeSeconds = boss->GetBornedTime();
+    m_BossKillSeconds = boss->GetBornedTime();
     m_BossName = std::string(boss->GetName()).substr(0, kBossNameMax);
 }
 

@@ -45,8 +45,8 @@ int32_t Col(const char* name) {
 }  // namespace
 
 uint32_t SMap::GenTimerId() {
-    m_TimerId = m_TimerId == 0xFFFFFFFFu ? 1 : m_TimerId + 1;
-    return m_TimerId;
+    m_TimerIdGen = m_TimerIdGen == 0xFFFFFFFFu ? 1 : m_TimerIdGen + 1;
+    return m_TimerIdGen;
 }
 
 void SMap::BroadcastTimer(const char* call, const SMapTimer& timer, uint32_t ms) {

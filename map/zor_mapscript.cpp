@@ -183,7 +183,7 @@ int SMap::OnPlayerReqLeave(SPlayer* player) {
         player->GetBattleMan().BattleChg(-points, m_BattleScoreKind, kBattleQuitLog, m_BattleType,
                                          GetData(2));
         const SCWPlayerShrData* shr = player->GetShrData();
-        SDBLogPlayerBattleQuit(m_UUID.c_str(), player->GetUUIDStr(), nullptr, 0,
+        SDBLogPlayerBattleQuit(m_MapUUID.c_str(), player->GetUUIDStr(), nullptr, 0,
                                shr != nullptr ? shr->GetCenterShrIData(player_shrc_data_svr) : -1);
     }
     if (verdict != 0) ++m_LeaveReqCnt;

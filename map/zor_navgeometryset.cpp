@@ -64,7 +64,7 @@ INavigation* SNavGeometrySet::GetGeometry(unsigned int templateId) const {
     return id >= 1 && id <= kTemplates ? m_Navs[id - 1] : nullptr;
 }
 
-bool SInitGeometrySets(int32_t worlds) {
+bool InitGeometrySet(int32_t worlds) {
     for (int32_t w = 0; w < worlds; ++w) {
         g_GeometrySets.push_back(std::make_unique<SNavGeometrySet>());
         if (!g_GeometrySets.back()->Init()) return false;
@@ -72,7 +72,7 @@ bool SInitGeometrySets(int32_t worlds) {
     return true;
 }
 
-void SUnitGeometrySets() {
+void UnitGeometrySet() {
     for (const std::unique_ptr<SNavGeometrySet>& set : g_GeometrySets) set->Unit();
     g_GeometrySets.clear();
 }

@@ -28,7 +28,7 @@ private:
 };
 
 // One set per world core, in world order; false at the first set that fails.
-bool SInitGeometrySets(int32_t worlds);
-void SUnitGeometrySets();
+bool InitGeometrySet(int32_t worlds);
+void UnitGeometrySet();
 // The set of the world core running on the calling thread; null off the world threads.
 SNavGeometrySet* SGetGeometrySet();

@@ -124,7 +124,7 @@ void EvalArc(const float* p0, const float* d, float h, float t, float* out) {
 
 // Two barbs from p, back along the direction towards q; nothing when p and q coincide,
 // which leave no direction.
-void AppendArrowHead(SDUDebugDraw* dd, const float* p, const float* q, float s, unsigned int col) {
+void appendArrowHead(SDUDebugDraw* dd, const float* p, const float* q, float s, unsigned int col) {
     float az[3] = {q[0] - p[0], q[1] - p[1], q[2] - p[2]};
     const float len = SNavSqrt(az[0] * az[0] + az[1] * az[1] + az[2] * az[2]);
     if (!(len > 0.0f)) return;
@@ -393,12 +393,12 @@ void SDUAppendArc(SDUDebugDraw* dd, float x0, float y0, float z0, float x1, floa
     if (as0 > kArrowMin) {
         EvalArc(p0, d, height, kArcPad, p);
         EvalArc(p0, d, height, kArcPad * 2.0f, q);
-        AppendArrowHead(dd, p, q, as0, col);
+        appendArrowHead(dd, p, q, as0, col);
     }
     if (as1 > kArrowMin) {
         EvalArc(p0, d, height, 1.0f - kArcPad, p);
         EvalArc(p0, d, height, 1.0f - kArcPad * 2.0f, q);
-        AppendArrowHead(dd, p, q, as1, col);
+        appendArrowHead(dd, p, q, as1, col);
     }
 }
 

@@ -125,10 +125,19 @@ void SNpcAction::ProcAction() {
     m_Req.kind = npc_doing_none;
 }
 
+void SNpcAction::OnStand() {
+    ++m_State.counter;
+}
+
+// Getting up ends in standing once its act has played.
+void SNpcAction::OnStandup() {
+    if (m_Motion.IsActDone() != 0) DoStand();
+}
+
 void SNpcAction::ProcStatus() {
     switch (m_Cur.kind) {
         case npc_doing_stand:
-            ++m_State.counter;
+            OnStand();
             break;
         case npc_doing_run:
             OnRun();
@@ -155,7 +164,7 @@ void SNpcAction::ProcStatus() {
             OnJump();
             break;
         case npc_doing_standup:
-            if (m_Motion.IsActDone() != 0) DoStand();
+            OnStandup();
             break;
         case npc_doing_dodge:
             OnDodge();

@@ -446,6 +446,8 @@ private:
     void ChkDoingChg();
     void ProcAction();
     void ProcStatus();
+    void OnStand();
+    void OnStandup();
     void ChkEnv();
     int32_t DoBigTurn();
     int32_t DoFly();

@@ -45,8 +45,11 @@ constexpr int32_t kHurtRunActs[4] = {11, 12, 52, 53};
 constexpr int32_t kStopPlain = 139;
 constexpr int32_t kStopFight = 143;
 constexpr int32_t kStopHurt = 147;
-// Dodge acts by direction for normal, land and forced dodges.
-constexpr int32_t kDodgeActs[3][4] = {{44, 45, 46, 47}, {136, 38, 41, 42}, {162, 163, 164, 165}};
+// Dodge acts by direction for normal, land and forced dodges, and the three by distance type.
+constexpr int32_t g_NormalDodgAct[4] = {44, 45, 46, 47};
+constexpr int32_t g_LandDodgAct[4] = {136, 38, 41, 42};
+constexpr int32_t g_ForceDodgAct[4] = {162, 163, 164, 165};
+constexpr const int32_t* kDodgeActs[3] = {g_NormalDodgAct, g_LandDodgAct, g_ForceDodgAct};
 
 // The side index (0 forward, 1 back, 2 and 3 the sides) of a move in dir against facing.
 int32_t SideOf(int32_t dir, int32_t facing) {

@@ -173,7 +173,7 @@ int32_t EnergyLimit(const SPlayer* player, int vipColumn, int key) {
     if (player == nullptr || player->GetNpc() == nullptr) return 0;
     const int32_t vip = player->GetVipLv();
     if (vip < 1) return SCreatureCommonVar(key);
-    const SVipCfg* table = SGetVipCfg();
+    const SVIPCfg* table = SGetVipCfg();
     return table != nullptr ? table->GetInt(vip - 1, vipColumn) : -1;
 }
 

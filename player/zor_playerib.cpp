@@ -77,7 +77,7 @@ int32_t SPlayer::GetVipLv() const {
 }
 
 bool SPlayer::DoChgVipLv(int32_t level) {
-    const SVipCfg* vip = SGetVipCfg();
+    const SVIPCfg* vip = SGetVipCfg();
     SNpc* body = GetNpc();
     if (vip == nullptr || level < 0 || level > vip->GetRowNum() || body == nullptr) return false;
     const int32_t old = body->GetVip();
@@ -100,7 +100,7 @@ void SPlayer::SetUserDefinedVipLv(int32_t level) {
 
 void SPlayer::SetIBTotal(uint32_t total) {
     ChgSyncAttr(kSyncIBTotal, int32_t(total), 1);
-    const SVipCfg* vip = SGetVipCfg();
+    const SVIPCfg* vip = SGetVipCfg();
     if (total == 0 || GetNpc() == nullptr || vip == nullptr) return;
     const int32_t rows = vip->GetRowNum();
     const int32_t fixed = m_Task.GetTaskVal(kTaskUserVipLv);

@@ -25,7 +25,7 @@ int32_t SPlayerIBProvider::GetVipLv() const {
 }
 
 int32_t SPlayerIBProvider::GetVipMaxLv() const {
-    const SVipCfg* vip = SGetVipCfg();
+    const SVIPCfg* vip = SGetVipCfg();
     if (vip == nullptr) return 0;
     int32_t n = 0;
     while (n < vip->GetRowNum() && vip->GetInt(n, kVipEnable) != 0) ++n;
@@ -33,23 +33,23 @@ int32_t SPlayerIBProvider::GetVipMaxLv() const {
 }
 
 int32_t SPlayerIBProvider::IsVipLvEnable(int32_t lv) const {
-    const SVipCfg* vip = SGetVipCfg();
+    const SVIPCfg* vip = SGetVipCfg();
     return vip != nullptr ? vip->GetInt(lv - 1, kVipEnable) : -1;
 }
 
 int32_t SPlayerIBProvider::GetVipScoreLine(int32_t lv) const {
-    const SVipCfg* vip = SGetVipCfg();
+    const SVIPCfg* vip = SGetVipCfg();
     return vip != nullptr ? vip->GetInt(lv - 1, kVipScore) : -1;
 }
 
 const char* SPlayerIBProvider::GetVipGiftDesc(int32_t lv, int32_t k) const {
-    const SVipCfg* vip = SGetVipCfg();
+    const SVIPCfg* vip = SGetVipCfg();
     if (vip == nullptr || k < 0 || k >= kVipDescNum) return "";
     return vip->GetStr(lv - 1, kVipDescFirst + k);
 }
 
 SItem* SPlayerIBProvider::GetVipGift(int32_t row) const {
-    const SVipCfg* vip = SGetVipCfg();
+    const SVIPCfg* vip = SGetVipCfg();
     SItemMgr* items = SGetItemMgr();
     SItemTemplateId id;
     if (vip == nullptr || items == nullptr || !SItemTemplateStr2Id(vip->GetStr(row, kVipAwardItem), id))
@@ -65,7 +65,7 @@ int32_t SPlayerIBProvider::GetVipGiftState(int32_t n) const {
 
 void SPlayerIBProvider::ReqVipGift(int32_t n) {
     SPlayer* player = g_Players.Get(m_PlayerIndex);
-    const SVipCfg* vip = SGetVipCfg();
+    const SVIPCfg* vip = SGetVipCfg();
     SItemTemplateId id;
     if (GetVipGiftState(n) != gift_cangained || player == nullptr || player->GetNpc() == nullptr ||
         vip == nullptr || !SItemTemplateStr2Id(vip->GetStr(n, kVipAwardItem), id))

@@ -14,7 +14,7 @@
 namespace {
 
 std::mutex g_StartupLogLock;
-std::unique_ptr<SLog> g_StartupLog;
+std::unique_ptr<SLog> g_pStartupLogFile;
 
 std::mutex g_ReportLock;
 int g_ReportFd = STDERR_FILENO;
@@ -34,13 +34,13 @@ void WriteAll(int fd, const char* data, size_t length) {
 
 void SOpenStartupLog(const char* path) {
     std::lock_guard<std::mutex> hold(g_StartupLogLock);
-    g_StartupLog = std::make_unique<SLog>(path);
-    g_StartupLog->SetEnabled(true);
+    g_pStartupLogFile = std::make_unique<SLog>(path);
+    g_pStartupLogFile->SetEnabled(true);
 }
 
 void SCloseStartupLog() {
     std::lock_guard<std::mutex> hold(g_StartupLogLock);
-    g_StartupLog.reset();
+    g_pStartupLogFile.reset();
 }
 
 void SWriteStartupLog(const char* text) {
@@ -52,7 +52,7 @@ void SWriteStartupLog(const char* text) {
 void SWriteStartupLogFile(const char* text) {
     if (text == nullptr || *text == '\0') return;
     std::lock_guard<std::mutex> hold(g_StartupLogLock);
-    if (g_StartupLog) *g_StartupLog << text << SOEndl();
+    if (g_pStartupLogFile) *g_pStartupLogFile << text << SOEndl();
 }
 
 void SNoteStartupFailure(const char* text) {

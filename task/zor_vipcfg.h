@@ -1,4 +1,4 @@
-// SVipCfg: the VIP table "./settings/ib/vipdesc.txt" (registered as "vipcfg"), row r = VIP level
+// SVIPCfg: the VIP table "./settings/ib/vipdesc.txt" (registered as "vipcfg"), row r = VIP level
 // r + 1: the level, whether it is enabled, the IB total it needs, the gift item template text, eight
 // description texts and the statuses cast when the level is gained and lost. SVCardCfg: the
 // value-card table "./settings/ib/vcard.txt" ("VCard"): function id, description and status. Built
@@ -9,13 +9,13 @@
 #include "config/zor_tabconfig.h"
 #include "task/zor_vipcfgcols.h"
 
-class SVipCfg;
-using SVipCfgCreator = STabTableCreator<SVipCfg, &kVipCols>;
+class SVIPCfg;
+using SVIPCfgCreator = STabTableCreator<SVIPCfg, &kVipCols>;
 
-class SVipCfg : public STabConfigHelper {
+class SVIPCfg : public STabConfigHelper {
 public:
-    static SVipCfgCreator m_Creator;
-    SVipCfg(const char* path, const STabConfigDecleration* dec) : STabConfigHelper(path, dec) {}
+    static SVIPCfgCreator m_Creator;
+    SVIPCfg(const char* path, const STabConfigDecleration* dec) : STabConfigHelper(path, dec) {}
 };
 
 class SVCardCfg;
@@ -28,5 +28,5 @@ public:
 };
 
 // The calling world core's current tables; null off the world threads.
-SVipCfg* SGetVipCfg();
+SVIPCfg* SGetVipCfg();
 SVCardCfg* SGetVCardCfg();

@@ -179,7 +179,7 @@ TEST_F(ServicesTest, TheQuizAnnouncesAtZeroElevenSecondsAndEveryThirtyAndEnds) {
     std::vector<uint32_t> announced;  // seconds after the start
     const uint32_t start = g_SysTime;
     for (uint32_t s = 0; s < 1000 && quiz.GetRunning() != 0; ++s, ++g_SysTime) {
-        quiz.TimeTrigger1FPS();
+        quiz.ChkBroadcastNextQuestion();
         std::vector<Bytes> raw;
         Calls(&raw);
         // One announcement a tick, to each of the three worlds.

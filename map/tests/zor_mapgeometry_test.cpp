@@ -60,10 +60,10 @@ protected:
         ASSERT_TRUE(SWriteBytes("./map/testmap.SPath", SWritePathTableFile(noPaths)));
         ActorWorld::SetUp();
         m_Core.SetWorldId(1);
-        ASSERT_TRUE(SInitGeometrySets(2));
+        ASSERT_TRUE(InitGeometrySet(2));
     }
     void TearDown() override {
-        SUnitGeometrySets();
+        UnitGeometrySet();
         ActorWorld::TearDown();
         SNavUnInit();
     }

@@ -40,12 +40,12 @@ protected:
         if (HasFatalFailure()) return;
         std::filesystem::copy(ZOR_SAMPLE_NAV_DIR "/map", "./map", std::filesystem::copy_options::recursive);
         m_Core.SetWorldId(1);
-        ASSERT_TRUE(SInitGeometrySets(1));
+        ASSERT_TRUE(InitGeometrySet(1));
     }
     void TearDown() override {
         if (m_Map.IsValid()) m_Map.Unit();
         g_Maps.slots[kSlot] = nullptr;
-        SUnitGeometrySets();
+        UnitGeometrySet();
         PlayerWorld::TearDown();
         SNavUnInit();
     }
@@ -112,7 +112,7 @@ TEST_F(MapPlaceTest, MapsOpenOverTheirTemplatesRowsWithTheirNavigation) {
 
 TEST_F(MapPlaceTest, WithoutItsNavigationAMapStaysShut) {
     // Without the world's geometry set the template has no navigation.
-    SUnitGeometrySets();
+    UnitGeometrySet();
     EXPECT_EQ(m_Map.Init(kSlot, kGreenvale, -1, 0), 0);
     EXPECT_FALSE(m_Map.IsValid());
     EXPECT_EQ(m_Map.GetTotalZone(), 0);

@@ -99,7 +99,7 @@ protected:
         if (HasFatalFailure()) return;
         std::filesystem::copy(ZOR_SAMPLE_NAV_DIR "/map", "./map", std::filesystem::copy_options::recursive);
         m_Core.SetWorldId(1);
-        ASSERT_TRUE(SInitGeometrySets(1));
+        ASSERT_TRUE(InitGeometrySet(1));
         m_On.reset();
         m_On = std::make_unique<zortest::SOnCore>(&m_Core, &m_Runner);
         ASSERT_TRUE(SCreateMapBlocks(8));
@@ -110,7 +110,7 @@ protected:
     void TearDown() override {
         SGetMapSet()->Unit();
         SReleaseMapBlocks();
-        SUnitGeometrySets();
+        UnitGeometrySet();
         PlayerWorld::TearDown();
         SNavUnInit();
     }

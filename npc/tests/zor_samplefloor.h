@@ -22,7 +22,7 @@ public:
     void Open(zortest::STestWorldCore& core) {
         std::filesystem::copy(ZOR_SAMPLE_NAV_DIR "/map", "./map", std::filesystem::copy_options::recursive);
         core.SetWorldId(1);
-        ASSERT_TRUE(SInitGeometrySets(1));
+        ASSERT_TRUE(InitGeometrySet(1));
         ASSERT_EQ(m_Map.Init(int32_t(g_Maps.slots.size()), kGreenvale, -1, 0), 1);
         g_Maps.slots.push_back(&m_Map);
         m_Open = true;
@@ -31,7 +31,7 @@ public:
         if (!m_Open) return;
         g_Maps.slots.back() = nullptr;
         m_Map.Unit();
-        SUnitGeometrySets();
+        UnitGeometrySet();
         m_Open = false;
     }
     SMap& Map() { return m_Map; }

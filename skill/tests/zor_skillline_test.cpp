@@ -48,7 +48,7 @@ protected:
         if (HasFatalFailure()) return;
         std::filesystem::copy(ZOR_SAMPLE_NAV_DIR "/map", "./map", std::filesystem::copy_options::recursive);
         m_Core.SetWorldId(1);
-        ASSERT_TRUE(SInitGeometrySets(1));
+        ASSERT_TRUE(InitGeometrySet(1));
         m_Slot = int32_t(g_Maps.slots.size());
         ASSERT_EQ(m_Field.Init(m_Slot, kGreenvale, -1, 0), 1);
         g_Maps.slots.push_back(&m_Field);
@@ -57,7 +57,7 @@ protected:
         if (SMissleSet* set = SGetMissleSet()) set->Unit();
         if (m_Field.IsValid()) m_Field.Unit();
         if (m_Slot >= 0) g_Maps.slots[size_t(m_Slot)] = nullptr;
-        SUnitGeometrySets();
+        UnitGeometrySet();
         SkillListWorld::TearDown();
         SNavUnInit();
     }

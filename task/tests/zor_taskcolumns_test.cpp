@@ -61,7 +61,7 @@ TEST(TaskColumnsTest, LevelGift) {
 }
 
 TEST(TaskColumnsTest, Vip) {
-    cfgtest::ExpectColumns(SVipCfg::m_Creator, -1,
+    cfgtest::ExpectColumns(SVIPCfg::m_Creator, -1,
                            {{kVipLevel, "vip_level"},
                             {kVipEnable, "vip_enable"},
                             {kVipScore, "vip_score"},
