@@ -10,6 +10,7 @@
 #include <unordered_map>
 
 #include "server/zor_logicmodule.h"
+#include "server/zor_moduleids.h"
 #include "social/zor_aucproto.h"
 
 class SCPlayer;
@@ -30,7 +31,7 @@ struct SAucKept {
 class SCenterAucMgr : public ICenterLogicModule {
 public:
     // Its routing ids, defined by the module list.
-    static const SCenterModuleIds kIds;
+    static constexpr SCenterModuleIds kIds = zormodule::kCenterAucMgr;
 
     ~SCenterAucMgr() override;
 
