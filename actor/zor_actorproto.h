@@ -44,8 +44,9 @@ constexpr uint8_t kNpcMsgRunShort = '+';
 constexpr uint8_t kNpcMsgRunFlagFull = '0';
 constexpr uint8_t kNpcMsgRunFlagShort = '/';
 
-// Client to server: the actor command families; their lengths are in the client family table
-// (g_C2SProtoSize, server/zor_playermsg.h).
+// Client to server: the actor command families (the actor set's families of the module list,
+// which the client family table checks against these) and their exact lengths, family byte
+// included, in family order.
 enum SNpcClientFamily : uint8_t {
     kNpcCmdPosSync = 3,
     kNpcCmdDirSync = 4,  // u16 direction, u16 view direction
@@ -59,3 +60,8 @@ enum SNpcClientFamily : uint8_t {
 };
 constexpr uint8_t kNpcCmdFirst = kNpcCmdPosSync;
 constexpr uint8_t kNpcCmdLast = kNpcCmdStep;
+constexpr int32_t kNpcCmdLengths[kNpcCmdLast - kNpcCmdFirst + 1] = {13, 5, 5, 19, 5, 1, 5, 12, 4};
+// The length of the actor command family, kNpcCmdFirst..kNpcCmdLast.
+constexpr int32_t SNpcCmdLength(uint8_t family) {
+    return kNpcCmdLengths[family - kNpcCmdFirst];
+}

@@ -24,7 +24,6 @@
 #include "server/zor_centershrdata.h"
 #include "server/zor_efstat.h"
 #include "server/zor_logicrand.h"
-#include "server/zor_playermsg.h"
 #include "server/zor_runnerloger.h"
 #include "server/zor_servercore.h"
 #include "server/zor_timetask.h"
@@ -778,7 +777,7 @@ SNpc* SNpcSet::Body(int32_t playerIndex) const {
 void SNpcSet::ProcessClientMsg(int32_t playerIndex, const uint8_t* data, int32_t length) {
     if (data == nullptr || length < 1 || data[0] < kNpcCmdFirst || data[0] > kNpcCmdLast) return;
     const uint8_t family = data[0];
-    if (length != g_C2SProtoSize[family]) return;
+    if (length != SNpcCmdLength(family)) return;
     SByteReader in(data, size_t(length));
     in.Skip(1);
     SNpc* body = Body(playerIndex);

@@ -16,6 +16,7 @@
 #include "runtime/zor_bytecodec.h"
 #include "runtime/zor_logicvector.h"
 #include "server/zor_logicmodule.h"
+#include "server/zor_moduleids.h"
 
 class SNpc;
 class SPlayer;
@@ -33,7 +34,7 @@ enum SNpcRelation : int32_t {
 class SNpcSet : public IWorldLogicModule {
 public:
     // Its routing ids, defined by the module list.
-    static const SWorldModuleIds kIds;
+    static constexpr SWorldModuleIds kIds = zormodule::kNpcSet;
 
     static constexpr uint8_t kDbResultId = 2;
     static constexpr uint8_t kDbSave = 0;

@@ -24,7 +24,6 @@ struct SIdleModule : IWorldLogicModule {
 };
 
 void Intake(benchmark::State& state) {
-    SInitC2SProtocolSize();
     auto core = std::make_unique<zortest::STestWorldCore>();
     SIdleModule idle;
     core->GetModuleMgr().RegModule(&idle, 3, 3, kModuleIdNone, kModuleIdNone);

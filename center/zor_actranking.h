@@ -14,6 +14,7 @@
 
 #include "runtime/zor_time.h"
 #include "server/zor_logicmodule.h"
+#include "server/zor_moduleids.h"
 
 class SCPlayer;
 
@@ -43,7 +44,7 @@ static_assert(sizeof(SActRkClientInfo) == 28);
 class SActRanking : public ICenterLogicModule {
 public:
     // Its routing ids, defined by the module list.
-    static const SCenterModuleIds kIds;
+    static constexpr SCenterModuleIds kIds = zormodule::kActRanking;
 
     static constexpr uint32_t kAnnounceString = 3674, kMailText1 = 3675, kMailText2 = 3676;
     static constexpr uint32_t kAwardsDoneVal = 110, kAwardsRowVal = 111;

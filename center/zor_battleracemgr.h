@@ -12,6 +12,7 @@
 #include <cstdint>
 
 #include "server/zor_logicmodule.h"
+#include "server/zor_moduleids.h"
 
 class IProcResult;
 class SItem;
@@ -20,7 +21,7 @@ class SPlayer;
 class SBattleRaceMgr : public IWorldLogicModule {
 public:
     // Its routing ids, defined by the module list.
-    static const SWorldModuleIds kIds;
+    static constexpr SWorldModuleIds kIds = zormodule::kBattleRaceMgr;
 
     // Slots of the center's shared block the module reads and writes.
     static constexpr int32_t kSlotState = 6735;

@@ -7,10 +7,12 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "server/zor_moduleids.h"
+
 namespace brproto {
 
 // World module message 17 from the center.
-constexpr uint8_t kCenterModule = 17;
+constexpr uint8_t kCenterModule = uint8_t(zormodule::kBattleRaceMgr.centerId);
 constexpr size_t kCenterHead = 6;
 constexpr uint8_t kSubQualifyRank = 0;
 constexpr uint8_t kSubOpRank = 1;
@@ -51,7 +53,7 @@ constexpr size_t kFriCenterLen = 8 + kFriGroups;
 constexpr size_t kFriClientLen = 4 + kFriGroups;
 
 // Database contexts: byte 0 the module id 12, byte 1 the sub id, bytes 2..5 the player id.
-constexpr uint8_t kDbModule = 12;
+constexpr uint8_t kDbModule = uint8_t(zormodule::kBattleRaceMgr.dbId);
 constexpr size_t kDbContext = 6;
 constexpr uint8_t kDbSrhQR = 0;
 constexpr uint8_t kDbSrhOPR = 1;

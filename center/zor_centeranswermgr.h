@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "server/zor_logicmodule.h"
+#include "server/zor_moduleids.h"
 
 class SCenterAnswerMgr : public ICenterLogicModule {
 public:
@@ -20,7 +21,7 @@ public:
     static constexpr uint32_t kFirstWait = 10;  // seconds after question 0 to question 1
     static constexpr uint32_t kWait = 29;       // then seconds between questions
     static constexpr uint32_t kShown = 20;      // ranking entries announced
-    static constexpr uint8_t kWorldModule = 14;
+    static constexpr uint8_t kWorldModule = uint8_t(zormodule::kAnswerMgr.centerId);
     static constexpr uint8_t kSubNext = 0;
     static constexpr uint8_t kSubFinal = 1;
     static constexpr uint32_t kNameLen = 17;

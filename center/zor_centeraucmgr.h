@@ -13,6 +13,7 @@
 #include <map>
 
 #include "server/zor_logicmodule.h"
+#include "server/zor_moduleids.h"
 #include "social/zor_aucproto.h"
 
 class SCPlayer;
@@ -60,7 +61,7 @@ struct SAucGiveBack {
 class SCenterAucMgr : public ICenterLogicModule {
 public:
     // Its routing ids, defined by the module list.
-    static const SCenterModuleIds kIds;
+    static constexpr SCenterModuleIds kIds = zormodule::kCenterAucMgr;
 
     ~SCenterAucMgr() override;
 

@@ -17,13 +17,14 @@
 #include "center/zor_crolebrfinals.h"
 #include "runtime/zor_bytecodec.h"
 #include "server/zor_logicmodule.h"
+#include "server/zor_moduleids.h"
 
 class SCPlayer;
 
 class SCenterBattleRaceMgr : public ICenterLogicModule {
 public:
     // Its routing ids, defined by the module list.
-    static const SCenterModuleIds kIds;
+    static constexpr SCenterModuleIds kIds = zormodule::kCenterBattleRaceMgr;
 
     // Slots of the shared block.
     static constexpr int32_t kSlotState = 6735;
@@ -83,7 +84,7 @@ public:
     static constexpr int32_t kMsgOpClosed = 146;
     static constexpr uint32_t kInFlightSeconds = 60;
     // Pages of world module message 17.
-    static constexpr uint8_t kWorldModule = 17;
+    static constexpr uint8_t kWorldModule = uint8_t(zormodule::kBattleRaceMgr.centerId);
     static constexpr uint8_t kPageQualifyRank = 0;
     static constexpr uint8_t kPageFinalsRank = 2;
     static constexpr uint8_t kPageFinalsMatch = 3;

@@ -10,6 +10,7 @@
 #include <set>
 
 #include "server/zor_logicmodule.h"
+#include "server/zor_moduleids.h"
 
 class SCPlayer;
 
@@ -17,7 +18,7 @@ class SCenterConstellMgr : public ICenterLogicModule {
 public:
     static constexpr uint32_t kConstellations = 12;
     static constexpr uint32_t kMinOnline = 1199;  // seconds online before a player is matched
-    static constexpr uint8_t kWorldModule = 13;
+    static constexpr uint8_t kWorldModule = uint8_t(zormodule::kConstellationMgr.centerId);
     static constexpr uint8_t kSubMatch = 0;
     static constexpr uint32_t kMsgLen = 90;
     static constexpr uint32_t kEntryLen = 28;

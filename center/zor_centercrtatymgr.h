@@ -10,6 +10,7 @@
 #include <cstdint>
 
 #include "server/zor_logicmodule.h"
+#include "server/zor_moduleids.h"
 
 class SCenterCrtAtyMgr : public ICenterLogicModule {
 public:
@@ -23,7 +24,7 @@ public:
     static constexpr uint32_t kMailText = 2946;
 
     // Its routing ids, defined by the module list.
-    static const SCenterModuleIds kIds;
+    static constexpr SCenterModuleIds kIds = zormodule::kCenterCrtAtyMgr;
 
     ~SCenterCrtAtyMgr() override;
 

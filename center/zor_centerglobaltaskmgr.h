@@ -15,11 +15,12 @@
 
 #include "server/zor_centershrdata.h"
 #include "server/zor_logicmodule.h"
+#include "server/zor_moduleids.h"
 
 class SCenterGlobalTaskMgr : public ICenterLogicModule, public SGlobalTaskValues {
 public:
     // Its routing ids, defined by the module list.
-    static const SCenterModuleIds kIds;
+    static constexpr SCenterModuleIds kIds = zormodule::kCenterGlobalTaskMgr;
 
     static constexpr int32_t kGlobalRecord = 0;
     static constexpr uint32_t kTmpFirst = 512;  // temporary value 1

@@ -13,13 +13,14 @@
 #include <string>
 
 #include "server/zor_logicmodule.h"
+#include "server/zor_moduleids.h"
 
 class SCPlayer;
 
 class SCenterGMCmd : public ICenterLogicModule {
 public:
     // Its routing ids, defined by the module list.
-    static const SCenterModuleIds kIds;
+    static constexpr SCenterModuleIds kIds = zormodule::kCenterGMCmd;
 
     static constexpr uint8_t kDbLoadGlobal = 0;  // context byte 1 of a global command load
     static constexpr int32_t kGlobalCmdLast = 2;

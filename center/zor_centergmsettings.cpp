@@ -14,6 +14,7 @@
 #include "item/zor_itemupgradecfg.h"
 #include "league/zor_cleaguemgr.h"
 #include "league/zor_cleagueobj.h"
+#include "league/zor_cleagueproto.h"
 #include "league/zor_leagueobj.h"
 #include "league/zor_leaguetables.h"
 #include "login/zor_centerloginmgr.h"
@@ -49,7 +50,6 @@ constexpr uint32_t kExistFirstColour = 2, kExistLastColour = 5, kExistBatches = 
 constexpr int32_t kExistMax = 1000;
 constexpr int32_t kPercentMax = 100;
 // League contexts: [10][kind]..., league UUIDs of 50 bytes and names of 17.
-constexpr uint8_t kLeagueDbId = 10;
 constexpr uint8_t kLeagueRmvMem = 27;
 constexpr uint8_t kLeagueTransfer = 26;
 constexpr uint32_t kUuidLen = 50, kNameLen = 17;
@@ -334,7 +334,7 @@ void SCenterGMCmd::RemoveLeagueMember(const char* league, const char* member) {
     if (member == nullptr) return Audit("RemoveLeagueMember", "failed, because the member is null!");
     uint8_t ctx[2 + kUuidLen + kNameLen] = {};
     SByteWriter(ctx, sizeof ctx)
-        .U8(kLeagueDbId)
+        .U8(cleagueproto::kDbModule)
         .U8(kLeagueRmvMem)
         .Text(league, kUuidLen)
         .Text(member, kNameLen);
@@ -352,7 +352,7 @@ void SCenterGMCmd::TransferLeagueLeader(const char* league, const char* oldLeade
         return RangeFailed(kMethod, kLeaderPosFirst, kLeaderPosLast);
     uint8_t ctx[2 + 2 * kUuidLen + kNameLen + 8] = {};
     SByteWriter(ctx, sizeof ctx)
-        .U8(kLeagueDbId)
+        .U8(cleagueproto::kDbModule)
         .U8(kLeagueTransfer)
         .Text(league, kUuidLen)
         .Text(oldLeader, kUuidLen)

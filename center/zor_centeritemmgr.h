@@ -10,15 +10,16 @@
 #include <vector>
 
 #include "server/zor_logicmodule.h"
+#include "server/zor_moduleids.h"
 
 class SCenterItemMgr : public ICenterLogicModule {
 public:
     // Its routing ids, defined by the module list.
-    static const SCenterModuleIds kIds;
+    static constexpr SCenterModuleIds kIds = zormodule::kCenterItemMgr;
 
     static constexpr uint8_t kSubTreasure = 0;
     static constexpr uint8_t kSubSecretShop = 1;
-    static constexpr uint8_t kWorldModule = 16;
+    static constexpr uint8_t kWorldModule = uint8_t(zormodule::kItemMgr.centerId);
     static constexpr uint32_t kTreasureHead = 22, kTreasureRecord = 256, kTreasureMax = 50;
     static constexpr uint32_t kShopHead = 22, kShopRecord = 20, kShopMin = 42;
     static constexpr uint32_t kShopOutRecord = 36, kShopOutMax = 31;

@@ -13,6 +13,7 @@
 #include <set>
 
 #include "server/zor_logicmodule.h"
+#include "server/zor_moduleids.h"
 
 struct _ZOR_PaymentRoleRankData;
 
@@ -26,14 +27,14 @@ struct SCCacheRankRefTime {
 class SCenterRankingMgr : public ICenterLogicModule {
 public:
     // Its routing ids, defined by the module list.
-    static const SCenterModuleIds kIds;
+    static constexpr SCenterModuleIds kIds = zormodule::kCenterRankingMgr;
 
     // The recharge ranking answer to the player's world: module 12, kind 4, at most kMaxCostRank
     // entries.
     static constexpr uint32_t kCostRankMsgLen = 156;
     static constexpr uint32_t kMaxCostRank = 5;
     static constexpr uint32_t kCostRankEntryLen = 29;
-    static constexpr uint8_t kWorldRankModule = 12;
+    static constexpr uint8_t kWorldRankModule = uint8_t(zormodule::kWorldRankingMgr.centerId);
     static constexpr uint8_t kCostRankAnswer = 4;
     // The shared recharge-ranking slot the scripts write; the switch reaches the database only
     // while it is non-zero.

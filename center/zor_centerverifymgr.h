@@ -9,6 +9,7 @@
 #include <cstdint>
 
 #include "server/zor_logicmodule.h"
+#include "server/zor_moduleids.h"
 
 class IVerificationCode;
 
@@ -16,7 +17,7 @@ class SCenterVerifyMgr : public ICenterLogicModule {
 public:
     static constexpr const char* kFontPath = "./fonts/verify.ttf";
     static constexpr uint32_t kInterval = 60;
-    static constexpr uint8_t kWorldModule = 15;
+    static constexpr uint8_t kWorldModule = uint8_t(zormodule::kWorldVerifyMgr.centerId);
     static constexpr uint8_t kSubPicture = 0;
     static constexpr uint32_t kMsgLen = 4114;
     static constexpr uint32_t kNoise = 15;  // percent of black noise dots

@@ -14,6 +14,7 @@
 
 #include "runtime/zor_time.h"
 #include "server/zor_logicmodule.h"
+#include "server/zor_moduleids.h"
 
 class SCPlayer;
 
@@ -48,7 +49,7 @@ static_assert(sizeof(SInstanceRkLsData) == 128);
 class SInstanceRanking : public ICenterLogicModule {
 public:
     // Its routing ids, defined by the module list.
-    static const SCenterModuleIds kIds;
+    static constexpr SCenterModuleIds kIds = zormodule::kInstanceRanking;
 
     static constexpr uint32_t kMaxMembers = 5;
     static constexpr int32_t kLevels = 7;

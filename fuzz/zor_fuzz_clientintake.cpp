@@ -31,7 +31,6 @@ struct SIntake {
     SRingBuffer ring;
 
     SIntake() {
-        SInitC2SProtocolSize();
         if (!core.UseCompressorAndScript("World1")) std::abort();
         zortest::SOnCore on(&core);
         if (tolua_zor_world_all_open(core.GetScriptEnv()->GetState()) != 1) std::abort();

@@ -80,7 +80,6 @@ SFuzzServer::SFuzzServer() : m_Dir(fs::path(ScratchDir()) / "server") {
     // The pools' slots are mapped memory the leak checker does not read: what the pooled
     // actors and zones still hold at exit is released with them, as shut-down does.
     std::atexit(SReleaseGlobalPools);
-    SInitC2SProtocolSize();
     g_CoreDBConfig.service = &m_Db;
 }
 

@@ -3,10 +3,12 @@
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
+#include <iterator>
 #include <new>
 
 #include "item/zor_itemcfg.h"
 #include "item/zor_itemenhancecfg.h"
+#include "itemlist/zor_itemrequestproto.h"
 #include "player/zor_player.h"
 #include "player/zor_playercfg.h"
 #include "player/zor_playerset.h"
@@ -21,17 +23,17 @@ std::atomic<uint32_t> SItemMgr::m_IDGen{0};
 namespace {
 
 constexpr const char* kPreloadScript = "./scripts/item/preload.lua";
-constexpr int kFirstFamily = 12;
-constexpr int kFamilies = 5;
 constexpr int kAppendAttrs = 118;
 constexpr int kItemSysMsgType = 5;
 constexpr const char* kScratchUUID = "scratch";
 
 using SClientHandler = void (SPlayerItemList::*)(const uint8_t*, int32_t);
-// By family 12..16: use, move, split, decompose, throw.
-constexpr SClientHandler kClientHandlers[kFamilies] = {
+// By family from the module's first: use, move, split, decompose, throw, as the requests of
+// itemlist/zor_itemlistproto.h (kItemRequestLengths) stand.
+constexpr SClientHandler kClientHandlers[] = {
     &SPlayerItemList::ProcessUseItem, &SPlayerItemList::ProcessMoveItem, &SPlayerItemList::ProcessSplitItem,
     &SPlayerItemList::ProcessDecomEquip, &SPlayerItemList::ProcessThrowItem};
+static_assert(std::size(kClientHandlers) == std::size(kItemRequestLengths));
 
 SPlayer* ValidPlayer(int32_t index) {
     SPlayer* player = g_Players.Get(index);
@@ -80,8 +82,8 @@ bool SItemMgr::ReloadScripts() {
 void SItemMgr::ProcessClientMsg(int32_t playerIndex, const uint8_t* data, int32_t length) {
     SPlayer* player = ValidPlayer(playerIndex);
     if (player == nullptr || data == nullptr || length < 1) return;
-    const int handler = int(data[0]) - kFirstFamily;
-    if (handler < 0 || handler >= kFamilies) return;
+    const uint32_t handler = uint32_t(data[0]) - kIds.firstFamily;  // wraps below the first
+    if (handler >= std::size(kClientHandlers)) return;
     (player->GetItemList().*kClientHandlers[handler])(data, length);
 }
 

@@ -17,15 +17,16 @@
 #include "item/zor_itemmsg.h"
 #include "item/zor_itemproto.h"
 #include "server/zor_logicmodule.h"
+#include "server/zor_moduleids.h"
 
 constexpr int kItemStringResNum = 30;
 constexpr uint32_t kItemBlobSize = 1048576;
-constexpr uint8_t kItemDbRetId = 11;
+constexpr uint8_t kItemDbRetId = uint8_t(zormodule::kItemMgr.dbId);
 
 class SItemMgr : public IWorldLogicModule {
 public:
     // Its routing ids, defined by the module list.
-    static const SWorldModuleIds kIds;
+    static constexpr SWorldModuleIds kIds = zormodule::kItemMgr;
 
     SItemMgr();
     ~SItemMgr() override;

@@ -11,8 +11,11 @@ enum SItemStringResIdx : int32_t {
     kItemMsgMarriage = 7,
     item_string_op_toofast = 7,
     kItemMsgOpFailed = 8,
+    kItemMsgOpCantSell = 9,
     kItemMsgNoMoney = 10,
     kItemMsgNoIB = 11,
+    kItemMsgRoomFull = 19,
+    kItemMsgNoSpace = 26,
     kItemMsgVipScoreShort = 27,
     // Results of an item's use check (SItem::ChkUse).
     item_string_use_sucess = -1,

@@ -17,7 +17,6 @@
 
 namespace {
 
-constexpr int32_t kItemMsgOpTooFast = 7;
 constexpr int32_t kCenterCallBuffer = 10240;
 constexpr int32_t kViewAllParts = 31;
 constexpr int32_t kViewHead = 5;  // kind and item id
@@ -66,7 +65,7 @@ uint32_t SPlayerItemViewer::ViewerId() const {
 }
 
 void SPlayerItemViewer::TooFast() const {
-    SWorldSendItemMsg(m_PlayerIndex, kItemMsgOpTooFast);
+    SWorldSendItemMsg(m_PlayerIndex, item_string_op_toofast);
 }
 
 int32_t SPlayerItemViewer::PackItemView(const SItem* item, uint8_t* buffer, int32_t capacity) {

@@ -7,10 +7,12 @@
 #include <bit>
 #include <cstdint>
 
+#include "server/zor_moduleids.h"
+
 namespace ibshop {
 
 // Context byte 0 of every request: the module's database-result id.
-constexpr uint8_t kDbRetId = 4;
+constexpr uint8_t kDbRetId = uint8_t(zormodule::kWorldIBShopMgr.dbId);
 
 // Context byte 1: the request kind; its length follows from the kind.
 enum SIBShopDbKind : uint8_t {
@@ -127,8 +129,10 @@ constexpr int32_t kMaxIBPrice = 99999;
 constexpr int32_t kMarketFeeDivisor = 20;
 constexpr int32_t kMarketKind = 8;
 
-// The secret-shop report to the center (world-to-center module 9, sub 1).
-constexpr uint8_t kCenterItemModule = 9;
+// The worlds' messages to the center item manager: [module][sub]..., the treasure results
+// (sub 0) and the secret-shop report (sub 1).
+constexpr uint8_t kCenterItemModule = uint8_t(zormodule::kCenterItemMgr.worldId);
+constexpr uint8_t kCenterTreasureSub = 0;
 constexpr uint8_t kCenterSecretSub = 1;
 constexpr uint32_t kSecretHead = 22;
 constexpr uint32_t kSecretEntry = 20;

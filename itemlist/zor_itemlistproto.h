@@ -40,12 +40,6 @@ constexpr uint8_t kS2CSuitList = 0x77;
 constexpr uint8_t kS2CShopAvailability = 0x75;
 constexpr uint8_t kS2CShopRefresh = 0x76;
 
-// Client request Decompose equipment (family 15): u8 15, u32 n, then n u32 item ids.
-constexpr uint64_t kDecomposeHead = 5;
-
-// Client request Throw item (family 16): u8 16, u32 item id.
-constexpr int32_t kThrowRequestLength = 5;
-
 // Message 0x77: u8 0x77, i32 suit count, then per suit 31 u32 item ids (0 empty).
 constexpr size_t kSuitListHead = 5;
 constexpr size_t kSuitListSize = 124;

@@ -23,6 +23,7 @@
 #include "league/zor_playerleague.h"
 #include "player/zor_player.h"
 #include "player/zor_playerbattleman.h"
+#include "player/zor_playerproto.h"
 #include "player/zor_playerset.h"
 #include "player/zor_wplayerantienthral.h"
 #include "player/zor_wplayeribagent.h"
@@ -47,7 +48,6 @@ constexpr int32_t kStatSellMoney = 65;
 constexpr int32_t kCommonEventBought = 7;
 constexpr int32_t kGainSellItem = 24;
 constexpr int32_t kSellBoxGainMode = 1;
-constexpr int32_t kItemMsgOpCantSell = 9;
 constexpr int32_t kCostReasonSell = 3;
 constexpr int32_t kDestroyReasonSell = 45;
 constexpr int32_t kCostReasonBuyBack = 12;
@@ -58,7 +58,6 @@ constexpr int32_t kPlayerStrSell = 12;
 constexpr int32_t kSpyBuy = 6;
 constexpr int32_t kPlayerStrBuy = 13;
 constexpr int32_t kMsgLeagueSaleCount = 25;
-constexpr int32_t kPlayerMsgVipNotSent = 30;
 constexpr int32_t kBattleScoreKind = 0;
 constexpr int32_t kSpecialSellSubType = 2;
 constexpr int32_t kSexAny = 2;

@@ -10,6 +10,7 @@
 #include "item/zor_itemtranshelper.h"
 #include "item/zor_playertrade.h"
 #include "itemlist/zor_itemlistproto.h"
+#include "itemlist/zor_itemrequestproto.h"
 #include "itemlist/zor_playeritemlist.h"
 #include "player/zor_player.h"
 #include "player/zor_wplayersvruistate.h"
@@ -17,8 +18,6 @@
 
 namespace {
 
-constexpr int32_t kMoveMsgLength = 11;
-constexpr int32_t kSplitMsgLength = 15;
 constexpr int32_t kSplitLogReason = 38;
 constexpr int32_t kDetailPairs[][2] = {{20, 26}, {24, 25}, {29, 30}};
 
@@ -33,7 +32,7 @@ bool IsStore(int32_t pos) {
 }  // namespace
 
 void SPlayerItemList::ProcessMoveItem(const uint8_t* data, int32_t length) {
-    if (data == nullptr || length != kMoveMsgLength) return;
+    if (data == nullptr || length != kMoveRequestLength) return;
     SByteReader in(data, size_t(length));
     in.Skip(1);
     const uint8_t srcPos = in.U8();
@@ -45,7 +44,7 @@ void SPlayerItemList::ProcessMoveItem(const uint8_t* data, int32_t length) {
 }
 
 void SPlayerItemList::ProcessSplitItem(const uint8_t* data, int32_t length) {
-    if (data == nullptr || length != kSplitMsgLength) return;
+    if (data == nullptr || length != kSplitRequestLength) return;
     SByteReader in(data, size_t(length));
     in.Skip(1);
     const uint8_t srcPos = in.U8();

@@ -15,6 +15,7 @@
 #include "item/zor_itemmgr.h"
 #include "item/zor_itemmsg.h"
 #include "item/zor_itemtemplateid.h"
+#include "itemlist/zor_itemrequestproto.h"
 #include "itemlist/zor_playeritemlist.h"
 #include "pet/zor_creaturelist.h"
 #include "pet/zor_creaturemgr.h"

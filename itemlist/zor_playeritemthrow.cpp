@@ -10,6 +10,7 @@
 #include "item/zor_itemmgr.h"
 #include "item/zor_itemmsg.h"
 #include "itemlist/zor_itemlistproto.h"
+#include "itemlist/zor_itemrequestproto.h"
 #include "itemlist/zor_playeritemlist.h"
 #include "map/zor_objset.h"
 #include "player/zor_player.h"

@@ -18,6 +18,7 @@
 #include "item/zor_itemmgr.h"
 #include "item/zor_itemmsg.h"
 #include "item/zor_treasurecfg.h"
+#include "itemlist/zor_ibshopproto.h"
 #include "itemlist/zor_itemlistproto.h"
 #include "itemlist/zor_playeritemlist.h"
 #include "player/zor_clientcall.h"
@@ -35,7 +36,6 @@
 namespace {
 
 constexpr uint32_t kDrawSpacingMs = 500;
-constexpr int32_t kItemMsgTooFast = 7;
 constexpr int32_t kCostReasonLottery = 26;
 constexpr int32_t kDestroyReasonLottery = 281;
 constexpr int32_t kTreasureSwitch = 6;
@@ -54,8 +54,6 @@ constexpr int32_t kLotteryDeductCol = 3;
 constexpr int32_t kLotteryGoodsCol = 4;
 constexpr int32_t kAnnounceAll = 2;  // an announce column: 0 none, 1 the item's link, 2 also its name
 constexpr size_t kTreasureLinkSize = 256;
-constexpr uint8_t kCenterTreasureModule = 9;
-constexpr uint8_t kCenterTreasureSub = 0;
 constexpr size_t kCenterNameSize = 17;
 // The festivals of panels 0..3, and the spending kind each adds to (-1 none).
 constexpr int32_t kPanelFestival[kLotteryPanels] = {5, 3, 6, 8};
@@ -168,7 +166,7 @@ void SPlayerItemList::ReqExploreTreasure(int32_t area, int32_t level) {
     if (n < 1 || n > GetRoomSize(room_treasure_bag, item_roomsize_emptysize) ||
         owner->GetLevel() < GetTreasureAreaLvLimit(area, 0) || !ChkTreasureIBCostEnough(area, level))
         return;
-    if (!ChkTreasureOpTime()) return SWorldSendItemMsg(m_PlayerIndex, kItemMsgTooFast);
+    if (!ChkTreasureOpTime()) return SWorldSendItemMsg(m_PlayerIndex, item_string_op_toofast);
     if (SIsEnableGlobalFuncSwitch(kTreasureSwitch) == 0 ||
         owner->GetLevel() < SItemCfgInt(kItemTreasure, kExploreTreasureMinLv))
         return;
@@ -238,7 +236,7 @@ void SPlayerItemList::OnGainTreasureItems(int32_t area, int32_t count) {
     if (links.empty()) return;
     std::vector<uint8_t> msg(kCenterTreasureHead + kTreasureLinkSize * links.size(), 0);
     SByteWriter w(msg.data(), msg.size());
-    w.U8(kCenterTreasureModule).U8(kCenterTreasureSub).Text(owner->GetRoleName(), kCenterNameSize);
+    w.U8(ibshop::kCenterItemModule).U8(ibshop::kCenterTreasureSub).Text(owner->GetRoleName(), kCenterNameSize);
     w.U8(uint32_t(owner->GetNpc() != nullptr ? owner->GetNpc()->GetProfession() : 0))
         .U8(uint32_t(links.size()))
         .U8(uint32_t(area));
@@ -331,7 +329,7 @@ void SPlayerItemList::ReqLottery(int32_t panel, int32_t page, int32_t count, int
         premium > int64_t{owner->GetSyncAttr(kSyncIB)} + owner->GetSyncAttr(kSyncBindIB))
         return;
     if (m_PendingCashOp != kCashOpNone) return SWorldSendItemMsg(m_PlayerIndex, kItemMsgOpFailed);
-    if (!ChkTreasureOpTime()) return SWorldSendItemMsg(m_PlayerIndex, kItemMsgTooFast);
+    if (!ChkTreasureOpTime()) return SWorldSendItemMsg(m_PlayerIndex, item_string_op_toofast);
     SFirstGiftMgr* gifts = SGetFirstGiftMgr();
     if (gifts == nullptr || gifts->ChkActiveFestivalTask(kPanelFestival[panel]) == 0)
         return SWorldSendItemMsg(m_PlayerIndex, kItemMsgOpFailed);

@@ -37,7 +37,6 @@ constexpr int32_t kStatDegradeGain = 53;
 constexpr int kUpgradeStatusEvent = 0;
 constexpr int kEventUpgrade = 237;
 constexpr int kEventRapidUpgrade = 265;
-constexpr int32_t kItemMsgTooFast = 7;
 constexpr int32_t kUpgradeLogLevel = 5;
 constexpr uint32_t kRateIndexSlot = 5124;
 constexpr uint32_t kRateDirectionSlot = 5125;
@@ -184,7 +183,7 @@ void SPlayerItemList::ReqRapidUpgrade(uint32_t equipId, int32_t targetLevel, int
         equip->GetMaxUpgradeLv() < targetLevel || rules->IsUpgradeLvActive(targetLevel) == 0)
         return;
     if (m_PendingCashOp != kCashOpNone) {
-        SWorldSendItemMsg(m_PlayerIndex, kItemMsgTooFast);
+        SWorldSendItemMsg(m_PlayerIndex, item_string_op_toofast);
         return;
     }
     m_RapidLevels.clear();

@@ -10,6 +10,7 @@
 #include "item/zor_itemmgr.h"
 #include "item/zor_itemmsg.h"
 #include "itemlist/zor_itemlistproto.h"
+#include "itemlist/zor_itemrequestproto.h"
 #include "itemlist/zor_playeritemlist.h"
 #include "player/zor_player.h"
 #include "player/zor_wplayeractiondelayer.h"
@@ -19,7 +20,6 @@
 
 namespace {
 
-constexpr int32_t kUseRequestLength = 13;
 constexpr uint32_t kGroupCoolDownLength = 10;
 constexpr uint8_t kGroupCoolDownStarted = 0;
 constexpr uint8_t kGroupCoolDownRemoved = 1;

@@ -22,6 +22,7 @@
 #include "player/zor_cwplayershrdata.h"
 #include "player/zor_player.h"
 #include "player/zor_playercfg.h"
+#include "player/zor_playerproto.h"
 #include "player/zor_playerset.h"
 #include "player/zor_wplayeribagent.h"
 #include "runtime/zor_bytecodec.h"
@@ -43,7 +44,6 @@ namespace {
 constexpr int32_t kMarkNum = 3;
 constexpr uint32_t kStrGiftTitle = 2747;
 constexpr uint32_t kStrGiftText = 925;
-constexpr int32_t kPlayerMsgGiftSent = 54;
 constexpr int kStatVoucherSpent = 10;
 constexpr int kEventBuyWithIB = 41;
 constexpr int kEventBuyWithVoucher = 225;

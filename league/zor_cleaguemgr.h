@@ -23,13 +23,14 @@
 #include "runtime/zor_bytecodec.h"
 #include "server/zor_efstat.h"
 #include "server/zor_logicmodule.h"
+#include "server/zor_moduleids.h"
 
 class SCPlayer;
 
 class SCLeagueMgr : public ICenterLogicModule {
 public:
     // Its routing ids, defined by the module list.
-    static const SCenterModuleIds kIds;
+    static constexpr SCenterModuleIds kIds = zormodule::kCLeagueMgr;
 
     static constexpr uint32_t kDeletePassMs = 20000;
     enum SDelState : uint32_t { kDelWaiting = 2, kDelIssued = 3, kDelDone = 4 };

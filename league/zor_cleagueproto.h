@@ -6,9 +6,11 @@
 
 #include <cstdint>
 
+#include "server/zor_moduleids.h"
+
 namespace cleagueproto {
 
-constexpr uint8_t kWorldModule = 11;     // byte 0 of every league message
+constexpr uint8_t kWorldModule = uint8_t(zormodule::kLeagueMgr.centerId);     // byte 0 of every league message
 constexpr uint32_t kIdSize = 50;         // SLUUID text
 constexpr uint32_t kNameSize = 17;       // league and role names
 constexpr uint32_t kHead = 2 + kIdSize;  // module, sub, league id
@@ -68,7 +70,7 @@ constexpr uint32_t kPosNameField = 9;
 constexpr uint32_t kTextMax = 255;  // bulletin and declaration characters
 
 // Database contexts of the league module.
-constexpr uint8_t kDbModule = 10;
+constexpr uint8_t kDbModule = uint8_t(zormodule::kCLeagueMgr.dbId);
 enum SLeagueDbSub : uint8_t {
     kDbLoadById = 0,
     kDbLoadToMap = 1,

@@ -15,6 +15,7 @@
 #include "league/zor_leagueobj.h"
 #include "runtime/zor_blockalloc.h"
 #include "server/zor_logicmodule.h"
+#include "server/zor_moduleids.h"
 
 class SMap;
 class SPlayer;
@@ -28,7 +29,7 @@ SLeagueKey SLeagueKeyOf(const char* idText);
 class SLeagueMgr : public IWorldLogicModule {
 public:
     // Its routing ids, defined by the module list.
-    static const SWorldModuleIds kIds;
+    static constexpr SWorldModuleIds kIds = zormodule::kLeagueMgr;
 
     ~SLeagueMgr() override;
     // Publishes "LeagueMgr", creates the mirror pool and registers the once-a-second tick; false

@@ -7,11 +7,13 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "server/zor_moduleids.h"
+
 namespace leagueproto {
 
-constexpr uint8_t kCenterId = 11;       // the center's league messages
+constexpr uint8_t kCenterId = uint8_t(zormodule::kLeagueMgr.centerId);       // the center's league messages
 constexpr uint8_t kClientFamily = 134;  // the league packets to clients
-constexpr uint8_t kDbId = 5;            // the module's database results
+constexpr uint8_t kDbId = uint8_t(zormodule::kLeagueMgr.dbId);            // the module's database results
 
 constexpr size_t kIdSize = 50;
 constexpr size_t kNameField = 17;    // a league or role name: 16 characters and a NUL

@@ -24,6 +24,7 @@
 #include "runtime/zor_blockalloc.h"
 #include "runtime/zor_tcpserver.h"
 #include "server/zor_logicmodule.h"
+#include "server/zor_moduleids.h"
 #include "server/zor_logingate.h"
 
 class IProcResult;
@@ -67,7 +68,7 @@ struct SExchgeKeyData {
 class SCenterLoginMgr : public ICenterLogicModule, public ILoginGate, public IPaymentCallBack {
 public:
     // Its routing ids, defined by the module list.
-    static const SCenterModuleIds kIds;
+    static constexpr SCenterModuleIds kIds = zormodule::kCenterLoginMgr;
 
     static constexpr uint32_t kMaxClientPacket = 8192;
     static constexpr uint32_t kFirstSessionId = 4294966297u;

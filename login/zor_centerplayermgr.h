@@ -15,6 +15,7 @@
 #include "runtime/zor_blockalloc.h"
 #include "runtime/zor_heaptrim.h"
 #include "server/zor_logicmodule.h"
+#include "server/zor_moduleids.h"
 #include "server/zor_servercore.h"
 
 // Handlers of world message 3.
@@ -33,7 +34,7 @@ constexpr uint32_t kSaveStepsPerPass = 20;
 class SCenterPlayerMgr : public ICenterLogicModule {
 public:
     // Its routing ids, defined by the module list.
-    static const SCenterModuleIds kIds;
+    static constexpr SCenterModuleIds kIds = zormodule::kCenterPlayerMgr;
 
     ~SCenterPlayerMgr() override;
 

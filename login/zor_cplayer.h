@@ -19,6 +19,7 @@
 #include "map/zor_worldpos.h"
 #include "player/zor_cwplayershrdata.h"
 #include "script/zor_scriptvalpacker.h"
+#include "server/zor_moduleids.h"
 #include "server/zor_scriptrpc.h"
 #include "social/zor_cplayerchater.h"
 #include "social/zor_cplayerfriends.h"
@@ -49,7 +50,7 @@ constexpr uint32_t kBaseRecordLen = 55;
 constexpr uint8_t kBaseRecordVersion = 2;
 constexpr const char* kBaseRecordName = "InstanceList";
 // Context kinds and parts of the record's database calls: [2][kind][part][u32 player id].
-constexpr uint8_t kCPlayerDbId = 2;
+constexpr uint8_t kCPlayerDbId = uint8_t(zormodule::kCenterPlayerMgr.dbId);
 constexpr uint8_t kCPlayerDbLoad = 0;
 constexpr uint8_t kCPlayerDbSave = 1;
 constexpr uint8_t kCPlayerPartFriend = 0;

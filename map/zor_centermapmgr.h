@@ -18,6 +18,7 @@
 
 #include "map/zor_centerinstshrdata.h"
 #include "server/zor_logicmodule.h"
+#include "server/zor_moduleids.h"
 
 class SCenterMapMgr;
 
@@ -36,14 +37,14 @@ enum SInstOwnerType : int32_t {
 
 constexpr uint32_t kCMapTemplateMax = 512;
 constexpr uint32_t kCMapChannelMax = 64;
-constexpr uint8_t kCMapDbId = 7;
+constexpr uint8_t kCMapDbId = uint8_t(zormodule::kCenterMapMgr.dbId);
 // The center shared slot of the channel recycle line.
 constexpr int32_t kChnlRecycleShrSlot = 6664;
 
 class SCenterMapMgr : public ICenterLogicModule {
 public:
     // Its routing ids, defined by the module list.
-    static const SCenterModuleIds kIds;
+    static constexpr SCenterModuleIds kIds = zormodule::kCenterMapMgr;
 
     struct SInstanceReg {
         uint32_t templateId = 0;

@@ -8,7 +8,12 @@
 
 #include <cstdint>
 
-constexpr uint8_t kInstanceModuleId = 2;
+#include "server/zor_moduleids.h"
+
+// The first byte of the instance messages both ways: the center's to the map set and the worlds'
+// to the center map manager, which the module list gives the same id.
+constexpr uint8_t kInstanceModuleId = uint8_t(zormodule::kMapSet.centerId);
+static_assert(zormodule::kMapSet.centerId == zormodule::kCenterMapMgr.worldId);
 constexpr int32_t kInstUUIDField = 50;
 constexpr int32_t kInstValueNum = 4;
 

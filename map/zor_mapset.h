@@ -20,6 +20,7 @@
 #include "map/zor_mapflagtracker.h"
 #include "runtime/zor_blockalloc.h"
 #include "server/zor_logicmodule.h"
+#include "server/zor_moduleids.h"
 
 class SCenterInstanceShrData;
 class SLUUID;
@@ -44,7 +45,7 @@ public:
 class SMapSet : public IWorldLogicModule {
 public:
     // Its routing ids, defined by the module list.
-    static const SWorldModuleIds kIds;
+    static constexpr SWorldModuleIds kIds = zormodule::kMapSet;
 
     using SInstRegList = std::map<uint32_t, SGloablInstanceReg>;
 

@@ -10,6 +10,7 @@
 
 #include "pet/zor_creature.h"
 #include "server/zor_logicmodule.h"
+#include "server/zor_moduleids.h"
 
 class IProcResult;
 class SItem;
@@ -18,7 +19,7 @@ class SSkill;
 class SCreatureMgr : public IWorldLogicModule {
 public:
     // Its routing ids, defined by the module list.
-    static const SWorldModuleIds kIds;
+    static constexpr SWorldModuleIds kIds = zormodule::kCreatureMgr;
 
     SCreatureMgr();
     ~SCreatureMgr() override;

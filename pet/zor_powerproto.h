@@ -6,7 +6,9 @@
 
 #include <cstdint>
 
-constexpr uint8_t kPowerReqFamily = 23;
+#include "server/zor_moduleids.h"
+
+constexpr uint8_t kPowerReqFamily = uint8_t(zormodule::kPowerMgr.firstFamily);
 constexpr uint8_t kPowerMsgType = 142;
 
 // Client requests: byte 1 names the handler.

@@ -16,6 +16,7 @@
 #include "player/zor_clientcall.h"
 #include "player/zor_player.h"
 #include "player/zor_playercfg.h"
+#include "player/zor_playerproto.h"
 #include "player/zor_playerset.h"
 #include "player/zor_wplayerdbmgr.h"
 #include "server/zor_logicrand.h"
@@ -32,7 +33,6 @@ constexpr uint32_t kStatusFeedSuccess = 2409;
 constexpr int32_t kLogReasonRelease = 214;
 constexpr int32_t kLogReasonRevive = 215;
 constexpr int32_t kLogReasonFeed = 216;
-constexpr int32_t kPlayerMsgBadName = 36;
 constexpr int32_t kAddReasonRelease = 25;
 constexpr int32_t kLogItemRelease = 321;
 

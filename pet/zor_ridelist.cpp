@@ -35,7 +35,6 @@
 
 namespace {
 
-constexpr int32_t kItemMsgRoomFull = 19;
 constexpr uint32_t kSysMsgNoSummon = 2824;
 constexpr int32_t kPlayerStrTradeUseLv = 37;
 constexpr int32_t kPlayerStrTradeFullSelf = 58;

@@ -58,6 +58,7 @@
 #include "runtime/zor_blocksafealloc.h"
 #include "runtime/zor_logicvector.h"
 #include "runtime/zor_tcpconnection.h"
+#include "server/zor_moduleids.h"
 #include "skill/zor_talentlist.h"
 #include "social/zor_playerconstellation.h"
 #include "social/zor_playerhouse.h"
@@ -252,7 +253,7 @@ enum SPlayerActionType : int {
 };
 constexpr uint32_t kNewRoleSeconds = 299;
 // World-to-center messages of the center player manager (module 3).
-constexpr uint8_t kCenterPlayerMgrModule = 3;
+constexpr uint8_t kCenterPlayerMgrModule = uint8_t(zormodule::kCenterPlayerMgr.worldId);
 constexpr uint32_t kW2CPlayerDataLength = 20;
 constexpr uint32_t kW2CPlayerPosLength = 24;
 // Bits of the flags word (attribute 1).

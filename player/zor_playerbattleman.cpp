@@ -4,6 +4,7 @@
 #include <cstring>
 #include <vector>
 
+#include "center/zor_battleraceproto.h"
 #include "db/log/zor_logicloghelper.h"
 #include "db/zor_dbprocs.h"
 #include "player/zor_clientcall.h"
@@ -26,7 +27,6 @@ constexpr uint32_t kStampGlobalTask = 1;
 constexpr int32_t kCrossScoreStart = 1000;
 constexpr int kCenterCrossedSlot = 6760;
 constexpr int kCenterRankTotalSlot = 6741;
-constexpr uint8_t kBattleRaceDbRet = 12;  // the world battle race module's database results
 constexpr uint8_t kSrhRankContextKind = 2;
 constexpr int32_t kRankPageRows = 12;
 constexpr int32_t kRankWins[2] = {39, 41};
@@ -173,7 +173,7 @@ void SPlayerBattleMan::ReqSrhBattleRank(int32_t offset) {
         return;
     }
     uint8_t context[6];
-    SByteWriter(context, sizeof context).U8(kBattleRaceDbRet).U8(kSrhRankContextKind).U32(player->GetID());
+    SByteWriter(context, sizeof context).U8(brproto::kDbModule).U8(kSrhRankContextKind).U32(player->GetID());
     SDBQueryBattleRaceRank(player->GetUUIDStr(), 1, offset, kRankPageRows, context, sizeof context,
                            player->GetDataSvr());
 }

@@ -28,6 +28,8 @@ constexpr uint32_t kS2CDelayedActionLength = 7;
 constexpr uint8_t kS2CBatch = 0;
 constexpr uint8_t kS2CBatchPlain = 0;
 constexpr uint8_t kS2CBatchCompressed = 1;
+// The client's system report (the player set's one family), whose bytes the server reads none of.
+constexpr int32_t kC2SSysReportLength = 677;
 constexpr uint8_t kS2CKick = 9;
 
 // Texts shown to a player, by their string number.
@@ -44,3 +46,6 @@ constexpr int32_t kMsgTwinCancelled = 48;
 constexpr int32_t kMsgPartnerTwinning = 49;
 constexpr int32_t kMsgPartnerGone = 50;
 constexpr int32_t kMsgPartnerStopped = 51;
+constexpr int32_t kPlayerMsgVipNotSent = 30;
+constexpr int32_t kPlayerMsgBadName = 36;
+constexpr int32_t kPlayerMsgGiftSent = 54;

@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "db/zor_dbservice.h"
+#include "login/zor_centerplayermgr.h"
 #include "player/zor_clientcall.h"
 #include "player/zor_player.h"
 #include "player/zor_playerbattlepredefscore.h"
@@ -27,8 +28,6 @@
 
 namespace {
 
-constexpr uint8_t kSysReportFamily = 22;
-constexpr uint8_t kPlayerSetCenterId = 3;
 constexpr uint32_t kTimeLevel1FPS = 8;
 constexpr uint32_t kTimeLevel10FPS = 4;
 constexpr int32_t kShutdownKicksPerTick = 5;
@@ -120,7 +119,7 @@ SPlayer* SPlayerSet::Valid(int32_t slotIndex) const {
 
 void SPlayerSet::ProcessClientMsg(int32_t playerIndex, const uint8_t* data, int32_t length) {
     SPlayer* player = Valid(playerIndex);
-    if (player != nullptr && data != nullptr && length >= 1 && data[0] == kSysReportFamily)
+    if (player != nullptr && data != nullptr && length >= 1 && data[0] == kIds.firstFamily)
         player->ProcessSysReport();
 }
 
@@ -313,7 +312,7 @@ void SPlayerSet::SendPackToPlayer(uint32_t playerId, const void* data, uint32_t 
     if (length > kRelayToCenterMax) return;
     uint8_t msg[kRelayToCenterMax + 7];
     SByteWriter out(msg, sizeof msg);
-    out.U8(kPlayerSetCenterId).U8(2).U32(playerId).U8(uint8_t(flag)).Bytes(data, length);
+    out.U8(uint8_t(SCenterPlayerMgr::kIds.worldId)).U8(2).U32(playerId).U8(uint8_t(flag)).Bytes(data, length);
     SSendMsgToCenter(msg, uint32_t(out.Pos()));
 }
 

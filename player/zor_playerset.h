@@ -12,6 +12,7 @@
 #include "player/zor_wplayerdbmgr.h"
 #include "server/zor_efstat.h"
 #include "server/zor_logicmodule.h"
+#include "server/zor_moduleids.h"
 
 class IConnection;
 class SCWPlayerShrData;
@@ -20,7 +21,7 @@ class SPlayer;
 class SPlayerSet : public IWorldLogicModule {
 public:
     // Its routing ids, defined by the module list.
-    static const SWorldModuleIds kIds;
+    static constexpr SWorldModuleIds kIds = zormodule::kPlayerSet;
 
     SPlayerSet();
     ~SPlayerSet() override;

@@ -8,11 +8,12 @@
 #include <cstdint>
 
 #include "map/zor_worldpos.h"
+#include "server/zor_moduleids.h"
 
 class IConnection;
 class SCWPlayerShrData;
 
-constexpr uint8_t kWorldTransportModule = 4;
+constexpr uint8_t kWorldTransportModule = uint8_t(zormodule::kWorldPlayerTransport.centerId);
 constexpr uint8_t kTransLoginSub = 0;
 constexpr uint32_t kLoginMsgLength = 141;
 constexpr uint32_t kTransUUIDField = 50;

@@ -10,6 +10,7 @@
 
 #include "player/zor_transportproto.h"
 #include "server/zor_logicmodule.h"
+#include "server/zor_moduleids.h"
 
 // A transfer out of this world: 0 requested, 1 confirmed by the center.
 struct SWPlayerTransOutRoutine {
@@ -30,7 +31,7 @@ struct SWPlayerLogoutRoutine {
 class SWorldPlayerTransport : public IWorldLogicModule {
 public:
     // Its routing ids, defined by the module list.
-    static const SWorldModuleIds kIds;
+    static constexpr SWorldModuleIds kIds = zormodule::kWorldPlayerTransport;
 
     ~SWorldPlayerTransport() override;
     // Publishes the module as the script global "Trans" and registers the task (every

@@ -15,6 +15,7 @@
 
 #include "map/zor_worldpos.h"
 #include "player/zor_playerfacet.h"
+#include "server/zor_moduleids.h"
 
 class IProcResult;
 class SPlayer;
@@ -60,7 +61,7 @@ enum SPlayerDBRetKind : uint8_t {
     kDBRetKindNum = 12
 };
 
-constexpr uint8_t kPlayerDBRetId = 1;
+constexpr uint8_t kPlayerDBRetId = uint8_t(zormodule::kPlayerSet.dbId);
 constexpr uint32_t kDBPartContextLength = 7;
 constexpr uint32_t kDBContextLength = 6;
 constexpr uint32_t kReserveBlockSize = 18;

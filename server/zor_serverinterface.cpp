@@ -316,7 +316,6 @@ bool SServerInterface::InitGlobalCfg() {
 }
 
 bool SServerInterface::InitNetWork() {
-    SInitC2SProtocolSize();
     if (g_NetModule != nullptr) return Fail("Network init failed.");
     if ((g_NetModule = SCreateServer()) == nullptr) return Fail("Network server init failed.");
     SGateSettings gate;

@@ -27,7 +27,6 @@ namespace {
 constexpr int32_t kSkillSysMsgType = 6;
 
 // The request of family 17.
-constexpr int kAutoCastLength = 33;
 enum SAutoCastOp : uint8_t {
     auto_cast_none = 0,
     auto_cast_cast = 1,
@@ -148,11 +147,11 @@ bool SSkillMgr::ReloadScripts() {
 void SSkillMgr::ProcessClientMsg(int playerIndex, const unsigned char* data, int length) {
     if (data == nullptr || length < 1) return;
     // One handler, for family 17; the router lets no other family reach the module.
-    if (uint8_t(data[0] - kSkillAutoCastFamily) == 0) ProcessAutoCast(playerIndex, data, length);
+    if (data[0] == kIds.firstFamily) ProcessAutoCast(playerIndex, data, length);
 }
 
 void SSkillMgr::ProcessAutoCast(int playerIndex, const unsigned char* data, int length) {
-    if (data == nullptr || length != kAutoCastLength) return;
+    if (data == nullptr || length != kSkillAutoCastLength) return;
     SPlayer* player = g_Players.Get(playerIndex);
     if (player == nullptr || !player->IsValid() ||
         (player->GetSyncAttr(kSyncFlags) & kPlayerFlagSvrCtrl) != 0)

@@ -15,6 +15,7 @@
 
 #include "runtime/zor_blocksafealloc.h"
 #include "server/zor_logicmodule.h"
+#include "server/zor_moduleids.h"
 #include "skill/zor_skill.h"
 
 class SSkillStore {
@@ -47,7 +48,7 @@ struct SAttckedHelper {
 class SSkillMgr : public IWorldLogicModule {
 public:
     // Its routing ids, defined by the module list.
-    static const SWorldModuleIds kIds;
+    static constexpr SWorldModuleIds kIds = zormodule::kSkillMgr;
 
     static constexpr int kDescSkillNum = 32;
     static constexpr const char* kPreloadScript = "./scripts/skill/preload.lua";

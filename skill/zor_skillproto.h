@@ -14,7 +14,9 @@ constexpr uint32_t kTalentMsgStyleBlock = 307;
 constexpr uint32_t kTalentMsgGroupBlock = 99;
 constexpr uint32_t kTalentMsgGroups = 3;
 constexpr uint32_t kTalentMsgTalents = 48;
-constexpr uint8_t kSkillAutoCastFamily = 17;  // the client's skill requests
+// The client's skill request (the skill module's one family): op, u16 skill, three parameters,
+// the position, a value and a flag.
+constexpr int32_t kSkillAutoCastLength = 33;
 
 // Damage: summaries, details, hurt reactions and honors of a hit.
 constexpr uint8_t kDamageMsg = 'H';

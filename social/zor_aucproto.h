@@ -7,11 +7,13 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "server/zor_moduleids.h"
+
 namespace aucproto {
 
-constexpr uint8_t kClientFamily = 21;
+constexpr uint8_t kClientFamily = uint8_t(zormodule::kWorldAucAgentMgr.firstFamily);
 constexpr uint8_t kToClientFamily = 131;
-constexpr uint8_t kCenterModule = 8;
+constexpr uint8_t kCenterModule = uint8_t(zormodule::kCenterAucMgr.worldId);
 
 // Client requests: sub and length (lock and unlock take any length).
 enum SAucClientSub : uint8_t {
@@ -121,7 +123,7 @@ constexpr uint8_t kLastSaleOpKind = 5;
 
 // The center's auction procedure calls: context [5][kind][u32 player id], then the i32 page of a
 // search or the u32 number the center keeps goods under.
-constexpr uint8_t kDbId = 5;
+constexpr uint8_t kDbId = uint8_t(zormodule::kCenterAucMgr.dbId);
 enum SAucDbKind : uint8_t {
     kDbSearch = 0,
     kDbSell = 1,

@@ -24,6 +24,7 @@
 #include "server/zor_timetask.h"
 #include "social/zor_chatproto.h"
 #include "social/zor_cteam.h"
+#include "social/zor_friendproto.h"
 
 using namespace chatproto;
 
@@ -45,7 +46,6 @@ constexpr int32_t kOflPrivateChat = 4;
 constexpr int32_t kOflKeepDays = 20;
 constexpr int32_t kOflMax = 500;
 constexpr size_t kOflRecordLen = 291;
-constexpr uint8_t kFriendDbId = 3;
 constexpr uint8_t kFriendDbOflStored = 3;
 
 bool TextFits(const char* text, size_t least, size_t most) {
@@ -295,7 +295,7 @@ bool SCenterChatMgr::ReqSendOflMsg(SCPlayer* sender, const char* target, const c
     rec.U8(1).Text(sender->GetRoleName(), kNameField).Text(target, kNameField).Text(text, kTextField);
     uint8_t ctx[6 + kNameField + kOflCtxText];
     SByteWriter out(ctx, sizeof ctx);
-    out.U8(kFriendDbId)
+    out.U8(frdproto::kDbId)
         .U8(kFriendDbOflStored)
         .U32(sender->GetID())
         .Text(target, kNameField)

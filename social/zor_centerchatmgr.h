@@ -8,6 +8,7 @@
 #include <cstdint>
 
 #include "server/zor_logicmodule.h"
+#include "server/zor_moduleids.h"
 
 class SCPlayer;
 class SCTeam;
@@ -15,7 +16,7 @@ class SCTeam;
 class SCenterChatMgr : public ICenterLogicModule {
 public:
     // Its routing ids, defined by the module list.
-    static const SCenterModuleIds kIds;
+    static constexpr SCenterModuleIds kIds = zormodule::kCenterChatMgr;
 
     ~SCenterChatMgr() override;
 

@@ -12,6 +12,7 @@
 #include <string>
 
 #include "server/zor_logicmodule.h"
+#include "server/zor_moduleids.h"
 #include "social/zor_friend.h"
 
 class SCPlayer;
@@ -19,7 +20,7 @@ class SCPlayer;
 class SCenterFriendMgr : public ICenterLogicModule {
 public:
     // Its routing ids, defined by the module list.
-    static const SCenterModuleIds kIds;
+    static constexpr SCenterModuleIds kIds = zormodule::kCenterFriendMgr;
 
     ~SCenterFriendMgr() override;
 

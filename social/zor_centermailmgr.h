@@ -8,13 +8,14 @@
 #include <cstdint>
 
 #include "server/zor_logicmodule.h"
+#include "server/zor_moduleids.h"
 
 class SCPlayer;
 
 class SCenterMailMgr : public ICenterLogicModule {
 public:
     // Its routing ids, defined by the module list.
-    static const SCenterModuleIds kIds;
+    static constexpr SCenterModuleIds kIds = zormodule::kCenterMailMgr;
 
     ~SCenterMailMgr() override;
 

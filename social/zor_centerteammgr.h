@@ -12,6 +12,7 @@
 
 #include "runtime/zor_blockalloc.h"
 #include "server/zor_logicmodule.h"
+#include "server/zor_moduleids.h"
 #include "social/zor_cteam.h"
 #include "social/zor_randomteamarranger.h"
 #include "social/zor_teamnoderoom.h"
@@ -23,7 +24,7 @@ constexpr uint32_t kTeamPoolSize = 2000;
 class SCenterTeamMgr : public ICenterLogicModule {
 public:
     // Its routing ids, defined by the module list.
-    static const SCenterModuleIds kIds;
+    static constexpr SCenterModuleIds kIds = zormodule::kCenterTeamMgr;
 
     SCenterTeamMgr() : m_Pool(int32_t(sizeof(SCTeam)), int32_t(kTeamPoolSize)) {}
     ~SCenterTeamMgr() override;

@@ -8,11 +8,12 @@
 #include <cstdint>
 
 #include "script/zor_scriptconsts.h"
+#include "server/zor_moduleids.h"
 
 namespace chatproto {
 
 // Client requests (family 18).
-constexpr uint8_t kFamilyReq = 18;
+constexpr uint8_t kFamilyReq = uint8_t(zormodule::kWorldChatMgr.firstFamily);
 constexpr uint8_t kReqRoom = 0;     // [2] u32 room, [6..] text
 constexpr uint8_t kReqPrivate = 1;  // [2..18] target name, [19..] text
 constexpr uint8_t kReqTyping = 2;   // [2..18] target name, [19] u8 state; 20 bytes
@@ -35,7 +36,7 @@ constexpr uint8_t kPackTyping = 8;
 constexpr uint8_t kPackLgSysMsgId = 10;
 
 // World to center (center chat module 4).
-constexpr uint8_t kWorldModule = 4;
+constexpr uint8_t kWorldModule = uint8_t(zormodule::kCenterChatMgr.worldId);
 constexpr uint8_t kWRoom = 0;     // u32 player, u32 room, u32 speaker type, text
 constexpr uint8_t kWPrivate = 1;  // u32 sender, name[17], text
 constexpr uint8_t kWSys = 2;      // u32 string id, u8 code, u8 type[, text]
@@ -43,7 +44,7 @@ constexpr uint8_t kWTyping = 3;   // u32 player, name[17], u32 state
 constexpr uint8_t kWNum = 4;
 
 // Center to world (world chat module 5).
-constexpr uint8_t kCenterModule = 5;
+constexpr uint8_t kCenterModule = uint8_t(zormodule::kWorldChatMgr.centerId);
 constexpr uint8_t kCGlobal = 0;     // u8 flags, name[17], text
 constexpr uint8_t kCPrivate = 1;    // u32 receiver, u8 flags, u32 time, name[17], text
 constexpr uint8_t kCTeam = 2;       // u32 team, u8 flags, name[17], text

@@ -7,11 +7,12 @@
 #include <cstdint>
 
 #include "server/zor_logicmodule.h"
+#include "server/zor_moduleids.h"
 
 class SConstellationMgr : public IWorldLogicModule {
 public:
     // Its routing ids, defined by the module list.
-    static const SWorldModuleIds kIds;
+    static constexpr SWorldModuleIds kIds = zormodule::kConstellationMgr;
 
     ~SConstellationMgr() override;
     bool Init() override;

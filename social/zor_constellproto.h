@@ -6,11 +6,13 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "server/zor_moduleids.h"
+
 namespace constellproto {
 
 constexpr uint8_t kClientFamily = 138;
-constexpr uint8_t kCenterId = 13;
-constexpr uint8_t kDbId = 9;
+constexpr uint8_t kCenterId = uint8_t(zormodule::kConstellationMgr.centerId);
+constexpr uint8_t kDbId = uint8_t(zormodule::kConstellationMgr.dbId);
 
 enum SConstellClientSub : uint8_t {
     kClientFortune = 0,

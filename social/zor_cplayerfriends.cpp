@@ -14,6 +14,7 @@
 #include "server/zor_stringres.h"
 #include "social/zor_centerchatmgr.h"
 #include "social/zor_centerfriendmgr.h"
+#include "social/zor_friendproto.h"
 #include "social/zor_friendrecord.h"
 #include "social/zor_worldfriendagentmgr.h"
 
@@ -21,7 +22,6 @@ using namespace frdproto;
 
 namespace {
 
-constexpr int32_t kFriendMsgType = 2;
 constexpr size_t kRefreshPerSecond = 3;
 constexpr size_t kBroadcastPerSecond = 10;
 constexpr uint32_t kDefaultProfession = 5;
@@ -611,5 +611,5 @@ void SCPlayerFriends::SendRenameGroup(uint32_t id, const char* name) {
 void SCenterSendFriendMsg(SCPlayer* player, int32_t code) {
     const SStringRes* res = SGetStringRes();
     if (player != nullptr && res != nullptr)
-        player->GetChater().SysMsgID(res->FriendResStringID(code), code, kFriendMsgType, 0, 0);
+        player->GetChater().SysMsgID(res->FriendResStringID(code), code, frdproto::kSysMsgType, 0, 0);
 }

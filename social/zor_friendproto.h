@@ -7,6 +7,8 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "server/zor_moduleids.h"
+
 namespace frdproto {
 
 // ---- texts: every field keeps its last byte 0
@@ -55,9 +57,12 @@ constexpr uint8_t kClientFamily = 129;
 constexpr size_t kClientSyncAllHead = 37;  // [129][0][u8 g][u8 f][mood 33]
 constexpr size_t kClientAddFriendLen = 2 + kFriendEntry;
 constexpr size_t kClientUpdateLen = 33;  // [129][2][name 17][14 bytes of the center message from 23]
+constexpr uint8_t kClientWeddingFilm = 5;  // [129][5][u32 film type][u32 player][u32 partner]
+// The kind of the friend results' system messages, on both sides.
+constexpr int32_t kSysMsgType = 2;
 
 // ---- database contexts: [3][sub-kind][u32 player id]...
-constexpr uint8_t kDbId = 3;
+constexpr uint8_t kDbId = uint8_t(zormodule::kCenterFriendMgr.dbId);
 constexpr uint8_t kDbRoleFind = 0;
 constexpr uint8_t kDbOflQuery = 2;
 constexpr uint8_t kDbOflStored = 3;

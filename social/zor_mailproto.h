@@ -10,6 +10,7 @@
 
 #include "runtime/zor_bytecodec.h"
 #include "script/zor_scriptconsts.h"
+#include "server/zor_moduleids.h"
 
 namespace mailproto {
 
@@ -23,7 +24,7 @@ constexpr size_t kListRows = 6;
 constexpr size_t kListRecordLen = 295;
 
 // Client requests (family 20) and their lengths.
-constexpr uint8_t kFamilyReq = 20;
+constexpr uint8_t kFamilyReq = uint8_t(zormodule::kWorldMailAgentMgr.firstFamily);
 constexpr uint8_t kReqList = 0;    // u8 page, u8 filter, char[256] text: 260
 constexpr uint8_t kReqOpen = 1;    // u32 mail: 6
 constexpr uint8_t kReqMoney = 2;   // 2
@@ -51,7 +52,7 @@ constexpr uint8_t kMsgDeleted = 6;
 constexpr uint8_t kMsgReturned = 7;
 
 // World to center (center module 7): [7][sub][u32 player] except SendSysMail.
-constexpr uint8_t kWorldModule = 7;
+constexpr uint8_t kWorldModule = uint8_t(zormodule::kCenterMailMgr.worldId);
 constexpr uint8_t kWList = 0;
 constexpr uint8_t kWOpen = 1;
 constexpr uint8_t kWSend = 2;
@@ -66,7 +67,7 @@ constexpr size_t kWSendHead = 292;
 constexpr size_t kWSysMailHead = 309;
 
 // Center to world (world module 8): [8][sub][u32 player].
-constexpr uint8_t kCenterModule = 8;
+constexpr uint8_t kCenterModule = uint8_t(zormodule::kWorldMailAgentMgr.centerId);
 constexpr uint8_t kCNewCount = 0;
 constexpr uint8_t kCNewMail = 1;
 constexpr uint8_t kCEcho = 2;
@@ -77,7 +78,7 @@ constexpr size_t kCListHead = 11;
 constexpr size_t kCMailHead = 14;
 
 // Result contexts of the center's mail procedures: [6][sub][...].
-constexpr uint8_t kDbId = 6;
+constexpr uint8_t kDbId = uint8_t(zormodule::kCenterMailMgr.dbId);
 constexpr uint8_t kDbCount = 0;
 constexpr uint8_t kDbList = 1;
 constexpr uint8_t kDbOpen = 2;

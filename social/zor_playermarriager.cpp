@@ -18,6 +18,7 @@
 #include "player/zor_clientcall.h"
 #include "player/zor_cwplayershrdata.h"
 #include "player/zor_player.h"
+#include "player/zor_playerproto.h"
 #include "player/zor_playerset.h"
 #include "player/zor_wplayeribagent.h"
 #include "player/zor_wplayersvruistate.h"
@@ -27,6 +28,7 @@
 #include "server/zor_centershrdata.h"
 #include "server/zor_servercore.h"
 #include "server/zor_stringres.h"
+#include "social/zor_friendproto.h"
 #include "social/zor_marriagecfg.h"
 #include "social/zor_playermarriagecooper.h"
 #include "social/zor_socialclock.h"
@@ -46,8 +48,6 @@ constexpr uint32_t kAppEngaged = 4;
 constexpr uint32_t kAppMarried = 5;
 constexpr int32_t kFriendNotSameMap = 20;
 constexpr int32_t kSocietyBagFull = 128;
-constexpr int32_t kPlayerMsgRefused = 4;
-constexpr int32_t kItemMsgCannotStart = 7;
 constexpr int32_t kMoneyReasonWedding = 82;
 constexpr int32_t kMoneyReasonGift = 245;
 constexpr int32_t kDestroyGift = 246;
@@ -67,8 +67,6 @@ constexpr int kRollbackMoney = 15;
 constexpr int kRollbackBindMoney = 74;
 constexpr int kRollbackFourth = 94;
 // The film message to the zone: [129][5][u32 type][u32 player][u32 partner].
-constexpr uint8_t kFilmFamily = 129;
-constexpr uint8_t kFilmSub = 5;
 constexpr uint32_t kFilmLen = 14;
 // The marriage states in which the player itself asked for the divorce.
 constexpr int32_t kStateEngagedAsked = 2;
@@ -335,7 +333,7 @@ void SPlayerMarriager::ReqAcceptMarrage(int32_t accept) {
         if (SWorldFriendAgentMgr* friends = SGetWorldFriendAgentMgr())
             friends->ChgAppellation(m_ProposerName, player->GetRoleName(), kAppEngaged);
     } else if (SPlayer* asked = Here(m_ProposalTimeOrId)) {
-        SWorldSendPlayerMsg(asked->GetIndex(), kPlayerMsgRefused);
+        SWorldSendPlayerMsg(asked->GetIndex(), kMsgTargetRefuse);
     }
     m_ProposalState = kProposalNone;
 }
@@ -373,7 +371,7 @@ void SPlayerMarriager::ReqStartWedding(int32_t type) {
     if (money > 0 && !player->Pay(money, kMoneyReasonWedding, 0)) return;
     if (agent.ReqWeddingOp(int32_t(itemBill), type, payment) == 0) {
         agent.CommonIBFailedRollback(payment, kRollbackMoney, kRollbackBindMoney, kRollbackFourth);
-        SWorldSendItemMsg(m_PlayerIndex, kItemMsgCannotStart);
+        SWorldSendItemMsg(m_PlayerIndex, kItemMsgMarriage);
     }
 }
 
@@ -432,7 +430,7 @@ void SPlayerMarriager::PlayMovieInLocal(int32_t type, uint32_t partnerId) {
     SZone* zone = body != nullptr && body->GetMap() != nullptr ? body->GetZone() : nullptr;
     if (zone == nullptr) return;
     SByteWriter out(m_FilmMsg, sizeof m_FilmMsg);
-    out.U8(kFilmFamily).U8(kFilmSub).U32(uint32_t(type)).U32(player->GetID()).U32(partnerId);
+    out.U8(frdproto::kClientFamily).U8(frdproto::kClientWeddingFilm).U32(uint32_t(type)).U32(player->GetID()).U32(partnerId);
     zone->BroadCast(m_FilmMsg, kFilmLen, -1, 0, 0);
 }
 

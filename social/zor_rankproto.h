@@ -6,14 +6,16 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "server/zor_moduleids.h"
+
 namespace rankproto {
 
 constexpr uint8_t kClientFamily = 132;
-constexpr uint8_t kCenterId = 12;
-constexpr uint8_t kDbId = 3;
+constexpr uint8_t kCenterId = uint8_t(zormodule::kWorldRankingMgr.centerId);
+constexpr uint8_t kDbId = uint8_t(zormodule::kWorldRankingMgr.dbId);
 // The database ids of the center's instance and activity rankings.
-constexpr uint8_t kInstDbId = 11;
-constexpr uint8_t kActDbId = 16;
+constexpr uint8_t kInstDbId = uint8_t(zormodule::kInstanceRanking.dbId);
+constexpr uint8_t kActDbId = uint8_t(zormodule::kActRanking.dbId);
 
 // Client messages [132][sub].
 enum SRankClientSub : uint8_t {

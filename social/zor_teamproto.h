@@ -9,11 +9,12 @@
 #include <cstdint>
 
 #include "runtime/zor_bytecodec.h"
+#include "server/zor_moduleids.h"
 
 namespace teamproto {
 
 // Center to world (world team module 6).
-constexpr uint8_t kCenterModule = 6;
+constexpr uint8_t kCenterModule = uint8_t(zormodule::kWorldTeamAgentMgr.centerId);
 constexpr uint8_t kCAddMember = 0;  // u32 receiver, member record
 constexpr uint8_t kCJoin =
     1;  // u32 joiner, u32 team, u8 mode|role, u8 pick|line, u8 group, u8 mark, N records
@@ -27,7 +28,7 @@ constexpr uint8_t kCActivity = 8;   // u32 asker, u8 N, N 91-byte records
 constexpr uint8_t kCNum = 9;
 
 // World to center (center team module 5).
-constexpr uint8_t kWorldModule = 5;
+constexpr uint8_t kWorldModule = uint8_t(zormodule::kCenterTeamMgr.worldId);
 constexpr uint8_t kWEnter = 0;
 constexpr size_t kEnterLen = 35;
 constexpr int kEnterDataNum = 4;

@@ -7,13 +7,14 @@
 #include <cstdint>
 
 #include "server/zor_logicmodule.h"
+#include "server/zor_moduleids.h"
 
 class SWPlayerAucAgent;
 
 class SWorldAucAgentMgr : public IWorldLogicModule {
 public:
     // Its routing ids, defined by the module list.
-    static const SWorldModuleIds kIds;
+    static constexpr SWorldModuleIds kIds = zormodule::kWorldAucAgentMgr;
 
     ~SWorldAucAgentMgr() override;
 

@@ -10,6 +10,7 @@
 #include <span>
 
 #include "server/zor_logicmodule.h"
+#include "server/zor_moduleids.h"
 #include "social/zor_chatproto.h"
 
 class SPlayer;
@@ -22,7 +23,7 @@ using SChatPacket = std::span<const uint8_t>;
 class SWorldChatMgr : public IWorldLogicModule {
 public:
     // Its routing ids, defined by the module list.
-    static const SWorldModuleIds kIds;
+    static constexpr SWorldModuleIds kIds = zormodule::kWorldChatMgr;
 
     ~SWorldChatMgr() override;
 

@@ -10,12 +10,13 @@
 #include <cstdint>
 
 #include "server/zor_logicmodule.h"
+#include "server/zor_moduleids.h"
 #include "social/zor_friendproto.h"
 
 class SWorldFriendAgentMgr : public IWorldLogicModule {
 public:
     // Its routing ids, defined by the module list.
-    static const SWorldModuleIds kIds;
+    static constexpr SWorldModuleIds kIds = zormodule::kWorldFriendAgentMgr;
 
     ~SWorldFriendAgentMgr() override;
 

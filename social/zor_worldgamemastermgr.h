@@ -5,11 +5,12 @@
 #pragma once
 
 #include "server/zor_logicmodule.h"
+#include "server/zor_moduleids.h"
 
 class SWorldGameMasterMgr : public IWorldLogicModule {
 public:
     // Its routing ids, defined by the module list.
-    static const SWorldModuleIds kIds;
+    static constexpr SWorldModuleIds kIds = zormodule::kWorldGameMasterMgr;
 
     ~SWorldGameMasterMgr() override;
 

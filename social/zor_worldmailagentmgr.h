@@ -10,6 +10,7 @@
 
 #include "item/zor_itemtemplateid.h"
 #include "server/zor_logicmodule.h"
+#include "server/zor_moduleids.h"
 
 struct SItemTransferDataV3;
 class SLUUID;
@@ -28,7 +29,7 @@ struct SSysMailPlusDesc {
 class SWorldMailAgentMgr : public IWorldLogicModule {
 public:
     // Its routing ids, defined by the module list.
-    static const SWorldModuleIds kIds;
+    static constexpr SWorldModuleIds kIds = zormodule::kWorldMailAgentMgr;
 
     ~SWorldMailAgentMgr() override;
 

@@ -10,6 +10,7 @@
 #include <map>
 
 #include "server/zor_logicmodule.h"
+#include "server/zor_moduleids.h"
 #include "social/zor_rankproto.h"
 
 class SPlayer;
@@ -27,7 +28,7 @@ struct SSCacheRefStatueSet {
 class SWorldRankingMgr : public IWorldLogicModule {
 public:
     // Its routing ids, defined by the module list.
-    static const SWorldModuleIds kIds;
+    static constexpr SWorldModuleIds kIds = zormodule::kWorldRankingMgr;
     using SPage = std::array<uint8_t, rankproto::kPageLen>;
     // The map template whose statues are dressed; its map value holding the dressed version.
     static constexpr uint32_t kStatueMapTemplate = 30;

@@ -9,12 +9,13 @@
 #include <map>
 
 #include "server/zor_logicmodule.h"
+#include "server/zor_moduleids.h"
 #include "social/zor_wteamregistry.h"
 
 class SWorldTeamAgentMgr : public IWorldLogicModule {
 public:
     // Its routing ids, defined by the module list.
-    static const SWorldModuleIds kIds;
+    static constexpr SWorldModuleIds kIds = zormodule::kWorldTeamAgentMgr;
 
     ~SWorldTeamAgentMgr() override;
     bool Init() override;

@@ -16,13 +16,13 @@
 #include "server/zor_servercore.h"
 #include "server/zor_stringres.h"
 #include "server/zor_worldcomm.h"
+#include "social/zor_friendproto.h"
 #include "social/zor_worldchatmgr.h"
 
 using namespace frdproto;
 
 namespace {
 
-constexpr int32_t kFriendMsgType = 2;
 constexpr uint32_t kFriendMsgShowMs = 2000;
 constexpr int32_t kSocietyDataLimited = 129;
 constexpr int32_t kFriendServiceSlot = 5;
@@ -364,6 +364,6 @@ void SWorldSendFriendMsg(int32_t playerIndex, int32_t code) {
     SPlayer* player = g_Players.Get(playerIndex);
     const SStringRes* res = SGetStringRes();
     if (player == nullptr || res == nullptr) return;
-    player->GetChater().SysMsgID(res->FriendResStringID(code), code, kFriendMsgType, "", "", "", "", 0,
+    player->GetChater().SysMsgID(res->FriendResStringID(code), code, frdproto::kSysMsgType, "", "", "", "", 0,
                                  kFriendMsgShowMs, 1, 0);
 }

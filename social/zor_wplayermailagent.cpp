@@ -49,7 +49,6 @@ constexpr int32_t kGameEventMailSent = 60;
 constexpr int32_t kPlaceAny = 15;
 constexpr uint8_t kCellAny = 0xFF;
 constexpr int kItemCfgStackCol = 17;
-constexpr int32_t kItemMsgNoSpace = 26;
 constexpr size_t kMailPacketMax = 3409;
 // Mail strings: the mail messages and the texts of a price payment mail.
 constexpr int32_t kStrPayTitle = 16;

@@ -9,12 +9,13 @@
 #include <vector>
 
 #include "server/zor_logicmodule.h"
+#include "server/zor_moduleids.h"
 #include "task/zor_quizverifyproto.h"
 
 class SAnswerMgr : public IWorldLogicModule {
 public:
     // Its routing ids, defined by the module list.
-    static const SWorldModuleIds kIds;
+    static constexpr SWorldModuleIds kIds = zormodule::kAnswerMgr;
 
     ~SAnswerMgr() override;
     // Publishes the module as "AnswerMgr"; false without a script state.

@@ -11,6 +11,7 @@
 #include <cstdint>
 
 #include "player/zor_playerfacet.h"
+#include "server/zor_moduleids.h"
 
 class IProcResult;
 class SItem;
@@ -18,7 +19,7 @@ class SPlayer;
 
 class SPlayerRechargeRank : public SPlayerFacet {
 public:
-    static constexpr uint8_t kDbRetId = 3;  // the ranking module's database-result id
+    static constexpr uint8_t kDbRetId = uint8_t(zormodule::kWorldRankingMgr.dbId);  // the ranking module's database-result id
     static constexpr uint8_t kSubSelf = 7;
     static constexpr uint8_t kSubHistory = 8;
     static constexpr uint8_t kSubAward = 9;

@@ -12,6 +12,7 @@
 
 #include "item/zor_itemtemplateid.h"
 #include "player/zor_playerfacet.h"
+#include "server/zor_moduleids.h"
 
 class IProcResult;
 class SItem;
@@ -19,7 +20,7 @@ class SPlayer;
 
 class SPlayerSigngup : public SPlayerFacet {
 public:
-    static constexpr uint8_t kDbRetId = 8;  // SSignupMgr's database-result id
+    static constexpr uint8_t kDbRetId = uint8_t(zormodule::kSignupMgr.dbId);  // SSignupMgr's database-result id
     static constexpr uint8_t kSubSign = 0;
     static constexpr uint8_t kSubData = 1;
     static constexpr uint32_t kSignCtxLen = 27;

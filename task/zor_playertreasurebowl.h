@@ -13,13 +13,14 @@
 #include <string>
 
 #include "player/zor_playerfacet.h"
+#include "server/zor_moduleids.h"
 
 class IProcResult;
 class SPlayer;
 
 class SPlayerTreasureBowl : public SPlayerFacet {
 public:
-    static constexpr uint8_t kDbRetId = 10;  // the friend module's database-result id
+    static constexpr uint8_t kDbRetId = uint8_t(zormodule::kWorldFriendAgentMgr.dbId);  // the friend module's database-result id
     static constexpr uint8_t kSubOwnFeed = 0;
     static constexpr uint8_t kSubCount = 1;
     static constexpr uint8_t kSubFedToday = 2;

@@ -4,11 +4,12 @@
 #pragma once
 
 #include "server/zor_logicmodule.h"
+#include "server/zor_moduleids.h"
 
 class SSignupMgr : public IWorldLogicModule {
 public:
     // Its routing ids, defined by the module list.
-    static const SWorldModuleIds kIds;
+    static constexpr SWorldModuleIds kIds = zormodule::kSignupMgr;
 
     ~SSignupMgr() override;
     void ProcessDbRet(IProcResult* result) override;

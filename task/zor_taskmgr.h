@@ -9,6 +9,7 @@
 
 #include "item/zor_item.h"
 #include "server/zor_logicmodule.h"
+#include "server/zor_moduleids.h"
 #include "task/zor_gboss.h"
 
 class SPlayer;
@@ -16,7 +17,7 @@ class SPlayer;
 class STaskMgr : public IWorldLogicModule {
 public:
     // Its routing ids, defined by the module list.
-    static const SWorldModuleIds kIds;
+    static constexpr SWorldModuleIds kIds = zormodule::kTaskMgr;
 
     ~STaskMgr() override;
 

@@ -7,6 +7,8 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "server/zor_moduleids.h"
+
 // Server to client: byte 0, then the kind.
 constexpr uint8_t kTaskMsgHead = 127;
 enum STaskMsgKind : uint8_t {
@@ -45,7 +47,7 @@ constexpr uint32_t kSayIdMsgMax = 2054;
 constexpr uint32_t kSayTextMax = 2047;
 
 // Client to server, family 19: byte 1 the handler.
-constexpr uint8_t kTaskFamily = 19;
+constexpr uint8_t kTaskFamily = uint8_t(zormodule::kTaskMgr.firstFamily);
 enum STaskC2SHandler : uint8_t {
     kTaskC2SNpcState = 0,   // u32 actor id of an NPC
     kTaskC2SRecommend = 1,  // accepted, no effect

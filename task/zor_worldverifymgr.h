@@ -8,12 +8,13 @@
 
 #include "runtime/zor_blockalloc.h"
 #include "server/zor_logicmodule.h"
+#include "server/zor_moduleids.h"
 #include "task/zor_quizverifyproto.h"
 
 class SWorldVerifyMgr : public IWorldLogicModule {
 public:
     // Its routing ids, defined by the module list.
-    static const SWorldModuleIds kIds;
+    static constexpr SWorldModuleIds kIds = zormodule::kWorldVerifyMgr;
     static constexpr uint32_t kMaxBmps = 100;
     static constexpr int32_t kBlockLimit = 120;
 

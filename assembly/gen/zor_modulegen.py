@@ -3,10 +3,14 @@
 and their accessors from assembly/modules.txt.
 
   zor_modulegen.py WORLD_HEADER CENTER_HEADER SOURCE modules.txt
+  zor_modulegen.py --ids IDS_HEADER modules.txt
 
 The headers hold the structs SWorldModules and SCenterModules, every module by value in list
-order; the source defines each routing module's kIds, the managers' RegAllModules and
-FreeAllModules and the accessors. The format of the list is described at its top.
+order; the source defines the managers' RegAllModules and FreeAllModules and the accessors.
+The ids header (server/zor_moduleids.h) holds the routing ids of each module that takes any,
+zormodule::k<class without S>, from which the module's class declares its constexpr kIds and
+protocol headers name the ids their messages carry. The format of the list is described at
+its top.
 """
 import re
 import sys
@@ -122,14 +126,21 @@ def write_header(out, core, modules):
     out.write("};\n")
 
 
+def write_ids(out, modules):
+    out.write("// Generated from assembly/modules.txt by assembly/gen/zor_modulegen.py: do not edit.\n")
+    out.write("// The routing ids of every module that takes any, in list order: its class's kIds is\n")
+    out.write("// zormodule::k<class without S>. Constants only.\n#pragma once\n\n")
+    out.write("#include \"server/zor_logicmodule.h\"\n\nnamespace zormodule {\n\n")
+    for m in modules:
+        if m.routes():
+            out.write("inline constexpr %s k%s = %s;\n" % (IDS_TYPE[m.core], m.cls[1:], m.initializer()))
+    out.write("\n}  // namespace zormodule\n")
+
+
 def write_source(out, modules):
     out.write("// Generated from assembly/modules.txt by assembly/gen/zor_modulegen.py: do not edit.\n")
     out.write("#include \"assembly/zor_centermodules.h\"\n#include \"assembly/zor_worldmodules.h\"\n")
-    out.write("#include \"server/zor_centermodulemgr.h\"\n#include \"server/zor_worldmodulemgr.h\"\n\n")
-    out.write("// The routing ids of every module that takes any.\n")
-    for m in modules:
-        if m.routes():
-            out.write("const %s %s::kIds = %s;\n" % (IDS_TYPE[m.core], m.cls, m.initializer()))
+    out.write("#include \"server/zor_centermodulemgr.h\"\n#include \"server/zor_worldmodulemgr.h\"\n")
     for core in CORES:
         struct, mgr, _, getter = CORES[core]
         mine = [m for m in modules if m.core == core]
@@ -146,8 +157,13 @@ def write_source(out, modules):
 
 
 def main(argv):
+    if len(argv) == 4 and argv[1] == "--ids":
+        modules = read_modules(argv[3])
+        with open(argv[2], "w") as h:
+            write_ids(h, modules)
+        return
     if len(argv) != 5:
-        fail("usage: zor_modulegen.py WORLD_HEADER CENTER_HEADER SOURCE modules.txt")
+        fail("usage: zor_modulegen.py WORLD_HEADER CENTER_HEADER SOURCE modules.txt | --ids IDS_HEADER modules.txt")
     modules = read_modules(argv[4])
     with open(argv[1], "w") as h:
         write_header(h, "world", [m for m in modules if m.core == "world"])

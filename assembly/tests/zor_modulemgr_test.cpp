@@ -10,14 +10,36 @@
 
 #include "assembly/zor_centermodules.h"
 #include "assembly/zor_worldmodules.h"
+#include "center/zor_actranking.h"
+#include "center/zor_battleraceproto.h"
+#include "center/zor_centeranswermgr.h"
+#include "center/zor_centerbattleracemgr.h"
+#include "center/zor_centerconstellmgr.h"
+#include "center/zor_centerverifymgr.h"
 #include "db/zor_datatable.h"
+#include "itemlist/zor_ibshopproto.h"
+#include "league/zor_cleagueproto.h"
+#include "league/zor_leagueproto.h"
 #include "login/zor_centerplayertransport.h"
 #include "login/zor_cplayer.h"
+#include "map/zor_centermapmgr.h"
 #include "map/zor_instanceproto.h"
+#include "pet/zor_powerproto.h"
 #include "player/zor_player.h"
 #include "player/zor_wplayerdbmgr.h"
 #include "server/zor_centermodulemgr.h"
 #include "server/zor_worldmodulemgr.h"
+#include "social/zor_aucproto.h"
+#include "social/zor_chatproto.h"
+#include "social/zor_constellproto.h"
+#include "social/zor_friendproto.h"
+#include "social/zor_mailproto.h"
+#include "social/zor_rankproto.h"
+#include "social/zor_teamproto.h"
+#include "task/zor_playerrechargerank.h"
+#include "task/zor_playersigngup.h"
+#include "task/zor_playertreasurebowl.h"
+#include "task/zor_taskproto.h"
 
 namespace {
 
@@ -153,6 +175,45 @@ TEST(WorldModuleMgrTest, TheIdsPeersWriteAreTheModulesIds) {
         {SCenterRankingMgr::kWorldRankModule, SWorldRankingMgr::kIds.centerId, "center to the world ranking"},
         {kPlayerDBRetId, SPlayerSet::kIds.dbId, "the player set's database calls"},
         {kCPlayerDbId, SCenterPlayerMgr::kIds.dbId, "the center player records' database calls"},
+        {kItemDbRetId, SItemMgr::kIds.dbId, "the item list's database calls"},
+        {SCenterItemMgr::kWorldModule, SItemMgr::kIds.centerId, "center to the world item module"},
+        {ibshop::kCenterItemModule, SCenterItemMgr::kIds.worldId, "worlds to the center item manager"},
+        {ibshop::kDbRetId, SWorldIBShopMgr::kIds.dbId, "the world shop's database calls"},
+        {kCMapDbId, SCenterMapMgr::kIds.dbId, "the center map manager's database calls"},
+        {chatproto::kFamilyReq, SWorldChatMgr::kIds.firstFamily, "the client's chat requests"},
+        {chatproto::kWorldModule, SCenterChatMgr::kIds.worldId, "worlds to the center chat"},
+        {chatproto::kCenterModule, SWorldChatMgr::kIds.centerId, "center to the world chat"},
+        {teamproto::kWorldModule, SCenterTeamMgr::kIds.worldId, "worlds to the center team"},
+        {teamproto::kCenterModule, SWorldTeamAgentMgr::kIds.centerId, "center to the world team"},
+        {frdproto::kDbId, SCenterFriendMgr::kIds.dbId, "the center friends' database calls"},
+        {SPlayerTreasureBowl::kDbRetId, SWorldFriendAgentMgr::kIds.dbId, "the treasure bowl's database calls"},
+        {mailproto::kFamilyReq, SWorldMailAgentMgr::kIds.firstFamily, "the client's mail requests"},
+        {mailproto::kWorldModule, SCenterMailMgr::kIds.worldId, "worlds to the center mail"},
+        {mailproto::kCenterModule, SWorldMailAgentMgr::kIds.centerId, "center to the world mail"},
+        {mailproto::kDbId, SCenterMailMgr::kIds.dbId, "the center mail's database calls"},
+        {aucproto::kClientFamily, SWorldAucAgentMgr::kIds.firstFamily, "the client's auction requests"},
+        {aucproto::kCenterModule, SCenterAucMgr::kIds.worldId, "worlds to the center auction"},
+        {aucproto::kDbId, SCenterAucMgr::kIds.dbId, "the center auction's database calls"},
+        {rankproto::kCenterId, SWorldRankingMgr::kIds.centerId, "center to the world ranking"},
+        {rankproto::kDbId, SWorldRankingMgr::kIds.dbId, "the world ranking's database calls"},
+        {SPlayerRechargeRank::kDbRetId, SWorldRankingMgr::kIds.dbId, "the recharge ranking's database calls"},
+        {rankproto::kInstDbId, SInstanceRanking::kIds.dbId, "the instance ranking's database calls"},
+        {rankproto::kActDbId, SActRanking::kIds.dbId, "the activity ranking's database calls"},
+        {leagueproto::kCenterId, SLeagueMgr::kIds.centerId, "center to the world league"},
+        {leagueproto::kDbId, SLeagueMgr::kIds.dbId, "the world league's database calls"},
+        {cleagueproto::kWorldModule, SLeagueMgr::kIds.centerId, "center to the world league, as the center writes"},
+        {cleagueproto::kDbModule, SCLeagueMgr::kIds.dbId, "the center league's database calls"},
+        {constellproto::kCenterId, SConstellationMgr::kIds.centerId, "center to the constellations"},
+        {constellproto::kDbId, SConstellationMgr::kIds.dbId, "the birthday store's database calls"},
+        {SCenterConstellMgr::kWorldModule, SConstellationMgr::kIds.centerId, "center to the constellations, as the center writes"},
+        {SCenterAnswerMgr::kWorldModule, SAnswerMgr::kIds.centerId, "center to the quiz"},
+        {SCenterVerifyMgr::kWorldModule, SWorldVerifyMgr::kIds.centerId, "center to the verification"},
+        {SCenterBattleRaceMgr::kWorldModule, SBattleRaceMgr::kIds.centerId, "center to the battle race"},
+        {brproto::kCenterModule, SBattleRaceMgr::kIds.centerId, "center to the battle race, as the protocol writes"},
+        {brproto::kDbModule, SBattleRaceMgr::kIds.dbId, "the battle race's database calls"},
+        {SPlayerSigngup::kDbRetId, SSignupMgr::kIds.dbId, "the sign-up's database calls"},
+        {kTaskFamily, STaskMgr::kIds.firstFamily, "the client's task requests"},
+        {kPowerReqFamily, SPowerMgr::kIds.firstFamily, "the client's power requests"},
     };
     for (const Case& c : cases) EXPECT_EQ(c.written, c.registered) << c.what;
 }

@@ -3,8 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <fstream>
 #include <map>
 #include <memory>
+#include <set>
+#include <sstream>
 #include <string>
 
 #include "actor/zor_npc.h"
@@ -390,19 +393,46 @@ std::map<std::string, double> Constants(lua_State* L, const char* module) {
     return out;
 }
 
+// The names of the constants script/consts.txt declares, by module.
+std::map<std::string, std::set<std::string>> DeclaredConstants() {
+    std::ifstream in(std::string(ZOR_SOURCE_DIR) + "/script/consts.txt");
+    EXPECT_TRUE(in.good());
+    std::map<std::string, std::set<std::string>> out;
+    std::set<std::string>* module = nullptr;
+    for (std::string line; std::getline(in, line);) {
+        std::istringstream words(line.substr(0, line.find('#')));
+        std::string first, word;
+        if (!(words >> first)) continue;
+        if (first == "module") {
+            words >> word;
+            module = &out[word];
+        } else if (module != nullptr && (first == "from" || first == "flags")) {
+            words >> word;  // the first value
+            while (words >> word) module->insert(word);
+        } else if (module != nullptr) {
+            module->insert(first);
+        }
+    }
+    return out;
+}
+
 TEST_F(ScriptApiTest, ConstantModulesAreTheSameInTheWorldAndTheCenter) {
     IScriptEnv* center = SCreateScriptEnv("Center", 1);
     ASSERT_NE(center, nullptr);
     ASSERT_EQ(tolua_zor_center_all_open(center->GetState()), 1);
-    uint32_t total = 0;
+    // Every module holds exactly the constants the list declares, in both states.
+    std::map<std::string, std::set<std::string>> declared = DeclaredConstants();
     for (const SScriptConstModule& m : g_ScriptConstModules) {
         std::map<std::string, double> world = Constants(L, m.name);
+        std::set<std::string> names;
+        for (const auto& [name, value] : world) names.insert(name);
+        EXPECT_EQ(names, declared[m.name]) << m.name;
         EXPECT_EQ(world.size(), m.count) << m.name;
         EXPECT_EQ(world, Constants(center->GetState(), m.name)) << m.name;
-        total += static_cast<uint32_t>(world.size());
+        declared.erase(m.name);
     }
     center->Release();
-    EXPECT_EQ(total, 1668u);
+    EXPECT_TRUE(declared.empty()) << declared.begin()->first << " is not registered";
     EXPECT_EQ(Eval(L,
                    "return Playerdef.player_newrole_instrole, Constelldef.constellation_type_null,"
                    "Constelldef.constellation_type_capricorn, Npcdef.npc_type_normal,"

@@ -10,6 +10,7 @@
 #include "item/tests/zor_itemworld.h"
 #include "itemlist/tests/zor_equipimprove.h"
 #include "itemlist/zor_itemlockpwd.h"
+#include "itemlist/zor_itemrequestproto.h"
 #include "server/zor_servercore.h"
 
 namespace {

@@ -40,7 +40,6 @@ Bytes Pattern(size_t n, bool random) {
 class MessagerTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        SInitC2SProtocolSize();
         ASSERT_TRUE(m_Core.UseCompressorAndScript("World1"));
         m_Port = zortest::StartOnFreePort(m_Server.get(), 4, 1, 1 << 18, 32768);
         ASSERT_NE(m_Port, 0);

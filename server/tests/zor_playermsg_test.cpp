@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <functional>
+#include <iterator>
 #include <optional>
 #include <string>
 #include <vector>
@@ -13,6 +15,7 @@
 #include "map/zor_mapset.h"
 #include "player/zor_player.h"
 #include "player/zor_playerset.h"
+#include "runtime/zor_bytecodec.h"
 #include "script/zor_scriptvalpacker.h"
 #include "server/tests/zor_coretest.h"
 #include "server/tests/zor_recordingproc.h"
@@ -41,7 +44,6 @@ struct SClientRecorder : IWorldLogicModule {
 class PlayerMsgTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        SInitC2SProtocolSize();
         ASSERT_TRUE(m_core.UseCompressorAndScript("World1"));
         ASSERT_EQ(tolua_zor_world_all_open(m_core.GetScriptEnv()->GetState()), 1);
         ASSERT_TRUE(m_core.GetCommunication().Init());
@@ -154,6 +156,46 @@ TEST_F(PlayerMsgTest, FixedLengthFamiliesTakeExactlyTheirLength) {
     for (uint32_t f = 2; f <= kC2SLastFamily; ++f) anyLength += g_C2SProtoSize[f] == kC2SAnyLength;
     EXPECT_EQ(m_modules.packets.size(), kC2SLastFamily - 1 + anyLength);
     EXPECT_EQ(m_modules.packets.front().first, 0);
+}
+
+// The requests as the client writes them, field by field behind its family byte, pass the gate
+// whole and only whole: the gate's lengths are the protocol headers' and its families the module
+// list's, so a length or a family that moves away from the client's fails here.
+TEST_F(PlayerMsgTest, ClientRequestsWrittenFieldByFieldPassTheGate) {
+    struct Case {
+        const char* what;
+        uint8_t family;  // the client's family byte
+        std::function<void(SByteWriter&)> fields;
+    };
+    const auto move = [](SByteWriter& w) { w.U8(1).I16(2).I16(3).U8(1).I16(4).I16(5); };
+    const Case cases[] = {
+        {"position request", 5, [](SByteWriter& w) { w.U32(9); }},
+        {"jump", 6, [](SByteWriter& w) { w.U16(1).U16(2).I32(3).I32(4).I32(5).U8(6).U8(7); }},
+        {"cancel catched", 8, [](SByteWriter&) {}},
+        {"dodge", 9, [](SByteWriter& w) { w.U16(1).U8(2).U8(3); }},
+        {"run", 10, [](SByteWriter& w) { w.U16(1).I32(2).I32(3).U8(0); }},
+        {"step", 11, [](SByteWriter& w) { w.U16(1).U8(2); }},
+        {"use item", 12, [](SByteWriter& w) { w.U32(1).U32(2).U32(3); }},
+        {"move item", 13, move},
+        {"split item", 14, [&](SByteWriter& w) {
+             move(w);
+             w.U32(6);
+         }},
+        {"throw item", 16, [](SByteWriter& w) { w.U32(1); }},
+        {"auto cast", 17,
+         [](SByteWriter& w) { w.U8(0).U16(1).U32(2).U32(3).U32(4).I32(5).I32(6).I32(7).U32(8).U8(9); }},
+    };
+    for (const Case& c : cases) {
+        uint8_t buf[64];
+        SByteWriter w(buf, sizeof buf);
+        w.U8(c.family);
+        c.fields(w);
+        const std::string packet(reinterpret_cast<const char*>(buf), w.Pos());
+        EXPECT_TRUE(Send(0, packet)) << c.what;
+        EXPECT_FALSE(Send(0, packet + "x")) << c.what;
+        EXPECT_FALSE(Send(0, packet.substr(0, packet.size() - 1))) << c.what;
+    }
+    EXPECT_EQ(m_modules.packets.size(), std::size(cases));
 }
 
 TEST_F(PlayerMsgTest, BadFamiliesSlotsAndPlayersAreRefused) {

@@ -52,7 +52,6 @@ public:
         SOpenStartupLog("./svrstartup.log");
         m_Dir.OpenPaks();
         m_TablesLoaded = SInitGlobalCfg() == 1;
-        SInitC2SProtocolSize();
         g_CoreDBConfig.service = SCreateDBService(ZOR_DB_MYSQL);
         g_CoreDBConfig.settings.data = {"localhost", "zorath", "zorath", "zorath", 0};
         g_CoreDBConfig.settings.log = {"localhost", "zorath", "zorath", "zorath_log", 0};

@@ -3,7 +3,6 @@
 #include "actor/zor_actorproto.h"
 #include "map/zor_map.h"
 #include "runtime/zor_bytecodec.h"
-#include "server/zor_playermsg.h"
 
 namespace bot {
 
@@ -47,7 +46,7 @@ size_t LengthOf(uint8_t kind, const Bytes& b) {
 
 Bytes JumpPacket(uint16_t dir, uint16_t jumpDir, int32_t x, int32_t y, int32_t z, uint8_t kind,
                  uint8_t param) {
-    Bytes p(size_t(g_C2SProtoSize[kNpcCmdJump]), 0);
+    Bytes p(size_t(SNpcCmdLength(kNpcCmdJump)), 0);
     SByteWriter(p.data(), p.size())
         .U8(kNpcCmdJump)
         .U16(dir)
@@ -61,13 +60,13 @@ Bytes JumpPacket(uint16_t dir, uint16_t jumpDir, int32_t x, int32_t y, int32_t z
 }
 
 Bytes JumpDirPacket(uint16_t dir, uint16_t arg) {
-    Bytes p(size_t(g_C2SProtoSize[kNpcCmdJumpDir]), 0);
+    Bytes p(size_t(SNpcCmdLength(kNpcCmdJumpDir)), 0);
     SByteWriter(p.data(), p.size()).U8(kNpcCmdJumpDir).U16(dir).U16(arg);
     return p;
 }
 
 Bytes DodgePacket(uint16_t dir, uint8_t actDir, uint8_t distType) {
-    Bytes p(size_t(g_C2SProtoSize[kNpcCmdDodge]), 0);
+    Bytes p(size_t(SNpcCmdLength(kNpcCmdDodge)), 0);
     SByteWriter(p.data(), p.size()).U8(kNpcCmdDodge).U16(dir).U8(actDir).U8(distType);
     return p;
 }

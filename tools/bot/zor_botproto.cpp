@@ -14,7 +14,6 @@
 #include "runtime/zor_compressor.h"
 #include "runtime/zor_md5.h"
 #include "script/zor_scriptvalpacker.h"
-#include "server/zor_playermsg.h"
 
 namespace bot {
 
@@ -172,13 +171,13 @@ Bytes PingPacket(uint32_t stamp) {
 }
 
 Bytes RunPacket(uint16_t dir, int32_t x, int32_t y) {
-    Bytes p(size_t(g_C2SProtoSize[kNpcCmdRun]), 0);
+    Bytes p(size_t(SNpcCmdLength(kNpcCmdRun)), 0);
     Over(p).U8(kNpcCmdRun).U16(dir).I32(x).I32(y);
     return p;
 }
 
 Bytes PosReqPacket(uint32_t actorId) {
-    Bytes p(size_t(g_C2SProtoSize[kNpcCmdPosReq]), 0);
+    Bytes p(size_t(SNpcCmdLength(kNpcCmdPosReq)), 0);
     Over(p).U8(kNpcCmdPosReq).U32(actorId);
     return p;
 }
