@@ -24,22 +24,14 @@ constexpr int32_t kWhistleGenre = 1, kWhistleDetail = 7;
 constexpr uint8_t kRunSpeed = 2;    // the body's compound attribute of the run speed
 constexpr int32_t kSpeedBonus = 2;  // the Brown Horse's speed 200 at level 5, / 100
 
-constexpr int kWhistleRow = 7;     // the Whistle's row of the smith's shop 1, for 50 money
+constexpr int kWhistleRow = 7;  // the Whistle's row of the smith's shop 1, for 50 money
+constexpr int kHayRow = 8;      // the Hay's (the mount's food), for 10
 
-// The money the bot earns as a player: the Whistle's 50 and the first feeding's 10.
-constexpr int32_t kWhistleAndFeed = 50 + 10;
-
-// A test-only gate function in the server's copy of the sample: one Hay (1,8,1,1), the mount's
-// food, which the sample sells nowhere.
-constexpr const char* kTestGate = R"(
-function C2SGate.E2EHay(player)
-    player:TaskAddItemStr("1,8,1,1", 1, 0, 0, 0)
-end
-)";
+// The money the bot earns as a player: the Whistle's 50, a Hay's 10 and the first feeding's 10.
+constexpr int32_t kWhistleAndFeed = 50 + 10 + 10;
 
 class RideE2E : public e2e::SBotTest {
 protected:
-    void SetUp() override { ASSERT_TRUE(run.AddGate(kTestGate)); }
     static std::vector<bot::Bytes> Wholes(const bot::SBot& b) {
         std::vector<bot::Bytes> out;
         for (const bot::SServerMsg& m : b.Received()) {
@@ -101,7 +93,7 @@ TEST_F(RideE2E, AWhistledMountIsRiddenFedAndKeptOverARelogAndARestart) {
     bot::SBot& a = players.New(account);
     ASSERT_TRUE(players.Enter(a, role)) << a.Error();
     ASSERT_TRUE(e2e::EarnMoney(players, a, kWhistleAndFeed));
-    ASSERT_TRUE(players.Run(a, "call E2EHay;shop open 1;shop buy " + std::to_string(kWhistleRow) + " 1"))
+    ASSERT_TRUE(players.Run(a, "shop open 1;shop buy " + std::to_string(kWhistleRow) + " 1;shop buy " + std::to_string(kHayRow) + " 1"))
         << a.Error();
     ASSERT_TRUE(players.UseHeld(a, [](const bot::SHeldItem& item) {
         return item.genre == kWhistleGenre && item.detail == kWhistleDetail;
