@@ -397,7 +397,7 @@ void SDeathPunisher::ContributeExp(SPlayer* killer, int32_t killExp, int32_t npc
 bool SDeathPunisher::FindPlaceToPlaceObj(SLogicVectorBase& out, SNpc* anchor, int32_t radius) {
     SNpc* own = Own();
     if (own == nullptr || own->GetMap() == nullptr) return false;
-    int32_t distance = SLogicRand(radius < 1 ? kDefaultRadius : radius) + own->GetR();
+    int32_t distance = SLogicRand(radius < 1 ? kDefaultRadius : radius) + own->GetCollideR();
     if (distance < kMinDropDistance) distance = kMinDropDistance;
     const int32_t dir = int32_t(own->GetDir());
     int32_t angle = 0;

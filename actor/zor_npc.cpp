@@ -23,6 +23,7 @@ constexpr int32_t kDefaultRPFlag = 15;
 constexpr int32_t kSpecialNoAttackBit = 1 << 21;
 constexpr int kSpawnFlagCol = 28;  // of the map's spawn configuration
 constexpr int kSpawnDirCol = 7;
+constexpr int kSpawnMovieRoleCol = 20;
 
 void CopyText(char* out, size_t size, const char* text) {
     snprintf(out, size, "%s", text != nullptr ? text : "");
@@ -174,7 +175,7 @@ void SNpc::SetType(SNpcType type) {
     if (type == m_Type) return;
     m_Type = type;
     ++g_NpcPlaceEpoch;
-    SyncType();
+    OnTypeChg();
 }
 
 uint32_t SNpc::GetBornedTime() const {
@@ -264,6 +265,12 @@ int32_t SNpc::GetDiaId() const {
 int32_t SNpc::GetDiaRadius() const {
     return TemplateInt(m_TemplateId, kNpcTaRadius);
 }
+int32_t SNpc::GetRelaxDiaIntv() const {
+    return TemplateInt(m_TemplateId, kNpcTaRelaxDlgIntv);
+}
+int32_t SNpc::GetDlgMovieStyle() const {
+    return TemplateInt(m_TemplateId, kNpcTaDlgMovieStyle);
+}
 int32_t SNpc::GetSummonMaxCount() const {
     return TemplateInt(m_TemplateId, kNpcTaSummonCount);
 }
@@ -311,6 +318,11 @@ int32_t SNpc::GetRPFlag() const {
     return f.IsValid() ? f.GetInt(kNpcFigureFlag) : kDefaultRPFlag;
 }
 
+bool SNpc::OriginalNeedHeadInfo() const {
+    SNpcTemplateQueryer t(m_TemplateId);
+    return t.IsValid() && t.GetInt(kNpcTaForceUseFigureFlag) != 0 && (t.GetInt(kNpcTaFigureFlag) & 1) != 0;
+}
+
 int32_t SNpc::GetSelType() const {
     if (m_Type == npc_type_player) return 1;
     if (m_Type > npc_type_creature) return 0;
@@ -321,11 +333,11 @@ int32_t SNpc::GetSelType() const {
     return m_Type == npc_type_dialoger ? 2 : (m_Type == npc_type_normal ? 3 : 0);
 }
 
-int32_t SNpc::GetR() const {
+int32_t SNpc::GetCollideR() const {
     return FigureR(m_Unary[npc_unary_figureres]);
 }
 
-int32_t SNpc::GetH() const {
+int32_t SNpc::GetCollideH() const {
     return FigureH(m_Unary[npc_unary_figureres]);
 }
 
@@ -349,10 +361,20 @@ int32_t SNpc::GetSpawnFlag() const {
     return mapFlag >= 0 ? mapFlag : 0;
 }
 
-int32_t SNpc::GetSpawnDir() const {
+const STabConfigHelper* SNpc::SpawnRowCfg() const {
     const int32_t spawn = m_Unary[npc_unary_spawnid];
     const STabConfigHelper* cfg =
         spawn >= 0 && GetMap() != nullptr ? SGetMapSpawnCfg(GetMapTemplateId()) : nullptr;
-    const int32_t dir = cfg != nullptr && spawn < cfg->GetRowNum() ? cfg->GetInt(spawn, kSpawnDirCol) : 0;
+    return cfg != nullptr && spawn < cfg->GetRowNum() ? cfg : nullptr;
+}
+
+int32_t SNpc::GetSpawnDir() const {
+    const STabConfigHelper* cfg = SpawnRowCfg();
+    const int32_t dir = cfg != nullptr ? cfg->GetInt(m_Unary[npc_unary_spawnid], kSpawnDirCol) : 0;
     return dir < 0 ? 0 : dir;
+}
+
+const char* SNpc::GetSpawnMovieRoleName() const {
+    const STabConfigHelper* cfg = SpawnRowCfg();
+    return cfg != nullptr ? cfg->GetStr(m_Unary[npc_unary_spawnid], kSpawnMovieRoleCol) : "";
 }

@@ -11,6 +11,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <span>
 #include <vector>
@@ -318,6 +319,9 @@ public:
     // Milliseconds a dialogue with this actor takes before it opens; 0 none.
     int32_t GetDialgTime() const;
     int32_t GetDiaRadius() const;
+    // The interval of the actor's relax chatter and the style of its dialog movie.
+    int32_t GetRelaxDiaIntv() const;
+    int32_t GetDlgMovieStyle() const;
     int32_t GetSummonMaxCount() const;
     // "npcta_barrier_autoflag": bit 1 a barrier raised by itself, bit 2 one that others may bind to.
     int32_t GetCollideAuto() const;
@@ -326,10 +330,13 @@ public:
     bool IsResChging() const;
     int32_t GetRPFlag() const;
     bool NeedHeadInfo() const { return (GetRPFlag() & 1) != 0; }
+    // The template itself asks for a head info: it forces its figure flag, and bit 0 is set.
+    bool OriginalNeedHeadInfo() const;
     int32_t GetSelType() const;
-    int32_t GetR() const;
-    int32_t GetH() const;
-    // What GetBarrierType, GetR and GetH answer for an actor of that kind, template or figure.
+    int32_t GetCollideR() const;
+    int32_t GetCollideH() const;
+    // What GetBarrierType and GetCollideR / GetCollideH (the radius GetR and height GetH of the
+    // figure) answer for an actor of that kind, template or figure.
     static int32_t BarrierTypeOf(SNpcType type, uint32_t templateId);
     static int32_t FigureR(int32_t figure);
     static int32_t FigureH(int32_t figure);
@@ -337,6 +344,8 @@ public:
     int32_t GetSpawnFlag() const;
     // Column 7 of the actor's row in its map's spawn configuration; 0 without one.
     int32_t GetSpawnDir() const;
+    // Column 20 of that row, the role the actor plays in its spawn movie; empty without one.
+    const char* GetSpawnMovieRoleName() const;
 
     // ---- attributes (zor_npcattr.cpp)
     int32_t GetUnaryAttr(SNpcUnaryAttr id) const { return id < npc_unary_num ? m_Unary[id] : 0; }
@@ -558,6 +567,8 @@ public:
     void SyncBodyTitle();
     void SyncBodyTitleTo(SPlayer* player);
     void SyncType();
+    // The kind changed (SetType): the players around are told the new one.
+    void OnTypeChg() { SyncType(); }
     void ChgRes(int32_t res);
     void ChgDefFigureRes();
     void ChgSex(int32_t sex);
@@ -669,6 +680,8 @@ public:
     bool IsPosChanged() const { return m_PosChanged != 0; }
     void ClearPosChanged() { m_PosChanged = 0; }
     bool IsMoved() const { return m_Moved != 0; }
+    // The actor moved: the moved flag is set.
+    void OnMoveAction() { m_Moved = 1; }
     uint32_t GetWantedDir() const { return m_WantedDir; }
     // dir wrapped into 0..65535 (modulo a turn); setWanted makes it the wanted direction,
     // applyNow takes it at once; then RefreshDir.
@@ -700,6 +713,20 @@ public:
     // Flies straight towards target through the map's geometry, sliding along what it hits,
     // and moves to where the flight ends (to target itself on a map without navigation).
     void ForceSkyTo(const SLogicVectorBase& target, int32_t representType);
+    // A flight of the action machine to target at speed; nothing for a speed below 1.
+    void FlyToWithSpeed(const SLogicVectorBase& target, int32_t speed);
+    // How far the actor is above the ground found below the point up units over it: 0 off a
+    // map, standing on ground or below that ground; 1000 when the point is blocked and the map
+    // checks barriers fully (check flag 0 or 3). out is the ground point (the own position for
+    // 0 and 1000).
+    int32_t GetLandPosHight(SLogicVectorBase& out, int32_t up);
+    // A missile passed through the actor: one in the air takes the air hit.
+    void OnPassiveCollide();
+    // Client moves are never limited by position; a client's run request has no server side.
+    bool IsPosLimit() const { return true; }
+    void ClientReqRun() {}
+    // The run direction while running, else the facing.
+    int32_t GetEnvDir() const;
     // A run stopped by a barrier; every fourth in a row sends a body its true position.
     void OnRunFailed();
     void OnRunSuc() { m_RunFailCnt = 0; }
@@ -723,6 +750,8 @@ public:
     bool FindAroundBstPlace(int32_t range, SLogicVectorBase& out) const;
     bool IsInSafeArea() const;
     bool IsInActivity() const;
+    // The area type of the map's area table at the position; 0 off a map.
+    int32_t GetCurMapAreaType() const;
     // On a map of that template and within r of pos.
     bool ChkPos(uint32_t mapTemplateId, const SLogicVectorBase& pos, int32_t r) const;
     // The same for the map's revive point of that number.
@@ -849,6 +878,9 @@ public:
     // The carried actors move with their binder by its move's offset, each through its own
     // space check; records of actors gone or bound elsewhere are dropped.
     void UpdateBindedWhenMove(const SLogicVectorBase& delta);
+    // A turn by deltaDir carries them round: each one's offset from this actor is rotated about
+    // the vertical axis by it, through the same space check.
+    void UpdateBindedWhenTurn(int32_t deltaDir);
     int32_t GetBindCount() const { return int32_t(m_Binds.size()); }
     bool ChkDialogDistance(int32_t playerIndex) const;
     // A dialog character, alive and near, whose "NpcEnv"."DefDialgChk" allows the player.
@@ -857,6 +889,11 @@ public:
     void ModDialgueRef(int32_t d) { m_DialogRef += d; }
     int32_t GetDialgueRef() const { return m_DialogRef; }
     const char* GetSpawnGroupName() const { return m_SpawnGroup; }
+    // The current motion is the prayer act of the player rules.
+    bool IsPraying() const;
+    // A body just arrived: within 1999 ms of entering the map, unless it is a first login
+    // within 30 s of coming online. False for other actors.
+    bool IsMapFresh() const;
     // The drop sector: start 0 in front (else 32768), span angle in degrees, radius r.
     void SetDropObjPosRange(int32_t front, int32_t angle, int32_t r);
     // The scripted drop of the death punisher.
@@ -942,6 +979,15 @@ public:
     void SyncCastResult(uint32_t a, uint32_t b, int32_t broadcast);
     uint32_t PackCastResult(std::span<uint8_t> buf, uint32_t a, uint32_t b) const;
     void EnableWeakness(int32_t i, int32_t on);
+    // Weak points of the act-shaped barrier in the map geometry: the parts of its collision
+    // object whose flag is at least 0x200000; 0 without such a barrier.
+    int32_t GetWeaknessCnt() const;
+    // The frame count of an act of the current figure (0 without it), and its mean speed per
+    // frame on each axis (the key displacements summed, divided by the frames; zero without).
+    int32_t GetActionFrame(int32_t act) const;
+    void CalcActSpeed(int32_t act, SLogicVectorBase& out) const;
+    // Jumping with the body in the air (position type 0).
+    bool IsJumpSkying() const;
     // The script's views of the action machine.
     void ChkCancelSkill() { m_Action.ChkCancelCurSkill(); }
     uint32_t GetDeadTime() const { return m_Action.GetDeadTime(); }
@@ -958,7 +1004,9 @@ public:
     int32_t CastSkillTo(uint32_t skillId, SNpc* target);
     void ContiCastSkill(uint32_t skillId);
     void ImeCastSkillTo(uint32_t skillId, SNpc* target);
-    int32_t GetCurCastMinisconds() const { return int32_t(m_Action.GetCurCastingTime() * 50); }
+    // Frames the current cast has run, and the same in milliseconds.
+    int32_t GetCurCastTime() const { return int32_t(m_Action.GetCurCastingTime()); }
+    int32_t GetCurCastMinisconds() const { return GetCurCastTime() * 50; }
     // "skill_attr_group" of the skill being cast, 0 when none.
     int32_t GetCurCastSkillGrp() const;
     // Steering of the running cast (zor_npccastdir.cpp): dir the yaw, pitch the pitch, pursuit
@@ -1021,6 +1069,8 @@ public:
     // -1 clears; an index that is not a live actor changes nothing.
     void SetTarget(int32_t index);
     void SetTargetNpc(SNpc* npc) { SetTarget(npc != nullptr ? npc->GetIndex() : -1); }
+    // The target changed from the old index and id: no kind of actor reacts to it.
+    void OnTargetChged(int32_t /*oldIndex*/, uint32_t /*oldId*/) {}
     void ValidateTarget();
     SNpc* GetTargetNpc();
     int32_t GetTargetIdx() const { return m_TargetIdx; }
@@ -1108,6 +1158,9 @@ public:
     void ForceGhostDeath(int on) { SetSvrComFlag(kNpcSvrFlagGhostDeath, on != 0); }
     // The frames the corpse lies (template column npcta_deathlieframe), 0 without a template.
     int32_t GetDeathLieFrame() const;
+    // The steps a revive waits and the movie played on death (template columns), 0 without.
+    int32_t GetReviveWaitFrame() const;
+    int32_t GetDeathMovieId() const;
     bool NeedDeathGhost() const;
     void TriggerGhost();
     void OnDeathAction();
@@ -1149,6 +1202,8 @@ public:
     void SetPhyMinistunRecSpeed(int32_t r) { m_PhyMinistunRecov = r; }
     void SetMagMinistunRecSpeed(int32_t r) { m_MagMinistunRecov = r; }
     bool IsNoCtrling() const { return m_NoCtrl > 0; }
+    // Dodging (doing 13) while uncontrolled.
+    bool IsNoCtrlDoding() const { return m_Action.GetDoing() == npc_doing_dodge && IsNoCtrling(); }
     int32_t GetMinistunDmgP() const;
     int32_t GetMinistunLRecType() const;
     int32_t GetMinistunLRecParam() const;
@@ -1196,6 +1251,11 @@ public:
     bool IsBarrierAttached() const { return m_Barrier.m_Attached != 0; }
 
 private:
+    // Moves each carried actor by the offset deltaOf gives it, through its space check; drops
+    // the records of actors gone or bound elsewhere.
+    void MoveBinded(const std::function<SLogicVectorBase(const SNpc&)>& deltaOf);
+    // The map's spawn table when the actor's spawn row is in it, else null.
+    const STabConfigHelper* SpawnRowCfg() const;
     // The three lines share their arithmetic: line i of 0..2, its maximum compound 8 + i.
     int32_t MinistunMax(int i) const { return m_Compound[8 + i].Get(compound_current_idx); }
     void StoreMinistun(int i, int32_t v);

@@ -6,6 +6,8 @@
 #include "actor/zor_npccfg.h"
 #include "actor/zor_npctemplateset.h"
 #include "map/zor_map.h"
+#include "nav/zor_navinit.h"
+#include "npc/zor_npcmotionset.h"
 #include "player/zor_clientcall.h"
 #include "runtime/zor_bytecodec.h"
 #include "runtime/zor_logicmath.h"
@@ -19,6 +21,8 @@ constexpr int32_t kNoDrugAct = -2;
 constexpr int32_t kChooseDrugAct = -1;
 constexpr int kWeaknessBits = 8;
 constexpr uint32_t kNoCountLimit = 0xFFFFFFFFu;
+// The barrier type of an actor whose barrier is its act's collision shape.
+constexpr int32_t kBarrierOfAct = 2;
 
 int TemplateInt(uint32_t templateId, int col) {
     SNpcTemplateQueryer t(templateId);
@@ -184,6 +188,33 @@ void SNpc::EnableWeakness(int32_t i, int32_t on) {
     if (i < 0 || i >= kWeaknessBits) return;
     const int32_t bits = m_Unary[npc_unary_weakness];
     SetUnaryAttr(npc_unary_weakness, on != 0 ? bits | 1 << i : bits & ~(1 << i));
+}
+
+int32_t SNpc::GetWeaknessCnt() const {
+    if (m_Barrier.m_Attached == 0 || m_Barrier.kind != NAV_SHAPE_DCOLLISION || GetBarrierType() != kBarrierOfAct)
+        return 0;
+    const int32_t shape = m_Barrier.a >= 0 ? m_Barrier.a : GetCurActBarrier();
+    return shape >= 0 ? GetWeeknessNumber(uint32_t(shape)) : 0;
+}
+
+int32_t SNpc::GetActionFrame(int32_t act) const {
+    const SMotionData* data = GetActData(act);
+    return data != nullptr ? data->frameCount : 0;
+}
+
+void SNpc::CalcActSpeed(int32_t act, SLogicVectorBase& out) const {
+    out = {0, 0, 0};
+    const SMotionData* data = GetActData(act);
+    if (data == nullptr || data->frameCount == 0) return;
+    int64_t sum[3] = {0, 0, 0};
+    for (const SMotionTransKeyFrame& key : data->trans)
+        for (int axis = 0; axis < 3; ++axis) sum[axis] += key.speed[axis];
+    out = {int32_t(sum[0] / data->frameCount), int32_t(sum[1] / data->frameCount),
+           int32_t(sum[2] / data->frameCount)};
+}
+
+bool SNpc::IsJumpSkying() const {
+    return m_Action.IsActJumping() && SNpcMotionActor(m_Index).GetPosType() == 0;
 }
 
 int32_t SNpc::JudgeActionState(int32_t kind) const {

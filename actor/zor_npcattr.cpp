@@ -19,6 +19,9 @@ namespace {
 // scaled by in method 1.
 constexpr int32_t kLvFixByLevel = 1;
 constexpr int32_t kLvFixByParam = 2;
+// A first login settles this long before the map counts as fresh; a map is fresh this long.
+constexpr uint32_t kFirstLoginSettleSeconds = 30;
+constexpr uint32_t kMapFreshMs = 1999;
 enum SLvFixColumn : int {
     kLvFixLife,
     kLvFixMana,
@@ -497,6 +500,17 @@ int32_t SNpc::GetTransLevel() const {
 int32_t SNpc::GetTransCnt() const {
     const int32_t cycle = SPlayerCommonVar(kPlayerEvolutionLevel);
     return cycle != 0 ? (m_Level - 1) / cycle : 0;
+}
+
+bool SNpc::IsPraying() const {
+    return m_Action.GetMotionCtrl().GetAct() == SPlayerCommonVar(kPlayerPrayActId);
+}
+
+bool SNpc::IsMapFresh() const {
+    const SPlayer* player = m_Type == npc_type_player ? GetPlayer() : nullptr;
+    if (player == nullptr) return false;
+    if (player->IsFirstLogin() && player->GetOnlineTime() < kFirstLoginSettleSeconds) return false;
+    return player->GetEnterMapDeltaTime() <= kMapFreshMs;
 }
 
 void SNpc::BeginCombatLvFix() {

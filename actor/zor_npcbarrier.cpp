@@ -70,16 +70,16 @@ void SNpc::AddBarrier() {
         b.b = 0;
     } else {
         b.kind = NAV_SHAPE_CAPSULE;
-        b.a = GetH();
-        b.b = GetR();
+        b.a = GetCollideH();
+        b.b = GetCollideR();
     }
     b.c = 0;
     b.d = ChkFunctionType(kFuncBarrierMark) ? 1 : 0;
     b.m_OwnerKind = Classify(m_Type, type);
     b.mask = b.m_OwnerKind;
     b.m_OwnerId = m_Id;
-    b.m_OwnerRadius = GetR();
-    b.m_OwnerHeight = GetH();
+    b.m_OwnerRadius = GetCollideR();
+    b.m_OwnerHeight = GetCollideH();
     b.reserved = m_Index;
     b.pos = m_Pos;
     b.angleZ = int32_t(m_Dir);

@@ -131,6 +131,16 @@ int32_t SNpc::GetDeathLieFrame() const {
     return t.IsValid() ? t.GetInt(kNpcTaDeathLieFrame) : 0;
 }
 
+int32_t SNpc::GetReviveWaitFrame() const {
+    const SNpcTemplateQueryer t(m_TemplateId);
+    return t.IsValid() ? t.GetInt(kNpcTaReviveFrame) : 0;
+}
+
+int32_t SNpc::GetDeathMovieId() const {
+    const SNpcTemplateQueryer t(m_TemplateId);
+    return t.IsValid() ? t.GetInt(kNpcTaDeathMovieId) : 0;
+}
+
 bool SNpc::NeedDeathGhost() const {
     if (m_Type != npc_type_player) return false;
     if ((m_ServerFlags & kNpcSvrFlagGhostDeath) != 0) return true;

@@ -261,6 +261,19 @@ void SNpc::RmvBinder() {
 }
 
 void SNpc::UpdateBindedWhenMove(const SLogicVectorBase& delta) {
+    MoveBinded([&](const SNpc&) { return delta; });
+}
+
+void SNpc::UpdateBindedWhenTurn(int32_t deltaDir) {
+    MoveBinded([&](const SNpc& bound) {
+        const SLogicVectorBase offset{bound.m_Pos.x - m_Pos.x, bound.m_Pos.y - m_Pos.y, bound.m_Pos.z - m_Pos.z};
+        SLogicVectorBase turned{};
+        g_MathUtility.RotVectorByZAxis(offset, deltaDir, turned);
+        return SLogicVectorBase{turned.x - offset.x, turned.y - offset.y, 0};
+    });
+}
+
+void SNpc::MoveBinded(const std::function<SLogicVectorBase(const SNpc&)>& deltaOf) {
     SMap* map = GetMap();
     // By index: a carried actor's move may run scripts that change this list.
     for (size_t i = 0; i < m_Binds.size();) {
@@ -274,6 +287,7 @@ void SNpc::UpdateBindedWhenMove(const SLogicVectorBase& delta) {
         ++i;
         if (rec.type != npc_bind_carry || map == nullptr) continue;
         const SLogicVectorBase from = bound->m_Pos;
+        const SLogicVectorBase delta = deltaOf(*bound);
         SLogicVectorBase to{from.x + delta.x, from.y + delta.y, from.z + delta.z};
         SMapGeometry& geo = map->GetGeometry();
         if (geo.HasNavigation())

@@ -117,7 +117,7 @@ void SNpc::ForceCombatSuck(SNpc* toward, int32_t dist, int32_t time) {
 }
 
 void SNpc::AreaCombatSuck(int32_t maxDist, int32_t time, int32_t radius) {
-    const int64_t rMin = int64_t(GetR()) * GetR();
+    const int64_t rMin = int64_t(GetCollideR()) * GetCollideR();
     const int64_t rMax = int64_t(radius) * radius;
     const bool monster = m_Type == npc_type_normal;
     SZone* zones[9];

@@ -40,6 +40,10 @@ constexpr int32_t kBstPlaceRise = 512;
 // The ground step that tells whether the way ahead is blocked, and its longest move.
 constexpr int32_t kForthStep = 100;
 constexpr int32_t kForthStepLimit = 150;
+// Position types of the map geometry, and the height GetLandPosHight gives a blocked point.
+constexpr int32_t kPosTypeAir = 0;
+constexpr int32_t kPosTypeGround = 1;
+constexpr int32_t kLandBlockedHeight = 1000;
 
 }  // namespace
 
@@ -86,7 +90,9 @@ bool SNpc::GetRunableSpawnPos(SLogicVectorBase& out) const {
 void SNpc::OnPosChged(const SLogicVectorBase& oldPos, const SLogicVectorBase& newPos, int trapArg) {
     if (!m_Binds.empty())
         UpdateBindedWhenMove({newPos.x - oldPos.x, newPos.y - oldPos.y, newPos.z - oldPos.z});
-    m_Moved = 1;
+    OnMoveAction();
+    if (m_Type == npc_type_player)
+        if (SPlayer* player = GetPlayer()) player->OnPosChg();
     MarkMoved();
     ChkTrap(oldPos, newPos, uint32_t(trapArg));
 }
@@ -162,6 +168,32 @@ void SNpc::ForceSkyTo(const SLogicVectorBase& target, int32_t representType) {
     MoveTo(end, representType, 1);
 }
 
+void SNpc::FlyToWithSpeed(const SLogicVectorBase& target, int32_t speed) {
+    if (speed >= 1) m_Action.ForceFly(target.x, target.y, target.z, speed);
+}
+
+int32_t SNpc::GetLandPosHight(SLogicVectorBase& out, int32_t up) {
+    out = m_Pos;
+    SMap* map = GetMap();
+    if (map == nullptr || !map->GetGeometry().HasNavigation() || UpdatePosType(nullptr) == kPosTypeGround) return 0;
+    const int32_t check = GetCollideChkFlag();
+    int32_t ground = m_Pos.z;
+    const bool blocked = map->GetGeometry().CheckPosBarrier({m_Pos.x, m_Pos.y, m_Pos.z + up}, &ground, &m_Barrier,
+                                                            GetMoveCollideFilter(), nullptr, check, nullptr);
+    if (blocked && (check == 0 || check == 3)) return kLandBlockedHeight;
+    if (ground > m_Pos.z) return 0;
+    out.z = ground;
+    return m_Pos.z - ground;
+}
+
+void SNpc::OnPassiveCollide() {
+    if (UpdatePosType(nullptr) == kPosTypeAir) OnSkyAtked();
+}
+
+int32_t SNpc::GetEnvDir() const {
+    return m_Action.IsRunning() ? m_Action.GetRunDir() : int32_t(m_Dir);
+}
+
 void SNpc::OnRunFailed() {
     if (m_Type != npc_type_player) return;
     if (++m_RunFailCnt < kRunFailsBeforeReset) return;
@@ -233,6 +265,11 @@ bool SNpc::IsInSafeArea() const {
     if (map == nullptr) return true;
     const int32_t type = map->GetMapType();
     return type == 0 || type == 1 || type == 5;
+}
+
+int32_t SNpc::GetCurMapAreaType() const {
+    const SMap* map = GetMap();
+    return map != nullptr ? map->GetAreaType(m_Pos) : 0;
 }
 
 bool SNpc::IsInActivity() const {

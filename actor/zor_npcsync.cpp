@@ -145,9 +145,11 @@ void SNpc::SyncStrategy() {
 void SNpc::SetDir(uint32_t dir) {
     dir &= 0xFFFF;
     if (dir == m_Dir) return;
+    const int32_t delta = int32_t(dir) - int32_t(m_Dir);
     m_Dir = dir;
     m_DirChanged = 1;
     MoveBarrier();
+    if (!m_Binds.empty()) UpdateBindedWhenTurn(delta);
 }
 
 void SNpc::SetWantedDir(uint32_t dir) {

@@ -56,8 +56,11 @@ void SNpc::SetTarget(int32_t index) {
     const SNpc* target = LiveNpc(index);
     if (target == nullptr) return;
     if (index == m_TargetIdx && int32_t(target->GetId()) == m_Unary[npc_unary_target]) return;
+    const int32_t oldIndex = m_TargetIdx;
+    const uint32_t oldId = uint32_t(m_Unary[npc_unary_target]);
     m_TargetIdx = index;
     SetUnaryAttr(npc_unary_target, int32_t(target->GetId()));
+    OnTargetChged(oldIndex, oldId);
 }
 
 void SNpc::ValidateTarget() {

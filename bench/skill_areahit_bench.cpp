@@ -146,7 +146,7 @@ struct SHitGrid {
         int32_t widest = 0;
         for (int32_t z = 0; z < kEdge * kEdge; ++z)
             for (int32_t index : map.GetZone(z)->GetNpcs())
-                widest = std::max(widest, g_NpcStore.GetNpc(index)->GetR());
+                widest = std::max(widest, g_NpcStore.GetNpc(index)->GetCollideR());
         size = kRadius + widest;
         edge = (kEdge * kZoneEdge + size - 1) / size;
         for (int32_t z = 0; z < kEdge * kEdge; ++z)
@@ -174,7 +174,7 @@ void BM_AreaHitByGrid(benchmark::State& state) {
     static const SHitGrid grid(w.map);
     const SNpc& caster = *w.caster;
     const SLogicVectorBase centre = caster.GetPos();
-    const int height = w.skill.GetAttackH() >= 1 ? w.skill.GetAttackH() : caster.GetH();
+    const int height = w.skill.GetAttackH() >= 1 ? w.skill.GetAttackH() : caster.GetCollideH();
     const SSkillCalcEnv env;
     const int32_t cx = centre.x / grid.size, cy = centre.y / grid.size;
     int records = 0;
@@ -190,7 +190,7 @@ void BM_AreaHitByGrid(benchmark::State& state) {
                     if (actor->IsDestroyPending()) continue;
                     SLogicVectorBase point = actor->GetPos();
                     actor->GetAction().GetHuntingPos(0, point);
-                    if (!SSkill::IsInShootRange(centre, point, actor->GetR(), actor->GetH(), kRadius, height,
+                    if (!SSkill::IsInShootRange(centre, point, actor->GetCollideR(), actor->GetCollideH(), kRadius, height,
                                                 true))
                         continue;
                     if (!caster.IsAttackTarget(index, uint32_t(w.skill.GetAttackType()))) continue;

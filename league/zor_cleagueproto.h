@@ -85,6 +85,7 @@ enum SLeagueDbSub : uint8_t {
     kDbQueryCourse = 10,
     kDbDelete = 11,
     kDbPlayerFirst = 13,
+    kDbLoad = kDbPlayerFirst,  // a player's league load answer: read, nothing follows
     kDbCreate = 14,
     kDbApplyReply = 15,
     kDbInviteReply = 16,

@@ -184,6 +184,8 @@ private:
     void WelcomeToLeague();
     // The founding request once its name is checked (systemCreate 1: a game master's).
     void BeginCreate(const char* name, const char* declaration, uint32_t systemCreate);
+    // Sub 13, the load answer: its context is read and nothing is done with it.
+    void ProcDBLoad(IProcResult* result);
     void OnCreated(IProcResult* result);
     void OnRespondWithdrawn(IProcResult* result);
     void OnInviteAnswered(IProcResult* result);

@@ -777,6 +777,9 @@ void SCPlayerLeague::ProcessDbRet(IProcResult* result) {
     const uint8_t* ctx = result != nullptr ? result->GetParam(length) : nullptr;
     if (ctx == nullptr || length < kCtxPlayerHead || m_Player == nullptr) return;
     switch (ctx[1]) {
+        case kDbLoad:
+            ProcDBLoad(result);
+            break;
         case kDbCreate:
             if (length >= kCtxFoundLen) OnCreated(result);
             break;
@@ -811,6 +814,11 @@ void SCPlayerLeague::ProcessDbRet(IProcResult* result) {
         default:
             break;
     }
+}
+
+void SCPlayerLeague::ProcDBLoad(IProcResult* result) {
+    uint32_t length = 0;
+    result->GetParam(length);
 }
 
 void SCPlayerLeague::OnCreated(IProcResult* result) {

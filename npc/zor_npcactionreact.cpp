@@ -558,7 +558,7 @@ void SNpcAction::CancelCatched(uint32_t moveAway) {
         if (catcher != nullptr) {
             const SLogicVectorBase pos = npc->GetPos();
             SLogicVector target(pos);
-            const int32_t dist = npc->GetR() + catcher->GetR();
+            const int32_t dist = npc->GetCollideR() + catcher->GetCollideR();
             target.ExtendByAngle(int32_t(catcher->GetDir()), dist);
             SLogicVectorBase to;
             int32_t dir = 0;

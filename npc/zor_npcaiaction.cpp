@@ -169,7 +169,7 @@ void SNpcAI::ActionFocusTarget(SNpc* target, int giveUpDistance, int delayMs, in
     SNpc* npc = GetNpc();
     if (target == nullptr || npc == nullptr) return;
     const int32_t keep =
-        target->GetR() + npc->GetR() + (keepDistance != -1 ? keepDistance : 2 * target->GetRunDist(1, 0));
+        target->GetCollideR() + npc->GetCollideR() + (keepDistance != -1 ? keepDistance : 2 * target->GetRunDist(1, 0));
     if (BeginAction(npc_ai_act_focustarget, false) == nullptr) return;
     SFocusTargetParam& p = m_ActParam.focus;
     p.giveUp = giveUpDistance;
@@ -304,7 +304,7 @@ int SNpcAI::CastSkillTo(unsigned skillId, SNpc* target, int flags, int dirOffset
     } else if (skill->NeedPos()) {
         SLogicVector pos(target->GetPos());
         if ((flags & 1) == 0) {
-            const int32_t r = target->GetR();
+            const int32_t r = target->GetCollideR();
             pos.ExtendByAngle(Rand(65535), (2 * r + Rand(2 * r)) * (100 - percent) / 100);
         }
         p1 = pos.x;
@@ -344,7 +344,7 @@ void SNpcAI::ProcessActionFollow() {
     if (target != nullptr && !IsActionReachPoint(target->GetPos())) {
         const int64_t d2 = SNpcAIPlaneDist2(npc->GetPos(), target->GetPos());
         if (d2 <= kFollowLimit * kFollowLimit) {
-            const int64_t touch = target->GetR() + npc->GetR();
+            const int64_t touch = target->GetCollideR() + npc->GetCollideR();
             if (d2 <= touch * touch)
                 npc->StopRun(1);
             else
@@ -412,7 +412,7 @@ void SNpcAI::ProcessActionRunForHelp() {
     const SRunForHelpParam p = m_ActParam.runForHelp;
     const SNpcValidater enemy(p.enemyId, p.enemyIndex);
     if (helper != nullptr && npc != nullptr && enemy.IsValidToNpc(npc->GetIndex())) {
-        const int64_t reach = npc->GetR() + helper->GetR() + kHelperSlack;
+        const int64_t reach = npc->GetCollideR() + helper->GetCollideR() + kHelperSlack;
         if (SNpcAIPlaneDist2(npc->GetPos(), helper->GetPos()) > reach * reach) {
             RunFace(helper, int(reach), 0, 0);
             return;

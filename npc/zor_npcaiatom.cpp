@@ -78,7 +78,7 @@ int32_t ApproachStep(const SNpc& npc) {
 
 // The body radii of both actors plus the face-to-face pad: the default reach of an approach.
 int32_t FaceReach(const SNpc& own, const SNpc& other, int32_t distance) {
-    return distance == -1 ? own.GetR() + other.GetR() + kFaceReachPad : distance;
+    return distance == -1 ? own.GetCollideR() + other.GetCollideR() + kFaceReachPad : distance;
 }
 
 bool IsGone(const SNpc* npc) {

@@ -269,7 +269,7 @@ void SNpcAI::ActiveFollowAtkEvent() {
     const SNpcAction& aim = target->GetAction();
     if ((f.fightFlags & kFightChase) != 0 && (aim.IsLanding() || aim.IsHurtawaySkying()) &&
         action.CanActRun()) {
-        int32_t chase = npc->GetR() + target->GetR() + 150;
+        int32_t chase = npc->GetCollideR() + target->GetCollideR() + 150;
         if (f.chosen >= 0 && f.chosen < kAtkSkillNum) {
             if (SSkill* desc = DescSkill(f.skills[f.chosen].skillId)) chase = desc->GetCastRadius();
         }

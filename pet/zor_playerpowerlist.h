@@ -100,6 +100,8 @@ public:
     // ---- requests (zor_powerrequest.cpp): family 23 handlers and their checks
     void ProcessClientMsg(const uint8_t* data, int32_t length);
     // The handlers of the sub-ids, in past the sub-id byte (its length already checked).
+    // Adding a power is the server's own work: a client's add request changes nothing.
+    void ProcessAddPower() {}
     void ProcessRmvPower(SByteReader& in);
     void ProcessMovePower(SByteReader& in);
     void ProcessOfferNpc(SByteReader& in);

@@ -57,10 +57,13 @@ void SPlayerPowerList::ProcessClientMsg(const uint8_t* data, int32_t length) {
     if (Owner() == nullptr || data == nullptr || length < 2 || data[1] >= power_req_num) return;
     const uint8_t sub = data[1];
     const int32_t want = kPowerReqLength[sub];
-    if (sub == power_req_all_devour ? length < want : length != want) return;
+    // An add request carries no fixed body: any length reaches its handler.
+    if (sub != power_req_add && (sub == power_req_all_devour ? length < want : length != want)) return;
     SByteReader in(data, size_t(length));
     in.Skip(2);
     switch (sub) {
+        case power_req_add:
+            return ProcessAddPower();
         case power_req_rmv:
             return ProcessRmvPower(in);
         case power_req_move:

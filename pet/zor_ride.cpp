@@ -59,15 +59,15 @@ bool SRide::Init(uint32_t id, uint32_t templateId, int32_t level, int32_t owner)
     if (SUUID::Generate(uuid) == 0) return false;
     uuid.ToString(m_UUID, kUUIDTextSize);
     m_UnaryChanged = m_CompoundChanged = 0;
-    std::fill(std::begin(m_UnaryDirty), std::end(m_UnaryDirty), 0);
-    std::fill(std::begin(m_CompoundDirty), std::end(m_CompoundDirty), 0);
+    std::fill(std::begin(unaryDirty), std::end(unaryDirty), 0);
+    std::fill(std::begin(compoundDirty), std::end(compoundDirty), 0);
     for (SCompoundVar& v : m_Applied) v = SCompoundVar{};
     m_Passenger.Clear();
-    m_PassengerMisses = 0;
+    passengerMisses = 0;
     std::fill(std::begin(m_Score), std::end(m_Score), 0);
-    std::fill(std::begin(m_ScoreDirty), std::end(m_ScoreDirty), 0);
-    m_ScoreCursor = 0;
-    m_ScoreSaveTime = SGetCoarseMilliSecondes() + uint32_t(SLogicRand(int32_t(kRideScoreIntervalMs)));
+    std::fill(std::begin(scoreDirty), std::end(scoreDirty), 0);
+    scoreCursor = 0;
+    scoreSaveTime = SGetCoarseMilliSecondes() + uint32_t(SLogicRand(int32_t(kRideScoreIntervalMs)));
     // The template's values.
     SetName(SRideStr(templateId, kRideName));
     if (m_Level == -1) m_Level = SRideInt(templateId, kRideLv);
@@ -89,9 +89,9 @@ void SRide::Active() {
     if (m_CompoundChanged != 0) SyncCompoundAttr();
     SeetChkValid();
     const uint32_t now = SGetCoarseMilliSecondes();
-    if (int32_t(now - (m_ScoreSaveTime + kRideScoreIntervalMs)) > 0) {
+    if (int32_t(now - (scoreSaveTime + kRideScoreIntervalMs)) > 0) {
         SaveScore();
-        m_ScoreSaveTime = now;
+        scoreSaveTime = now;
     }
 }
 
@@ -133,7 +133,7 @@ void SRide::SetUnaryAttr(int32_t attr, int32_t value, int32_t sync) {
     if (attr < 0 || attr >= ride_ua_num || m_Unary[attr] == value) return;
     m_Unary[attr] = value;
     if (sync == 0) return;
-    m_UnaryDirty[attr] = 1;
+    unaryDirty[attr] = 1;
     m_UnaryChanged = 1;
 }
 
@@ -141,7 +141,7 @@ void SRide::SetCompoundAttr(int32_t attr, int32_t member, int32_t value) {
     if (attr < 0 || attr >= ride_ca_num || member < 0 || member >= int32_t(compound_memnum)) return;
     if (m_Compound[attr].Get(SCompoundVarMemIdx(member)) == value) return;
     m_Compound[attr].Set(SCompoundVarMemIdx(member), value);
-    m_CompoundDirty[attr] = 1;
+    compoundDirty[attr] = 1;
     m_CompoundChanged = 1;
 }
 
@@ -391,8 +391,8 @@ void SRide::SyncUnaryAttr() {
     out.U8(ride_msg_unary).U32(m_Id);
     int32_t n = 0;
     for (int32_t attr = 0; attr < ride_ua_num; ++attr) {
-        if (m_UnaryDirty[attr] == 0) continue;
-        m_UnaryDirty[attr] = 0;
+        if (unaryDirty[attr] == 0) continue;
+        unaryDirty[attr] = 0;
         out.U8(uint8_t(attr)).I32(m_Unary[attr]);
         ++n;
     }
@@ -406,8 +406,8 @@ void SRide::SyncCompoundAttr() {
     out.U8(ride_msg_compound).U32(m_Id);
     int32_t n = 0;
     for (int32_t attr = 0; attr < ride_ca_num; ++attr) {
-        if (m_CompoundDirty[attr] == 0) continue;
-        m_CompoundDirty[attr] = 0;
+        if (compoundDirty[attr] == 0) continue;
+        compoundDirty[attr] = 0;
         out.U8(uint8_t(attr)).U8(kRideMsgCurrentMask).I32(m_Compound[attr].Current());
         ++n;
     }
@@ -529,7 +529,7 @@ void SRide::SetScore(int32_t i, int64_t value) {
     const int32_t v = SSaturate32(value);
     if (m_Score[i] == v) return;
     m_Score[i] = v;
-    m_ScoreDirty[i] = 1;
+    scoreDirty[i] = 1;
 }
 
 int32_t SRide::GetScoreIdByScoreIdx(int32_t i) {
@@ -541,14 +541,14 @@ void SRide::SaveScore() {
     const SPlayer* player = Owner();
     if (player == nullptr) return;
     for (int32_t n = 0; n < kRideScoreNum; ++n) {
-        const int32_t i = int32_t(m_ScoreCursor);
-        m_ScoreCursor = (m_ScoreCursor + 1) % kRideScoreNum;
-        if (m_ScoreDirty[i] == 0) continue;
+        const int32_t i = int32_t(scoreCursor);
+        scoreCursor = (scoreCursor + 1) % kRideScoreNum;
+        if (scoreDirty[i] == 0) continue;
         const SNpc* body = player->GetNpc();
         SDBSetPoint(GetScoreIdByScoreIdx(i), m_UUID, player->GetName(), GetTemplateName(), nullptr,
                     m_Score[i], 0, char(body != nullptr ? body->GetProfession() : 0), player->GetLevel(),
                     nullptr, 0, player->GetDataSvr());
-        m_ScoreDirty[i] = 0;
+        scoreDirty[i] = 0;
         return;
     }
 }
@@ -612,7 +612,7 @@ bool SRide::Seat(SNpc* actor) {
     if (actor->IsActionBusy() || actor->IsDead() || actor->GetPlayer() == nullptr) return false;
     actor->ForceCatched(body, 0, 1);
     m_Passenger = SNpcValidater(actor->GetId(), actor->GetIndex());
-    m_PassengerMisses = 0;
+    passengerMisses = 0;
     return true;
 }
 
@@ -636,9 +636,9 @@ void SRide::SeetChkValid() {
     const SNpc* body = OwnerBody();
     const SNpc* actor =
         body != nullptr && m_Passenger.IsValidInMap(body->GetMapIdx()) ? m_Passenger.Get() : nullptr;
-    if (actor == nullptr || actor->GetCatcher() != body) ++m_PassengerMisses;
-    if (m_PassengerMisses > kRidePassengerMissMax) {
+    if (actor == nullptr || actor->GetCatcher() != body) ++passengerMisses;
+    if (passengerMisses > kRidePassengerMissMax) {
         m_Passenger.Clear();
-        m_PassengerMisses = 0;
+        passengerMisses = 0;
     }
 }

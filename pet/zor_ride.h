@@ -179,17 +179,17 @@ public:
     void UnSeetAll();
     void SeetChkValid();
     bool CanSeet() const { return m_Passenger.GetId() == 0; }
-    uint32_t GetPassengerMisses() const { return m_PassengerMisses; }
+    uint32_t GetPassengerMisses() const { return passengerMisses; }
     const SNpcValidater& GetPassenger() const { return m_Passenger; }
 
     // ---- trade and scores
     bool CanBeTrade() const;
     void SetScore(int32_t i, int64_t value);
     int32_t GetScore(int32_t i) const { return i >= 0 && i < kRideScoreNum ? m_Score[i] : 0; }
-    bool IsScoreDirty(int32_t i) const { return i >= 0 && i < kRideScoreNum && m_ScoreDirty[i] != 0; }
+    bool IsScoreDirty(int32_t i) const { return i >= 0 && i < kRideScoreNum && scoreDirty[i] != 0; }
     static int32_t GetScoreIdByScoreIdx(int32_t i);
     void SaveScore();
-    void SetScoreSaveTime(uint32_t ms) { m_ScoreSaveTime = ms; }
+    void SetScoreSaveTime(uint32_t ms) { scoreSaveTime = ms; }
 
     // ---- messages and records
     void SyncUnaryAttr();
@@ -219,15 +219,15 @@ private:
     int32_t m_Series = -1;
     std::vector<uint32_t> m_Skills;
     uint8_t m_UnaryChanged = 0;
-    uint8_t m_UnaryDirty[ride_ua_num] = {};
+    uint8_t unaryDirty[ride_ua_num] = {};
     uint8_t m_CompoundChanged = 0;
-    uint8_t m_CompoundDirty[ride_ca_num] = {};
+    uint8_t compoundDirty[ride_ca_num] = {};
     SCompoundVar m_Applied[kRideMountAttrNum];  // compound 2..8 as applied to the body
     SNpcValidater m_Passenger;
-    uint32_t m_PassengerMisses = 0;
+    uint32_t passengerMisses = 0;
     char m_UUID[kUUIDTextSize + 1] = {};
     int32_t m_Score[kRideScoreNum] = {};
-    uint8_t m_ScoreDirty[kRideScoreNum] = {};
-    uint32_t m_ScoreSaveTime = 0;  // milliseconds
-    uint32_t m_ScoreCursor = 0;
+    uint8_t scoreDirty[kRideScoreNum] = {};
+    uint32_t scoreSaveTime = 0;  // milliseconds
+    uint32_t scoreCursor = 0;
 };

@@ -266,7 +266,7 @@ int32_t SRideList::CanEvolution(uint32_t materialId, int32_t genre, int32_t deta
         m_Active->GetUnaryAttr(ride_ua_feedlv) < m_Evolution.GetRequireFeedLv())
         return 0;
     // A first copy kept beside a list its record already fills could never be saved.
-    if (m_PreEvolution == nullptr && FindRideByID(materialId) == nullptr &&
+    if (preEvolution == nullptr && FindRideByID(materialId) == nullptr &&
         GetRideCnt() >= int32_t(kRideBlobMounts))
         return 0;
     return ChkEvolMaterial(e, materialId, genre, detail, particular, level);
@@ -292,13 +292,13 @@ void SRideList::ReqEvolution(uint32_t materialId, int32_t genre, int32_t detail,
 
 int32_t SRideList::CachePreEvolRide() {
     if (m_Active == nullptr) return 0;
-    SRide* copy = m_PreEvolution;
+    SRide* copy = preEvolution;
     if (copy != nullptr) {
         const uint32_t id = copy->GetId();
         copy->Unit();
         if (!copy->Init(id, m_Active->GetTemplateId(), m_Active->GetLv(), m_Player)) {
             FreeRide(copy);
-            m_PreEvolution = nullptr;
+            preEvolution = nullptr;
             return 0;
         }
     } else {
@@ -308,7 +308,7 @@ int32_t SRideList::CachePreEvolRide() {
     SPlayerRideDBInfo record;
     m_Active->GetRideTransfersData(record);
     copy->SetRideTransfersData(record);
-    m_PreEvolution = copy;
+    preEvolution = copy;
     return 1;
 }
 
@@ -372,8 +372,8 @@ void SRideList::DoEvolution() {
 }
 
 void SRideList::ReturnPreEvolRide() {
-    if (m_PreEvolution == nullptr || IsFull() != 0) return;
-    if (Add(m_PreEvolution) != 0) m_PreEvolution = nullptr;
+    if (preEvolution == nullptr || IsFull() != 0) return;
+    if (Add(preEvolution) != 0) preEvolution = nullptr;
 }
 
 void SRideList::GMSetEvolutionRide() {
@@ -460,7 +460,7 @@ void SRideList::ReqChgSpSkill(uint32_t id, int32_t acceptNow) {
         return;
     uint32_t skill = DoRandomSpecialSkill();
     if (ride->ChkSpSkillIsEnhance()) skill = CalcEnhanceSpecialSkill(skill);
-    m_PendingSpecialSkill = SPending{id, skill, -1};
+    pendingSpecialSkill = SPending{id, skill, -1};
     if (acceptNow == 0) {
         SSendClientCall(m_Player, "RefRideChgSS", id, skill, uint32_t(ride->GetUnaryAttr(ride_ua_spskill)));
         return;
@@ -470,18 +470,18 @@ void SRideList::ReqChgSpSkill(uint32_t id, int32_t acceptNow) {
 
 void SRideList::ReqReplaceSpSkill(int32_t accept) {
     if (accept == 0) {
-        m_PendingSpecialSkill = SPending{};
+        pendingSpecialSkill = SPending{};
         return;
     }
-    SRide* ride = FindRideByID(m_PendingSpecialSkill.mount);
-    if (!SIsRideSkillId(m_PendingSpecialSkill.skill) || ride == nullptr) return;
+    SRide* ride = FindRideByID(pendingSpecialSkill.mount);
+    if (!SIsRideSkillId(pendingSpecialSkill.skill) || ride == nullptr) return;
     const bool active = ride == m_Active;
     if (active) ride->RmvSkillToPlayer();
-    ride->SetUnaryAttr(ride_ua_spskill, int32_t(m_PendingSpecialSkill.skill), 1);
+    ride->SetUnaryAttr(ride_ua_spskill, int32_t(pendingSpecialSkill.skill), 1);
     if (active) ride->AddSkillToPlayer();
     ride->Active();
-    SSendClientCall(m_Player, "RSpSkillChg", m_PendingSpecialSkill.skill);
-    m_PendingSpecialSkill = SPending{};
+    SSendClientCall(m_Player, "RSpSkillChg", pendingSpecialSkill.skill);
+    pendingSpecialSkill = SPending{};
 }
 
 // ---- appearance
@@ -508,7 +508,7 @@ void SRideList::DoChgRes(int32_t step, int32_t stage) {
         m_Active->SetUnaryAttr(ride_ua_restemplate, std::max(0, t), 1);
         m_Active->SetUnaryAttr(ride_ua_resstage, stage, 1);
     }
-    if (m_SummonStatus != 0) {
+    if (summonStatus != 0) {
         SummonRide(0);
         SummonRide(1);
     }

@@ -261,7 +261,7 @@ void SRideList::ReqFeed(int32_t /*number*/) {
     int32_t success = 0, figureChanged = 0;
     if (m_Active->Feed(success, figureChanged) == 0) return;
     SLogicLogHelper::LogPlayerOpRide(m_Player, m_Active, kLogReasonFeed);
-    if (success != 0 && m_SummonStatus != 0) {
+    if (success != 0 && summonStatus != 0) {
         SummonRide(0);
         SummonRide(1);
     }

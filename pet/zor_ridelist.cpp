@@ -59,16 +59,16 @@ SPlayer* LivePlayer(int32_t index) {
 void SRideList::Init(int32_t playerIndex) {
     m_Player = playerIndex;
     m_Active = nullptr;
-    m_PreEvolution = nullptr;
+    preEvolution = nullptr;
     m_Evolution.Init();
-    m_SummonStatus = 0;
-    m_SummonSpeed = 0;
-    m_SummonClock = 0;
-    m_SummonTime = 0;
+    summonStatus = 0;
+    summonSpeed = 0;
+    summonClock = 0;
+    summonTime = 0;
     m_Loaded = 0;
-    m_ExtraSpeed = SCompoundVar{};
-    m_PendingSkill = SPending{};
-    m_PendingSpecialSkill = SPending{};
+    extraSpeed = SCompoundVar{};
+    pendingSkill = SPending{};
+    pendingSpecialSkill = SPending{};
 }
 
 void SRideList::FreeRide(SRide* ride) {
@@ -82,14 +82,14 @@ void SRideList::Unit() {
     for (auto& [id, ride] : m_Mounts) FreeRide(ride);
     m_Mounts.clear();
     m_Iter = m_Mounts.end();
-    FreeRide(m_PreEvolution);
-    m_PreEvolution = nullptr;
+    FreeRide(preEvolution);
+    preEvolution = nullptr;
     m_Active = nullptr;
-    m_TradeSet.clear();
-    m_TradeIter = m_TradeSet.end();
-    m_SummonStatus = 0;
-    m_SummonClock = 0;
-    m_SummonTime = 0;
+    tradeSet.clear();
+    m_TradeIter = tradeSet.end();
+    summonStatus = 0;
+    summonClock = 0;
+    summonTime = 0;
     m_Loaded = 0;
 }
 
@@ -177,8 +177,8 @@ int32_t SRideList::Rmv(uint32_t id) {
         ExcActiveRide(nullptr);
     }
     if (m_Iter == at) ++m_Iter;
-    m_TradeSet.erase(id);
-    m_TradeIter = m_TradeSet.end();
+    tradeSet.erase(id);
+    m_TradeIter = tradeSet.end();
     m_Mounts.erase(at);
     ride->SetBelong(-1);
     if (const SPlayer* player = Owner()) {
@@ -224,7 +224,7 @@ int32_t SRideList::GetMaxRideCnt() const {
     const int32_t level = std::min(skill->GetLevel(), table->GetRowNum());
     const int32_t capacity = level >= 1 ? std::max(0, table->GetInt(level - 1, skill_lv_ride)) : 0;
     // The list holds no more than its record saves, the pre-evolution copy counted.
-    return std::min(capacity, int32_t(kRideBlobMounts) - (m_PreEvolution != nullptr ? 1 : 0));
+    return std::min(capacity, int32_t(kRideBlobMounts) - (preEvolution != nullptr ? 1 : 0));
 }
 
 // ---- the active mount
@@ -240,7 +240,7 @@ void SRideList::ReqActiveRide(uint32_t id) {
         SWorldSendItemMsg(m_Player, kItemMsgRoomFull);
         return;
     }
-    if (m_SummonStatus == 0) {
+    if (summonStatus == 0) {
         ExcActiveRide(ride);
         return;
     }
@@ -324,25 +324,25 @@ int32_t SRideList::CanSummon() const {
 void SRideList::SummonRide(int32_t on) {
     SNpc* body = OwnerBody();
     if (body == nullptr || m_Active == nullptr) return;
-    if (m_SummonStatus != 0) {
-        body->GetStatusList().RmvStatusByTemplateID(m_SummonStatus, 1);
-        body->ModCompoundAttr(2, compound_append_idx, -(m_SummonSpeed / 100));
-        m_SummonStatus = 0;
-        m_SummonSpeed = 0;
+    if (summonStatus != 0) {
+        body->GetStatusList().RmvStatusByTemplateID(summonStatus, 1);
+        body->ModCompoundAttr(2, compound_append_idx, -(summonSpeed / 100));
+        summonStatus = 0;
+        summonSpeed = 0;
     }
     if (on == 0) {
         if (SWorldStatisticMgr* stat = SGetWorldStatistic())
-            stat->CommonRideChg(m_Active->GetTemplateId(), int32_t(SUnixTimeStamp() - m_SummonTime));
+            stat->CommonRideChg(m_Active->GetTemplateId(), int32_t(SUnixTimeStamp() - summonTime));
         return;
     }
     const int32_t status = m_Active->GetStatusId();
     if (status <= 0) return;
     body->GetStatusList().AddStatus(body->GetIndex(), uint32_t(status), 0, 0, 0, 0, nullptr, 0, 0, -2);
-    m_SummonClock = SGetCoarseMilliSecondes();
-    m_SummonStatus = uint32_t(status);
-    m_SummonSpeed = m_Active->GetCompoundAttr(ride_ca_speed) + m_ExtraSpeed.Current();
-    m_SummonTime = SUnixTimeStamp();
-    body->ModCompoundAttr(2, compound_append_idx, m_SummonSpeed / 100);
+    summonClock = SGetCoarseMilliSecondes();
+    summonStatus = uint32_t(status);
+    summonSpeed = m_Active->GetCompoundAttr(ride_ca_speed) + extraSpeed.Current();
+    summonTime = SUnixTimeStamp();
+    body->ModCompoundAttr(2, compound_append_idx, summonSpeed / 100);
 }
 
 void SRideList::OnRideStateChg() {
@@ -360,7 +360,7 @@ void SRideList::ForceCancelSummon() {
 // ---- seat
 
 bool SRideList::ChkCanSeet() const {
-    if (m_Active != nullptr && m_SummonStatus != 0) return true;
+    if (m_Active != nullptr && summonStatus != 0) return true;
     if (SWorldChatMgr* chat = SGetWorldChatMgr()) chat->SysMsgIdTo(m_Player, kSysMsgNoSummon, 0, 3, 0);
     return false;
 }
@@ -377,19 +377,19 @@ void SRideList::UnSeat(SNpc* actor) {
 // ---- trade
 
 SRide* SRideList::BeginTradeRideIter() {
-    m_TradeIter = m_TradeSet.begin();
+    m_TradeIter = tradeSet.begin();
     return NextTradeRideIter();
 }
 
 SRide* SRideList::NextTradeRideIter() {
-    if (m_TradeIter == m_TradeSet.end()) return nullptr;
+    if (m_TradeIter == tradeSet.end()) return nullptr;
     return FindRideByID(*m_TradeIter++);
 }
 
 int32_t SRideList::AddTradeRide(uint32_t id, int32_t& templateOut, int32_t& inOfferOut) {
     SPlayer* player = Owner();
     SRide* ride = FindRideByID(id);
-    if (player != nullptr && ride != nullptr && m_TradeSet.count(id) != 0) {
+    if (player != nullptr && ride != nullptr && tradeSet.count(id) != 0) {
         inOfferOut = 1;
         return 0;
     }
@@ -400,7 +400,7 @@ int32_t SRideList::AddTradeRide(uint32_t id, int32_t& templateOut, int32_t& inOf
     }
     ride->SetUnaryAttr(ride_ua_tradelock, ride->GetUnaryAttr(ride_ua_tradelock) + 1, 1);
     templateOut = int32_t(ride->GetTemplateId());
-    m_TradeSet.insert(id);
+    tradeSet.insert(id);
     inOfferOut = 1;
     return 1;
 }
@@ -408,12 +408,12 @@ int32_t SRideList::AddTradeRide(uint32_t id, int32_t& templateOut, int32_t& inOf
 int32_t SRideList::RmvTradeRide(uint32_t id, int32_t& templateOut, int32_t& inOfferOut) {
     inOfferOut = 0;
     SRide* ride = FindRideByID(id);
-    const auto at = m_TradeSet.find(id);
-    if (ride == nullptr || at == m_TradeSet.end()) return 0;
+    const auto at = tradeSet.find(id);
+    if (ride == nullptr || at == tradeSet.end()) return 0;
     ride->SetUnaryAttr(ride_ua_tradelock, ride->GetUnaryAttr(ride_ua_tradelock) - 1, 1);
     templateOut = int32_t(ride->GetTemplateId());
     if (m_TradeIter == at) ++m_TradeIter;
-    m_TradeSet.erase(at);
+    tradeSet.erase(at);
     return 1;
 }
 
@@ -432,8 +432,8 @@ void SRideList::ChgTradeRide(int32_t partner, uint32_t id, uint32_t add) {
 void SRideList::CancelTrade() {
     for (SRide* ride = BeginTradeRideIter(); ride != nullptr; ride = NextTradeRideIter())
         ride->SetUnaryAttr(ride_ua_tradelock, ride->GetUnaryAttr(ride_ua_tradelock) - 1, 1);
-    m_TradeSet.clear();
-    m_TradeIter = m_TradeSet.end();
+    tradeSet.clear();
+    m_TradeIter = tradeSet.end();
 }
 
 bool SRideList::ChkPreTrade(int32_t partner) const {
@@ -442,7 +442,7 @@ bool SRideList::ChkPreTrade(int32_t partner) const {
     if (player == nullptr || other == nullptr) return false;
     const SRideList& theirs = other->GetRideList();
     const SStringRes* res = SGetStringRes();
-    for (uint32_t id : theirs.m_TradeSet) {
+    for (uint32_t id : theirs.tradeSet) {
         const SRide* ride = theirs.FindRideByID(id);
         if (ride == nullptr) continue;
         if (player->GetLevel() >= ride->GetUseLv() && player->GetLevel() >= ride->GetLv()) continue;
@@ -523,8 +523,8 @@ bool SRideList::LoadFromBuff(const uint8_t* data, int32_t length) {
         std::memcpy(record.bytes, data + at, size);
         SRide* copy = MakeFromRecord(record);
         if (copy == nullptr) return false;
-        FreeRide(m_PreEvolution);
-        m_PreEvolution = copy;
+        FreeRide(preEvolution);
+        preEvolution = copy;
     }
     m_Loaded = 1;
     return true;
@@ -532,7 +532,7 @@ bool SRideList::LoadFromBuff(const uint8_t* data, int32_t length) {
 
 uint32_t SRideList::SaveToBuff(uint8_t* out) const {
     std::memset(out, 0, kRideBlobMax);
-    const size_t needed = m_Mounts.size() + (m_PreEvolution != nullptr ? 1 : 0);
+    const size_t needed = m_Mounts.size() + (preEvolution != nullptr ? 1 : 0);
     // The head counts the mounts in one byte and the record holds 74 of them: a list that
     // holds more (a pre-evolution copy counted) is not written at all.
     if (needed > kRideBlobMounts) return 0;
@@ -547,9 +547,9 @@ uint32_t SRideList::SaveToBuff(uint8_t* out) const {
         at += kRideRecordSize;
         ++k;
     }
-    if (m_PreEvolution != nullptr) {
+    if (preEvolution != nullptr) {
         SPlayerRideDBInfo record;
-        m_PreEvolution->GetRideTransfersData(record);
+        preEvolution->GetRideTransfersData(record);
         std::memcpy(out + at, record.bytes, kRideRecordSize);
         at += kRideRecordSize;
     }

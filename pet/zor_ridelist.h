@@ -53,7 +53,7 @@ public:
     int32_t GetMaxRideCnt() const;
     int32_t IsFull() const { return GetRideCnt() >= GetMaxRideCnt() ? 1 : 0; }
     int32_t CanAdd() const { return IsFull() != 0 ? 0 : 1; }
-    SRide* GetPreEvolution() const { return m_PreEvolution; }
+    SRide* GetPreEvolution() const { return preEvolution; }
 
     // ---- the active mount
     void ReqActiveRide(uint32_t id);
@@ -70,7 +70,7 @@ public:
     const char* GetCurRideName() const { return m_Active != nullptr ? m_Active->GetName() : ""; }
     void ModRideLife(int32_t delta);
     void ModRideLifeUpLimit(int32_t delta);
-    void ModRideSpeedApp(int32_t delta) { m_ExtraSpeed.Modify(compound_append_idx, delta); }
+    void ModRideSpeedApp(int32_t delta) { extraSpeed.Modify(compound_append_idx, delta); }
     int32_t HaveCurSuperAttr() const { return m_Active != nullptr && m_Active->HasSuperAttr() ? 1 : 0; }
     int32_t HaveCurSpecialSkill() const;
     void SendRideViewTo(uint32_t viewerPlayerId, uint32_t id) const;
@@ -85,8 +85,8 @@ public:
     void SummonRide(int32_t on);
     void OnRideStateChg();
     void ForceCancelSummon();
-    uint32_t GetSummonStatus() const { return m_SummonStatus; }
-    int32_t GetSummonSpeed() const { return m_SummonSpeed; }
+    uint32_t GetSummonStatus() const { return summonStatus; }
+    int32_t GetSummonSpeed() const { return summonSpeed; }
     void Seet(SNpc* actor);
     bool ChkCanSeet() const;
     bool CanSeet() const { return m_Active != nullptr && m_Active->CanSeet(); }
@@ -98,7 +98,7 @@ public:
     int32_t AddTradeRide(uint32_t id, int32_t& templateOut, int32_t& inOfferOut);
     int32_t RmvTradeRide(uint32_t id, int32_t& templateOut, int32_t& inOfferOut);
     void ChgTradeRide(int32_t partner, uint32_t id, uint32_t add);
-    int32_t GetTradeRideCnt() const { return int32_t(m_TradeSet.size()); }
+    int32_t GetTradeRideCnt() const { return int32_t(tradeSet.size()); }
     void CancelTrade();
     bool ChkPreTrade(int32_t partner) const;
 
@@ -159,8 +159,8 @@ public:
         uint32_t skill = 0;
         int32_t slot = -1;
     };
-    const SPending& GetPendingSkill() const { return m_PendingSkill; }
-    const SPending& GetPendingSpecialSkill() const { return m_PendingSpecialSkill; }
+    const SPending& GetPendingSkill() const { return pendingSkill; }
+    const SPending& GetPendingSpecialSkill() const { return pendingSpecialSkill; }
 
 private:
     SPlayer* Owner() const;
@@ -170,18 +170,18 @@ private:
     void FreeRide(SRide* ride);
 
     SRide* m_Active = nullptr;
-    SRide* m_PreEvolution = nullptr;
+    SRide* preEvolution = nullptr;
     SRideEvolution m_Evolution;
-    std::set<uint32_t> m_TradeSet;
-    std::set<uint32_t>::iterator m_TradeIter = m_TradeSet.end();
-    uint32_t m_SummonStatus = 0;
-    int32_t m_SummonSpeed = 0;
+    std::set<uint32_t> tradeSet;
+    std::set<uint32_t>::iterator m_TradeIter = tradeSet.end();
+    uint32_t summonStatus = 0;
+    int32_t summonSpeed = 0;
     uint32_t m_Loaded = 0;
-    uint32_t m_SummonClock = 0;  // milliseconds
-    SCompoundVar m_ExtraSpeed;   // speed other subsystems grant to the next summon
-    uint32_t m_SummonTime = 0;   // Unix seconds
-    SPending m_PendingSkill;
-    SPending m_PendingSpecialSkill;
+    uint32_t summonClock = 0;  // milliseconds
+    SCompoundVar extraSpeed;   // speed other subsystems grant to the next summon
+    uint32_t summonTime = 0;   // Unix seconds
+    SPending pendingSkill;
+    SPending pendingSpecialSkill;
     std::map<uint32_t, SRide*> m_Mounts;
     std::map<uint32_t, SRide*>::iterator m_Iter = m_Mounts.end();
     int32_t m_Player = -1;

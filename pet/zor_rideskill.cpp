@@ -209,18 +209,18 @@ void SRideList::ReqStudySkill(uint32_t id, uint32_t bookItemId, uint32_t protect
 }
 
 void SRideList::RefStudySkillInfo(uint32_t id, uint32_t skill, int32_t slot) {
-    m_PendingSkill = SPending{id, skill, slot};
+    pendingSkill = SPending{id, skill, slot};
     const SRide* ride = FindRideByID(id);
     SSendClientCall(m_Player, "RefRideSSI", id, skill, ride != nullptr ? ride->GetSkillIdByIdx(slot) : 0u);
 }
 
 void SRideList::ReqReplaceSkill(int32_t accept) {
     if (accept == 0) {
-        m_PendingSkill = SPending{};
+        pendingSkill = SPending{};
         return;
     }
-    SRide* ride = FindRideByID(m_PendingSkill.mount);
-    if (!SIsRideSkillId(m_PendingSkill.skill) || ride == nullptr) return;
-    ride->ReplaceSkill(m_PendingSkill.skill, m_PendingSkill.slot);
-    m_PendingSkill = SPending{};
+    SRide* ride = FindRideByID(pendingSkill.mount);
+    if (!SIsRideSkillId(pendingSkill.skill) || ride == nullptr) return;
+    ride->ReplaceSkill(pendingSkill.skill, pendingSkill.slot);
+    pendingSkill = SPending{};
 }

@@ -526,6 +526,8 @@ public:
     // ---- hooks and small operations (zor_playerhooks.cpp)
     // The body moved a step: the delayed actions hear it and the center gets the position.
     void OnMove();
+    // The body's position changed: the moves are handled by OnMove on the body's step.
+    void OnPosChg() {}
     // The body was hurt: the mounts re-check riding and the hit combo ends.
     void OnHurt();
     // A skill's damage hit the body: in a gaming instance the hit combo ends and the instance
@@ -881,7 +883,9 @@ public:
     const SWorldPos& GetInstanceRemPos() const { return m_InstanceRemPos; }
     void OnEnterMap(SMap* map);
     void OnLeaveMap(SMap* map);
-    bool CanUserLeave() const;
+    // Whether the player may leave his map of his own will (CanUserLeave): he has a map whose
+    // flag word lacks the no-leave bit.
+    bool IsCurCanLeaveMap() const;
     // A trap, a script or a command sends the player to a revive row of a template: on his own
     // map a jump, otherwise a request for an instance copy (zor_playertrap.cpp); a team member
     // with a non-zero mode moves his team through the team agent. 0 for an unknown template.

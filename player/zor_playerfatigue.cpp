@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "db/log/zor_logicloghelper.h"
+#include "db/log/zor_worldstatisticmgr.h"
 #include "map/zor_map.h"
 #include "player/zor_fatigueset.h"
 #include "player/zor_player.h"
@@ -19,6 +20,12 @@ constexpr int kPlayerFatigueLogLine = 61;    // PlayerCfg key: smallest reward t
 constexpr int kPlayerDropMaxFatigue = 126;   // PlayerCfg key: player_drop_maxexchange_fatigue
 constexpr int32_t kEventFatigueGiven = 62;   // game-event of a refill or give
 constexpr int32_t kFatigueMax = 1073741823;  // rewards never raise the total above this
+// The kinds of a fatigue change the world statistics hear of.
+constexpr int kStatFatigueCost = 0, kStatFatigueReward = 1, kStatFatigueDropSpent = 2;
+
+void StatFatigue(int kind, int32_t delta) {
+    if (SWorldStatisticMgr* stat = SGetWorldStatistic()) stat->FatigueComChg(kind, delta);
+}
 constexpr int64_t kDaySeconds = 86400;
 
 }  // namespace
@@ -62,6 +69,7 @@ bool SPlayerFatigue::Cost(int32_t amount, int32_t event, int32_t arg1, int32_t a
     m_Total -= amount;
     SyncFatigue();
     SLogicLogHelper::LogPlayerFatigueEvent(m_PlayerIndex, amount, event, arg1, arg2);
+    StatFatigue(kStatFatigueCost, amount);
     return true;
 }
 
@@ -81,12 +89,14 @@ void SPlayerFatigue::ModAppend(int32_t delta, int32_t event, int32_t arg) {
     SyncFatigue();
     if (delta >= SPlayerCommonVar(kPlayerFatigueLogLine))
         SLogicLogHelper::LogPlayerFatigueEvent(m_PlayerIndex, delta, event, arg, 0);
+    StatFatigue(kStatFatigueReward, delta);
 }
 
 void SPlayerFatigue::ModDropVal(int32_t delta) {
     if (delta == 0) return;
     const int64_t value = int64_t{m_DropVal} + delta;
     m_DropVal = int32_t(std::clamp<int64_t>(value, 0, std::max(0, SPlayerCommonVar(kPlayerDropMaxFatigue))));
+    if (delta < 0) StatFatigue(kStatFatigueDropSpent, delta);
     const SPlayer* player = g_Players.Get(m_PlayerIndex);
     SMap* map = player != nullptr ? player->GetMap() : nullptr;
     if (delta < 0 && map != nullptr) map->ModStatCounter(SMap::kStatDropVal, -int64_t{delta});

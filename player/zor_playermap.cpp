@@ -433,7 +433,7 @@ void SPlayer::ReqLeave() {
     ChangeOutMap();
 }
 
-bool SPlayer::CanUserLeave() const {
+bool SPlayer::IsCurCanLeaveMap() const {
     const SMap* map = GetMap();
     return map != nullptr && (map->GetSpecialFlags() & SMap::kMapFlagNoLeave) == 0;
 }

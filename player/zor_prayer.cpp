@@ -6,6 +6,11 @@
 
 #include "actor/zor_npcstatuslist.h"
 #include "db/log/zor_worldstatisticmgr.h"
+#include "item/zor_item.h"
+#include "item/zor_itemcfg.h"
+#include "item/zor_itemmgr.h"
+#include "item/zor_itemtemplateid.h"
+#include "itemlist/zor_playeritemlist.h"
 #include "npc/zor_npcaction.h"
 #include "player/zor_clientcall.h"
 #include "player/zor_player.h"
@@ -23,10 +28,10 @@
 namespace {
 
 // PlayerCfg keys of "PlayerCommonVar" and of "PlayerOfflineBack".
+constexpr int32_t kOfflinePrayItems = 3;  // "item_pray_%d" of 0..2
 constexpr int kPrayBaseInterval = 209;
 constexpr int kTwinPrayP = 210;
 constexpr int kPraySingleSkill = 211;
-constexpr int kPrayActId = 212;
 constexpr int kPrayEnergyPrice = 216;
 constexpr int kTwinPrayDist = 228;
 constexpr int kCommonPrayBuff = 232;
@@ -155,7 +160,7 @@ void SPrayer::BeginSinglePray() {
     SNpc* body = player != nullptr ? player->GetNpc() : nullptr;
     if (body == nullptr || !CanPray()) return;
     player->GetRideList().ForceCancelSummon();
-    body->StartSpecial(SPlayerCommonVar(kPrayActId), 0, 1, 1, 1, 0, -1, 1, 0, 1);
+    body->StartSpecial(SPlayerCommonVar(kPlayerPrayActId), 0, 1, 1, 1, 0, -1, 1, 0, 1);
     body->ForceNoCtrl(1);
     SetState(kPraySingle);
     if (const int32_t buff = SPlayerCommonVar(kCommonPrayBuff); buff > 0) player->AddStatus(uint32_t(buff));
@@ -201,7 +206,7 @@ void SPrayer::BeginTwinPray(SNpc* partner) {
     if (partner == nullptr || body == nullptr) return;
     player->GetRideList().ForceCancelSummon();
     body->GetStatusList().RmvStatusByTemplateID(kStatusTwinPray, 1);
-    const int32_t act = SPlayerCommonVar(kPrayActId);
+    const int32_t act = SPlayerCommonVar(kPlayerPrayActId);
     if (body->GetAction().GetSpecialId() != act) body->StartSpecial(act, 0, 1, 1, 1, 0, -1, 1, 0, 1);
     body->ForceNoCtrl(1);
     body->TurnTo(partner->GetPos(), 0, 1);
@@ -335,6 +340,32 @@ void SPrayer::ReqBuyEnergyPoint(uint32_t n) {
 
 void SPrayer::ResetOfflinePrayItem(int32_t i) {
     if (SPlayer* player = g_Players.Get(m_PlayerIndex)) player->ChgSyncAttr(kSyncOfflinePrayItem, i, 1);
+}
+
+bool SPrayer::PrayItemTemplate(int32_t i, SItemTemplateId& id) {
+    const SItemCfg* cfg = SGetItemCfg();
+    return i >= 0 && i < kOfflinePrayItems && cfg != nullptr &&
+           SItemTemplateStr2Id(cfg->GetStr(kItemPrayItems, i), id);
+}
+
+SItem* SPrayer::GetOfflinePrayItem(int32_t i) const {
+    SItemTemplateId id;
+    SPlayer* player = g_Players.Get(m_PlayerIndex);
+    SItemMgr* items = SGetItemMgr();
+    if (player == nullptr || items == nullptr || !PrayItemTemplate(i, id)) return nullptr;
+    SItem* desc = items->GetDescItem(id.genre, id.detailType, id.particular, id.level);
+    if (desc != nullptr)
+        desc->SetAttrNoSync(itemattr_count,
+                            player->GetItemList().CountItemInBox(id.genre, id.detailType, id.particular, id.level));
+    return desc;
+}
+
+int32_t SPrayer::GetTotalAveOfflineTime(int32_t i) const {
+    SItemTemplateId id;
+    SPlayer* player = g_Players.Get(m_PlayerIndex);
+    if (player == nullptr || !PrayItemTemplate(i, id)) return 0;
+    return player->GetItemList().CalcTotalNoOverdateDurabilityInBox(id.genre, id.detailType, id.particular,
+                                                                    id.level);
 }
 
 int32_t SPrayer::GetCurSeledPrayItemIdx() const {

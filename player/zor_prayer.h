@@ -13,6 +13,8 @@
 #include "player/zor_rolerecord.h"
 
 class SNpc;
+class SItem;
+struct SItemTemplateId;
 
 // Pray states (synced attribute 9).
 enum SPrayState : int32_t { kPrayNone = 0, kPraySingle = 1, kPrayTwin = 2 };
@@ -61,6 +63,11 @@ public:
     // The offline prayer item chosen (synced attribute 10), saved with the base record.
     void ResetOfflinePrayItem(int32_t i);
     int32_t GetCurSeledPrayItemIdx() const;
+    // The offline prayer item i (0..2) of the item rules as a description item whose count is
+    // how many of it the bag holds; null for another i, an unreadable entry or no player.
+    SItem* GetOfflinePrayItem(int32_t i) const;
+    // The durability left in the bag's unexpired offline prayer items of kind i; 0 without.
+    int32_t GetTotalAveOfflineTime(int32_t i) const;
     void ReqApplyOfflinePray();
     // Entering the game: the offline experience waiting, and the applied offline prayer.
     void Online();
@@ -100,6 +107,8 @@ private:
     uint32_t m_LongRewarded = 0;  // 1 once the long-prayer status was granted in this login
     uint32_t m_PrayStart = 0;     // millisecond clock when the prayer began
     uint32_t m_LastMove = 0;      // Unix seconds
+    // The template of offline prayer item i, false for an i outside 0..2 or an unreadable entry.
+    static bool PrayItemTemplate(int32_t i, SItemTemplateId& id);
     int32_t m_OfflineExp = 0;
     int32_t m_OfflineSeconds = 0;
     SPrayData m_PrayData;

@@ -165,6 +165,9 @@ public:
     void ProcessIBShop(IProcResult* result);
     void ProcessVIPScoreCostResult(IProcResult* result);
     void OnVIPScoreCostResult(int purpose, uint32_t success);
+    // The outcome of a cash exchange: both sides' balances are refreshed by its result
+    // processor, so the outcome itself changes nothing.
+    void OnCashExchangeResult(uint32_t /*success*/) {}
 
 private:
     SPlayer* Player() const;

@@ -60,6 +60,8 @@ public:
 
     void Init(int32_t playerIndex);
     void Unit() {}
+    // The tower raid search window has no server side: opening it changes nothing.
+    void OpenTowerRaidSearch() {}
     // Opens a window of a kind (a different one closes the current first): the opening position,
     // flag 32 and cleared values. Nothing without a live player with a body.
     void Open(uint32_t type);

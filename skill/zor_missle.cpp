@@ -356,7 +356,7 @@ void SMissle::FollowDisplacement(int32_t distance, SLogicVectorBase& d) {
             SLogicVector v;
             v.x = t.x - m_Pos.x;
             v.y = t.y - m_Pos.y;
-            v.z = t.z - m_Pos.z + target->GetH() / 2;
+            v.z = t.z - m_Pos.z + target->GetCollideH() / 2;
             const int32_t limit = Tpl(missle_follow_chgangle_limit);
             const int32_t want = g_MathUtility.RotByZAxis(v);
             int32_t turned = -1;

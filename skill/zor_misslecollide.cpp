@@ -24,6 +24,7 @@ constexpr int32_t kMaxSubSkillId = 4000;
 constexpr int32_t kCollideMissles = 1;
 constexpr int32_t kCanBeHit = 2;
 constexpr int32_t kHitsActors = 4;
+constexpr int32_t kTellsPassiveCollide = 8;
 constexpr int32_t kNoHitWhileWaiting = 64;
 constexpr int kSubSkillStatus = 2;
 
@@ -213,8 +214,8 @@ int32_t SMissle::ProcessCollision(int32_t dx, int32_t dy, int32_t dz) {
     int32_t r = m_Radius < 1 ? kDefaultRadius : m_Radius;
     int32_t h = GetH();
     if (row.GetInt(missle_mcolideflloweref) != 0 && target != nullptr) {
-        r += target->GetR();
-        h += target->GetH();
+        r += target->GetCollideR();
+        h += target->GetCollideH();
     }
     int32_t bottom = m_Pos.z - r;
     int32_t top = m_Pos.z + h;
@@ -328,6 +329,8 @@ void SMissle::CollideNpc(int32_t npc, SSkill* source, SSkill* const subs[2], SSk
     if (subs[0] != nullptr && Tpl(missle_subskill_casttime) == 0) CastSubSkill(subs[0], npc);
     if (subs[1] != nullptr && Tpl(missle_subskill_casttime_ex) == 0) CastSubSkill(subs[1], npc);
     if (follower != nullptr) CastSubSkill(follower, npc);
+    if ((Tpl(missle_mcolide_flag) & kTellsPassiveCollide) != 0)
+        if (SNpc* victim = SLiveNpc(npc)) victim->OnPassiveCollide();
     PushNpcInDamageStack(npc);
 }
 

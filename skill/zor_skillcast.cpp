@@ -225,13 +225,13 @@ bool SSkill::IsInShootRange(const SLogicVectorBase& a, const SLogicVectorBase& b
 bool SSkill::IsInShootRange(const SLogicVectorBase& point, int targetIndex, int range, int heightLimit,
                             bool full3d) {
     const SNpc* target = SSkillValidNpc(targetIndex);
-    return target != nullptr && IsInShootRange(point, target->GetPos(), target->GetR(), target->GetH(), range,
+    return target != nullptr && IsInShootRange(point, target->GetPos(), target->GetCollideR(), target->GetCollideH(), range,
                                                heightLimit, full3d);
 }
 
 bool SSkill::IsInShootRange(int casterIndex, int targetIndex, int range, bool full3d) {
     const SNpc* caster = SSkillValidNpc(casterIndex);
-    return caster != nullptr && IsInShootRange(caster->GetPos(), targetIndex, range, caster->GetH(), full3d);
+    return caster != nullptr && IsInShootRange(caster->GetPos(), targetIndex, range, caster->GetCollideH(), full3d);
 }
 
 bool SSkill::CanTravTo(int mapIndex, const SLogicVectorBase& from, const SLogicVectorBase& to) {
@@ -358,7 +358,7 @@ int SSkill::CalcAtkRadius(const SNpc* caster, int hitIndex) const {
 
 void SSkill::GetAiAtkInfo(int& height, int& radius, int& angle, const SNpc* attacker) const {
     height = GetAttackH();
-    radius = GetDoSkillRadius() + (attacker != nullptr ? attacker->GetR() : 0);
+    radius = GetDoSkillRadius() + (attacker != nullptr ? attacker->GetCollideR() : 0);
     angle = kFullTurn;
     const SSkillAttrQueryer row = Row();
     if (row.IsValid()) {

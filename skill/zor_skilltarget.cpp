@@ -196,13 +196,13 @@ void SSkill::CalcTargetInZone(int maxTargets, SDamageHelper* helper, int casterI
         if ((landRule == 0 && actor->IsLanding()) || (landRule == 2 && !actor->IsLanding())) continue;
         SLogicVectorBase point;
         actor->GetCurHuntingPos(framesAhead, point);
-        if (!IsInShootRange(centre, point, actor->GetR(), actor->GetH(), range, height, full3d)) continue;
+        if (!IsInShootRange(centre, point, actor->GetCollideR(), actor->GetCollideH(), range, height, full3d)) continue;
         if (!caster->IsAttackTarget(actor->GetIndex(), uint32_t(attackType))) continue;
-        if (!IsShapeHit(kind, style, param, centre, point, actor->GetR(), height)) continue;
+        if (!IsShapeHit(kind, style, param, centre, point, actor->GetCollideR(), height)) continue;
         if (style == 2 && (uint32_t(GetSpecialFlag()) & 2) == 0) {
-            const SLogicVectorBase from{centre.x, centre.y, centre.z + caster->GetH() / 2};
+            const SLogicVectorBase from{centre.x, centre.y, centre.z + caster->GetCollideH() / 2};
             const SLogicVectorBase to{actor->GetPosX(), actor->GetPosY(),
-                                      actor->GetPosZ() + actor->GetH() / 2};
+                                      actor->GetPosZ() + actor->GetCollideH() / 2};
             if (!CanTravTo(actor->GetMapIdx(), from, to)) continue;
         }
         int pause = 0;
@@ -221,7 +221,7 @@ int SSkill::FetchFilterParams(int casterIndex, int hitIndex, int direction, SDir
     const SNpc* caster = SSkillValidNpc(casterIndex);
     if (out == nullptr || range == nullptr || height == nullptr || !Row().IsValid()) return 0;
     out->dirOffset = 0;
-    *height = GetAttackH() >= 1 ? GetAttackH() : (caster != nullptr ? caster->GetH() : 0);
+    *height = GetAttackH() >= 1 ? GetAttackH() : (caster != nullptr ? caster->GetCollideH() : 0);
     *range = GetAttackRadius();
     out->dir = direction;
     out->param1 = Int(skill_attr_filter_param1);
@@ -322,7 +322,7 @@ void SSkill::FindDirAtkableInZone(int casterIndex, int direction, SZone* zone, S
         SDirSkillFilterParam param;
         param.dir = direction;
         param.param1 = 16384;
-        if (!SSkillTargetFilter::InSpread(from, at, actor->GetR(), param)) continue;
+        if (!SSkillTargetFilter::InSpread(from, at, actor->GetCollideR(), param)) continue;
         if (best->index == -1 || dist2 < best->distance2) {
             best->index = actor->GetIndex();
             best->output = param.output;

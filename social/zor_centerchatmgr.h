@@ -26,6 +26,8 @@ public:
     // The once-a-second check: chat keeps nothing that ages, so it has nothing to clean.
     void ChkClean() {}
     static void ChkCleanInvoker(void* module) { static_cast<SCenterChatMgr*>(module)->ChkClean(); }
+    // League chat sent by a league itself rather than by a member: it reaches no one.
+    void ChatInLeagueByLg() {}
     void ProcessWorldMsg(uint32_t worldId, const uint8_t* data, int32_t length) override;
 
     void ChgSpyLv(int32_t level) { m_SpyLevel = level; }

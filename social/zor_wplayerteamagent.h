@@ -135,7 +135,11 @@ public:
     // The member's vote on recreating the team's instance: 0 none, 1 yes, 2 no.
     void SetReInstVote(uint32_t vote) { m_VoteAnswer = vote; }
     uint32_t GetReInstVote() const { return m_VoteAnswer; }
-    void SetVoteInviteId(uint32_t id) { m_VoteInviteId = id; }
+    // A recreate vote asks this member: no answer yet, and an instance-recreation invitation
+    // (10 s) whose id the agent keeps.
+    void StartVoteRecreateInst();
+    // The vote ended: the pending invitation, if any, is removed and its id cleared.
+    void EndVote();
     uint32_t GetVoteInviteId() const { return m_VoteInviteId; }
 
     // ---- team-wide effects and member queries

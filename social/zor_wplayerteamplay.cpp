@@ -16,6 +16,8 @@
 namespace {
 
 constexpr uint32_t kReviveInviteMs = 300000;
+constexpr uint32_t kRecreateInviteMs = 10000;
+constexpr uint32_t kVoteUnanswered = 0;
 // The code of a recreate request while members are elsewhere.
 constexpr int32_t kTeamCodeMembersApart = 20;
 
@@ -173,6 +175,20 @@ void SWPlayerTeamAgent::AvgBlood(int32_t range, uint32_t effect, int32_t p1, int
     SPlayer* player = Owner();
     if (m_Registry != nullptr && player != nullptr && player->GetNpc() != nullptr)
         m_Registry->AvgBlood(BodyPos(*player), range, effect, p1, p2);
+}
+
+void SWPlayerTeamAgent::StartVoteRecreateInst() {
+    SPlayer* player = Owner();
+    if (player == nullptr) return;
+    m_VoteAnswer = kVoteUnanswered;
+    m_VoteInviteId = player->GetComInvite().AddTeamRecreateInst(kRecreateInviteMs);
+}
+
+void SWPlayerTeamAgent::EndVote() {
+    SPlayer* player = Owner();
+    if (m_VoteInviteId == 0 || player == nullptr) return;
+    player->GetComInvite().RemoveInvite(m_VoteInviteId);
+    m_VoteInviteId = 0;
 }
 
 void SWPlayerTeamAgent::ReqRevive(uint32_t memberId) {

@@ -32,7 +32,6 @@ constexpr uint32_t kTeamMsgVoteRefused = 43;
 constexpr uint32_t kTeamMsgEntryFails = 44;
 constexpr int32_t kEntryFailCode = 4;
 constexpr uint32_t kVoteMs = 10000;
-constexpr uint32_t kVoteInviteMs = 10000;
 // Vote answers.
 constexpr uint32_t kVoteNone = 0;
 constexpr uint32_t kVoteYes = 1;
@@ -218,9 +217,7 @@ void SWorldTeamRegestry::StartVote(uint32_t type, uint32_t duration) {
     captain->GetTeamAgent().SetReInstVote(kVoteYes);
     EachMember([&](SPlayer& member) {
         if (&member == captain || member.GetMap() != map) return;
-        SWPlayerTeamAgent& agent = member.GetTeamAgent();
-        agent.SetReInstVote(kVoteNone);
-        agent.SetVoteInviteId(member.GetComInvite().AddTeamRecreateInst(kVoteInviteMs));
+        member.GetTeamAgent().StartVoteRecreateInst();
     });
     TeamMsgTo(*captain, kTeamMsgVoteStarted, int32_t(kTeamMsgVoteStarted));
 }
@@ -284,12 +281,7 @@ void SWorldTeamRegestry::EndVoteSuc() {
 }
 
 void SWorldTeamRegestry::EndVoteCommon() {
-    EachMember([&](SPlayer& member) {
-        SWPlayerTeamAgent& agent = member.GetTeamAgent();
-        if (agent.GetVoteInviteId() == 0) return;
-        member.GetComInvite().RemoveInvite(agent.GetVoteInviteId());
-        agent.SetVoteInviteId(0);
-    });
+    EachMember([&](SPlayer& member) { member.GetTeamAgent().EndVote(); });
     m_VoteType = kTeamVoteNone;
     m_VoteDeadline = 0;
 }

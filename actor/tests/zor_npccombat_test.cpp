@@ -236,7 +236,7 @@ TEST_F(CombatTest, FourDropsFillTheFourQuartersOfTheFan) {
             const int64_t d2 = int64_t(dx) * dx + int64_t(dy) * dy;
             EXPECT_GE(d2, 198LL * 198) << quarter;  // at least 200 away, less the rounding of the tables
             const int64_t far =
-                361 + m_Wolf->GetR();  // below 360 plus the body; the recorded 999 is not used
+                361 + m_Wolf->GetCollideR();  // below 360 plus the body; the recorded 999 is not used
             EXPECT_LT(d2, far * far) << quarter;
             const int32_t low = kSpan * quarter / 4 - kSpan / 8;
             int32_t angle = g_MathUtility.RotByZAxis(dx, dy);

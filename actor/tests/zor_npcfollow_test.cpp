@@ -173,6 +173,28 @@ TEST_F(NpcFollowTest, OwnersAndBinders) {
     EXPECT_EQ(wolf->GetBinder(), -1) << "a released binder reads as none";
 }
 
+// A carried actor turns with its binder: its offset from the binder is rotated by each turn's
+// change of direction, whichever way the turn goes.
+TEST_F(NpcFollowTest, CarriedActorsTurnWithTheirBinder) {
+    SNpc* wolf = Spawn(kWolf, m_Map, {1200, 1000, 0});
+    ASSERT_TRUE(wolf);
+    m_Boss->Turn(0, 0, 1, 1);
+    wolf->RefreshBinder(m_Boss->GetIndex());
+    struct Case {
+        int32_t dir;
+        int32_t x, y;  // where the carried wolf ends up
+    };
+    // Quarter turns: +y is direction 16384; the last turn goes back through 0.
+    for (const Case& c : {Case{16384, 1000, 1200}, Case{32768, 800, 1000}, Case{49152, 1000, 800},
+                          Case{0, 1200, 1000}}) {
+        m_Boss->Turn(c.dir, 0, 1, 1);
+        ASSERT_EQ(int32_t(m_Boss->GetDir()), c.dir);
+        EXPECT_NEAR(wolf->GetPos().x, c.x, 3) << c.dir;
+        EXPECT_NEAR(wolf->GetPos().y, c.y, 3) << c.dir;
+    }
+    EXPECT_EQ(m_Boss->GetPos().x, 1000) << "the binder turns in place";
+}
+
 // A carried actor follows its binder's moves by the same offset; one that has left the binder
 // (bound elsewhere or gone) no longer moves and its record is dropped on the next move.
 TEST_F(NpcFollowTest, CarriedActorsMoveWithTheirBinder) {

@@ -182,7 +182,7 @@ TEST_F(NpcStoreTest, CreationFromATemplate) {
     EXPECT_TRUE(wolf->IsCate(3));
     EXPECT_FALSE(wolf->IsCate(4));
     EXPECT_EQ(wolf->GetRPFlag(), 14);  // the figure row's flag
-    EXPECT_EQ(wolf->GetR(), 60);
+    EXPECT_EQ(wolf->GetCollideR(), 60);
     EXPECT_EQ(wolf->GetSelType(), 3);
     EXPECT_FALSE(wolf->IsResChging());
     // Two actors of a template without fixed UUID get fresh ones; the smith's is shared.

@@ -72,6 +72,9 @@ public:
     // A mount of a template ridden for some seconds: riding keeps no counter.
     void CommonRideChg(unsigned int /*rideTemplate*/, int /*seconds*/) {}
     void CommonPVEDeath(int /*profession*/, int /*level*/) {}
+    // A fatigue change of a player (kind 0 a cost, 1 a reward, 2 drop value spent): fatigue
+    // keeps no counter.
+    void FatigueComChg(int /*kind*/, int /*delta*/) {}
     // A player of a level used a function (8 making a team): uses keep no counter.
     void UseFunc(unsigned int /*function*/, int /*level*/) {}
 

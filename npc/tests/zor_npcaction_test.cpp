@@ -85,7 +85,7 @@ protected:
                                                          {175, 4, 0},
                                                          {176, 4, 0},
                                                          {179, 4, 0}}));
-        write("./settings/npc/motion/wolf.sct", Figure(WolfActs()));
+        write("./settings/npc/motion/wolf.sct", WolfFigure());
         ActorWorld::SetUp();
         if (HasFatalFailure()) return;
         ASSERT_EQ(g_MathUtility.Init(65535, 65536, 65536), 1);
@@ -100,6 +100,7 @@ protected:
     virtual std::vector<std::array<int, 3>> WolfActs() const {
         return {{0, 4, 0}, {3, 4, 0}, {30, 20, 0}, {139, 4, 0}, {140, 4, 0}, {158, 4, 0}, {160, 4, 0}};
     }
+    virtual SMotionFileDesc WolfFigure() const { return Figure(WolfActs()); }
     SNpcAction& Act(SNpc* npc) { return npc->GetAction(); }
     // Sets the run and walk speed so that a run step covers step raw units (1/1024 of a unit).
     static void SetStep(SNpc* npc, int32_t step) {
@@ -538,6 +539,77 @@ TEST_F(NpcActionGroundTest, AStandingBodyWithoutGroundFallsOrIsPutOnTheFloor) {
     }
 }
 
+// The actor's queries of its template, its figure's acts, its action and the ground below, on
+// a wolf whose template carries the values and whose act 50 glides over 10 frames, and on a
+// body: standing on the floor and jumping high above it.
+class NpcQueryTest : public NpcActionGroundTest {
+protected:
+    static constexpr int32_t kGlide = 50;
+    SMotionFileDesc WolfFigure() const override {
+        SMotionFileDesc file = Figure(WolfActs());
+        SActDesc glide = MakeAct("a" + std::to_string(kGlide), 10);
+        glide.trans = {{0, {30, -20, 7}, {}}, {5, {25, 0, 0}, {}}};
+        file.groups[0].acts.push_back(glide);
+        return file;
+    }
+    void SetUp() override {
+        ASSERT_TRUE(zortest::SetTabCells("./settings/npc/npctemplate.txt", std::to_string(kWolf),
+                                         {{"npcta_relaxdlg_timeintv", "7"},
+                                          {"npcta_dlg_movie_style", "3"},
+                                          {"npcta_force_use_figureflag", "1"},
+                                          {"npcta_figure_flag", "1"},
+                                          {"npcta_deathmovieid", "9"},
+                                          {"npcta_reviveframe", "500"}}));
+        NpcActionGroundTest::SetUp();
+    }
+};
+
+TEST_F(NpcQueryTest, TemplateActAndGroundQueriesOfRealActors) {
+    SNpc* body = m_Me->body;
+    for (SNpc* npc : {m_Wolf, body}) npc->GetMap()->RemoveNpc(npc->GetIndex(), npc->GetZoneIdx());
+    Place(m_Wolf, &m_Floor.Map(), {6000, 6000, 0});
+    Place(body, &m_Floor.Map(), {6400, 6000, 700});
+    Act(body).ForceStand();
+    Act(body).ForceJump(0, 0, 0, 1, 1);
+    m_Wolf->Turn(12345, 0, 1, 1);
+
+    SLogicVectorBase glide{}, missing{1, 1, 1}, wolfGround{}, bodyGround{};
+    m_Wolf->CalcActSpeed(kGlide, glide);
+    m_Wolf->CalcActSpeed(99, missing);
+    const int32_t wolfDrop = m_Wolf->GetLandPosHight(wolfGround, 200);
+    const int32_t bodyDrop = body->GetLandPosHight(bodyGround, 200);
+    struct Case {
+        const char* what;
+        int64_t got, want;
+    } cases[] = {
+        {"relax chatter interval", m_Wolf->GetRelaxDiaIntv(), 7},
+        {"dialog movie style", m_Wolf->GetDlgMovieStyle(), 3},
+        {"forced head info", m_Wolf->OriginalNeedHeadInfo(), 1},
+        {"head info of a template that does not force it", body->OriginalNeedHeadInfo(), 0},
+        {"revive wait, in steps of 50 ms", m_Wolf->GetReviveWaitFrame(), 10},
+        {"death movie", m_Wolf->GetDeathMovieId(), 9},
+        {"figure radius", m_Wolf->GetCollideR(), 60},
+        {"frames of an act", m_Wolf->GetActionFrame(kGlide), 10},
+        {"frames of a missing act", m_Wolf->GetActionFrame(99), 0},
+        // (30 + 25) / 10, -20 / 10 and 7 / 10, each truncated.
+        {"act speed x", glide.x, 5},
+        {"act speed y", glide.y, -2},
+        {"act speed z", glide.z, 0},
+        {"missing act speed", int64_t{missing.x} | missing.y | missing.z, 0},
+        {"standing direction", m_Wolf->GetEnvDir(), 12345},
+        {"drop of an actor on the ground", wolfDrop, 0},
+        {"ground point of an actor on the ground", wolfGround.z, 0},
+        {"a standing actor is not in a jump", m_Wolf->IsJumpSkying(), 0},
+        {"a jump high above the floor", body->IsJumpSkying(), 1},
+        {"drop of the jumping body", bodyDrop, 700 - bodyGround.z},
+        {"the ground point lies below the body", bodyGround.x == 6400 && bodyGround.y == 6000 && bodyGround.z < 100, 1},
+        {"not a dialog movie body", body->GetDlgMovieStyle(), 0},
+        {"no weak points without an act barrier", m_Wolf->GetWeaknessCnt(), 0},
+        {"no spawn row, no movie role", m_Wolf->GetSpawnMovieRoleName()[0], 0},
+    };
+    for (const Case& c : cases) EXPECT_EQ(c.got, c.want) << c.what;
+}
+
 // A knock-away's end drops the barrier the actor's checks passed through, whatever follows it,
 // and shows the motion around for a wolf of special flag bit 20 unless another knock-away
 // follows; the end of another hurt does neither.
@@ -620,8 +692,8 @@ TEST_F(NpcBarrierTest, TheBarrierComesOffAndBackWithTheDoings) {
     EXPECT_EQ(g_GeoRegistry, before + 1) << "entered once";
     const SLogicBarrier& b = m_Wolf->GetBarrier();
     EXPECT_EQ(b.kind, uint32_t(NAV_SHAPE_CAPSULE));
-    EXPECT_EQ(b.a, m_Wolf->GetH());
-    EXPECT_EQ(b.b, m_Wolf->GetR());
+    EXPECT_EQ(b.a, m_Wolf->GetCollideH());
+    EXPECT_EQ(b.b, m_Wolf->GetCollideR());
     EXPECT_EQ(b.m_OwnerId, m_Wolf->GetId());
     EXPECT_EQ(b.m_OwnerKind, 1u) << "a monster of a barrier type";
     m_Wolf->MoveTo({6050, 6000, m_Wolf->GetPosZ()}, 1, 1);
@@ -709,7 +781,7 @@ TEST_F(NpcBarrierRunTest, ABarrierStopsARunThroughIt) {
         for (int i = 0; i < 400 && Act(body).GetDoing() == npc_doing_run; ++i) Steps(body, 1);
         if (barrier) {
             EXPECT_GT(body->GetPosY(), 5000);
-            EXPECT_LT(body->GetPosY(), 6000 - m_Wolf->GetR()) << "stopped at the wolf";
+            EXPECT_LT(body->GetPosY(), 6000 - m_Wolf->GetCollideR()) << "stopped at the wolf";
         } else {
             EXPECT_EQ(body->GetPosY(), 7000) << "through the wolf without its barrier";
         }
