@@ -69,7 +69,7 @@ uint32_t SNavigation::FlyTo(const SLogicVectorBase& from, const SLogicVectorBase
     SCollisionOutPar hit;
     if (!LogicLineCheck(f, t, par, hit, mask, checkFlags)) {
         SLogicVectorBase* normal = out.normal;
-        // Whether the flight descends is asked of the move as given: on ground at the bottom of
+        // Whether the flight descends is judged from the move as asked: on ground at the bottom of
         // the map box the clamped target stands level with the start, and a fall onto it must
         // still land instead of sliding on until the box's edge.
         if (to.z < from.z) {
