@@ -188,9 +188,13 @@ TEST_F(BridgeTest, PacketsThatAreNotCommandsAreIgnored) {
     ASSERT_TRUE(m_Dir.sup.SendPacket(242, "SGetGlobalService():GetPid()", 1, 4108));
     ASSERT_TRUE(m_Dir.sup.SendPacket(240, "SGetGlobalService():GetPid()", 2, 4107));  // short
     ASSERT_TRUE(m_Dir.sup.SendPacket(240, "", 0, 7));
-    g_CenterCore = nullptr;  // no center Lua state yet: the chunk is dropped
+    // No center Lua state yet: the bridge's start-up environment answers the chunk.
+    g_CenterCore = nullptr;
     ASSERT_TRUE(m_Dir.sup.RunChunk("SGetGlobalService():GetPid()", 3));
     bridge->ServiceLoop();
+    SSupMessage early;
+    EXPECT_TRUE(m_Dir.sup.WaitFor("RetCode", kWaitMs, &early));
+    EXPECT_EQ(early.request, 3);
     g_CenterCore = &m_Core;
     EXPECT_EQ(Run("SGetGlobalService():GetSvrState()", 4).xml.find("<P0>1</P0>") != std::string::npos, true);
     m_Dir.sup.Poll();
