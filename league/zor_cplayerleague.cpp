@@ -312,10 +312,12 @@ const SCPlayerLeague::SSaveFn SCPlayerLeague::kSaveTable[league_memsave_num] = {
 };
 
 void SCPlayerLeague::SaveMemStrategy() {
-    for (int32_t mask = 0; mask < league_memsave_num; ++mask) {
-        if ((m_SaveDirty >> mask & 1u) == 0) continue;
-        m_SaveDirty &= ~(1u << mask);
-        (this->*kSaveTable[mask])();
+    uint32_t bit = 1;
+    for (const SSaveFn save : kSaveTable) {
+        const bool dirty = (m_SaveDirty & bit) != 0;
+        m_SaveDirty &= ~bit;
+        bit <<= 1;
+        if (dirty) (this->*save)();
     }
 }
 
