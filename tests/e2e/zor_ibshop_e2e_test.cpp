@@ -255,11 +255,12 @@ TEST_F(IBShopDropE2E, APurchaseAnsweredAfterTheDropIsInTheBagWhenTheRoleReturns)
 
     bot::SBot* back = players.Reenter(account, role);
     ASSERT_NE(back, nullptr);
-    const auto state = players.Ask(*back, "E2EShopState");
-    ASSERT_TRUE(state.has_value());
-    ASSERT_EQ(state->size(), 4u);
-    EXPECT_EQ(state->at(0), 90) << "10 paid once";
-    EXPECT_EQ(state->at(1), 5) << "for 5 potions";
+    // The balance comes from the platform after the entry: wait until it is known.
+    const auto state = StateUntil(
+        players, *back, [](const auto& s) { return s[0] != 0; }, e2e::kWaitMs);
+    ASSERT_EQ(state.size(), 4u);
+    EXPECT_EQ(state[0], 90) << "10 paid once";
+    EXPECT_EQ(state[1], 5) << "for 5 potions";
 }
 
 }  // namespace
