@@ -73,7 +73,7 @@ fuzz: fuzz-build
 
 # Builds only what it runs: the server and the tools.
 run: deps
-	@JOBS=$(JOBS) CMAKE_ARGS="$(ZOR_ARGS)" PORT="$(PORT)" bash tools/run.sh $(BUILD)
+	@JOBS=$(JOBS) CMAKE_ARGS="$(ZOR_ARGS)" PORT="$(PORT)" REGISTER="$(REGISTER)" MAXCON="$(MAXCON)" bash tools/run.sh $(BUILD)
 
 clean:
 	@rm -rf build build-bench build-asan build-tsan build-fuzz

@@ -30,6 +30,23 @@ int32_t ResetHour() {
     return std::clamp(SPlayerCommonVar(kPlayerDayTaskHour), 0, 23);
 }
 
+// The configured reset hour and weekly reset weekday, read once per second and thread: each
+// player's tick asks for them three times a second, so a change of the configuration reaches
+// the resets within a second, as a change of the zone does.
+struct SResetRule {
+    uint32_t second = 0;
+    bool read = false;
+    int32_t hour = 0;
+    int32_t wday = 0;
+};
+thread_local SResetRule t_Rule;
+
+const SResetRule& RuleAt(uint32_t now) {
+    if (!t_Rule.read || t_Rule.second != now)
+        t_Rule = SResetRule{now, true, ResetHour(), std::clamp(SPlayerCommonVar(kPlayerWeakTaskWday), 0, 6)};
+    return t_Rule;
+}
+
 // The last calendar point found for a stored reset point, with the rule's hour and weekday and
 // the second it was found in.
 struct SPointMemo {
@@ -64,7 +81,7 @@ void AddConfiguredStatus(SPlayer* player, int key) {
 
 void SPlayerTask::ActivePerday(uint32_t now) {
     struct tm date {};
-    const int32_t hour = ResetHour();
+    const int32_t hour = RuleAt(now).hour;
     const uint32_t last = LastPoint(t_DayMemo, now, GetTaskVal(kValDayPoint), hour, 0, kDaySeconds,
                                     [&](uint32_t t) { return STaskTimeObj::FixPointDayTime(t, hour, date); });
     if (int64_t{now} - last <= int64_t{kDaySeconds} - 1) return;
@@ -85,8 +102,8 @@ void SPlayerTask::ActivePerday(uint32_t now) {
 
 void SPlayerTask::ActivePerweak(uint32_t now) {
     struct tm date {};
-    const int32_t hour = ResetHour();
-    const int32_t wday = std::clamp(SPlayerCommonVar(kPlayerWeakTaskWday), 0, 6);
+    const SResetRule& rule = RuleAt(now);
+    const int32_t hour = rule.hour, wday = rule.wday;
     const uint32_t last =
         LastPoint(t_WeekMemo, now, GetTaskVal(kValWeekPoint), hour, wday, kWeekSeconds,
                   [&](uint32_t t) { return STaskTimeObj::FixPointWeakTime(t, wday, hour, date); });

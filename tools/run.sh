@@ -10,7 +10,9 @@
 # afterwards only when this script started it. Exits with the server's status (non-zero when
 # its start-up failed). PORT, when set, is the client gate's port, and the server's other ports
 # keep the sample's distances from it (script debugger +10, payment platform +20, recharge
-# link +21), so two servers of two build folders run side by side.
+# link +21), so two servers of two build folders run side by side. For a fleet of bots:
+# REGISTER=1 has paysim register every unknown account at its first login, and MAXCON, when
+# set, is [Net] MaxCon, the players the server lets in at once (the sample's 64).
 set -euo pipefail
 ROOT=$(cd "$(dirname "$0")/.." && pwd)
 mkdir -p "${1:-build}"
@@ -29,6 +31,16 @@ if [ -n "$PORT" ]; then
     exit 1
   fi
 fi
+MAXCON=${MAXCON:-}
+case "$MAXCON" in
+  *[!0-9]*) echo "run: MAXCON=$MAXCON is not a number" >&2; exit 1 ;;
+esac
+PAYSIM_ARGS=()
+case "${REGISTER:-0}" in
+  0) ;;
+  1) PAYSIM_ARGS=(--register) ;;
+  *) echo "run: REGISTER=$REGISTER is neither 0 nor 1" >&2; exit 1 ;;
+esac
 
 # One `make run` per build folder: a second would empty the running server's directory. The
 # lock is held by this script and the server it starts (descriptor 9), not by the database or
@@ -93,6 +105,8 @@ if [ -n "$PORT" ]; then
   set_ini Payment Port "$((PORT + 20))"
   set_ini Payment RechargePort "$((PORT + 21))"
 fi
+# The server judges the number itself and says why at start-up when it refuses it.
+[ -z "$MAXCON" ] || set_ini Net MaxCon "$MAXCON"
 BIND=$(ini Net BindIp)
 ADDRESS="${BIND:-127.0.0.1}:$(ini Net Port)"
 cd "$RUN"
@@ -100,7 +114,7 @@ cd "$RUN"
 # that paysim keeps reading commands written to it.
 mkfifo "$RUN/paysim.cmd"
 exec 3<>"$RUN/paysim.cmd"
-"$BUILD/tools/paysim/paysim" svrstartup.ini paysim/accounts.txt <&3 >"$RUN/paysim.log" 2>&1 9>&- &
+"$BUILD/tools/paysim/paysim" svrstartup.ini paysim/accounts.txt "${PAYSIM_ARGS[@]}" <&3 >"$RUN/paysim.log" 2>&1 9>&- &
 PAYSIM=$!
 for _ in $(seq 50); do
   grep -q "listening" "$RUN/paysim.log" 2>/dev/null && break
@@ -111,7 +125,9 @@ for _ in $(seq 50); do
   fi
   sleep 0.1
 done
-echo "run: paysim on $(ini Payment HostName):$(ini Payment Port); commands to $RUN/paysim.cmd, log in $RUN/paysim.log"
+REGISTERS=""
+[ ${#PAYSIM_ARGS[@]} -eq 0 ] || REGISTERS=" (registers unknown accounts)"
+echo "run: paysim on $(ini Payment HostName):$(ini Payment Port)$REGISTERS; commands to $RUN/paysim.cmd, log in $RUN/paysim.log"
 echo "run: zorsvr in $RUN (database on 127.0.0.1:$DB_PORT); type q and Enter to stop"
 
 # Signals of the terminal reach the server, which stops in order; this script and the filter

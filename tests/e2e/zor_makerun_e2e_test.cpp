@@ -1,7 +1,8 @@
 // `make run` (tools/run.sh) twice on one build folder: the second is refused at once with the
 // cause and the first's pid, and the first's server directory is left as it was. The first run
 // is the real script, held in its build step by a cmake of the test's own on PATH, which waits
-// until the test lets it go (and then fails the build, so the first run ends by itself).
+// until the test lets it go (and then fails the build, so the first run ends by itself). A bad
+// PORT, REGISTER or MAXCON is refused before anything is built.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -21,14 +22,16 @@ namespace {
 constexpr int kWaitMs = 30000;
 
 // Runs the script on the build folder in the background with the test's cmake first on PATH
-// and PORT set to port; its standard error goes to err.
+// and the variable name (PORT, REGISTER, MAXCON), when given, set to value; its standard error
+// goes to err.
 pid_t StartRun(const zortest::STempDir& dir, const std::string& build, const std::string& err,
-               const std::string& port = "") {
+               const std::string& name = "", const std::string& value = "") {
     const pid_t pid = fork();
     if (pid == 0) {
         const std::string path = dir.Path("bin") + ":" + getenv("PATH");
         setenv("PATH", path.c_str(), 1);
-        setenv("PORT", port.c_str(), 1);
+        for (const char* own : {"PORT", "REGISTER", "MAXCON"}) unsetenv(own);
+        if (!name.empty()) setenv(name.c_str(), value.c_str(), 1);
         if (freopen(err.c_str(), "w", stderr) == nullptr || freopen("/dev/null", "w", stdout) == nullptr)
             _exit(126);
         const std::string script = zortest::SourcePath("tools/run.sh");
@@ -88,15 +91,18 @@ TEST(MakeRunE2E, ASecondRunIsRefusedAndLeavesTheFirstsDirectoryAlone) {
     EXPECT_EQ(WaitStatus(first, kWaitMs), 1) << "its build step failed";
 }
 
-TEST(MakeRunE2E, APortThatIsNoPortIsRefusedBeforeAnythingIsBuilt) {
+TEST(MakeRunE2E, ABadPortRegisterOrMaxConIsRefusedBeforeAnythingIsBuilt) {
     struct Case {
-        const char* port;
+        const char* name;
+        const char* value;
         const char* why;
     } cases[] = {
-        {"abc", "run: PORT=abc is not a port number"},
-        {"17000x", "run: PORT=17000x is not a port number"},
-        {"0", "run: PORT=0 is outside 1..65514"},
-        {"65515", "run: PORT=65515 is outside 1..65514"},
+        {"PORT", "abc", "run: PORT=abc is not a port number"},
+        {"PORT", "17000x", "run: PORT=17000x is not a port number"},
+        {"PORT", "0", "run: PORT=0 is outside 1..65514"},
+        {"PORT", "65515", "run: PORT=65515 is outside 1..65514"},
+        {"REGISTER", "yes", "run: REGISTER=yes is neither 0 nor 1"},
+        {"MAXCON", "-5", "run: MAXCON=-5 is not a number"},
     };
     for (const Case& c : cases) {
         zortest::STempDir dir;
@@ -104,11 +110,11 @@ TEST(MakeRunE2E, APortThatIsNoPortIsRefusedBeforeAnythingIsBuilt) {
         ASSERT_TRUE(
             zortest::WriteFile(dir.Path("bin/cmake"), "#!/bin/sh\ntouch '" + dir.Path("built") + "'\n"));
         ASSERT_EQ(chmod(dir.Path("bin/cmake").c_str(), 0755), 0);
-        const pid_t run = StartRun(dir, dir.Path("build"), dir.Path("err"), c.port);
+        const pid_t run = StartRun(dir, dir.Path("build"), dir.Path("err"), c.name, c.value);
         ASSERT_GT(run, 0);
-        EXPECT_EQ(WaitStatus(run, kWaitMs), 1) << c.port;
-        EXPECT_NE(zortest::ReadFile(dir.Path("err")).find(c.why), std::string::npos) << c.port;
-        EXPECT_FALSE(std::filesystem::exists(dir.Path("built"))) << c.port;
+        EXPECT_EQ(WaitStatus(run, kWaitMs), 1) << c.why;
+        EXPECT_NE(zortest::ReadFile(dir.Path("err")).find(c.why), std::string::npos) << c.why;
+        EXPECT_FALSE(std::filesystem::exists(dir.Path("built"))) << c.why;
     }
 }
 
