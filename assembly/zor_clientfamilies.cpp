@@ -34,7 +34,7 @@ constexpr void Take(std::array<int32_t, 256>& table, const SWorldModuleIds& ids,
     for (uint32_t f = ids.firstFamily; f <= ids.lastFamily; ++f) table[f] = lengths[f - ids.firstFamily];
 }
 
-constexpr std::array<int32_t, 256> Build() {
+constexpr std::array<int32_t, 256> SInitC2SProtocolSize() {
     std::array<int32_t, 256> table{};
     for (int32_t& size : table) size = kC2SAnyLength;
     table[kC2SFamilyPing] = kC2SPingLength;
@@ -47,4 +47,4 @@ constexpr std::array<int32_t, 256> Build() {
 
 }  // namespace
 
-constinit const std::array<int32_t, 256> g_C2SProtoSize = Build();
+constinit const std::array<int32_t, 256> g_C2SProtoSize = SInitC2SProtocolSize();

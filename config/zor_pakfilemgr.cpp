@@ -120,10 +120,10 @@ int SPakfileMgr::Init(const char* listPath, SPAKFILE_MGR_MODE mode, const char* 
     SPAK_LIST_FILE_INFO info;
     SPakParseListFile(form, info);
     SlotList update;
-    std::map<std::string, std::unique_ptr<SArchiveSlot>> listed;
+    std::map<std::string, std::unique_ptr<SPAKWRWRAPPER>> listed;
     m_Mode = mode;
     for (int i = 0;; ++i) {
-        auto slot = std::make_unique<SArchiveSlot>();
+        auto slot = std::make_unique<SPAKWRWRAPPER>();
         slot->index = i;
         slot->path = SPakUpdateArchivePath(info.pakDir, info.updateNamePrefix, i);
         slot->archive = OpenArchive(slot->path);
@@ -131,7 +131,7 @@ int SPakfileMgr::Init(const char* listPath, SPAKFILE_MGR_MODE mode, const char* 
         update.insert(update.begin(), std::move(slot));
     }
     for (const std::string& pak : info.paks) {
-        auto slot = std::make_unique<SArchiveSlot>();
+        auto slot = std::make_unique<SPAKWRWRAPPER>();
         slot->path = info.pakDir + "/" + pak;
         slot->archive = OpenArchive(slot->path);
         if (!slot->archive) continue;
@@ -163,7 +163,7 @@ int SPakfileMgr::Init(const char* listPath, SPAKFILE_MGR_MODE mode, const char* 
     return 1;
 }
 
-void SPakfileMgr::CloseAll(SlotList& update, std::map<std::string, std::unique_ptr<SArchiveSlot>>& listed) {
+void SPakfileMgr::CloseAll(SlotList& update, std::map<std::string, std::unique_ptr<SPAKWRWRAPPER>>& listed) {
     for (auto& slot : update) SPakCloseArchive(slot->archive);
     for (auto& [path, slot] : listed) SPakCloseArchive(slot->archive);
     update.clear();
@@ -187,7 +187,7 @@ void SPakfileMgr::Uninit() {
     for (auto& slot : m_Update) slot->lock.Write();
     for (auto& [path, slot] : m_Listed) slot->lock.Write();
     SlotList update;
-    std::map<std::string, std::unique_ptr<SArchiveSlot>> listed;
+    std::map<std::string, std::unique_ptr<SPAKWRWRAPPER>> listed;
     {
         SPakWriteHold w(m_Lock);
         update.swap(m_Update);
@@ -196,7 +196,7 @@ void SPakfileMgr::Uninit() {
     CloseAll(update, listed);
 }
 
-int SPakfileMgr::Probe(SArchiveSlot& slot, const char* form, void** handle, unsigned int ownDescriptor) {
+int SPakfileMgr::Probe(SPAKWRWRAPPER& slot, const char* form, void** handle, unsigned int ownDescriptor) {
     slot.lock.Read();
     const int found = handle ? SPakOpenFileEx(slot.archive, form, kPakScopeByName, handle, ownDescriptor)
                              : SPakHasFile(slot.archive, form);

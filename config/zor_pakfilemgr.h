@@ -162,24 +162,24 @@ public:
     int GetDownloadMethord(const char* path, SFILEDOWNLOADMETHORD& method);
 
 private:
-    struct SArchiveSlot {
+    struct SPAKWRWRAPPER {
         int index = 0;  // update archives only
         std::string path;
         std::atomic<void*> archive{nullptr};  // replaced by a merge under a write hold of `lock`
         SPakHoldLock lock;
     };
-    using SlotList = std::vector<std::unique_ptr<SArchiveSlot>>;
+    using SlotList = std::vector<std::unique_ptr<SPAKWRWRAPPER>>;
 
     void* OpenArchive(const std::string& path) const;
     // Probes one archive; on an opened entry its read hold stays taken.
-    int Probe(SArchiveSlot& slot, const char* form, void** handle, unsigned int ownDescriptor);
-    void CloseAll(SlotList& update, std::map<std::string, std::unique_ptr<SArchiveSlot>>& listed);
+    int Probe(SPAKWRWRAPPER& slot, const char* form, void** handle, unsigned int ownDescriptor);
+    void CloseAll(SlotList& update, std::map<std::string, std::unique_ptr<SPAKWRWRAPPER>>& listed);
     // Merges the opened sources into the slot `pick` finds under the manager's read hold
     // (null: nothing to merge into), then closes the sources.
     template <typename Pick>
     int MergeSources(std::list<void*>& sources, Pick pick);
-    int MergeInPlace(SArchiveSlot& slot, std::list<void*>& sources);
-    int MergeAndSwap(SArchiveSlot& slot, std::list<void*>& sources);
+    int MergeInPlace(SPAKWRWRAPPER& slot, std::list<void*>& sources);
+    int MergeAndSwap(SPAKWRWRAPPER& slot, std::list<void*>& sources);
     // Makes the next update archive and puts it first; false when that fails.
     bool AddUpdateArchive(int index);
 
@@ -191,7 +191,7 @@ private:
     SPAKFILE_MGR_MODE m_Mode = 0;
     SPakHoldLock m_Lock;  // guards the archive collections and the texts below
     SlotList m_Update;    // newest first
-    std::map<std::string, std::unique_ptr<SArchiveSlot>> m_Listed;
+    std::map<std::string, std::unique_ptr<SPAKWRWRAPPER>> m_Listed;
     std::string m_PakDir;
     std::string m_UpdatePrefix;
     std::string m_ShadowDir;

@@ -93,7 +93,7 @@ int SPakfileMgr::MergeSources(std::list<void*>& sources, Pick pick) {
     int rc = 0;
     {
         SPakReadHold r(m_Lock);
-        SArchiveSlot* slot = m_Initialised.load(std::memory_order_acquire) ? pick() : nullptr;
+        SPAKWRWRAPPER* slot = m_Initialised.load(std::memory_order_acquire) ? pick() : nullptr;
         if (slot) rc = m_Mode == 1 ? MergeInPlace(*slot, sources) : MergeAndSwap(*slot, sources);
     }
     ClosePaks(sources);
@@ -101,7 +101,7 @@ int SPakfileMgr::MergeSources(std::list<void*>& sources, Pick pick) {
 }
 
 // The archive is held writable: readers are kept out while the sources go in.
-int SPakfileMgr::MergeInPlace(SArchiveSlot& slot, std::list<void*>& sources) {
+int SPakfileMgr::MergeInPlace(SPAKWRWRAPPER& slot, std::list<void*>& sources) {
     SPakWriteHold w(slot.lock);
     void* ar = slot.archive.load();
     for (void* source : sources)
@@ -111,7 +111,7 @@ int SPakfileMgr::MergeInPlace(SArchiveSlot& slot, std::list<void*>& sources) {
 
 // Readers go on with the read-only handle while a second, writable one takes the sources;
 // the file is then opened again and the handles swapped once no entry of the old one is open.
-int SPakfileMgr::MergeAndSwap(SArchiveSlot& slot, std::list<void*>& sources) {
+int SPakfileMgr::MergeAndSwap(SPAKWRWRAPPER& slot, std::list<void*>& sources) {
     void* writer = nullptr;
     if (!TryCreateArchive(slot.path.c_str(), kPakOpenExisting, writer, kRetryMs, 0)) return 0;
     for (void* source : sources) {
@@ -137,7 +137,7 @@ int SPakfileMgr::CombinePakInList(std::list<std::string>& paths, const char* tar
     std::list<void*> sources;
     if (!OpenEvery(*this, paths, sources)) return 0;
     if (sources.empty()) return 1;
-    return MergeSources(sources, [&]() -> SArchiveSlot* {
+    return MergeSources(sources, [&]() -> SPAKWRWRAPPER* {
         auto it = m_Listed.find(target);
         return it == m_Listed.end() ? nullptr : it->second.get();
     });
@@ -159,7 +159,7 @@ bool SPakfileMgr::AddUpdateArchive(int index) {
         return false;
     if (m_Mode != 1 && (!SPakCloseArchive(ar) || !TryOpenArchive(path.c_str(), 0, ar, kRetryMs)))
         return false;
-    auto slot = std::make_unique<SArchiveSlot>();
+    auto slot = std::make_unique<SPAKWRWRAPPER>();
     slot->index = index;
     slot->path = path;
     slot->archive = ar;
@@ -191,7 +191,7 @@ int SPakfileMgr::CombineUpdatePak(std::list<std::string>& paths) {
             return 0;
         }
         if (!m_Update.empty()) {
-            SArchiveSlot& newest = *m_Update.front();
+            SPAKWRWRAPPER& newest = *m_Update.front();
             SPakReadHold a(newest.lock);
             void* ar = newest.archive.load();
             const uint32_t slots = SPakGetFileInfo(ar, kPakInfoHashSize);
@@ -207,7 +207,7 @@ int SPakfileMgr::CombineUpdatePak(std::list<std::string>& paths) {
         return 0;
     }
     return MergeSources(
-        sources, [&]() -> SArchiveSlot* { return m_Update.empty() ? nullptr : m_Update.front().get(); });
+        sources, [&]() -> SPAKWRWRAPPER* { return m_Update.empty() ? nullptr : m_Update.front().get(); });
 }
 
 int SPakfileMgr::ChkValid(const char* listPath, std::vector<SPAKFILEERRORINFO>& errors) {

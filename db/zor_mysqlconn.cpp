@@ -12,7 +12,7 @@ namespace {
 constexpr unsigned int kConnectTimeoutSeconds = 20;
 
 // @result: one column and a first value of at most 63 bytes, parsed base 10 (blanks, sign).
-int32_t RetCodeOf(MYSQL_RES* res) {
+int32_t __GetRetCode(MYSQL_RES* res) {
     if (mysql_num_fields(res) != 1) return 0;
     MYSQL_ROW row = mysql_fetch_row(res);
     unsigned long* lengths = mysql_fetch_lengths(res);
@@ -169,7 +169,7 @@ void SMySQLConnection::FetchRetCode(SDataTable& table) {
     int status;
     while ((status = mysql_next_result(m_handle)) == 0) {
         MYSQL_RES* res = mysql_use_result(m_handle);
-        code = res != nullptr ? RetCodeOf(res) : 0;
+        code = res != nullptr ? __GetRetCode(res) : 0;
         if (res != nullptr) mysql_free_result(res);
     }
     table.SetRetCode(code);

@@ -88,7 +88,7 @@ void SCLeagueMgr::ExcChgHouse(const char* landKey) {
     league->SetCacheMemLandArea(move.memberName, area);
 }
 
-void SCLeagueMgr::ProcDBTransferLeader(IProcResult* result) {
+void SCLeagueMgr::ProcDBGMTrfLeader(IProcResult* result) {
     uint32_t length = 0;
     const uint8_t* ctx = result->GetParam(length);
     if (ctx == nullptr || length < kTransferCtxLen) return;

@@ -349,7 +349,7 @@ void SCLeagueMgr::ProcessDbRet(IProcResult* result) {
     }
     if (sub == kDbLoadWarData) m_Activity.ProcDBLoadWarData(result);
     if (sub == kDbLoadWarOfflineMsg) m_Activity.ProcDBLoadOfflinemMsg(result);
-    if (sub == kDbTransferAnswer) ProcDBTransferLeader(result);
+    if (sub == kDbTransferAnswer) ProcDBGMTrfLeader(result);
     if (sub == kDbGmRemove) ProcDBRemoveMember(result);
 }
 

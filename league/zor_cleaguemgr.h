@@ -258,7 +258,7 @@ private:
     void ProcDBToApply(IProcResult* result);
     void ProcDBToDelete(IProcResult* result);
     void ProcDBApplyOflOp(IProcResult* result);
-    void ProcDBTransferLeader(IProcResult* result);
+    void ProcDBGMTrfLeader(IProcResult* result);
     void ProcDBRemoveMember(IProcResult* result);
     // The last step of a load to apply: the league's checks, then the player's application.
     void ApplyToLoaded(SCPlayer* player, SCLeagueObj* league, const char* reason);

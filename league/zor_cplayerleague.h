@@ -195,7 +195,7 @@ private:
     void OnKicked(IProcResult* result);
     void OnTargetPosChanged(IProcResult* result);
     void OnSelfPosChanged(IProcResult* result);
-    void OnLeaderTransferred(IProcResult* result);
+    void ProcDBTrfLeader(IProcResult* result);
     void OnHouseRecovered(IProcResult* result);
     void OnResponded(IProcResult* result);
     // The member list of view again after a change (view 2 the statistics).

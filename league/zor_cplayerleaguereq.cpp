@@ -806,7 +806,7 @@ void SCPlayerLeague::ProcessDbRet(IProcResult* result) {
             if (length >= kCtxTarPosLen) OnTargetPosChanged(result);
             break;
         case kDbTransfer:
-            if (length >= kCtxNameViewLen) OnLeaderTransferred(result);
+            if (length >= kCtxNameViewLen) ProcDBTrfLeader(result);
             break;
         case kDbRecoverHouse:
             if (length >= kCtxNameViewLen) OnHouseRecovered(result);
@@ -1032,7 +1032,7 @@ void SCPlayerLeague::OnSelfPosChanged(IProcResult* result) {
     m_League->QueryMem(m_Player->GetID(), 1, uint32_t(view), 9, 0, 1, 1);
 }
 
-void SCPlayerLeague::OnLeaderTransferred(IProcResult* result) {
+void SCPlayerLeague::ProcDBTrfLeader(IProcResult* result) {
     if (result->GetRetCode() != 1) {
         SCenterSendSocietyMsg(m_Player, kCodeFailed, 0);
         return;

@@ -1027,6 +1027,10 @@ void SCenterLoginMgr::ProcessExchgCache() {
 }
 
 void SCenterLoginMgr::OnParentConnected() {
+    ChkAllExchgeCache();
+}
+
+void SCenterLoginMgr::ChkAllExchgeCache() {
     // The link is back before the grace ended: the war server's answers decide each account.
     for (auto& entry : m_ExchgCache) {
         entry.second.expiry = 0;
@@ -1035,6 +1039,10 @@ void SCenterLoginMgr::OnParentConnected() {
 }
 
 void SCenterLoginMgr::OnParentDisconnected() {
+    DlyUnregAllExchgCache();
+}
+
+void SCenterLoginMgr::DlyUnregAllExchgCache() {
     const uint32_t expiry = SUnixTimeStamp() + kExchgCacheGrace;
     for (auto& entry : m_ExchgCache) entry.second.expiry = expiry;
 }

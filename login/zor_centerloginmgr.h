@@ -197,12 +197,16 @@ public:
     void OnParentExchgerOffline(const char* account, uint32_t gameId);
     // Every second: the entries whose time has come end with a leave notice.
     void ProcessExchgCache();
-    // The link to the war server is up (again): the grace of a lost link ends and one state
-    // query per account away asks the war server which of them it still has.
+    // The link to the war server is up (again): ChkAllExchgeCache.
     void OnParentConnected();
-    // The link is lost: every account away ends kExchgCacheGrace seconds from now unless the
-    // link returns and the war server says otherwise.
+    // The grace of a lost link ends and one state query per account away asks the war server
+    // which of them it still has.
+    void ChkAllExchgeCache();
+    // The link is lost: DlyUnregAllExchgCache.
     void OnParentDisconnected();
+    // Every account away ends kExchgCacheGrace seconds from now unless the link returns and
+    // the war server says otherwise.
+    void DlyUnregAllExchgCache();
     // Ends every exchange with a leave notice (shut-down).
     void UnregAllExchgeCache();
     size_t GetExchgCacheCount() const { return m_ExchgCache.size(); }

@@ -134,7 +134,7 @@ SCPlayer* SCenterPlayerMgr::Add(uint32_t playerId, const SAccountData& account, 
     player->Online();
     player->SetNextAutoSaveTime(SUnixTimeStamp() + m_SaveStagger);
     ++m_SaveStagger;
-    ++m_GameRegistry[static_cast<uint32_t>(account.gameId)];
+    ++m_GameRegistry[static_cast<uint32_t>(account.gameId)].online;
     return player;
 }
 
@@ -150,7 +150,7 @@ void SCenterPlayerMgr::Remove(uint32_t playerId) {
     SCPlayer* player = it->second;
     if (m_SaveCursor == it) ++m_SaveCursor;
     if (m_Iter == it) ++m_Iter;
-    --m_GameRegistry[static_cast<uint32_t>(player->GetAccount().gameId)];
+    --m_GameRegistry[static_cast<uint32_t>(player->GetAccount().gameId)].online;
     SCenterLoginMgr* login = SGetCenterLoginMgr();
     if (SCPlayerSession* session = login != nullptr ? login->FindSession(playerId) : nullptr) {
         switch (player->GetOfflineReason()) {
@@ -188,6 +188,12 @@ SCPlayer* SCenterPlayerMgr::FindPlayerByUUID(const char* uuid) const {
     std::snprintf(key, sizeof key, "%s", uuid);
     auto it = m_UUIDs.find(key);
     return it != m_UUIDs.end() ? it->second : nullptr;
+}
+
+SCPlayer* SCenterPlayerMgr::FindPlayerByAccId(uint32_t accId) const {
+    for (const auto& entry : m_Players)
+        if (entry.second->GetAccount().accountId == accId) return entry.second;
+    return nullptr;
 }
 
 SCPlayer* SCenterPlayerMgr::FindPlayerByAccGame(const char* account, uint32_t gameId) const {
@@ -240,7 +246,7 @@ uint32_t SCenterPlayerMgr::GetInWorldsCount() const {
 
 uint32_t SCenterPlayerMgr::GetByGameCount() const {
     uint32_t n = 0;
-    for (const auto& [game, count] : m_GameRegistry) n += count;
+    for (const auto& [game, registry] : m_GameRegistry) n += registry.online;
     return n;
 }
 
@@ -257,6 +263,22 @@ void SCenterPlayerMgr::OnPlayerLeaveWorld(SCPlayer* player, uint32_t world) {
     (void)player;
     if (world >= 1 && world <= m_WorldCounts.size() && m_WorldCounts[world - 1] > 0)
         --m_WorldCounts[world - 1];
+}
+
+void SCenterPlayerMgr::TransPack(SCPlayer* target, const uint8_t* msg, uint32_t len) {
+    if (target == nullptr || len < 7) return;
+    const uint32_t relayLen = len - 1;
+    if (relayLen > kMaxRelayLen) return;
+    SByteReader in(msg, len);
+    const uint32_t targetId = in.Seek(2).U32();
+    const uint8_t toWorld = in.U8();
+    uint8_t relay[kRelayBuffer];
+    SByteWriter(relay, sizeof relay).U8(3).U8(0).U32(targetId).Bytes(in.Cur(), in.Left());
+    if (toWorld != 0) {
+        target->SendMsgToPlayerWorld(relay, relayLen);
+    } else {
+        target->DoSendPack(relay, relayLen);
+    }
 }
 
 void SCenterPlayerMgr::ProcessWorldMsg(uint32_t world, const uint8_t* msg, int32_t len) {
@@ -276,20 +298,9 @@ void SCenterPlayerMgr::ProcessWorldMsg(uint32_t world, const uint8_t* msg, int32
                 player->SetWorldPos(ReadPos(in, true));
             }
             break;
-        case kWMsgTransPack: {
-            if (player == nullptr || len < 7) break;
-            const uint32_t relayLen = static_cast<uint32_t>(len) - 1;
-            if (relayLen > kMaxRelayLen) break;
-            const uint8_t toWorld = in.U8();
-            uint8_t relay[kRelayBuffer];
-            SByteWriter(relay, sizeof relay).U8(3).U8(0).U32(playerId).Bytes(in.Cur(), in.Left());
-            if (toWorld != 0) {
-                player->SendMsgToPlayerWorld(relay, relayLen);
-            } else {
-                player->DoSendPack(relay, relayLen);
-            }
+        case kWMsgTransPack:
+            TransPack(player, msg, static_cast<uint32_t>(len));
             break;
-        }
         case kWMsgTransViewEquipTo:
             TransViewEquipTo(msg, uint32_t(len));
             break;

@@ -31,6 +31,11 @@ constexpr uint32_t kMaxRelayLen = 8191;
 // Records visited by one pass of the save schedule.
 constexpr uint32_t kSaveStepsPerPass = 20;
 
+// The online players of one game id.
+struct SGameRegestry {
+    uint32_t online = 0;
+};
+
 class SCenterPlayerMgr : public ICenterLogicModule {
 public:
     // Its routing ids, defined by the module list.
@@ -54,6 +59,8 @@ public:
     SCPlayer* FindPlayer(uint32_t id) const;
     SCPlayer* FindPlayerByName(const char* name) const;
     SCPlayer* FindPlayerByUUID(const char* uuid) const;
+    // The first online player in id order whose platform account id is accId; null when none.
+    SCPlayer* FindPlayerByAccId(uint32_t accId) const;
     SCPlayer* FindPlayerByAccGame(const char* account, uint32_t gameId) const;
     // The online player of a platform account id and game id; null when none.
     SCPlayer* FindPlayerByPaymentInfo(uint32_t accountId, uint32_t gameId) const;
@@ -124,8 +131,16 @@ public:
     // viewer's server; on the viewer's server to the viewer's world. Messages whose length
     // field passes what arrived, or that would not fit their relay, are dropped.
     void TransViewEquipTo(const uint8_t* msg, uint32_t len);
+    // A world's message for the target player (u32 id at 2, cache flag at 6, message from 7):
+    // relayed to the target's world, or through the target's cache when the flag is 0.
+    void TransPack(SCPlayer* target, const uint8_t* msg, uint32_t len);
+    // Byte 2 selects the handler; 0, the equipment view, is the only one.
     void ProcessGameSvrMsg(int32_t child, const uint8_t* msg, uint32_t len);
     void ProcessWarSvrMsg(const uint8_t* msg, uint32_t len);
+    // War server: a view from a child goes to the viewer's server.
+    void ProcessGSViewEquipTo(const uint8_t* msg, uint32_t len);
+    // Game server: a view from the war server goes to the viewer's world.
+    void ProcessWSViewEquipTo(const uint8_t* msg, uint32_t len);
     // The link to the war server is lost: every record hears it. A child server is lost (war
     // server): the players whose data lives on that child are kicked.
     void OnParentDisconnect();
@@ -157,7 +172,7 @@ private:
     std::map<std::string, SCPlayer*> m_Names;
     std::map<std::string, SCPlayer*> m_UUIDs;
     uint32_t m_SaveStagger = 0;
-    std::map<uint32_t, uint32_t> m_GameRegistry;  // game id -> online players
+    std::map<uint32_t, SGameRegestry> m_GameRegistry;  // by game id
     std::vector<uint32_t> m_WorldCounts;
     uint32_t m_PayReportTime = 0;  // milliseconds of the last online-count report
     uint32_t m_CashCheckTime = 0;  // milliseconds of the last cash-sale check

@@ -40,8 +40,12 @@ void SCenterPlayerMgr::TransViewEquipTo(const uint8_t* msg, uint32_t len) {
 }
 
 void SCenterPlayerMgr::ProcessGameSvrMsg(int32_t, const uint8_t* msg, uint32_t len) {
+    if (msg != nullptr && len >= 3 && msg[2] == 0) ProcessGSViewEquipTo(msg, len);
+}
+
+void SCenterPlayerMgr::ProcessGSViewEquipTo(const uint8_t* msg, uint32_t len) {
     uint32_t dataLen = 0;
-    if (len < 3 || msg[2] != 0 || !ViewData(msg, len, 11, dataLen) || 11 + dataLen > kRelayRoom) return;
+    if (!ViewData(msg, len, 11, dataLen) || 11 + dataLen > kRelayRoom) return;
     const SGCrossSvr* cross = SGetCrossSvr();
     SByteReader in(msg, len);
     const int32_t child = cross != nullptr ? cross->FindValidChildSvr(in.At<int32_t>(7)) : -1;
@@ -52,8 +56,12 @@ void SCenterPlayerMgr::ProcessGameSvrMsg(int32_t, const uint8_t* msg, uint32_t l
 }
 
 void SCenterPlayerMgr::ProcessWarSvrMsg(const uint8_t* msg, uint32_t len) {
+    if (msg != nullptr && len >= 3 && msg[2] == 0) ProcessWSViewEquipTo(msg, len);
+}
+
+void SCenterPlayerMgr::ProcessWSViewEquipTo(const uint8_t* msg, uint32_t len) {
     uint32_t dataLen = 0;
-    if (len < 3 || msg[2] != 0 || !ViewData(msg, len, 7, dataLen) || 10 + dataLen > kRelayRoom) return;
+    if (!ViewData(msg, len, 7, dataLen) || 10 + dataLen > kRelayRoom) return;
     const uint32_t viewerId = SByteReader(msg, len).At<uint32_t>(3);
     SCPlayer* viewer = FindPlayer(viewerId);
     if (viewer == nullptr) return;

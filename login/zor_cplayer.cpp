@@ -143,22 +143,39 @@ void SCPlayer::Load() {
     CtxOf(ctx, kCPlayerDbLoad, kCPlayerPartBase);
     SDBGetRoleData(m_Name, const_cast<char*>(kBaseRecordName), ctx, sizeof ctx, m_Account.dbSelector);
     // The league part is ready once the member row (and the member's league) answered.
-    CtxOf(ctx, kCPlayerDbLoad, kCPlayerPartLeague);
-    if (!m_League.Load(ctx, sizeof ctx)) ModDataReady(kCPlayerReadyLeague);
+    if (!LoadLeague()) ModDataReady(kCPlayerReadyLeague);
     // Every player learns the count of his new mails when he comes online.
     m_Mail.QueryNewMail();
+}
+
+bool SCPlayer::LoadLeague() {
+    uint8_t ctx[7];
+    CtxOf(ctx, kCPlayerDbLoad, kCPlayerPartLeague);
+    return m_League.Load(ctx, sizeof ctx);
+}
+
+void SCPlayer::SaveLeague() {
+    m_League.Save();
 }
 
 void SCPlayer::SetAllWorldData(const SWorldPos& pos) {
     m_Pos = pos;
     ModDataReady(kCPlayerReadyWorld);
+    OnWorldDataReady();
+}
+
+void SCPlayer::OnWorldDataReady() {
     Load();
 }
 
 void SCPlayer::ModDataReady(uint32_t bits) {
     const uint32_t before = m_DataReady;
     m_DataReady |= bits;
-    if (before != kCPlayerReadyAll && m_DataReady == kCPlayerReadyAll) LoadOfflineMsg();
+    if (before != kCPlayerReadyAll && m_DataReady == kCPlayerReadyAll) OnAllDataReady();
+}
+
+void SCPlayer::OnAllDataReady() {
+    LoadOfflineMsg();
 }
 
 void SCPlayer::LoadOfflineMsg() {
@@ -197,7 +214,7 @@ bool SCPlayer::Save(uint32_t forced) {
     const uint32_t now = SUnixTimeStamp();
     bool saved = true;
     if ((m_DirtyMask & kCPlayerDirtyLeague) != 0 || forced != 0) {
-        m_League.Save();
+        SaveLeague();
         m_DirtyMask &= ~kCPlayerDirtyLeague;
     }
     if (forced != 0 || now - m_FriendSaveTime > FriendSaveInterval(g_MaxPlayerCount)) {

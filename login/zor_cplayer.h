@@ -74,12 +74,16 @@ public:
     void SetWorldPos(const SWorldPos& pos) { m_Pos = pos; }
     // The world has the player's data: the center loads its own parts.
     void SetAllWorldData(const SWorldPos& pos);
+    // ORs the bits into the loaded-parts mask; the mask becoming whole runs OnAllDataReady.
     void ModDataReady(uint32_t bits);
     void ProcessDBRet(IProcResult* result);
     void OnLoadBaseRet(IProcResult* result);
     bool Save(uint32_t forced);
     bool SaveBase(uint32_t forced);
     bool SaveFriend();
+    // The league part: the member row (context part 2); false when it was not asked for.
+    bool LoadLeague();
+    void SaveLeague();
     // Asks for the commands stored for the role (context part 3).
     void LoadOfflineMsg();
     void SetDBDirtyFlag(uint32_t bits, uint32_t set) {
@@ -182,6 +186,10 @@ public:
     static uint32_t FriendSaveInterval(int32_t capacity);
 
 private:
+    // The world's data is in: the center loads its own parts.
+    void OnWorldDataReady();
+    // Every part is loaded: the offline messages are asked for.
+    void OnAllDataReady();
     void CtxOf(uint8_t* ctx, uint8_t kind, uint8_t part) const;
 
     IConnection* m_Connection = nullptr;

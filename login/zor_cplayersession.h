@@ -159,6 +159,13 @@ private:
     int32_t CheckSignedLogin(const uint8_t* pak, int32_t& signedLogin);
     int32_t StateWaitQueue();
     int32_t StateStay() { return -1; }
+    // The waiting states whose state function only stays: each names the one stay function.
+    static constexpr StateFn StateWaitPayVeryfy = &SCPlayerSession::StateStay;
+    static constexpr StateFn StateWaitDelRoleResult = &SCPlayerSession::StateStay;
+    static constexpr StateFn StateWaitCretRoleResult = &SCPlayerSession::StateStay;
+    static constexpr StateFn StateWaitListRoleResult = &SCPlayerSession::StateStay;
+    static constexpr StateFn StateWaitPaymentRename = &SCPlayerSession::StateStay;
+    static constexpr StateFn StatePlaying = &SCPlayerSession::StateStay;
     int32_t StateWaitPayVeryfyEventHandler(int32_t event, void* data);
     int32_t StateShutWait();
     int32_t StateLeaving();

@@ -98,6 +98,7 @@ void SWPlayerInstance::DoGenGift() {
     const int32_t side = m_GiftState == kGiftNormal ? 0 : 1;
     SInstRwdDraw draw;
     if (!table->Draw(map->GetGiftStart(side), draw)) return;
+    if (SWorldStatisticMgr* stat = SGetWorldStatistic()) stat->CommonInstGiftGen(side, draw.slot);
     m_GiftParam.Clear();
     if (!SItemTemplateStr2Id(table->GetStr(draw.row, inst_rwd_attr_item), m_GiftParam.item))
         m_GiftParam.item = SItemTemplateId{};

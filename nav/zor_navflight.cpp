@@ -14,7 +14,7 @@
 namespace {
 
 constexpr int32_t kUnit = 65536;
-constexpr int32_t kApexFactors[] = {1024, 591, 1773, 271, 3822};  // tan 45, 30, 60, 15, 75 in 1/1024
+constexpr int32_t G_DirHight[] = {1024, 591, 1773, 271, 3822};  // tan 45, 30, 60, 15, 75 in 1/1024
 constexpr uint32_t kJumpFirstMode = kNavSetPosZ;
 constexpr uint32_t kJumpLaterMode = kNavSetPosX | kNavSetPosY | kNavSetPosZ;
 constexpr int32_t kJumpMaxSteps = 4096;  // a jump that has not come down by then is given up
@@ -59,7 +59,8 @@ void SNavigation::PushAwayFromTops(const SLogicVectorBase& from, const SLogicVec
 }
 
 uint32_t SNavigation::FlyTo(const SLogicVectorBase& from, const SLogicVectorBase& to, SDCollisionPar& par,
-                            SCollisionOutPar& out, uint32_t setPos, uint32_t mask, uint32_t checkFlags) {
+                            SCollisionOutPar& out, SNavCollisionSetPos setPos, uint32_t mask,
+                            uint32_t checkFlags) {
     SLogicVectorBase size;
     if (!IsMeshReady() || !GetMapSize(size)) return 0;
     const SLogicVectorBase f{Clamp(from.x, size.x), Clamp(from.y, size.y), Clamp(from.z, size.z)};
@@ -115,8 +116,8 @@ uint32_t SNavigation::FlyTo(const SLogicVectorBase& from, const SLogicVectorBase
 }
 
 void SNavigation::FlyToUnCheck(float x, float y, float z, float toX, float toY, float toZ,
-                               SDCollisionPar& par, float& outX, float& outY, float& outZ, uint32_t setPos,
-                               uint32_t mask, uint32_t checkFlags) {
+                               SDCollisionPar& par, float& outX, float& outY, float& outZ,
+                               SNavCollisionSetPos setPos, uint32_t mask, uint32_t checkFlags) {
     SLogicVectorBase start{static_cast<int32_t>(x), static_cast<int32_t>(y), static_cast<int32_t>(z)};
     const SLogicVectorBase target{static_cast<int32_t>(toX), static_cast<int32_t>(toY),
                                   static_cast<int32_t>(toZ)};
@@ -143,7 +144,7 @@ bool SNavigation::FindJumpPath(const SLogicVectorBase& from, const SLogicVectorB
     const int64_t h = g_MathUtility.Sqrt(hx * hx + hy * hy);
     const int64_t vmax = g_MathUtility.Sqrt(-2 * g * maxHeight);
     const bool down = from.z >= to.z;
-    for (int32_t factor : kApexFactors) {
+    for (int32_t factor : G_DirHight) {
         const int64_t rise = factor * h / 1024;
         const int64_t apex = (down ? from.z : to.z) + rise;
         const int64_t t = g_MathUtility.Sqrt((apex - (down ? to.z : from.z)) * 2 / -g);

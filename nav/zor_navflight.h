@@ -5,10 +5,11 @@
 
 #include <cstdint>
 
-constexpr uint32_t kNavSetPosStop = 1;
-constexpr uint32_t kNavSetPosX = 2;
-constexpr uint32_t kNavSetPosY = 4;
-constexpr uint32_t kNavSetPosZ = 8;
+using SNavCollisionSetPos = uint32_t;  // a set of the bits below
+constexpr SNavCollisionSetPos kNavSetPosStop = 1;
+constexpr SNavCollisionSetPos kNavSetPosX = 2;
+constexpr SNavCollisionSetPos kNavSetPosY = 4;
+constexpr SNavCollisionSetPos kNavSetPosZ = 8;
 
 // The result of a shape check: one flag word per listed shape of the query; null makes
 // the check do nothing.

@@ -88,12 +88,13 @@ public:
                            SCollisionOutPar& out, uint32_t mask, uint32_t checkFlags) = 0;
     virtual bool LogicLineCheck(const SLogicVectorBase& from, const SLogicVectorBase& to, SDCollisionPar& par,
                                 SCollisionOutPar& out, uint32_t mask, uint32_t checkFlags) = 0;
-    // Flights (setPos: kNavSetPos* bits) and the jump search built on them.
+    // Flights and the jump search built on them.
     virtual uint32_t FlyTo(const SLogicVectorBase& from, const SLogicVectorBase& to, SDCollisionPar& par,
-                           SCollisionOutPar& out, uint32_t setPos, uint32_t mask, uint32_t checkFlags) = 0;
+                           SCollisionOutPar& out, SNavCollisionSetPos setPos, uint32_t mask,
+                           uint32_t checkFlags) = 0;
     virtual void FlyToUnCheck(float x, float y, float z, float toX, float toY, float toZ, SDCollisionPar& par,
-                              float& outX, float& outY, float& outZ, uint32_t setPos, uint32_t mask,
-                              uint32_t checkFlags) = 0;
+                              float& outX, float& outY, float& outZ, SNavCollisionSetPos setPos,
+                              uint32_t mask, uint32_t checkFlags) = 0;
     virtual bool FindJumpPath(const SLogicVectorBase& from, const SLogicVectorBase& to, int32_t gravity,
                               int32_t maxHeight, int32_t maxSpeed, SDCollisionPar& par,
                               SLogicVectorBase& velocity, uint32_t mask, uint32_t checkFlags) = 0;
@@ -191,9 +192,10 @@ public:
     bool LogicLineCheck(const SLogicVectorBase& from, const SLogicVectorBase& to, SDCollisionPar& par,
                         SCollisionOutPar& out, uint32_t mask, uint32_t checkFlags) override;
     uint32_t FlyTo(const SLogicVectorBase& from, const SLogicVectorBase& to, SDCollisionPar& par,
-                   SCollisionOutPar& out, uint32_t setPos, uint32_t mask, uint32_t checkFlags) override;
+                   SCollisionOutPar& out, SNavCollisionSetPos setPos, uint32_t mask,
+                   uint32_t checkFlags) override;
     void FlyToUnCheck(float x, float y, float z, float toX, float toY, float toZ, SDCollisionPar& par,
-                      float& outX, float& outY, float& outZ, uint32_t setPos, uint32_t mask,
+                      float& outX, float& outY, float& outZ, SNavCollisionSetPos setPos, uint32_t mask,
                       uint32_t checkFlags) override;
     bool FindJumpPath(const SLogicVectorBase& from, const SLogicVectorBase& to, int32_t gravity,
                       int32_t maxHeight, int32_t maxSpeed, SDCollisionPar& par, SLogicVectorBase& velocity,

@@ -20,7 +20,7 @@ SDTNodePool::~SDTNodePool() {
 
 void SDTNodePool::Clear() {
     std::fill_n(m_First, m_HashSize, kNavNullIdx);
-    m_NodeCount = 0;
+    nodeCount = 0;
 }
 
 uint32_t SDTNodePool::HashId(uint32_t a) {
@@ -46,8 +46,8 @@ SDTNode* SDTNodePool::GetNode(uint32_t id) {
     for (uint16_t i = m_First[bucket]; i != kNavNullIdx; i = m_Next[i]) {
         if (m_Nodes[i].id == id) return &m_Nodes[i];
     }
-    if (m_NodeCount >= m_MaxNodes) return nullptr;
-    const uint16_t i = static_cast<uint16_t>(m_NodeCount++);
+    if (nodeCount >= m_MaxNodes) return nullptr;
+    const uint16_t i = static_cast<uint16_t>(nodeCount++);
     SDTNode& n = m_Nodes[i];
     n.cost = 0;
     n.total = 0;

@@ -40,9 +40,9 @@ public:
     }
     // Node of a parent value (index + 1); null for 0 or beyond those handed out.
     SDTNode* GetNodeAtIdx(uint32_t idx) const {
-        return idx != 0 && idx <= static_cast<uint32_t>(m_NodeCount) ? &m_Nodes[idx - 1] : nullptr;
+        return idx != 0 && idx <= static_cast<uint32_t>(nodeCount) ? &m_Nodes[idx - 1] : nullptr;
     }
-    int32_t GetNodeCount() const { return m_NodeCount; }
+    int32_t GetNodeCount() const { return nodeCount; }
     int32_t GetMaxNodes() const { return m_MaxNodes; }
     int32_t GetHashSize() const { return m_HashSize; }
 
@@ -54,7 +54,7 @@ private:
     uint16_t* m_Next = nullptr;
     int32_t m_MaxNodes = 0;
     int32_t m_HashSize = 0;
-    int32_t m_NodeCount = 0;
+    int32_t nodeCount = 0;  // records handed out since the last clear
 };
 
 class SDTNodeQueue {

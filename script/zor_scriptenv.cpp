@@ -150,6 +150,23 @@ bool SScriptEnv::ResetLoader(IScriptLoader* loader) {
     return true;
 }
 
+namespace {
+
+struct SLuaChunkBytes {
+    const char* data;
+    size_t size;
+};
+
+// The compiler's reader: the whole chunk in one piece, then the end.
+const char* SLuaFileReader(lua_State*, void* ud, size_t* size) {
+    SLuaChunkBytes* chunk = static_cast<SLuaChunkBytes*>(ud);
+    *size = chunk->size;
+    chunk->size = 0;
+    return *size != 0 ? chunk->data : nullptr;
+}
+
+}  // namespace
+
 bool SScriptEnv::LoadFile(const char* path) {
     if (!m_Valid || path == nullptr) return false;
     char chunk[256];
@@ -165,7 +182,8 @@ bool SScriptEnv::LoadFile(const char* path) {
         size = static_cast<uint32_t>(bytes.size());
     }
     int top = lua_gettop(m_State);
-    if (luaL_loadbuffer(m_State, data, size, chunk) != 0) {
+    SLuaChunkBytes bytesLeft{data, size};
+    if (lua_load(m_State, SLuaFileReader, &bytesLeft, chunk) != 0) {
         Print(lua_tostring(m_State, -1));
         lua_settop(m_State, top);
         return false;

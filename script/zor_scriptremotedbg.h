@@ -91,6 +91,7 @@ private:
         std::string user;  // the account that selected the target; empty while free
         std::string name;  // the environment's name at registration
     };
+    using GuardedDebugableMap = std::map<uint32_t, DbgSession>;
     enum : uint32_t { kConnected = 1, kLoggedIn = 2, kHandedOver = 3 };
     struct DbgLogginSession {
         IScriptDbgNetConnection* connection;  // owned until handed over
@@ -107,7 +108,7 @@ private:
     // True when the session handed its connection over.
     bool ProcessSelect(DbgLogginSession& session, const uint8_t* body);
 
-    std::map<uint32_t, DbgSession> m_Debugables;  // guarded by m_Lock
+    GuardedDebugableMap m_Debugables;  // guarded by m_Lock
     pthread_mutex_t m_Lock;
     std::list<DbgLogginSession> m_Sessions;  // the server's thread only
     std::vector<uint8_t> m_RecvBuffer;       // the server's thread only

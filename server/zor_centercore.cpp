@@ -212,13 +212,16 @@ void SCenterCore::Routine() {
     m_Communication.ProcessWorldMsg();
     ProcessDBRet();
     m_Scheduler.Breathe(0);
-    if (m_EfStat.Breathe() != 0) {
-        SStrOutput text;
-        text << "Center "
-             << " EffecientStat:" << SOEndl();
-        m_EfStat.Output(text, -1, 8);
-        m_Loger.SysDbgLog(text.GetText().c_str(), 17, 0, 0);
-    }
+    EffecientStatistic();
+}
+
+void SCenterCore::EffecientStatistic() {
+    if (m_EfStat.Breathe() == 0) return;
+    SStrOutput text;
+    text << "Center "
+         << " EffecientStat:" << SOEndl();
+    m_EfStat.Output(text, -1, 8);
+    m_Loger.SysDbgLog(text.GetText().c_str(), 17, 0, 0);
 }
 
 void SCenterCore::Breathe(const std::atomic<uint32_t>* stopFlag) {

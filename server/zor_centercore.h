@@ -54,6 +54,8 @@ private:
     // it as the process's start-up failure; false.
     bool Fail(const char* format, int32_t number = 0, const char* cause = nullptr);
     void RefreshClock();
+    // When the statistics period has ended, logs the efficiency block as system event 17.
+    void EffecientStatistic();
     // The runner of world w (1..N) runs its core.
     bool IsWorldRunning(uint32_t w) const;
     // The first world (1..N) whose runner has ended before reporting ready; 0 when none.

@@ -106,6 +106,16 @@ void SCenterUpdateMgr::Finish() {
     Clear();
 }
 
+void SCenterUpdateMgr::CenterReaderUpdate() {
+    if (ICoreCfgList* list = SGetCurCoreCfgList()) list->UpdateAll();
+    if (IScriptEnv* env = SGetScriptEnv()) {
+        env->ClearLoadedHistry();
+        env->EnableGlobalDataModify(1);
+        if (!m_CenterCmd.empty()) env->DoString(m_CenterCmd.c_str());
+        env->EnableGlobalDataModify(0);
+    }
+}
+
 void SCenterUpdateMgr::UpdateRoutine() {
     if (m_Updater == nullptr) return;
     switch (m_State) {
@@ -118,13 +128,7 @@ void SCenterUpdateMgr::UpdateRoutine() {
             break;
         case kBuilding:
             if (!m_Updater->IsReaderCanUpdate()) break;
-            if (ICoreCfgList* list = SGetCurCoreCfgList()) list->UpdateAll();
-            if (IScriptEnv* env = SGetScriptEnv()) {
-                env->ClearLoadedHistry();
-                env->EnableGlobalDataModify(1);
-                if (!m_CenterCmd.empty()) env->DoString(m_CenterCmd.c_str());
-                env->EnableGlobalDataModify(0);
-            }
+            CenterReaderUpdate();
             for (uint32_t& s : m_WorldStates) s = kWorldToTell;
             m_State = kWorlds;
             [[fallthrough]];

@@ -38,6 +38,9 @@ public:
 
 private:
     void Clear();
+    // Switches the center's tables to the rebuilt ones, then runs the update's center command
+    // with global data writable.
+    void CenterReaderUpdate();
     // Tells every world still to be told; true when every world has answered.
     bool TellWorlds();
     void Finish();

@@ -363,7 +363,7 @@ void SGCrossSvr::DispatchParentMsg(const uint8_t* msg, uint32_t len) {
     uint32_t warId = static_cast<uint32_t>(m_Settings.warSvrId);
     switch (kind) {
         case kWS2GRpc:
-            Handler().OnScriptCall(-1, msg, len);
+            ProcessParentRPC(msg, len);
             break;
         case kWS2GExchgOffline:
             if (SReadCrossExchgOffline(msg, len, ans)) Handler().OnParentExchgerOffline(ans);
@@ -495,6 +495,10 @@ void SGCrossSvr::UnregChild(int32_t slot) {
     m_Children[slot] = SChildSlot{};
 }
 
+void SGCrossSvr::ProcessParentRPC(const uint8_t* msg, uint32_t len) {
+    Handler().OnScriptCall(-1, msg, len);
+}
+
 void SGCrossSvr::ProcessChildSvrMsg() {
     for (int32_t slot = 0; slot < static_cast<int32_t>(m_Children.size()); ++slot) {
         SChildSlot& child = m_Children[slot];
@@ -514,6 +518,10 @@ void SGCrossSvr::ProcessChildSvrMsg() {
     }
 }
 
+void SGCrossSvr::ProcessChildRpc(int32_t slot, const uint8_t* msg, uint32_t len) {
+    Handler().OnScriptCall(slot, msg, len);
+}
+
 void SGCrossSvr::DispatchChildMsg(int32_t slot, const uint8_t* msg, uint32_t len) {
     uint16_t kind = 0;
     SCrossMsgKind(msg, len, kind);
@@ -522,7 +530,7 @@ void SGCrossSvr::DispatchChildMsg(int32_t slot, const uint8_t* msg, uint32_t len
     uint32_t childId = static_cast<uint32_t>(Node(slot)->svrId);
     switch (kind) {
         case kG2WSRpc:
-            Handler().OnScriptCall(slot, msg, len);
+            ProcessChildRpc(slot, msg, len);
             break;
         case kG2WSExchgReq:
             if (SReadCrossExchgReq(msg, len, req)) Handler().OnExchgeSvrReq(childId, req);

@@ -126,6 +126,9 @@ private:
     void OnParentDisconnect();
     void DispatchChildMsg(int32_t slot, const uint8_t* msg, uint32_t len);
     void DispatchParentMsg(const uint8_t* msg, uint32_t len);
+    // One script call from the parent, or from the child in the slot, run by the handler.
+    void ProcessParentRPC(const uint8_t* msg, uint32_t len);
+    void ProcessChildRpc(int32_t slot, const uint8_t* msg, uint32_t len);
     void ShutdownParent();
     void Log(LogKind kind, const char* format, ...) __attribute__((format(printf, 3, 4)));
     ICrossSvrHandler& Handler();

@@ -197,7 +197,7 @@ void SGlobalServices::Reports() {
         m_Timers[i] = now;
         switch (i) {
             case 0:
-                ReportOnline();
+                SendPlayerCnt();
                 break;
             case 1:
                 if (IServer* net = LoginGate() != nullptr ? LoginGate()->GetServer() : nullptr) {
@@ -244,7 +244,7 @@ void SGlobalServices::Reports() {
     }
 }
 
-void SGlobalServices::ReportOnline() {
+void SGlobalServices::SendPlayerCnt() {
     ILoginGate* gate = LoginGate();
     uint32_t inWorlds = 0, byGame = 0;
     if (gate != nullptr) gate->GetPlayerListCounts(inWorlds, byGame);

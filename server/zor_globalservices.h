@@ -107,7 +107,7 @@ private:
     void TakeStartupCfg(const uint8_t* packet, uint32_t len);
     void Reports();
     // 4000: the online count, the queue length and the player list's two further counters.
-    void ReportOnline();
+    void SendPlayerCnt();
     // 4003: the payment client's statistics, when there is a payment client.
     void ReportPayment();
     void Notify(int32_t event, int32_t level, const char* text1, const char* text2, const char* text3);

@@ -301,6 +301,7 @@ bool STalentList::AddTalentStyle(uint32_t group) {
         if (body->GetSkillList().FindSkill(unsigned(skill)) == nullptr)
             body->GetSkillList().AddSkill(unsigned(skill), SSkillMgr::GetSkillInitStatus(unsigned(skill)));
     }
+    if (SWorldStatisticMgr* stat = SGetWorldStatistic()) stat->CommonTalentChoose(main, player->GetLevel());
     body->GetStatusList().OnCommonEvent(kStatusEventMainTalent, int(main), 0);
     MarkDirty();
     return true;

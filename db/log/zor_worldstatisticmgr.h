@@ -72,16 +72,24 @@ public:
     // A mount of a template ridden for some seconds: riding keeps no counter.
     void CommonRideChg(unsigned int /*rideTemplate*/, int /*seconds*/) {}
     void CommonPVEDeath(int /*profession*/, int /*level*/) {}
+    // A talent style made with its main group at a player level: choices keep no counter.
+    void CommonTalentChoose(unsigned int /*group*/, int /*level*/) {}
+    // An instance gift drawn in a round (0 normal, 1 extra) from a slot: draws keep no counter.
+    void CommonInstGiftGen(int /*round*/, int /*slot*/) {}
+    // A compound rule carried out (1) or vetoed by its operation status (0): rules keep no
+    // counter.
+    void CommonCompoundChg(unsigned int /*rule*/, unsigned int /*done*/) {}
     // A fatigue change of a player (kind 0 a cost, 1 a reward, 2 drop value spent): fatigue
     // keeps no counter.
     void FatigueComChg(int /*kind*/, int /*delta*/) {}
     // A player of a level used a function (8 making a team): uses keep no counter.
     void UseFunc(unsigned int /*function*/, int /*level*/) {}
 
-    // Script methods of "StatMgr". Life plants have no counters: the two plant calls are
-    // accepted and change nothing.
-    void PlantGain(int) {}
-    void PlantStolen(int) {}
+    // A life plant gained (0) or stolen (1): plants keep no counter.
+    void CommonLifePlantChg(unsigned int /*plant*/, int /*kind*/) {}
+    // Script methods of "StatMgr".
+    void PlantGain(int plant) { CommonLifePlantChg(unsigned(plant), 0); }
+    void PlantStolen(int plant) { CommonLifePlantChg(unsigned(plant), 1); }
     // Item statistics by template and by task reward: the callers report them, these counters
     // are not kept, so the calls change nothing.
     void CommonItemChg(const SItemTemplateId&, int, int) {}
