@@ -1,8 +1,8 @@
 // A wolf knocked away by a player's Slash, played by the test client over loopback: the flight
 // comes down on the floor of Greenvale (which lies at the bottom of the map box), so the wolf
 // lies there for a while and then stands, instead of sliding on along the floor until the edge
-// of the map. A Slash at the lying wolf earns the land honor, which the caster's client reads in
-// the hit summary ('H' 0). A new role's very first Slash
+// of the map; while it lies it does not move. A Slash at the lying wolf earns the land honor,
+// which the caster's client reads in the hit summary ('H' 0). A new role's very first Slash
 // knocks the wolf away from the caster on whichever side it stands (the hurt reaction 'H' 2).
 #include <gtest/gtest.h>
 
@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "skill/zor_skill.h"
@@ -159,6 +160,31 @@ TEST_F(KnockdownE2E, ANewRolesFirstSlashKnocksTheWolfAwayFromTheCaster) {
         EXPECT_LT(off, 8192) << "the wolf flies toward " << away << ", away from the caster; it flew toward "
                              << KnockDir(a, from, wolf);
     }
+}
+
+// A wolf knocked down lies where it landed: every position the server answers while it lies is
+// the same.
+TEST_F(KnockdownE2E, AWolfLyingAfterAKnockAwayStaysWhereItLanded) {
+    if (!zortest::NeedDb()) GTEST_SKIP();
+    ASSERT_TRUE(Start());
+    e2e::SPlayers players(run);
+    bot::SBot& a = players.New(e2e::Unique("kla"));
+    const uint32_t wolf = EnterBesideWolf(players, a, "klr", 150, 0);
+    ASSERT_NE(wolf, 0u) << a.Error();
+    ASSERT_TRUE(KnockDown(players, a, wolf)) << "a slash knocks the wolf down on the floor; " << a.Error();
+    // Positions answered while it still lies (asked before and after each answer).
+    const std::string where = "where " + std::to_string(wolf);
+    std::vector<std::pair<int32_t, int32_t>> seen;
+    for (int ask = 0; ask < 20; ++ask) {
+        ASSERT_TRUE(players.Run(a, where)) << a.Error();
+        const bot::SBot::SActor& now = a.Actors().at(wolf);
+        if (!Lying(players, a, wolf)) break;
+        seen.emplace_back(now.x, now.y);
+    }
+    ASSERT_GE(seen.size(), 2u) << "the wolf lies for more than one position answer";
+    for (const auto& at : seen)
+        EXPECT_EQ(at, seen.front()) << "the lying wolf moved from " << seen.front().first << ", "
+                                    << seen.front().second << " to " << at.first << ", " << at.second;
 }
 
 // One of the sample's wolves east of the gate, hit once as the README's walk does: it lands
