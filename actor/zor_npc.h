@@ -684,7 +684,7 @@ public:
     void OnMoveAction() { m_Moved = 1; }
     uint32_t GetWantedDir() const { return m_WantedDir; }
     // dir wrapped into 0..65535 (modulo a turn); setWanted makes it the wanted direction,
-    // applyNow takes it at once; then RefreshDir.
+    // applyNow takes it at once (a casting actor turns its cast, UpdateCastDir); then RefreshDir.
     void Turn(int32_t dir, int32_t spare, int32_t applyNow, int32_t setWanted, int32_t representType = 0);
     // Turns towards the wanted direction (the 20 Hz step): a standing actor more than a fifth of
     // a turn off plays its figure's big turn (motion 158) when it has one, a casting one steers

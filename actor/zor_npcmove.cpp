@@ -101,8 +101,14 @@ void SNpc::Turn(int32_t dir, int32_t, int32_t applyNow, int32_t setWanted, int32
     // Wrapped modulo a whole turn, so that no value outside 0..65535 is ever stored or sent.
     const uint32_t d = uint32_t(((dir % kNpcDirUnit) + kNpcDirUnit) % kNpcDirUnit);
     if (setWanted != 0) SetWantedDir(d);
-    // A casting actor's facing belongs to its cast.
-    if (applyNow != 0 && m_Action.GetDoing() != npc_doing_cast) SetDir(d);
+    // A casting actor's facing belongs to its cast: turning it now turns the cast (which the
+    // actor then faces), so that a cast's first hit goes the way the caster turned to.
+    if (applyNow != 0) {
+        if (IsCasting())
+            UpdateCastDir(int32_t(d), m_Action.GetSkillActPitch(), -1, 0);
+        else
+            SetDir(d);
+    }
     RefreshDir();
 }
 

@@ -166,8 +166,10 @@ SMotionFileDesc SampleWolf() {
     slash.hits = {Hit(6, 8, 1, 10, 0, 0)};
     slash.tail = {12 | 10u << 16};
     acts.push_back(slash);
-    // Knocked away (act 18): airborne until it lands.
+    // Knocked away (act 18): airborne until it lands, where the ground takes its speed (barrier
+    // flags stop and land), so that it lies where it fell.
     SActDesc away = MakeAct("act18", 20);
+    away.barrier = 3;
     away.tail = {0};
     acts.push_back(away);
     SActDesc howl = MakeAct("cast", 12);

@@ -86,7 +86,9 @@ TEST_F(BotOutputE2E, EveryFamilyTheServerSendsPrintsAsAPlayerReadsIt) {
 
     const std::vector<SCase> cases = {
         {'a', "login;create {a} 0 1", 'a', R"(you are player (\d+), role )", "A"},
-        {'a', "", 'a', R"(your body is actor (\d+):)", "actorA"},
+        // The body's line holds no life: the entry's first life comes with the role's maxima.
+        {'a', "", 'a', R"(your body is actor (\d+): template \d+ level \d+\n)", "actorA"},
+        {'a', "", 'a', "< you: life 1000 of 1000, mana 400 of 400", ""},
         {'b', "login;create {b} 0 0", 'b', R"(you are player (\d+), role )", "B"},
         {'b', "", 'b', R"(your body is actor (\d+):)", "actorB"},
         {'b', "", 'b', "the world sent everything about you", ""},

@@ -725,6 +725,15 @@ void SBot::TrackMove(const SServerMsg& msg) {
     if (from != nullptr) place(*from, dstRoom, dstX, dstY);
 }
 
+std::string SBot::DescribeAsSeen(const SServerMsg& msg) const {
+    uint32_t id = 0;
+    int32_t life = 0, mana = 0;
+    if (m_SelfId == 0 || !ReadLifeMana(msg, id, life, mana) || id != m_SelfId || m_Status.lifeMax == 0)
+        return Describe(msg, m_SelfId);
+    return "you: life " + std::to_string(life) + " of " + std::to_string(m_Status.lifeMax) + ", mana " +
+           std::to_string(mana) + " of " + std::to_string(m_Status.manaMax);
+}
+
 void SBot::ListStatus() const {
     if (!m_OnText) return;
     const SStatus& s = m_Status;

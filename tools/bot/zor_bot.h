@@ -166,6 +166,10 @@ public:
         int32_t life = 0, lifeMax = 0, mana = 0, manaMax = 0;
     };
     const SStatus& Status() const { return m_Status; }
+    // The line a person reads for msg: Describe's, except that the own life and mana are read
+    // against the maxima the bot holds (message 25, sent before the body enters the game, gives
+    // no final ones; the fighting values that follow do).
+    std::string DescribeAsSeen(const SServerMsg& msg) const;
     // The id of the first held item of that genre and detail, 0 when none.
     uint32_t HeldOfKind(int32_t genre, int32_t detail) const;
     // The id of the first actor in view of that template, 0 when none.

@@ -71,7 +71,7 @@ constexpr const char* kPromptHelp =
 
 void Print(const bot::SBot& b, const bot::SServerMsg& msg, bool quiet) {
     if (quiet && bot::IsNoise(msg)) return;
-    std::printf("< %s\n", bot::Describe(msg, b.SelfId()).c_str());
+    std::printf("< %s\n", b.DescribeAsSeen(msg).c_str());
     std::fflush(stdout);
 }
 

@@ -346,10 +346,11 @@ std::string SyncEnd(const SServerMsg&, uint32_t) {
     return "the world sent everything about you";
 }
 
+// Sent when the body is made, before it enters the game: its life and mana are not yet the
+// role's (a new role gets its maxima on entering), so they are left to the messages after.
 std::string OwnBase(const SServerMsg& m, uint32_t) {
     SReader r{SByteReader(m.body.data(), m.body.size())};
-    return Format("your body is actor %u: template %u level %u life %u of %u mana %u of %u", ActorIdOf(m),
-                  r.U16(5), r.U8(7), r.U16(8), r.U32(12), r.U16(10), r.U32(16));
+    return Format("your body is actor %u: template %u level %u", ActorIdOf(m), r.U16(5), r.U8(7));
 }
 
 std::string InSight(const SServerMsg& m, uint32_t self) {

@@ -12,6 +12,9 @@ namespace bot {
 namespace {
 
 constexpr uint8_t kFamilySkill = 17;
+// The hurt type of a knock-away in 'H' 2, and where its flight direction lies.
+constexpr uint8_t kHurtTypeAway = 2;
+constexpr uint32_t kHurtAwayDirAt = 34;
 
 // The field at byte at; false (v unchanged) when the body is shorter.
 template <class T>
@@ -146,7 +149,9 @@ bool ReadDamage(const SServerMsg& msg, SDamageMsg& out) {
                 return false;
             out.hurtType = types >> 4;
             out.ministunType = types & 15;
-            return true;
+            // A knock-away's landing point (3 x i32) and flight distance and height (2 x u16)
+            // come before its direction.
+            return out.hurtType != kHurtTypeAway || Get(b, kHurtAwayDirAt, out.hitDir);
         }
         case 3:
             out.sourceKind = b[4];

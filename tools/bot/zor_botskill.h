@@ -67,12 +67,14 @@ struct SDamageEntry {
 uint32_t ReadDamageEntry(const Bytes& body, uint32_t at, SDamageEntry& out);
 
 // 'H' of any kind: the head fields the kind carries and its entries (kinds 0 and 1) or the
-// hurt reaction's victim and types (kind 2).
+// hurt reaction's victim and types (kind 2), and for a knock-away (hurt type 2) the direction
+// the victim flies.
 struct SDamageMsg {
     uint8_t kind = 0, hitSeq = 0, split = 0, sourceKind = 0;
     uint32_t sourceId = 0, attackerId = 0, victimId = 0;
     uint16_t honor = 0;
     uint8_t hurtType = 0, ministunType = 0;
+    uint16_t hitDir = 0;
     std::vector<SDamageEntry> entries;
 };
 bool ReadDamage(const SServerMsg& msg, SDamageMsg& out);
