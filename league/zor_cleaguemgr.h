@@ -130,8 +130,12 @@ public:
     void RspCancelBuild(uint32_t playerId);
     void RspDisSkill(uint32_t playerId, uint32_t skill);
     void RspCalDisSkill(uint32_t playerId);
-    void RspStoreIB(uint32_t playerId, int32_t amount);
-    void RspStoreGold(uint32_t playerId, int32_t amount);
+    // A store the world already took (gold, or premium currency through the platform) for the
+    // league leagueUuid of the role roleName. The online player's facet checks and stores it; with
+    // the player's record gone it is stored to the league by id all the same, and gold the loaded
+    // league cannot take whole goes back to the role by mail.
+    void RspStoreIB(uint32_t playerId, int32_t amount, const char* leagueUuid, const char* roleName);
+    void RspStoreGold(uint32_t playerId, int32_t amount, const char* leagueUuid, const char* roleName);
     void RspStoreSilver(uint32_t playerId, int32_t amount);
     void RspFetchSilver(uint32_t playerId, int32_t amount);
     void RspRecHouse(uint32_t playerId, const char* name, int32_t view);
@@ -247,8 +251,14 @@ public:
     uint32_t NowMs() const;
     const SRegistry& GetLeagues() const { return m_Leagues; }
     uint32_t GetLeagueSerial() const { return leagueSerial; }
+    // The funds a gold store of amount adds (whole units of 1000 gold at the settings' rate).
+    static int64_t GoldStoreValue(int32_t amount);
 
 private:
+    // Adds added to the funds of the league by id, loaded or only in the database; a loaded
+    // league refuses a store past the bound unless saturate. False when nothing was stored.
+    bool StoreToLeague(const char* leagueUuid, int64_t added, bool saturate);
+    void LostStore(const char* leagueUuid, const char* roleName, int32_t amount);
     // The steps the four load completions share (registration, the league's load, its caches):
     // the online player of the context, or null; league null when the load found no league.
     SCPlayer* ProcDBToLoad(IProcResult* result, uint8_t sub, SCLeagueObj*& league);

@@ -1,14 +1,20 @@
 // The center league module's script requests of the member lists, the land trips, the member
 // values handed to a player's facet, and the league values by league id. Each finds the online
-// player by id (and drops a request of a player not online) or the league by id or by name.
+// player by id (and drops a request of a player not online, but for a store the world already
+// took, which goes to the league by id) or the league by id or by name.
+#include <algorithm>
+#include <cstdio>
 #include <cstring>
 
+#include "db/zor_dbprocs.h"
 #include "league/zor_cleaguemgr.h"
 #include "league/zor_cleagueproto.h"
 #include "league/zor_cplayerleague.h"
+#include "league/zor_leaguefunds.h"
 #include "login/zor_centerplayermgr.h"
 #include "login/zor_cplayer.h"
 #include "runtime/zor_bytecodec.h"
+#include "server/zor_servercore.h"
 
 using namespace cleagueproto;
 
@@ -22,6 +28,9 @@ SCPlayer* OnlinePlayer(uint32_t id) {
 bool Named(const char* name) {
     return name != nullptr && name[0] != '\0';
 }
+
+// The system log's event of a store that reached no league and no role.
+constexpr int32_t kLostStoreEvent = 21;
 
 }  // namespace
 
@@ -202,11 +211,48 @@ void SCLeagueMgr::RspDisSkill(uint32_t playerId, uint32_t skill) {
 void SCLeagueMgr::RspCalDisSkill(uint32_t playerId) {
     ToFacet(playerId, &SCPlayerLeague::RspCalDisSkill);
 }
-void SCLeagueMgr::RspStoreIB(uint32_t playerId, int32_t amount) {
-    ToFacet(playerId, &SCPlayerLeague::RspStoreIB, amount);
+void SCLeagueMgr::RspStoreIB(uint32_t playerId, int32_t amount, const char* leagueUuid,
+                             const char* roleName) {
+    if (OnlinePlayer(playerId) != nullptr) return ToFacet(playerId, &SCPlayerLeague::RspStoreIB, amount);
+    if (amount <= 0) return;
+    // Premium currency cannot be given back as gold: the funds take what fits, as the facet does.
+    const int64_t added = int64_t(SCLeagueSettingsOf().ibConvertNum) * amount;
+    if (!StoreToLeague(leagueUuid, added, true)) LostStore(leagueUuid, roleName, amount);
 }
-void SCLeagueMgr::RspStoreGold(uint32_t playerId, int32_t amount) {
-    ToFacet(playerId, &SCPlayerLeague::RspStoreGold, amount);
+void SCLeagueMgr::RspStoreGold(uint32_t playerId, int32_t amount, const char* leagueUuid,
+                               const char* roleName) {
+    if (OnlinePlayer(playerId) != nullptr) return ToFacet(playerId, &SCPlayerLeague::RspStoreGold, amount);
+    if (amount <= 0) return;
+    if (StoreToLeague(leagueUuid, GoldStoreValue(amount), false)) return;
+    if (Named(roleName))
+        SCPlayerLeague::MailRefund(roleName, amount, -1);
+    else
+        LostStore(leagueUuid, roleName, amount);
+}
+
+int64_t SCLeagueMgr::GoldStoreValue(int32_t amount) {
+    constexpr int32_t kGoldPerUnit = 1000;
+    return int64_t(SCLeagueSettingsOf().goldConvertNum) * (amount / kGoldPerUnit);
+}
+
+bool SCLeagueMgr::StoreToLeague(const char* leagueUuid, int64_t added, bool saturate) {
+    if (!Named(leagueUuid) || added < 0) return false;
+    if (SCLeagueObj* league = FindLeague(leagueUuid)) {
+        const int64_t funds = league->GetUnaryAttr(league_unary_gold);
+        if (!saturate && !SLeagueFundsTake(funds, added)) return false;
+        league->SetUnaryAttr(league_unary_gold, int32_t(std::min(funds + added, kLeagueFundsMax)));
+        return true;
+    }
+    // An unloaded league's row takes the store, kept to the funds' bound.
+    if (added > kLeagueFundsMax) return false;
+    return SDBModifySocietyGold(leagueUuid, int32_t(added), int32_t(kLeagueFundsMax), nullptr, 0, -1) != 0;
+}
+
+void SCLeagueMgr::LostStore(const char* leagueUuid, const char* roleName, int32_t amount) {
+    char text[256];
+    std::snprintf(text, sizeof text, "League store lost: league [%s] role [%s] amount [%d]",
+                  leagueUuid != nullptr ? leagueUuid : "", roleName != nullptr ? roleName : "", int(amount));
+    if (ILogicLoger* loger = SGetLoger()) loger->SysDbgLog(text, kLostStoreEvent, 1, 1);
 }
 void SCLeagueMgr::RspStoreSilver(uint32_t playerId, int32_t amount) {
     ToFacet(playerId, &SCPlayerLeague::RspStoreSilver, amount);

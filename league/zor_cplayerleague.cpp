@@ -428,9 +428,13 @@ void SCPlayerLeague::OnRevertPlayerGold(int32_t amount, int32_t kind) {
     if (m_Player->GetWorldID() != 0 && m_Player->IsInTrans() == 0 &&
         m_Player->CallPlayerWorld("LeagueMgr:RevertPlyGold", m_Player->GetID(), amount, kind))
         return;
+    MailRefund(m_Player->GetRoleName(), amount, m_Player->GetAccount().dbSelector);
+}
+
+void SCPlayerLeague::MailRefund(const char* roleName, int32_t amount, int32_t dbSelector) {
     if (SCenterGMCmd* gm = SGetCenterGMCmd())
-        gm->SendMailToPlayer(m_Player->GetRoleName(), kRefundTitle, kRefundText, 0, amount, 0, 0, 0, 0, 0, 0, 0, -1,
-                             -1, m_Player->GetAccount().dbSelector);
+        gm->SendMailToPlayer(roleName, kRefundTitle, kRefundText, 0, amount, 0, 0, 0, 0, 0, 0, 0, -1, -1,
+                             dbSelector);
 }
 
 namespace {

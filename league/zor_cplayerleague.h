@@ -119,6 +119,8 @@ public:
     // Gives back money the world took for a request that failed (kind 0 founding, 1 position
     // names, 2 stored gold); a player on no world gets it as a system mail.
     void OnRevertPlayerGold(int32_t amount, int32_t kind);
+    // The refund as a system mail to roleName on database dbSelector (-1 the default).
+    static void MailRefund(const char* roleName, int32_t amount, int32_t dbSelector);
 
     // ---- the player's requests (zor_cplayerleaguereq.cpp); each checks, then queues its
     // procedure or does the change, and shows the player a society code where one is named

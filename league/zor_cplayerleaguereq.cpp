@@ -102,7 +102,6 @@ constexpr int32_t kRefundCreate = 0, kRefundPosName = 1, kRefundGold = 2;
 constexpr int32_t kStringKickReason = 2336;
 constexpr int32_t kMainDb = -1;
 constexpr uint32_t kRecordVersion = 3;
-constexpr int32_t kGoldPerUnit = 1000;
 constexpr const char* kSystemDeclaration = "System Create";
 
 // Context lengths and offsets of the requests.
@@ -732,7 +731,7 @@ void SCPlayerLeague::RspStoreGold(int32_t amount) {
     // The world checked its mirror of the funds; one that lagged behind is caught here, and the
     // gold goes back rather than past the bound.
     const int64_t funds = league->GetUnaryAttr(league_unary_gold);
-    const int64_t added = int64_t(SCLeagueSettingsOf().goldConvertNum) * (amount / kGoldPerUnit);
+    const int64_t added = SCLeagueMgr::GoldStoreValue(amount);
     if (!SLeagueFundsTake(funds, added)) {
         OnRevertPlayerGold(amount, kRefundGold);
         return;

@@ -86,6 +86,11 @@ bool FundsTake(const SLeagueObj* league, int64_t added) {
     return league != nullptr && SLeagueFundsTake(league->GetUnaryAttr(league_unary_gold), added);
 }
 
+// The id the center stores a store to when it no longer holds the player ("" for none).
+const char* LeagueId(const SLeagueObj* league) {
+    return league != nullptr ? league->GetUUIDString() : "";
+}
+
 bool BagFull(SPlayer* player) {
     return player->GetItemList().GetRoomSize(room_itembox, item_roomsize_emptysize) < 1;
 }
@@ -105,7 +110,7 @@ void SPlayerLeague::RspStoreGold(int32_t amount) {
         return Refuse(kCodeBad);
     if (!ChkGoldMoney(amount) || !CostPlayerGold(amount, 2)) return Refuse(kCodeGold);
     GainedContribute(CfgInt(kLgGoldConvertConbNum) * (amount / kStoreGoldUnit));
-    SCallCenterRpc("CLeagueMgr:RspStoreGold", player->GetID(), amount);
+    SCallCenterRpc("CLeagueMgr:RspStoreGold", player->GetID(), amount, LeagueId(m_League), player->GetName());
     player->AddStatus(uint32_t(SPlayerCommonVar(kPlayerStoreStatus)));
 }
 
@@ -127,7 +132,7 @@ void SPlayerLeague::StoreIBCallback(int32_t amount, uint32_t ok) {
     if (ok == 0) return Refuse(kCodeGold);
     SLogicLogHelper::LogPlayerMoneyEvent(m_PlayerIndex, amount, kMoneyEventStoreIB, 0, nullptr);
     GainedContribute(CfgInt(kLgIbConvertConbNum) * amount);
-    SCallCenterRpc("CLeagueMgr:RspStoreIB", player->GetID(), amount);
+    SCallCenterRpc("CLeagueMgr:RspStoreIB", player->GetID(), amount, LeagueId(m_League), player->GetName());
     player->AddStatus(uint32_t(SPlayerCommonVar(kPlayerStoreStatus)));
 }
 

@@ -560,9 +560,12 @@ int32_t SCreature::GetFitDelta(int32_t i, int32_t fit) const {
 }
 
 int32_t SCreature::CalcLifeVal() const {
-    int64_t sum = 0;
+    // Six currents near 2^31 times a 32-bit setting pass 2^64: the product is formed in 128 bits
+    // and the life saturated, never wrapped.
+    __int128 sum = 0;
     for (const SCompoundVar& var : m_CompoundAttr) sum += var.Current();
-    return int32_t(int64_t(SCreatureCfgInt(kCrtFight, kCrtLiftCfg)) * sum / 100);
+    const __int128 life = __int128{SCreatureCfgInt(kCrtFight, kCrtLiftCfg)} * sum / 100;
+    return life > kCompoundMax ? kCompoundMax : life < kCompoundMin ? kCompoundMin : int32_t(life);
 }
 
 // ---- equipment

@@ -414,4 +414,52 @@ TEST_F(CPlayerLeagueReqTest, GameMasterRemovalOfAnOfflineMemberLowersTheCount) {
     EXPECT_STREQ(league->GetQuitMembers().front().name, "Cy");
 }
 
+TEST_F(CPlayerLeagueReqTest, AStoreWhoseRoleTheCenterNoLongerHoldsReachesTheLeagueById) {
+    // The world took the gold (or the platform the premium currency) of role 9, whose center
+    // record is gone: the store goes to the league by id, or the gold back to the role by mail.
+    SCLeagueObj* iron = AnnLeads();
+    ASSERT_NE(iron, nullptr);
+    Leagues().Settings().goldConvertNum = 3;
+    Leagues().Settings().ibConvertNum = 7;
+    auto mails = [this] {
+        int n = 0;
+        const std::vector<std::vector<Bytes>> sent = Drain();
+        for (const Bytes& m : sent[0]) {
+            const char* name = nullptr;
+            SSCRIPTPAKARG args{};
+            if (SReadRPCHeader(m.data(), uint32_t(m.size()), 1, name, args) &&
+                std::string(name) == "GM:SendMailToPlayer")
+                ++n;
+        }
+        return n;
+    };
+    // The coffers' limit of the league's level stays out of the way: the funds' bound is tested.
+    Leagues().Settings().build[iron->GetBuildLevel(league_build_coffers) - 1].gold = INT32_MAX;
+    constexpr int32_t top = INT32_MAX;
+    struct Case {
+        const char* what;
+        const char* call;
+        int32_t amount, fundsBefore, fundsAfter, mailed;
+    } cases[] = {
+        {"gold, 5 units", "CLeagueMgr:RspStoreGold", 5000, 100, 115, 0},
+        {"gold to the limit", "CLeagueMgr:RspStoreGold", 2000, top - 6, top, 0},
+        {"gold past the limit goes back", "CLeagueMgr:RspStoreGold", 2000, top - 5, top - 5, 1},
+        {"premium currency", "CLeagueMgr:RspStoreIB", 10, 100, 170, 0},
+        {"premium currency is kept to the limit", "CLeagueMgr:RspStoreIB", 10, top - 5, top, 0},
+    };
+    for (const Case& c : cases) {
+        iron->SetUnaryAttr(league_unary_gold, c.fundsBefore);
+        Drain();
+        ASSERT_TRUE(FromWorld(c.call, uint32_t(9), c.amount, kIron, "Gone")) << c.what;
+        EXPECT_EQ(iron->GetUnaryAttr(league_unary_gold), c.fundsAfter) << c.what;
+        EXPECT_EQ(mails(), c.mailed) << c.what;
+    }
+    // A league the center has not loaded takes the store in its row, kept to the bound.
+    db.calls.clear();
+    ASSERT_TRUE(FromWorld("CLeagueMgr:RspStoreGold", uint32_t(9), 4000, "lg-away", "Gone"));
+    ASSERT_EQ(db.calls.size(), 1u);
+    EXPECT_EQ(db.calls[0], "ModifySocietyGold('lg-away',12,2147483647)");
+    EXPECT_EQ(mails(), 0);
+}
+
 }  // namespace

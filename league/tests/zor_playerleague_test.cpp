@@ -35,6 +35,12 @@ std::string Rpc(const char* name, Values... values) {
     return std::string(reinterpret_cast<const char*>(buf), len);
 }
 
+// The id of the player's league the store names for the center.
+const char* LeagueId(SPlayer* player) {
+    const SLeagueObj* league = player->GetLeague().GetLeagueObj();
+    return league != nullptr ? league->GetUUIDString() : "";
+}
+
 // Member 0 leads "Lions" (all powers), member 1 is a plain member, member 2 has no league; all at
 // level 40 with 200000 in the bag.
 class PlayerLeagueTest : public LeagueWorld {
@@ -340,7 +346,9 @@ TEST_F(PlayerLeagueTest, StoringGoldGivesContributionPerThousand) {
         Call("Me:GetLeague():RspStoreGold(" + std::to_string(c.amount) + ")");
         EXPECT_EQ(League(0).GetCurContribute() - before, c.gained) << c.amount;
         EXPECT_EQ(money - m_Members[0]->GetMoneyInBox(), c.amount);
-        EXPECT_EQ(CenterCalls(), std::vector<std::string>{Rpc("CLeagueMgr:RspStoreGold", Id(0), c.amount)});
+        EXPECT_EQ(CenterCalls(),
+                  std::vector<std::string>{Rpc("CLeagueMgr:RspStoreGold", Id(0), c.amount,
+                                               LeagueId(m_Members[0]), m_Members[0]->GetName())});
     }
     ASSERT_TRUE(cfg->ReloadMem(sample.c_str(), nullptr));
 }
@@ -552,7 +560,8 @@ TEST_F(MemberTest, StoringPremiumCurrencyCreditsOnlyWhenPaid) {
         EXPECT_EQ(MyCodes(), c.paid ? std::vector<int>{} : std::vector<int>{21}) << c.retCode;
         const auto calls = CenterCalls();
         if (c.paid)
-            EXPECT_EQ(calls, std::vector<std::string>{Rpc("CLeagueMgr:RspStoreIB", me->GetID(), 10)});
+            EXPECT_EQ(calls, std::vector<std::string>{
+                                 Rpc("CLeagueMgr:RspStoreIB", me->GetID(), 10, LeagueId(me), me->GetName())});
         else
             EXPECT_TRUE(calls.empty()) << c.retCode;
     }
@@ -590,8 +599,8 @@ TEST_F(MemberTest, AStoreThatWouldOverflowTheFundsIsRefusedBeforeAnythingIsTaken
             EXPECT_TRUE(CenterCalls().empty()) << gold << " " << c.funds;
         } else if (gold == "gold") {
             EXPECT_EQ(money - me->GetMoneyInBox(), c.amount);
-            EXPECT_EQ(CenterCalls(),
-                      std::vector<std::string>{Rpc("CLeagueMgr:RspStoreGold", me->GetID(), c.amount)});
+            EXPECT_EQ(CenterCalls(), std::vector<std::string>{Rpc("CLeagueMgr:RspStoreGold", me->GetID(),
+                                                                  c.amount, LeagueId(me), me->GetName())});
         } else {
             // Paid: the store goes to the center.
             ASSERT_FALSE(m_Proc.calls.empty());
@@ -600,8 +609,8 @@ TEST_F(MemberTest, AStoreThatWouldOverflowTheFundsIsRefusedBeforeAnythingIsTaken
             answer.retCode = 1;
             answer.context = m_Proc.contexts.back();
             me->ProcessDBRet(&answer);
-            EXPECT_EQ(CenterCalls(),
-                      std::vector<std::string>{Rpc("CLeagueMgr:RspStoreIB", me->GetID(), c.amount)});
+            EXPECT_EQ(CenterCalls(), std::vector<std::string>{Rpc("CLeagueMgr:RspStoreIB", me->GetID(),
+                                                                  c.amount, LeagueId(me), me->GetName())});
         }
     }
 }

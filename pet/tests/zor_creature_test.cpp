@@ -248,4 +248,31 @@ TEST_F(CreatureTest, TheSavedRecordIsByteExactAndReadsBackWhole) {
     SCreatureMgr::DestoryCreature(copy);
 }
 
+TEST_F(CreatureTest, LifeValueIsThreeTimesTheCurrentsSumAndSaturatesAtThe32BitBounds) {
+    // The sample's life setting is 300 (per cent of the six currents' sum).
+    ASSERT_EQ(SCreatureCfgInt(kCrtFight, kCrtLiftCfg), 300);
+    constexpr int32_t kMax = 2147483647;
+    struct Case {
+        int32_t first, others;  // current of the first attribute, of each of the other five
+        int32_t want;
+    } cases[] = {
+        {0, 0, 0},
+        {715827882, 0, 2147483646},  // just under the bound
+        {715827883, 0, kMax},        // 2147483649 saturates
+        {kMax, 0, kMax},
+        {kMax, kMax, kMax},  // the sum times 300 passes 64 bits
+        {-715827882, 0, -2147483646},
+        {-kMax, -kMax, -kMax},
+        {kMax, -kMax, -kMax},  // the sum of 6 is -4 * kMax
+    };
+    SCreature* pet = SCreatureMgr::CreateCreature(1, 0);
+    ASSERT_NE(pet, nullptr);
+    for (const Case& c : cases) {
+        for (int32_t i = 0; i < creature_ca_num; ++i)
+            pet->SetCompoundAttr(i, compound_current_idx, i == 0 ? c.first : c.others);
+        EXPECT_EQ(pet->CalcLifeVal(), c.want) << c.first << " " << c.others;
+    }
+    SCreatureMgr::DestoryCreature(pet);
+}
+
 }  // namespace
