@@ -5,6 +5,7 @@
 
 #include "actor/zor_npc.h"
 #include "actor/zor_npcstatuslist.h"
+#include "db/log/zor_worldstatisticmgr.h"
 #include "item/zor_compoundshop.h"
 #include "item/zor_item.h"
 #include "item/zor_itemcfg.h"
@@ -310,9 +311,12 @@ int32_t SItemCompoundRuleHelper::ExcRule(uint32_t ruleId, int32_t playerIndex, u
     }
     AutoActiveCreature(playerIndex, creature);
     const int32_t code = state.GetResultCode();
-    if (code != Itemdef::compound_error_no && code != Itemdef::compound_error_upgrade_failed &&
-        code != Itemdef::compound_error_extract_skill)
-        return code;
+    SWorldStatisticMgr* stat = SGetWorldStatistic();
+    const bool vetoed = code != Itemdef::compound_error_no &&
+                        code != Itemdef::compound_error_upgrade_failed &&
+                        code != Itemdef::compound_error_extract_skill;
+    if (stat != nullptr) stat->CommonCompoundChg(ruleId, vetoed ? 0 : 1);
+    if (vetoed) return code;
     if (code == Itemdef::compound_error_no && ProducesItems(type)) {
         const char* text = rule.GetStr(kRuleResultItem);
         int32_t count = rule.GetInt(kRuleResultCount);

@@ -60,6 +60,9 @@ public:
     // A pet function used (0 up-mix asked for, 2 a skill extracted, 3 an extraction failed):
     // uses keep no counter.
     void CommonCreatureUseFunc(int /*function*/) {}
+    // A compound rule carried out (done 1) or vetoed by its operation status (done 0): compounds
+    // keep no counter.
+    void CommonCompoundChg(unsigned int /*rule*/, int /*done*/) {}
     // kind 0: sign-ups; any other kind: one score.
     void CommonActivityChg(unsigned int activity, int kind, int amount);
     // The attributes of a player's body leaving the game, while shared slot 6668 is 1.
