@@ -38,14 +38,10 @@ const char* Text(const char* text) {
     return text != nullptr ? text : "";
 }
 
-// The online player whose account is accountId and who is not logging out; null otherwise.
+// The online player of an account; null otherwise.
 SCPlayer* OnlineAccount(uint32_t accountId) {
     SCenterPlayerMgr* players = SGetCenterPlayerMgr();
-    if (players == nullptr) return nullptr;
-    players->RestartIterPlayer();
-    while (SCPlayer* p = players->NextIterPlayer())
-        if (p->GetAccount().accountId == accountId) return p;
-    return nullptr;
+    return players != nullptr ? players->FindPlayerByAccId(accountId) : nullptr;
 }
 
 void GameLog(int32_t event, const char* id, int64_t value, int32_t count) {

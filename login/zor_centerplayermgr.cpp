@@ -200,6 +200,12 @@ SCPlayer* SCenterPlayerMgr::FindPlayerByAccGame(const char* account, uint32_t ga
     return nullptr;
 }
 
+SCPlayer* SCenterPlayerMgr::FindPlayerByAccId(uint32_t accountId) const {
+    for (const auto& entry : m_Players)
+        if (entry.second->GetAccount().accountId == accountId) return entry.second;
+    return nullptr;
+}
+
 SCPlayer* SCenterPlayerMgr::FindPlayerByPaymentInfo(uint32_t accountId, uint32_t gameId) const {
     for (const auto& entry : m_Players) {
         const SAccountData& a = entry.second->GetAccount();

@@ -55,6 +55,8 @@ public:
     SCPlayer* FindPlayerByName(const char* name) const;
     SCPlayer* FindPlayerByUUID(const char* uuid) const;
     SCPlayer* FindPlayerByAccGame(const char* account, uint32_t gameId) const;
+    // The first online player in id order of a platform account id; null when none.
+    SCPlayer* FindPlayerByAccId(uint32_t accountId) const;
     // The online player of a platform account id and game id; null when none.
     SCPlayer* FindPlayerByPaymentInfo(uint32_t accountId, uint32_t gameId) const;
     uint32_t GetCount() const { return static_cast<uint32_t>(m_Players.size()); }
