@@ -52,8 +52,9 @@ SMapTrapCfg* SGetMapTrapCfg(unsigned int id) {
     return WorldMapTable(&SWorldCfgList::GetMapTrapCfgMgr, id);
 }
 
-STabConfigHelper* SGetUpgradeMainMgr(int profession) {
-    return FamilyTable(WorldMgr(&SWorldCfgList::GetItemUpgradeMainMgr), profession);
+SItemUpgradeMainCfg* SGetUpgradeMainMgr(SProfessionType profession) {
+    return static_cast<SItemUpgradeMainCfg*>(
+        FamilyTable(WorldMgr(&SWorldCfgList::GetItemUpgradeMainMgr), profession));
 }
 
 SPlayerLvCfg* SGetPlayerLvTable(int profession, int series) {

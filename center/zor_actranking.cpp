@@ -111,7 +111,7 @@ int32_t SActRanking::ReqAddData(uint32_t map, uint32_t value, uint32_t extra, ui
     if (value > info.best || (value == info.best && extra != m_LastExtra)) return 1;
     const SActRankListCfg* acts = SGetActRankListCfg();
     const int32_t row = acts != nullptr ? acts->GetRowIdxByMapID(map) : -1;
-    if (row >= 0 && acts->GetInt(row, kActRkFirstBanners) != 0 && SMapTemplateQueryer(map).IsValid())
+    if (row >= 0 && SActRankListQueryer(row).GetInt(kActRkFirstBanners) != 0 && SMapTemplateQueryer(map).IsValid())
         Announce(*player, map);
     info.best = value;
     m_LastExtra = extra;
@@ -247,13 +247,14 @@ bool SActRanking::SaveStep(bool full) {
 
 bool SActRanking::Award(int32_t row) {
     const SActRankListCfg* acts = SGetActRankListCfg();
-    const uint32_t map = uint32_t(acts->GetInt(row, kActRkMapId));
+    const SActRankListQueryer act(row);
+    const uint32_t map = uint32_t(act.GetInt(kActRkMapId));
     if (acts->GetActEnable(map)) SetSyncRkInfo(map);
     const auto it = m_Published.find(map);
     if (it == m_Published.end()) return false;
     const std::string title =
-        FormatNames(Str(kMailText2), acts->GetStr(row, kActRkName)).substr(0, kMailTitleLen - 1);
-    const int32_t gainsRow = acts->GetInt(row, kActRkGainsId) - 1;
+        FormatNames(Str(kMailText2), act.GetStr(kActRkName)).substr(0, kMailTitleLen - 1);
+    const int32_t gainsRow = act.GetInt(kActRkGainsId) - 1;
     bool sent = false;
     const auto& list = it->second.list;
     for (int32_t e = 0; e < int32_t(list.size()) && e < kRewardRanks; ++e)

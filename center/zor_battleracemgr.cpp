@@ -122,7 +122,7 @@ void SBattleRaceMgr::RecvOpenBRMap(uint32_t instanceId, int32_t round, int32_t a
                                    const char* group2) {
     SMapSet* maps = SGetMapSet();
     SMap* map = maps != nullptr
-                    ? maps->FindMap(uint32_t(SBRCfgInt(kBRFinalsVar, kFinalsRaceMapId)), instanceId)
+                    ? maps->FindInstanceMap(uint32_t(SBRCfgInt(kBRFinalsVar, kFinalsRaceMapId)), instanceId)
                     : nullptr;
     SNpc* director = map != nullptr ? map->GetDirector() : nullptr;
     if (director == nullptr) return;

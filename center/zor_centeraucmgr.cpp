@@ -62,8 +62,8 @@ void SCenterAucMgr::ProcessDbRet(IProcResult* result) {
     const uint8_t* ctx = result->GetParam(length);
     if (ctx == nullptr || length < 2 || ctx[1] >= kDbKindNum || length < kDbCtxShort) return;
     switch (ctx[1]) {
-    case kDbSell:
-    case kDbReqAdd: return Settle(result);
+    case kDbSell: return ProcessDBSellRet(result);
+    case kDbReqAdd: return ProcessDBReqAddRet(result);
     case kDbFindSale:
     case kDbFindReq: return SettleFound(result);
     case kDbGiveBack: return GiveBackRet(result);
@@ -105,13 +105,18 @@ uint32_t KeptNumber(IProcResult* result) {
 
 }  // namespace
 
-void SCenterAucMgr::Settle(IProcResult* result) {
-    uint32_t length = 0;
-    const uint8_t* ctx = result->GetParam(length);
+void SCenterAucMgr::ProcessDBSellRet(IProcResult* result) {
+    Settle(result, SCPlayerAuction::kOpSell);
+}
+
+void SCenterAucMgr::ProcessDBReqAddRet(IProcResult* result) {
+    Settle(result, SCPlayerAuction::kOpReqAdd);
+}
+
+void SCenterAucMgr::Settle(IProcResult* result, uint32_t kind) {
     const auto it = m_Kept.find(KeptNumber(result));
     // The answer must be the kind of call the goods were kept for.
-    if (it == m_Kept.end() || it->second.unsure || (ctx[1] == kDbSell) != (it->second.kind == SCPlayerAuction::kOpSell))
-        return;
+    if (it == m_Kept.end() || it->second.unsure || it->second.kind != kind) return;
     if (SIsDBLinkError(result->GetExeCode())) {
         // The insert may have committed before the link went: nothing goes back until a search
         // once the database returns tells whether the row is there.

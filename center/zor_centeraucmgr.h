@@ -90,9 +90,12 @@ public:
     static constexpr uint32_t kRetryMs = 1000;
 
 private:
-    // The answer of a "NewAuction" or "NewRequire": the kept goods are settled, their owner
-    // online or not, unless the answer was lost with the link.
-    void Settle(IProcResult* result);
+    // The answers of a "NewAuction" and of a "NewRequire": the kept goods are settled, their
+    // owner online or not, unless the answer was lost with the link.
+    void ProcessDBSellRet(IProcResult* result);
+    void ProcessDBReqAddRet(IProcResult* result);
+    // Settles the goods of an answer when they were kept for that kind of call.
+    void Settle(IProcResult* result, uint32_t kind);
     // The answer of a search for goods whose answer was lost.
     void SettleFound(IProcResult* result);
     void GiveBackRet(IProcResult* result);

@@ -61,6 +61,11 @@ void SCenterConstellMgr::RefreshSpeedMatch(uint32_t requester, const uint32_t* w
 int32_t SCenterConstellMgr::ReqSM(uint32_t playerId, uint32_t a, uint32_t b, uint32_t c) {
     SCPlayer* requester = Find(playerId);
     if (requester == nullptr) return 0;
+    DoSpeedMatch(requester, a, b, c);
+    return 1;
+}
+
+void SCenterConstellMgr::DoSpeedMatch(SCPlayer* requester, uint32_t a, uint32_t b, uint32_t c) {
     const uint32_t wanted[kWanted] = {a, b, c};
     SCPlayer* found[kWanted] = {};
     bool missing[kWanted] = {};
@@ -72,13 +77,17 @@ int32_t SCenterConstellMgr::ReqSM(uint32_t playerId, uint32_t a, uint32_t b, uin
         any = any || missing[k];
     }
     if (any) {
-        RefreshSpeedMatch(playerId, wanted, missing);
+        RefreshSpeedMatch(requester->GetID(), wanted, missing);
         for (uint32_t k = 0; k < kWanted; ++k)
             if (missing[k]) found[k] = DoSpeedMatchOne(wanted[k]);
     }
+    SendSpeedMatchResult(requester, found);
+}
+
+void SCenterConstellMgr::SendSpeedMatchResult(SCPlayer* requester, SCPlayer* const* found) {
     uint8_t msg[kMsgLen] = {};
     SByteWriter out(msg, sizeof msg);
-    out.U8(kWorldModule).U8(kSubMatch).U32(playerId);
+    out.U8(kWorldModule).U8(kSubMatch).U32(requester->GetID());
     for (uint32_t k = 0; k < kWanted; ++k) {
         if (found[k] == nullptr) {
             out.Zero(kEntryLen);
@@ -90,5 +99,4 @@ int32_t SCenterConstellMgr::ReqSM(uint32_t playerId, uint32_t a, uint32_t b, uin
             .Zero(3);
     }
     requester->SendMsgToPlayerWorld(msg, sizeof msg);
-    return 1;
 }

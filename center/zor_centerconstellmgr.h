@@ -36,6 +36,11 @@ private:
         std::set<uint32_t> ids;
         std::set<uint32_t>::iterator cursor = ids.end();
     };
+    // Finds the matches of the three constellations (pools rebuilt for those not found) and
+    // sends them.
+    void DoSpeedMatch(SCPlayer* requester, uint32_t a, uint32_t b, uint32_t c);
+    // The three matches (null for none) to the requester's world.
+    void SendSpeedMatchResult(SCPlayer* requester, SCPlayer* const* found);
     // The next online player of the pool (taken out of it), null when none is left.
     SCPlayer* DoSpeedMatchOne(uint32_t constellation);
     void RefreshSpeedMatch(uint32_t requester, const uint32_t* wanted, const bool* rebuild);

@@ -62,6 +62,7 @@ void SCenterItemMgr::ProcessSecretShopInfo(const uint8_t* msg, uint32_t len) {
         for (uint32_t& v : info.values) v = rec.U32();
         m_Cache.push_back(info);
     }
+    OnCacheItemCntChg();
 }
 
 void SCenterItemMgr::Active() {

@@ -50,6 +50,8 @@ public:
 private:
     void ProcessTreasureMsg(const uint8_t* msg, uint32_t len);
     void ProcessSecretShopInfo(const uint8_t* msg, uint32_t len);
+    // The cache grew: its count is read for nothing else, so this changes no state.
+    uint32_t OnCacheItemCntChg() const { return uint32_t(m_Cache.size()); }
 
     uint32_t m_LevelTime = 0;
     uint32_t m_ShopTime = 0;

@@ -564,11 +564,11 @@ void SCPlayerAuction::ProcessDBRet(IProcResult* result) {
     const uint8_t* ctx = result->GetParam(length);
     if (ctx == nullptr || length < 2) return;
     switch (ctx[1]) {
-    case kDbSearch: return ProcessDBSearchRet(result, false);
+    case kDbSearch: return ProcessDBSearchRet(result);
     case kDbLock: return ProcessDBLockRet(result);
     case kDbBid: return ProcessDBUpdatePriceRet(result);
     case kDbCancel: return ProcessDBCancelRet(result);
-    case kDbReqSearch: return ProcessDBSearchRet(result, true);
+    case kDbReqSearch: return ProcessDBReqSearchRet(result);
     case kDbReqLock: return ProcessDBReqLockRet(result);
     case kDbReqUnlock: return ProcessDBReqUnlockRet(result);
     case kDbReqFill: return ProcessDBReqUpdateRet(result);
@@ -617,7 +617,15 @@ void ReqRow(IProcResult* result, uint32_t row, uint8_t* out) {
 
 }  // namespace
 
-void SCPlayerAuction::ProcessDBSearchRet(IProcResult* result, bool reqs) {
+void SCPlayerAuction::ProcessDBSearchRet(IProcResult* result) {
+    SendSearchRet(result, false);
+}
+
+void SCPlayerAuction::ProcessDBReqSearchRet(IProcResult* result) {
+    SendSearchRet(result, true);
+}
+
+void SCPlayerAuction::SendSearchRet(IProcResult* result, bool reqs) {
     uint32_t length = 0;
     const uint8_t* ctx = result->GetParam(length);
     if (length != kDbCtxLong || m_OpKind != (reqs ? kOpReqSearch : kOpSearch)) return;

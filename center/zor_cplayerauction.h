@@ -110,7 +110,11 @@ private:
     bool Busy() const;
     void Notice(int32_t index) const;
     void Begin(uint32_t kind, uint32_t v1, uint32_t v2, uint32_t v3 = 0, uint32_t v4 = 0);
-    void ProcessDBSearchRet(IProcResult* result, bool reqs);
+    void ProcessDBSearchRet(IProcResult* result);
+    void ProcessDBReqSearchRet(IProcResult* result);
+    // The answer of a listing search (reqs false) or a require search, the rows sent to the
+    // owner's world.
+    void SendSearchRet(IProcResult* result, bool reqs);
     void ProcessDBLockRet(IProcResult* result);
     void ProcessDBUpdatePriceRet(IProcResult* result);
     void ProcessDBCancelRet(IProcResult* result);

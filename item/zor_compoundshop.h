@@ -18,14 +18,25 @@
 constexpr int kCompoundShops = 100;
 constexpr int kCompoundRandoms = 4;
 
-class STabConfigHelper;
-using SCompoundShopInfoCreator = STabTableCreator<STabConfigHelper, &kCompoundShopInfoCols>;
+// The shop list "compoundinfo", a shop's rule table "compound%d" and a random table
+// "compoundrandom%d": tab tables read through the common helper.
+class SCompoundShopInfoCfg : public STabConfigHelper {
+public:
+    using STabConfigHelper::STabConfigHelper;
+};
+using SCompoundShopInfoCreator = STabTableCreator<SCompoundShopInfoCfg, &kCompoundShopInfoCols>;
 
-class STabConfigHelper;
-using SCompoundShopCfgCreator = STabTableCreator<STabConfigHelper, &kCompoundShopCols>;
+class SCompoundShopCfg : public STabConfigHelper {
+public:
+    using STabConfigHelper::STabConfigHelper;
+};
+using SCompoundShopCfgCreator = STabTableCreator<SCompoundShopCfg, &kCompoundShopCols>;
 
-class STabConfigHelper;
-using SCompoundItemRandomCreator = STabTableCreator<STabConfigHelper, &kCompoundRandomCols>;
+class SCompoundItemRandomCfg : public STabConfigHelper {
+public:
+    using STabConfigHelper::STabConfigHelper;
+};
+using SCompoundItemRandomCreator = STabTableCreator<SCompoundItemRandomCfg, &kCompoundRandomCols>;
 
 class SItemCompoundRule;
 

@@ -8,6 +8,7 @@
 #include "item/zor_compoundflagcfg.h"
 #include "item/zor_itemcfg.h"
 #include "item/zor_itemmgr.h"
+#include "itemlist/zor_playeritemlist.h"
 #include "player/zor_player.h"
 #include "server/zor_servercore.h"
 
@@ -204,6 +205,13 @@ void SItem::ChgSpecialFlag(uint32_t flag, uint32_t on) {
     const uint32_t bits = uint32_t(m_Attrs[itemattr_specialflag]);
     const uint32_t next = on != 0 ? bits | flag : bits & ~flag;
     if (next != bits) ChgAutoSyncAttr(itemattr_specialflag, int32_t(next));
+}
+
+int32_t SItem::GetEquipPartType() const {
+    if (GetGenre() != item_equip) return -1;
+    return GetEquipSubType() == equip_sub_type_creature
+               ? SPlayerItemList::DetailToCrtEquipPart(GetDetailType())
+               : SPlayerItemList::DetailToEquipPart(GetDetailType());
 }
 
 int SItem::GetEquipSubType() const {

@@ -58,7 +58,7 @@ enum SItemSpecialFlag : uint32_t {
 };
 
 // Pending reset kinds; the flag of kind k is 1 << k.
-enum SItemResetType : int {
+enum SItemResetFlag : int {
     item_reset_baseattr = 0,
     item_reset_batch = 1,
     item_reset_onebatch = 2,
@@ -209,6 +209,9 @@ public:
     int32_t GetParticular() const { return m_TemplateId.particular; }
     int32_t GetLevel() const { return m_TemplateId.level; }
     int GetEquipSubType() const;
+    // The equipment place of an equipment item (an SCrtEquipPartType for pet equipment, else
+    // an SItemPartType); -1 for other genres or a detail without a place.
+    int32_t GetEquipPartType() const;
     bool IsValEquip() const;
     bool IsGemStone() const { return IsMaterial(1); }
     bool IsUninlayRune() const { return IsMaterial(2); }
@@ -641,6 +644,15 @@ public:
     bool PlaceInlayCopy(int slot, const SItem& stone, uint32_t take);
     int GetMaxInlayArrangeStatusNum() const { return kItemArrangeStatuses; }
     int32_t GetInlayStatusID(int, int) const { return 0; }
+
+    // ---- activated attributes: items carry none, so these read 0 and change nothing
+    int32_t GetModAttr(int) const { return 0; }
+    int32_t GetCurActivateAttrVal(int) const { return 0; }
+    void SetActivateAttr(int, int32_t) {}
+    void ChgActivatedAttr(int, int32_t) {}
+    void ModActivateAttr(int, int32_t) {}
+    // The template's potency needs no check.
+    void ChkCfgPotency() {}
 
 private:
     int32_t Col(int col) const {

@@ -3,9 +3,9 @@
 namespace {
 
 SCompoundShopInfoCreator g_CompoundInfoCreator;
-SCompoundShopCfgCreator g_CompoundShopCreators[kCompoundShops];
-SFamilyCreator g_UpgradeMainCreators[kUpgradeProfessions];
-SCompoundItemRandomCreator g_CompoundRandomCreators[kCompoundRandoms];
+SCompoundShopCfgCreator g_CompoundCfgCreator[kCompoundShops];
+SItemUpgradeMainCreator gProfUpgradeCreator[kUpgradeProfessions];
+SCompoundItemRandomCreator g_CompoundRandomCfgCreator[kCompoundRandoms];
 SItemInlayEffectCfgCreator g_InlayEffectCreators[kInlayEffects];
 
 }  // namespace
@@ -16,8 +16,7 @@ int SGlobalRegCompoundShopCfg() {
     const SCfgFamilyRule shops{
         "compound%d",     "./settings/item/compound/%d.txt", 1, kCompoundShops, kFileTestPath, false,
         kCfgLoadFirstPass};
-    return SRegCfgFamily(info, &g_CompoundInfoCreator) != 0 &&
-                   SRegCfgFamily(shops, g_CompoundShopCreators) != 0
+    return SRegCfgFamily(info, &g_CompoundInfoCreator) != 0 && SRegCfgFamily(shops, g_CompoundCfgCreator) != 0
                ? 1
                : 0;
 }
@@ -30,14 +29,14 @@ int SGlobalRegUpgradeMainMgr() {
                               kFileTestNone,
                               false,
                               kCfgLoadFirstPass};
-    return SRegCfgFamily(rule, g_UpgradeMainCreators);
+    return SRegCfgFamily(rule, gProfUpgradeCreator);
 }
 
 int SGlobalRegCompoundRandomCfg() {
     const SCfgFamilyRule rule{
         "compoundrandom%d", "./settings/item/compound/random%d.txt", 1, kCompoundRandoms, kFileTestPath, true,
         kCfgLoadFirstPass};
-    return SRegCfgFamily(rule, g_CompoundRandomCreators);
+    return SRegCfgFamily(rule, g_CompoundRandomCfgCreator);
 }
 
 int SGlobalRegItemInlayEffectCfg() {

@@ -10,8 +10,11 @@
 #include "config/zor_tabconfig.h"
 #include "item/zor_compoundshop.h"
 #include "item/zor_itemcfgfamiliescols.h"
+#include "item/zor_itemupgradecfg.h"
 
 constexpr int kUpgradeProfessions = 5;
+// A player profession; 0..4 have enhancement tables.
+using SProfessionType = int;
 constexpr int kInlayEffects = 13;
 
 // "compoundinfo", then the shops up to the first file the pak manager does not find.
@@ -61,6 +64,6 @@ private:
 
 // The calling world core's current "enhance_prof" table of profession 0..4; null for any
 // other or off the world threads.
-STabConfigHelper* SGetUpgradeMainMgr(int profession);
+SItemUpgradeMainCfg* SGetUpgradeMainMgr(SProfessionType profession);
 // The calling world core's managers; null off the world threads.
 SItemInlayEffectTabMgr* SGetItemInlayEffectMgr();

@@ -312,12 +312,11 @@ int32_t SItemCompoundRuleHelper::ExcRule(uint32_t ruleId, int32_t playerIndex, u
     AutoActiveCreature(playerIndex, creature);
     const int32_t code = state.GetResultCode();
     SWorldStatisticMgr* stat = SGetWorldStatistic();
-    if (code != Itemdef::compound_error_no && code != Itemdef::compound_error_upgrade_failed &&
-        code != Itemdef::compound_error_extract_skill) {
-        if (stat != nullptr) stat->CommonCompoundChg(ruleId, 0);
-        return code;
-    }
-    if (stat != nullptr) stat->CommonCompoundChg(ruleId, 1);
+    const bool vetoed = code != Itemdef::compound_error_no &&
+                        code != Itemdef::compound_error_upgrade_failed &&
+                        code != Itemdef::compound_error_extract_skill;
+    if (stat != nullptr) stat->CommonCompoundChg(ruleId, vetoed ? 0 : 1);
+    if (vetoed) return code;
     if (code == Itemdef::compound_error_no && ProducesItems(type)) {
         const char* text = rule.GetStr(kRuleResultItem);
         int32_t count = rule.GetInt(kRuleResultCount);

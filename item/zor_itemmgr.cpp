@@ -27,12 +27,12 @@ constexpr int kAppendAttrs = 118;
 constexpr int kItemSysMsgType = 5;
 constexpr const char* kScratchUUID = "scratch";
 
-using SClientHandler = void (SPlayerItemList::*)(const uint8_t*, int32_t);
+using SClientHandler = void (*)(SPlayerItemList&, const uint8_t*, int32_t);
 // By family from the module's first: use, move, split, decompose, throw, as the requests of
 // itemlist/zor_itemlistproto.h (kItemRequestLengths) stand.
-constexpr SClientHandler kClientHandlers[] = {
-    &SPlayerItemList::ProcessUseItem, &SPlayerItemList::ProcessMoveItem, &SPlayerItemList::ProcessSplitItem,
-    &SPlayerItemList::ProcessDecomEquip, &SPlayerItemList::ProcessThrowItem};
+constexpr SClientHandler kClientHandlers[] = {&SItemMgr::ProcessUseItem, &SItemMgr::ProcessMoveItem,
+                                              &SItemMgr::PrcessSplitItem, &SItemMgr::ProcessDecomEquip,
+                                              &SItemMgr::ProcessThrowItem};
 static_assert(std::size(kClientHandlers) == std::size(kItemRequestLengths));
 
 SPlayer* ValidPlayer(int32_t index) {
@@ -84,7 +84,27 @@ void SItemMgr::ProcessClientMsg(int32_t playerIndex, const uint8_t* data, int32_
     if (player == nullptr || data == nullptr || length < 1) return;
     const uint32_t handler = uint32_t(data[0]) - kIds.firstFamily;  // wraps below the first
     if (handler >= std::size(kClientHandlers)) return;
-    (player->GetItemList().*kClientHandlers[handler])(data, length);
+    kClientHandlers[handler](player->GetItemList(), data, length);
+}
+
+void SItemMgr::ProcessUseItem(SPlayerItemList& items, const uint8_t* data, int32_t length) {
+    items.ProcessUseItem(data, length);
+}
+
+void SItemMgr::ProcessMoveItem(SPlayerItemList& items, const uint8_t* data, int32_t length) {
+    items.ProcessMoveItem(data, length);
+}
+
+void SItemMgr::PrcessSplitItem(SPlayerItemList& items, const uint8_t* data, int32_t length) {
+    items.ProcessSplitItem(data, length);
+}
+
+void SItemMgr::ProcessDecomEquip(SPlayerItemList& items, const uint8_t* data, int32_t length) {
+    items.ProcessDecomEquip(data, length);
+}
+
+void SItemMgr::ProcessThrowItem(SPlayerItemList& items, const uint8_t* data, int32_t length) {
+    items.ProcessThrowItem(data, length);
 }
 
 void SItemMgr::ProcessCenterMsg(const uint8_t* data, int32_t length) {

@@ -19,6 +19,8 @@
 #include "server/zor_logicmodule.h"
 #include "server/zor_moduleids.h"
 
+class SPlayerItemList;
+
 constexpr int kItemStringResNum = 30;
 constexpr uint32_t kItemBlobSize = 1048576;
 constexpr uint8_t kItemDbRetId = uint8_t(zormodule::kItemMgr.dbId);
@@ -39,6 +41,12 @@ public:
     void ProcessClientMsg(int32_t playerIndex, const uint8_t* data, int32_t length) override;
     void ProcessCenterMsg(const uint8_t* data, int32_t length) override;
     void ProcessDbRet(IProcResult* result) override;
+    // The client families 12..16, handed to the sender's item list.
+    static void ProcessUseItem(SPlayerItemList& items, const uint8_t* data, int32_t length);
+    static void ProcessMoveItem(SPlayerItemList& items, const uint8_t* data, int32_t length);
+    static void PrcessSplitItem(SPlayerItemList& items, const uint8_t* data, int32_t length);
+    static void ProcessDecomEquip(SPlayerItemList& items, const uint8_t* data, int32_t length);
+    static void ProcessThrowItem(SPlayerItemList& items, const uint8_t* data, int32_t length);
 
     // Center sub 0 and 1, checked whole before any player is told: a treasure result of
     // exactly 22 + 256 n bytes with n at most 50, a secret-shop offer of more than 38 bytes,

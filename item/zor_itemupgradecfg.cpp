@@ -6,13 +6,13 @@ SItemUpgradeLvWeightCfgCreator SItemUpgradeLvWeightCfg::m_Creator("./settings/it
 
 SItemUpgradeCostBaseCfgCreator SItemUpgradeCostBaseCfg::m_Creator("./settings/item/enhance_base.txt");
 
-bool SItemUpgradeCostBaseCfg::Reload(const ILogicCfg* previous) {
+bool SItemUpgradeValueTypeCfg::Reload(const ILogicCfg* previous) {
     if (!STabConfigHelper::Reload(previous)) return false;
     Build();
     return true;
 }
 
-void SItemUpgradeCostBaseCfg::Build() {
+void SItemUpgradeValueTypeCfg::Build() {
     for (int& row : m_Rows) row = -1;
     for (int row = 0; row < GetRowNum(); ++row) {
         const int type = GetInt(row, kUpgradeCostValueType);
@@ -20,7 +20,7 @@ void SItemUpgradeCostBaseCfg::Build() {
     }
 }
 
-int32_t SItemUpgradeCostBaseCfg::GetBaseCost(int valueType, int colour) const {
+int32_t SItemUpgradeValueTypeCfg::ValueOf(int valueType, int colour) const {
     if (valueType < 0 || valueType >= kUpgradeValueTypes) return 0;
     if (m_Rows[valueType] < 0 || colour < 0 || colour >= kUpgradeColours) return -1;
     return GetInt(m_Rows[valueType], kUpgradeCostBase0 + colour);

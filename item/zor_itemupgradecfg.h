@@ -51,23 +51,48 @@ public:
     }
 };
 
-class SItemUpgradeCostBaseCfg;
-using SItemUpgradeCostBaseCfgCreator = STabTableCreator<SItemUpgradeCostBaseCfg, &kItemUpgradeCostBaseCols>;
-
-class SItemUpgradeCostBaseCfg : public STabConfigHelper {
+// A table of one row per value type (column 0) and a number per colour (columns 1..6): the
+// cost bases and the profession deltas.
+class SItemUpgradeValueTypeCfg : public STabConfigHelper {
 public:
-    static SItemUpgradeCostBaseCfgCreator m_Creator;
     using STabConfigHelper::STabConfigHelper;
 
     bool Reload(const ILogicCfg* previous) override;
     // Rebuilds the value-type index: the last row of each value type 0..30.
     void Build();
+
+protected:
     // 0 for a value type outside 0..30; -1 without its row or for a colour outside 0..5.
-    int32_t GetBaseCost(int valueType, int colour) const;
+    int32_t ValueOf(int valueType, int colour) const;
 
 private:
     int m_Rows[kUpgradeValueTypes] = {};
 };
+
+class SItemUpgradeCostBaseCfg;
+using SItemUpgradeCostBaseCfgCreator = STabTableCreator<SItemUpgradeCostBaseCfg, &kItemUpgradeCostBaseCols>;
+
+class SItemUpgradeCostBaseCfg : public SItemUpgradeValueTypeCfg {
+public:
+    static SItemUpgradeCostBaseCfgCreator m_Creator;
+    using SItemUpgradeValueTypeCfg::SItemUpgradeValueTypeCfg;
+
+    int32_t GetBaseCost(int valueType, int colour) const { return ValueOf(valueType, colour); }
+};
+
+// A profession's enhancement deltas ("enhance_prof%d"); its creators are registered with the
+// item table families.
+class SItemUpgradeMainCfg;
+using SItemUpgradeMainCreator = STabTableCreator<SItemUpgradeMainCfg, &kItemUpgradeMainCols>;
+
+class SItemUpgradeMainCfg : public SItemUpgradeValueTypeCfg {
+public:
+    using SItemUpgradeValueTypeCfg::SItemUpgradeValueTypeCfg;
+
+    int32_t GetDelta(int valueType, int colour) const { return ValueOf(valueType, colour); }
+};
+static_assert(int(kUpgradeMainValueType) == int(kUpgradeCostValueType) &&
+              int(kUpgradeMainDelta0) == int(kUpgradeCostBase0));
 
 // The calling core's current tables; null off the runner threads.
 SItemUpgradeRuleCfg* SGetItemUpgradeRuleCfg();

@@ -21,7 +21,11 @@ bool ByWeight(int32_t a, int32_t b) {
 
 }  // namespace
 
-int32_t SUniformRand(int32_t n) {
+bool SLotteryItemWeightSort(const SRandItemInfo& a, const SRandItemInfo& b) {
+    return ByWeight(a.weight, b.weight);
+}
+
+int32_t LogicRand(int32_t n) {
     if (n < 1) return 0;
     if (n <= kRandSpan) {
         // Rejection keeps the 15-bit draw uniform below n.
@@ -112,22 +116,20 @@ bool SLotteryCfg::Build(const STabConfigHelper* areas) {
         if (weight <= 0 || area <= 0) continue;
         const int32_t p = areas->GetInt(area - 1, kLotteryAreaBelong);
         if (p < 0 || p >= kLotteryPanels) continue;
-        SPage& page = m_Panels[p].pages[area];
+        SPageInfo& page = m_Panels[p].pages[area];
         const bool byCost = GetInt(row, kLotteryByCost) != 0;
         if (int64_t(page.total) + weight > INT32_MAX) continue;
         page.total += weight;
         if (byCost) page.costTotal += weight;
         SRandItemInfo prize{GetInt(row, kLotteryId), {}, weight, byCost ? 1 : 0};
         SItemTemplateStr2Id(GetStr(row, kLotteryItem), prize.item);
-        auto at = std::upper_bound(
-            page.prizes.begin(), page.prizes.end(), prize,
-            [](const SRandItemInfo& a, const SRandItemInfo& b) { return ByWeight(a.weight, b.weight); });
+        auto at = std::upper_bound(page.prizes.begin(), page.prizes.end(), prize, SLotteryItemWeightSort);
         page.prizes.insert(at, prize);
     }
     return true;
 }
 
-const SLotteryCfg::SPage* SLotteryCfg::Page(int panel, int page) const {
+const SLotteryCfg::SPageInfo* SLotteryCfg::Page(int panel, int page) const {
     if (panel < 0 || panel >= kLotteryPanels || page < 0 || page >= kLotteryPages) return nullptr;
     const auto it = m_Panels[panel].pages.find(m_Panels[panel].areas[page]);
     return it != m_Panels[panel].pages.end() ? &it->second : nullptr;
@@ -144,12 +146,12 @@ int SLotteryCfg::GetLotteryPageCnt(int panel) const {
 }
 
 int SLotteryCfg::GetLotteryItemCnt(int panel, int page) const {
-    const SPage* p = Page(panel, page);
+    const SPageInfo* p = Page(panel, page);
     return p != nullptr ? int(p->prizes.size()) : 0;
 }
 
 SItemTemplateId SLotteryCfg::GetLotteryItemTmpId(int panel, int page, int index) const {
-    const SPage* p = Page(panel, page);
+    const SPageInfo* p = Page(panel, page);
     return p != nullptr && index >= 0 && size_t(index) < p->prizes.size() ? p->prizes[size_t(index)].item
                                                                           : SItemTemplateId{};
 }
@@ -157,7 +159,7 @@ SItemTemplateId SLotteryCfg::GetLotteryItemTmpId(int panel, int page, int index)
 int SLotteryCfg::RandomLottery(int panel, int page, SRandItemInfo* out, int capacity, int count,
                                uint32_t byCostItem) const {
     if (count > capacity || out == nullptr) return 0;
-    const SPage* p = Page(panel, page);
+    const SPageInfo* p = Page(panel, page);
     if (p == nullptr) return 0;
     const int32_t total = byCostItem != 0 ? p->costTotal : p->total;
     if (total < 1) return 0;

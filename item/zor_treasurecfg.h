@@ -27,7 +27,7 @@ constexpr int kLotteryPages = 5;
 constexpr int kLotteryDrawMax = 12;
 
 // A number uniform in 0..n-1 for any n of 1..2^30 from the core's 15-bit generator; 0 for n < 1.
-int32_t SUniformRand(int32_t n);
+int32_t LogicRand(int32_t n);
 
 struct STreasureInfo {
     int32_t id = 0;
@@ -41,6 +41,9 @@ struct SRandItemInfo {
     int32_t weight = 0;
     int32_t byCostItem = 0;
 };
+
+// The order of a lottery page's prizes: a before b when its weight is smaller.
+bool SLotteryItemWeightSort(const SRandItemInfo& a, const SRandItemInfo& b);
 
 class STreasureAreaCfg;
 using STreasureAreaCfgCreator = STabTableCreator<STreasureAreaCfg, &kTreasureAreaCols>;
@@ -110,16 +113,16 @@ public:
                       uint32_t byCostItem) const;
 
 private:
-    struct SPage {
+    struct SPageInfo {
         int32_t total = 0;
         int32_t costTotal = 0;
         std::vector<SRandItemInfo> prizes;  // ascending weight
     };
     struct SPanel {
         int32_t areas[kLotteryPages] = {};
-        std::map<int32_t, SPage> pages;
+        std::map<int32_t, SPageInfo> pages;
     };
-    const SPage* Page(int panel, int page) const;
+    const SPageInfo* Page(int panel, int page) const;
 
     SPanel m_Panels[kLotteryPanels];
 };
@@ -134,7 +137,7 @@ SLotteryCfg* SGetLotteryCfg();
 template <class Entry, class Pass>
 int SDrawByWeight(const std::vector<Entry>& entries, int32_t total, int count, Entry* out, Pass pass) {
     std::vector<int32_t> numbers(size_t(count > 0 ? count : 0));
-    for (int32_t& v : numbers) v = SUniformRand(total);
+    for (int32_t& v : numbers) v = LogicRand(total);
     std::sort(numbers.begin(), numbers.end());
     int written = 0;
     int64_t sum = 0;

@@ -59,10 +59,12 @@ enum SItemRoomSizeKind : int32_t {
     item_roomsize_emptysize = 3
 };
 
-constexpr int32_t itempart_weapon = 0;
-constexpr int32_t itempart_num = 31;
-constexpr int32_t itempart_unidentified = -1;
-constexpr int32_t crtequippart_num = 4;
+// Equipment parts, the x of a place at pos_equip; the scripts know every part by name.
+enum SItemPartType : int32_t { itempart_unidentified = -1, itempart_weapon = 0, itempart_num = 31 };
+// Pet equipment parts, the x of a place at pos_creature_equip.
+enum SCrtEquipPartType : int32_t { crtequippart_num = 4 };
+// The detail type (second template field) of an equipment item, which fixes its parts.
+using SEquipDetailType = int32_t;
 
 enum SItemGainType : int32_t {
     item_gain_type_init = 0,

@@ -205,6 +205,10 @@ void SPlayerItemList::DoFosterEquipReq(uint32_t itemId, int32_t mode) {
     if (money > 0) OnCostIBByFoster(itemId, mode);
 }
 
+void SPlayerItemList::SendEquipFosterResult(uint32_t ok) const {
+    SSendClientCall(m_PlayerIndex, "EFResult", ok);
+}
+
 void SPlayerItemList::OnCostIBByFoster(uint32_t itemId, int32_t mode) {
     m_FosterPending = 0;
     SPlayer* owner = GetBelongPlayer();
@@ -215,7 +219,7 @@ void SPlayerItemList::OnCostIBByFoster(uint32_t itemId, int32_t mode) {
     if (row < 0) return;
     const int32_t chance = table->GetInt(row, kFosterLowRand0 + kFosterStepsPerModel * mode + 2);
     if (chance <= SLogicRand(100)) {
-        SSendClientCall(m_PlayerIndex, "EFResult", uint32_t(0));
+        SendEquipFosterResult(0);
         char text[64];
         const SItemTemplateId id = item->GetTemplateId();
         std::snprintf(text, sizeof text, "exc faile,tempid = %d,%d,%d,%d", id.genre, id.detailType,
@@ -228,7 +232,7 @@ void SPlayerItemList::OnCostIBByFoster(uint32_t itemId, int32_t mode) {
     item->ChgAutoSyncAttr(itemattr_bind, 1);
     SPlayerTask& task = owner->GetTask();
     task.ChgTaskVal(kTaskFosterCount, task.GetTaskVal(kTaskFosterCount) + 1);
-    SSendClientCall(m_PlayerIndex, "EFResult", uint32_t(1));
+    SendEquipFosterResult(1);
     if (SNpc* body = owner->GetNpc();
         body != nullptr && SItemCfgInt(kItemFosterEquip, kItemFosterAddBuffId) > 0)
         body->AddStatusTo(body, uint32_t(SItemCfgInt(kItemFosterEquip, kItemFosterAddBuffId)), 0, 0,

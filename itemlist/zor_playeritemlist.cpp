@@ -489,7 +489,7 @@ bool SPlayerItemList::MarkRmvItem(const SItem* item) const {
     return item == nullptr || item->GetPoolIndex() != m_InUse;
 }
 
-int32_t SPlayerItemList::DetailToEquipPart(int32_t detail) {
+int32_t SPlayerItemList::DetailToEquipPart(SEquipDetailType detail) {
     return detail >= 0 && detail < int32_t(sizeof(kDetailPart) / sizeof(kDetailPart[0])) ? kDetailPart[detail]
                                                                                          : -1;
 }
@@ -500,7 +500,7 @@ bool SPlayerItemList::EquipPosCheck(const SItem* item, int32_t part) {
     return part == DetailToEquipPart(detail) || part == SecondPart(detail);
 }
 
-int32_t SPlayerItemList::DetailToCrtEquipPart(int32_t detail) {
+int32_t SPlayerItemList::DetailToCrtEquipPart(SEquipDetailType detail) {
     return detail >= 27 && detail <= 30 ? detail - 27 : -1;
 }
 

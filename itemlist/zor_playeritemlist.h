@@ -162,6 +162,8 @@ public:
     // Spends one use of the item-box item of the category with the fewest uses left: the use's
     // result, 0 when none was found, 1 when checkColumn finds an item of unbounded uses first.
     int32_t CostItemCateTimes(int32_t category, int32_t checkColumn);
+    // An item's uses left changed to n; nothing follows from it.
+    void OnUseTimeChg(const SItem* /*item*/, int32_t /*n*/) const {}
     // Asks the center to have the platform use an item of the template for the player.
     void PaymentUseItem(int32_t genre, int32_t detail, int32_t particular, int32_t level, int32_t param);
     void PaymentUseItemRes(int32_t /*result*/) {}
@@ -226,6 +228,8 @@ public:
     int32_t NextFreeCnt(const SItemTemplateId& id) const;
     bool ChkEnoughFreeCnt(const SItemTemplateId& id, int32_t count) const;
     int32_t CountFreeStackItemInBox(int32_t genre, int32_t detail, int32_t particular, int32_t level) const;
+    // The box's free room is not counted across templates: always 0.
+    static int32_t CountAllFreeItemInBox() { return 0; }
     int32_t GetWeight() const { return m_Rooms[room_itembox].GetWeight(); }
     // The item box or the task box changed: the owner re-checks its over-weight status.
     void OnBagChanged();
@@ -235,9 +239,9 @@ public:
     SPlayer* GetBelongPlayer() const;
     // False for the item whose use is running.
     bool MarkRmvItem(const SItem* item) const;
-    static int32_t DetailToEquipPart(int32_t detail);
+    static int32_t DetailToEquipPart(SEquipDetailType detail);
     static bool EquipPosCheck(const SItem* item, int32_t part);
-    static int32_t DetailToCrtEquipPart(int32_t detail);
+    static int32_t DetailToCrtEquipPart(SEquipDetailType detail);
     static bool CrtEquipPosCheck(const SItem* item, int32_t part);
 
     // ---- adding
@@ -781,6 +785,8 @@ public:
     void DoFosterEquipReq(uint32_t itemId, int32_t mode);
     // The roll, once paid: "EFResult".
     void OnCostIBByFoster(uint32_t itemId, int32_t mode);
+    // The client call "EFResult": 1 the fostering took, 0 it failed.
+    void SendEquipFosterResult(uint32_t ok) const;
     int32_t GetEquipFosterSucRand(uint32_t itemId, int32_t mode) const;
     void SetFosterParam(int32_t g, int32_t d, int32_t p, int32_t l, int32_t value);
     void ModFosterParam(int32_t g, int32_t d, int32_t p, int32_t l, int32_t mode);
@@ -904,6 +910,9 @@ private:
     int32_t AddDrawnItem(const SItemTemplateId& id, bool bound);
     // The task value summing a spending kind, or -1.
     static int32_t GetRewardTaskVal(int32_t kind);
+    // The spending a kind (row) needs for a tier (column 0..4) of the cost-reward table; the
+    // caller checks both.
+    static int32_t GetNeedCostCnt(int32_t row, int32_t column);
     // The statuses of the light kinds marked 1 on the body, in kind order, and the body they go
     // on.
     void RefreshLights(const uint8_t (&kinds)[kLightKinds]);

@@ -132,8 +132,8 @@ const SItem* SPlayerItemList::ListedItemAt(const SItemPos& place) const {
 }
 
 int32_t SPlayerItemList::DefaultEquipPart(const SItem& item) const {
-    if (item.GetEquipSubType() == equip_sub_type_creature) return DetailToCrtEquipPart(item.GetDetailType());
-    const int32_t part = DetailToEquipPart(item.GetDetailType());
+    const int32_t part = item.GetEquipPartType();
+    if (item.GetEquipSubType() == equip_sub_type_creature) return part;
     for (const auto& pair : kDetailPairs) {
         if (part == pair[0] && IsEquipHaveItem(pair[0])) return pair[1];
     }

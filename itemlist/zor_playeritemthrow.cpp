@@ -121,6 +121,7 @@ int32_t SPlayerItemList::CostItemCateTimes(int32_t category, int32_t checkColumn
     const int32_t index = m_Items[choice].index;
     SItem* item = SGetLiveItem(index);
     const bool used = item->DoUse(m_PlayerIndex);
+    OnUseTimeChg(item, item->GetAutoSyncAttr(itemattr_usetimes));
     if (item->GetItemCount() <= 0) {
         item->OnDestroy(m_PlayerIndex, kDestroyReasonUse, 0, nullptr);
         if (Remove(choice, kCostReasonUse)) SItemMgr::DestoryItem(index);

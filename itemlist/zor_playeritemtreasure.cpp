@@ -415,9 +415,14 @@ int32_t SPlayerItemList::GetRewardItemLv(int32_t kind) const {
     if (table == nullptr || kind < 0 || kind >= kRewardKinds || kind >= table->GetRowNum()) return -1;
     const int32_t spent = GetCurRewardCost(kind);
     for (int32_t t = 0; t < kCostRewardSteps; ++t) {
-        if (table->GetInt(kind, kCostRewardCount0 + t) <= spent) return t;
+        if (GetNeedCostCnt(kind, t) <= spent) return t;
     }
     return -1;
+}
+
+int32_t SPlayerItemList::GetNeedCostCnt(int32_t row, int32_t column) {
+    const SItemCostRewardCfg* table = SGetItemCostRewardCfg();
+    return table != nullptr ? table->GetInt(row, kCostRewardCount0 + column) : 0;
 }
 
 const char* SPlayerItemList::GetCostRewardItemByIdx(int32_t kind, int32_t tier, int32_t i) {

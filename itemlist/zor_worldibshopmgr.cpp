@@ -43,7 +43,11 @@ void SWorldIBShopMgr::ProcessDbRet(IProcResult* result) {
     SPlayer* player = set != nullptr ? set->FindPlayer(SByteReader(ctx, length).At<uint32_t>(2)) : nullptr;
     if (player == nullptr) return;
     if (ctx[1] != ibshop::kDbSecretCheck) return player->GetIBShopAgent().ProcessDbRet(result);
-    for (const int32_t slot : set->Slots()) {
+    SendCheckSecretShopRst(*set, result);
+}
+
+void SWorldIBShopMgr::SendCheckSecretShopRst(const SPlayerSet& set, IProcResult* result) {
+    for (const int32_t slot : set.Slots()) {
         if (SPlayer* each = g_Players.Get(slot); each != nullptr && each->IsValid())
             each->GetIBShopAgent().ProcessSecretCheckRet(result);
     }

@@ -9,6 +9,8 @@
 #include "server/zor_logicmodule.h"
 #include "server/zor_moduleids.h"
 
+class SPlayerSet;
+
 class SWorldIBShopMgr : public IWorldLogicModule {
 public:
     // Its routing ids, defined by the module list.
@@ -22,6 +24,8 @@ public:
 
 private:
     static void TimeTrigger1FPSInvoker(void* module);
+    // The answer of the secret-shop check, to the agent of every valid player of the world.
+    static void SendCheckSecretShopRst(const SPlayerSet& set, IProcResult* result);
 
     uint32_t m_SecretCheckAt = 0;  // server Unix seconds of the last secret-shop check
 };

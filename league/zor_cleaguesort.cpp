@@ -286,11 +286,16 @@ const std::vector<const SLeagueApplyInInfo*>& SCLeagueMgr::GetApplyInSortResult(
     return applyInSortBuffer;
 }
 
-// No field of a land application is compared: the list keeps the order of its operations.
+bool SLgAppLandNormalAscendSort(const SLeagueApplyLandInfo*, const SLeagueApplyLandInfo*) { return false; }
+bool SLgAppLandNormalDescendSort(const SLeagueApplyLandInfo*, const SLeagueApplyLandInfo*) { return false; }
+
 const std::vector<const SLeagueApplyLandInfo*>& SCLeagueMgr::GetApplyLandSortResult(
-    const std::map<int32_t, SLeagueApplyLandInfo>& applies, int32_t count, int32_t begin, int32_t, int32_t) {
+    const std::map<int32_t, SLeagueApplyLandInfo>& applies, int32_t count, int32_t begin, int32_t,
+    int32_t direction) {
     applyLandSortBuffer.clear();
     for (const auto& [operation, land] : applies) applyLandSortBuffer.push_back(&land);
+    std::stable_sort(applyLandSortBuffer.begin(), applyLandSortBuffer.end(),
+                     direction == kLgSortDescending ? &SLgAppLandNormalDescendSort : &SLgAppLandNormalAscendSort);
     Page(applyLandSortBuffer, begin, count);
     return applyLandSortBuffer;
 }

@@ -46,6 +46,10 @@ using SLgQuitSortFn = bool (*)(const SLeagueQuitMemInfo&, const SLeagueQuitMemIn
 SLgMemSortFn SLgMemSortOf(int32_t key, int32_t direction, int32_t period);
 SLgQuitSortFn SLgQuitMemSortOf(int32_t key, int32_t direction);
 SLgAppInSortFn SLgAppInSortOf(int32_t key, int32_t direction);
+// Land applications: no field is compared for any key, so a stable sort keeps the order of
+// their operations in either direction.
+bool SLgAppLandNormalAscendSort(const SLeagueApplyLandInfo* a, const SLeagueApplyLandInfo* b);
+bool SLgAppLandNormalDescendSort(const SLeagueApplyLandInfo* a, const SLeagueApplyLandInfo* b);
 
 bool SLgMemNormalAscendSort(const SLeagueMemInfo* a, const SLeagueMemInfo* b);
 bool SLgMemNormalDescendSort(const SLeagueMemInfo* a, const SLeagueMemInfo* b);

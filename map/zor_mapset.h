@@ -63,6 +63,10 @@ public:
     // The pool index of the copy hosted here, or -1.
     int32_t FindMapIdx(uint32_t templateId, uint32_t instanceId) const;
     SMap* FindMap(uint32_t templateId, uint32_t instanceId) const;
+    // The instance copy a center broadcast names, when this world hosts it; null otherwise.
+    SMap* FindInstanceMap(uint32_t templateId, uint32_t instanceId) const {
+        return FindMap(templateId, instanceId);
+    }
     // The registered copies of a template (1..512), null for other ids.
     const SInstRegList* FindInstReg(uint32_t templateId) const;
     SGloablInstanceReg* FindGlobalInstanceReg(uint32_t templateId, uint32_t instanceId);

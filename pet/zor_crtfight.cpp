@@ -269,15 +269,30 @@ bool DoImitateFight(const SCrtFightRules& rules, const SCrtFightFinalCrtInfo& ch
     return Hit(b.life, ra.damage) || Hit(a.life, ra.effect) || Hit(a.life, rb.damage) || Hit(b.life, rb.effect);
 }
 
+namespace {
+
+// Trace points of a fight: the challenge, each side's final values, the first striker and each
+// round. The traces are kept silent.
+void OutputDebugChallengePlayer(const char* /*challenger*/, const char* /*defender*/) {}
+void OutputDebugInitFightVal(const SCrtFightFinalCrtInfo& /*side*/) {}
+void OutputDebugFirshAttackPlayer(bool /*challengerFirst*/) {}
+void OutputDebugImitateFight(const SCrtFightInfo& /*record*/) {}
+
+}  // namespace
+
 SCrtFightResult SCrtImitateFight(const SCrtFightRules& rules, const SCrtFightCrtInfo& challenger,
                                  const char* challengerName, uint8_t challengerProf,
                                  const SCrtFightCrtInfo& defender, const char* defenderName,
                                  uint8_t defenderProf, SCrtFightInfo& record) {
+    OutputDebugChallengePlayer(challengerName, defenderName);
     record = SCrtFightInfo();
     SCrtFightFinalCrtInfo own, other;
     InitFightVal(rules, &challenger, own);
+    OutputDebugInitFightVal(own);
     InitFightVal(rules, &defender, other);
+    OutputDebugInitFightVal(other);
     const bool challengerFirst = challenger.AttrSum() > defender.AttrSum();
+    OutputDebugFirshAttackPlayer(challengerFirst);
     const int cs = challengerFirst ? 0 : 1;
     const int ds = 1 - cs;
     SByteWriter(record.masterName[cs], kCrtFightNameLen).Text(challengerName, kCrtFightNameLen);
@@ -295,9 +310,10 @@ SCrtFightResult SCrtImitateFight(const SCrtFightRules& rules, const SCrtFightCrt
     otherState.life = other.life;
     for (int32_t r = 0; r < kCrtFightRoundMax; ++r) {
         ++record.rounds;
-        if (DoImitateFight(rules, own, other, record.round[cs][r], record.round[ds][r], ownState, otherState,
-                           challengerFirst))
-            break;
+        const bool over = DoImitateFight(rules, own, other, record.round[cs][r], record.round[ds][r], ownState,
+                                         otherState, challengerFirst);
+        OutputDebugImitateFight(record);
+        if (over) break;
     }
     if (ownState.life == 0) return crt_fight_lose;
     return otherState.life == 0 ? crt_fight_win : crt_fight_draw;

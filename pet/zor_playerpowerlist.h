@@ -115,6 +115,8 @@ public:
     void ProcessAllPickUp(SByteReader& in);
     void ProcessAllSell(SByteReader& in);
     void ProcessChangeVisible(SByteReader& in);
+    // The whole message: the owner's power viewer reads and checks it.
+    void ProcessEquipView(const uint8_t* data, int32_t length);
     void SendErrorMsg(int32_t code) const;
     bool CheckIfEquipSameGroup(const SPowerTables& tables, uint32_t room, int32_t pos,
                                uint32_t templateId) const;

@@ -31,10 +31,6 @@ void SPowerMgr::ProcessClientMsg(int32_t playerIndex, const uint8_t* data, int32
         return;
     SPlayer* player = g_Players.Get(playerIndex);
     if (player == nullptr || !player->IsValid()) return;
-    if (data[1] == power_req_equip_view) {
-        player->GetPowerViewer().ProcessEquipViewReq(data, length);
-        return;
-    }
     player->GetPowerList().ProcessClientMsg(data, length);
 }
 

@@ -56,6 +56,7 @@ void SPlayerPowerList::SendErrorMsg(int32_t code) const {
 void SPlayerPowerList::ProcessClientMsg(const uint8_t* data, int32_t length) {
     if (Owner() == nullptr || data == nullptr || length < 2 || data[1] >= power_req_num) return;
     const uint8_t sub = data[1];
+    if (sub == power_req_equip_view) return ProcessEquipView(data, length);
     const int32_t want = kPowerReqLength[sub];
     // An add request carries no fixed body: any length reaches its handler.
     if (sub != power_req_add && (sub == power_req_all_devour ? length < want : length != want)) return;
@@ -95,6 +96,10 @@ void SPlayerPowerList::ProcessClientMsg(const uint8_t* data, int32_t length) {
         default:
             break;
     }
+}
+
+void SPlayerPowerList::ProcessEquipView(const uint8_t* data, int32_t length) {
+    Owner()->GetPowerViewer().ProcessEquipViewReq(data, length);
 }
 
 void SPlayerPowerList::ProcessRmvPower(SByteReader& in) {

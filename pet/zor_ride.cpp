@@ -30,7 +30,6 @@ constexpr int32_t kScorePointFirst = 50;  // ranking point of score 0
 constexpr int32_t kScorePointSum = 58;    // ranking point of score 6, the sum
 constexpr int64_t kPassengerRangeSq = 268435456;
 constexpr uint32_t kSysMsgSeatTaken = 2096;
-constexpr uint32_t kTaskMsgTooFar = 1;
 
 SPlayer* LivePlayer(int32_t index) {
     SPlayer* player = g_Players.Get(index);
@@ -606,7 +605,7 @@ bool SRide::Seat(SNpc* actor) {
     SNpc* body = OwnerBody();
     if (body == nullptr) return false;
     if (body->DistanceSquareTo(actor) > kPassengerRangeSq) {
-        SWorldSendTaskMsg(m_Owner, kTaskMsgTooFar);
+        SWorldSendTaskMsg(m_Owner, kTaskMsgNoTarget);
         return false;
     }
     if (actor->IsActionBusy() || actor->IsDead() || actor->GetPlayer() == nullptr) return false;

@@ -145,9 +145,12 @@ void SCenterMailMgr::ProcessWorldMsg(uint32_t worldId, const uint8_t* data, int3
             return;
         }
         default:
-            mail.DBQueryNewMail();
-            return;
+            return ProcessReqNewmail(mail);
     }
+}
+
+void SCenterMailMgr::ProcessReqNewmail(SCPlayerMail& mail) {
+    mail.DBQueryNewMail();
 }
 
 void SCenterMailMgr::ProcessReqSendSysMail(uint32_t, const uint8_t* data, int32_t length) {
@@ -176,12 +179,12 @@ void SCenterMailMgr::ProcessReqSendSysMail(uint32_t, const uint8_t* data, int32_
 
 bool SCenterMailMgr::SysSendMail(const char* receiver, const char* title, const char* content,
                                  int32_t mailType, int32_t money, int32_t price, const uint8_t* records,
-                                 uint32_t recordBytes, const char* sender, int32_t dbSelector,
+                                 uint32_t recordBytes, const char* sender, int32_t databaseSelector,
                                  uint8_t* context, uint32_t contextLength, bool notify) {
     if (receiver == nullptr || receiver[0] == 0 || !Storable(title, content, money, price)) return false;
     const uint32_t ticket = QueryImportantOPTicket();
     const char* from = DefaultSender(sender);
-    if (dbSelector == -1 && SIsCurSvrDataLimit()) return false;
+    if (databaseSelector == -1 && SIsCurSvrDataLimit()) return false;
     SCenterPlayerMgr* mgr = SGetCenterPlayerMgr();
     if (SCPlayer* to = notify && mgr != nullptr ? mgr->FindPlayerByName(receiver) : nullptr)
         to->GetMail().SendNewMailNotify(from, money > 0 || recordBytes > 0 ? 1 : 0, title, 0);
@@ -191,7 +194,7 @@ bool SCenterMailMgr::SysSendMail(const char* receiver, const char* title, const 
     if (SDBSendMail(from, receiver, title, 0, kSenderTypeSys, mailType,
                     SBinary{content, uint32_t(std::strlen(content) + 1)}, SBinary{records, recordBytes},
                     money, price, kKeepDays, 0, 0, own ? ctx : context,
-                    own ? uint32_t(sizeof ctx) : contextLength, dbSelector) == 0)
+                    own ? uint32_t(sizeof ctx) : contextLength, databaseSelector) == 0)
         return false;
     if (own) RegImportantOPTicket(ticket);
     return true;
@@ -233,22 +236,23 @@ void SCenterMailMgr::NotifyToPly(const char* name, const char* sender, uint32_t 
 void SCenterMailMgr::SendMailToPlayer(const char* receiver, const char* title, const char* content,
                                       int32_t mailType, int32_t money, int32_t price, int32_t genre,
                                       int32_t detail, int32_t particular, int32_t level, int32_t count,
-                                      uint32_t bound, int32_t spare, int32_t lifetime, int32_t dbSelector) {
+                                      uint32_t bound, int32_t spare, int32_t lifetime,
+                                      int32_t databaseSelector) {
     uint8_t buf[kMailCallRoom];
     const uint32_t len = SPackRPCCall(
         SC2WRPCPackHeader, buf, kMailCallRoom, "GM:SendMailToPlayer", OrEmpty(receiver), OrEmpty(title),
         OrEmpty(content), int(mailType), int(money), int(price), int(genre), int(detail), int(particular),
-        int(level), int(count), bound, int(spare), int(lifetime), int(dbSelector));
+        int(level), int(count), bound, int(spare), int(lifetime), int(databaseSelector));
     if (len != 0) SSendMsgToWorld(kGMWorld, buf, len);
 }
 
-void SCenterMailMgr::CrossSendMailToPlayer(int32_t childSvrId, const char* receiver, const char* title,
+void SCenterMailMgr::CrossSendMailToPlayer(int32_t childServerId, const char* receiver, const char* title,
                                            const char* content, int32_t mailType, int32_t money,
                                            int32_t price, int32_t genre, int32_t detail, int32_t particular,
                                            int32_t level, int32_t count, uint32_t bound, int32_t spare,
                                            int32_t lifetime) {
     SGCrossSvr* cross = SGetCrossSvr();
-    const int32_t child = cross != nullptr ? cross->FindValidChildSvr(childSvrId) : -1;
+    const int32_t child = cross != nullptr ? cross->FindValidChildSvr(childServerId) : -1;
     if (child < 0) return;
     uint8_t buf[kMailCallRoom];
     const uint32_t len =

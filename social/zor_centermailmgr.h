@@ -11,6 +11,7 @@
 #include "server/zor_moduleids.h"
 
 class SCPlayer;
+class SCPlayerMail;
 
 class SCenterMailMgr : public ICenterLogicModule {
 public:
@@ -40,7 +41,7 @@ public:
     // result then goes to the caller's module, not counted in flight here.
     bool SysSendMail(const char* receiver, const char* title, const char* content, int32_t mailType,
                      int32_t money, int32_t price, const uint8_t* records, uint32_t recordBytes,
-                     const char* sender, int32_t dbSelector, uint8_t* context = nullptr,
+                     const char* sender, int32_t databaseSelector, uint8_t* context = nullptr,
                      uint32_t contextLength = 0, bool notify = true);
     // The script form: no attachments, the default sender, the main database; 1 or 0.
     int32_t ScriptSysSendMail(const char* receiver, const char* title, const char* content, int32_t mailType,
@@ -56,10 +57,10 @@ public:
     void SendMailToPlayer(const char* receiver, const char* title, const char* content, int32_t mailType,
                           int32_t money, int32_t price, int32_t genre, int32_t detail, int32_t particular,
                           int32_t level, int32_t count, uint32_t bound, int32_t spare, int32_t lifetime,
-                          int32_t dbSelector);
+                          int32_t databaseSelector);
     // On the war server, the child server of that server id sends the mail
     // ("CMailMgr:SendMailToPlayer"); nothing when no child slot has the id.
-    void CrossSendMailToPlayer(int32_t childSvrId, const char* receiver, const char* title,
+    void CrossSendMailToPlayer(int32_t childServerId, const char* receiver, const char* title,
                                const char* content, int32_t mailType, int32_t money, int32_t price,
                                int32_t genre, int32_t detail, int32_t particular, int32_t level,
                                int32_t count, uint32_t bound, int32_t spare, int32_t lifetime);
@@ -68,6 +69,8 @@ private:
     // The player of a world request, null when he is not online.
     static SCPlayer* Requester(const uint8_t* data, int32_t length);
     void ProcessReqSendSysMail(uint32_t worldId, const uint8_t* data, int32_t length);
+    // The world asks for the player's count of new mails.
+    static void ProcessReqNewmail(SCPlayerMail& mail);
 
     uint32_t m_Ticket = 0;    // the latest ticket handed out
     uint32_t m_InFlight = 0;  // money-moving calls queued and not answered

@@ -1,6 +1,5 @@
 #include "social/zor_cteam.h"
 
-#include <bit>
 #include <cstdio>
 #include <cstring>
 
@@ -61,20 +60,22 @@ void FormatTeamString(char* out, size_t room, int index, const char* name) {
 }  // namespace
 
 void SCTeam::BroadcastRPC(uint8_t* buf, uint32_t common, const SCPlayer* skip) {
-    ForEach([&](SCPlayer& member) {
+    const auto BroadCastRPCCallBack = [&](SCPlayer& member) {
         if (&member == skip) return;
         SScriptValPacker id(buf + common, kTeamCallRoom - int32_t(common));
         if (id.PushVal(member.GetID()))
             member.SendMsgToPlayerWorld(buf, common + uint32_t(id.GetPackedSize()));
-    });
+    };
+    ForEach(BroadCastRPCCallBack);
 }
 
 void SCTeam::BroadcastPack(uint8_t* msg, uint32_t len, const SCPlayer* skip) {
-    ForEach([&](SCPlayer& member) {
+    const auto BroadCastPackCallBack = [&](SCPlayer& member) {
         if (&member == skip) return;
         SByteWriter(msg, len).PutAt<uint32_t>(2, member.GetID());
         member.SendMsgToPlayerWorld(msg, len);
-    });
+    };
+    ForEach(BroadCastPackCallBack);
 }
 
 // ---- life cycle
@@ -438,19 +439,13 @@ int32_t SCTeam::GetBusyTeamMembNum() const {
     return busy;
 }
 
-uint64_t SCTeam::RefreshLvsAndWorlds() {
+void SCTeam::RefreshLvs() {
     uint32_t sum = 0;
-    uint64_t worlds = 0;
-    for (const auto& [id, entry] : m_Members) {
-        sum += uint32_t(Shr(*entry.player, player_shrw_level));
-        const uint32_t world = entry.player->GetWorldID();
-        if (world >= 1 && world <= kMaxWorlds) worlds |= uint64_t{1} << (world - 1);
-    }
+    for (const auto& [id, entry] : m_Members) sum += uint32_t(Shr(*entry.player, player_shrw_level));
     if (sum != m_LevelSum) {
         m_LevelSum = sum;
         m_AttrChged = 1;
     }
-    return worlds;
 }
 
 // ---- the per-second pass
@@ -468,9 +463,7 @@ void SCTeam::SendAttrUpdate() {
 }
 
 void SCTeam::Active() {
-    // The members' worlds, taken with their levels, serve the runtime information of step 5:
-    // nothing in between changes who is in the team or where.
-    const uint64_t worlds = RefreshLvsAndWorlds();
+    RefreshLvs();
     if (m_AttrChged != 0) {
         SendAttrUpdate();
         m_AttrChged = 0;
@@ -500,7 +493,7 @@ void SCTeam::Active() {
         else if (IsFull())
             RefuseJoin(kRefuseFull, entry, asker);
     }
-    SyncRuntimeInfo(worlds);
+    SyncRuntimeInfo();
     if (SCenterTeamMgr* mgr = SGetCenterTeamMgr()) mgr->ChkDestroyPassiveTeam(this);
 }
 
@@ -554,15 +547,22 @@ void SCTeam::FillRuntime(const STeamMembData& entry, uint8_t* msg) const {
     block.Write(out);
 }
 
-void SCTeam::SyncRuntimeInfo(uint64_t worlds) {
+void SCTeam::SyncRuntimeInfo() {
     if (m_SyncCursor == m_Members.end()) m_SyncCursor = m_Members.begin();
     if (m_SyncCursor == m_Members.end()) return;
     uint8_t msg[kRuntimeLen];
     FillRuntime(m_SyncCursor->second, msg);
+    // Bit w - 1 for world w: the worlds that have the message, the synced member's own first.
+    uint64_t sent = 0;
     const uint32_t own = m_SyncCursor->second.player->GetWorldID();
-    if (own >= 1 && own <= kMaxWorlds) worlds &= ~(uint64_t{1} << (own - 1));
-    for (; worlds != 0; worlds &= worlds - 1)
-        SSendMsgToWorld(uint32_t(std::countr_zero(worlds)) + 1, msg, uint32_t(kRuntimeLen));
+    if (own >= 1 && own <= kMaxWorlds) sent = uint64_t{1} << (own - 1);
+    const auto STeamMembSyncCallback = [&](SCPlayer& member) {
+        const uint32_t world = member.GetWorldID();
+        if (world < 1 || world > kMaxWorlds || (sent >> (world - 1) & 1) != 0) return;
+        sent |= uint64_t{1} << (world - 1);
+        SSendMsgToWorld(world, msg, uint32_t(kRuntimeLen));
+    };
+    ForEach(STeamMembSyncCallback);
     ++m_SyncCursor;
 }
 

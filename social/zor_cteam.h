@@ -23,10 +23,8 @@ class SCPlayer;
 // Center script calls to the worlds are built in a buffer of this size.
 constexpr int32_t kTeamCallRoom = 8192;
 
-// Member types.
-constexpr uint32_t kTeamMemNull = 0;
-constexpr uint32_t kTeamMemNormal = 1;
-constexpr uint32_t kTeamMemCaptain = 2;
+// Member types, the u32 type of a member record.
+enum STeamMemType : uint32_t { kTeamMemNull = 0, kTeamMemNormal = 1, kTeamMemCaptain = 2 };
 
 // Team strings used by the center.
 constexpr int kTeamStrRequireFailed = 32;
@@ -161,7 +159,8 @@ public:
     // runtime information goes out next (PrefetchMembers).
     void PrefetchTeam() const;
     void PrefetchMembers() const;
-    void RefreshLvs() { RefreshLvsAndWorlds(); }
+    // The level sum of the members; a change sets the attributes-changed flag.
+    void RefreshLvs();
     void SendAttrUpdate();
 
     // ---- queries
@@ -247,6 +246,9 @@ public:
     void BroadcastKick(uint32_t id);
     void BroadcastSwitchCaptain(uint32_t id);
     void BroadcastDistroy();
+    void BroadcastSwitchMode(uint32_t mode);
+    void BroadcastSwitchPickMode(uint32_t mode);
+    void BroadcastSwitchPickLine(int32_t line);
     void SendModiedAttr();
 
 private:
@@ -264,11 +266,9 @@ private:
     void BroadcastPack(uint8_t* msg, uint32_t len, const SCPlayer* skip);
     void FillMemberRecord(const STeamMembData& entry, teamproto::SMemberRecord& out) const;
     void FillRuntime(const STeamMembData& entry, uint8_t* msg) const;
-    // RefreshLvs, answering the worlds (bit w - 1 for world w, 1 to 64) that host members.
-    uint64_t RefreshLvsAndWorlds();
-    // The runtime information of the member at the sync cursor to each of the given worlds but
-    // that member's own; the cursor moves on.
-    void SyncRuntimeInfo(uint64_t worlds);
+    // The runtime information of the member at the sync cursor, once to each world 1..64 that
+    // hosts another member, that member's own world left out; the cursor moves on.
+    void SyncRuntimeInfo();
     // The captain or online proposer of an entry, each once.
     void ToCaptainAndProposer(const STeamInviteInfo& entry, const char* text, int32_t code);
     // Puts on (add) or takes off the couple status for the first member, in ascending ids, whose

@@ -96,7 +96,7 @@ int32_t SCTeam::SwitchTeamMode(uint32_t mode) {
     if (mode != kTeamModeNormal && m_Members.size() < 2) return kTeamOpMembLow;
     m_TeamMode = mode;
     m_AttrChged = 1;
-    BroadcastCall("TeamMgr:SwtMod", nullptr, mode);
+    BroadcastSwitchMode(mode);
     return kTeamOpSuccess;
 }
 
@@ -104,7 +104,7 @@ int32_t SCTeam::SwitchPickMode(uint32_t mode) {
     if (mode == m_PickMode) return kTeamOpSuccess;
     m_PickMode = mode;
     m_AttrChged = 1;
-    BroadcastCall("TeamMgr:SwtPMod", nullptr, mode);
+    BroadcastSwitchPickMode(mode);
     return kTeamOpSuccess;
 }
 
@@ -112,8 +112,20 @@ int32_t SCTeam::SwitchPickLine(int32_t line) {
     if (line == m_PickLine) return kTeamOpSuccess;
     m_PickLine = line;
     m_AttrChged = 1;
-    BroadcastCall("TeamMgr:SwtPLine", nullptr, int(line));
+    BroadcastSwitchPickLine(line);
     return kTeamOpSuccess;
+}
+
+void SCTeam::BroadcastSwitchMode(uint32_t mode) {
+    BroadcastCall("TeamMgr:SwtMod", nullptr, mode);
+}
+
+void SCTeam::BroadcastSwitchPickMode(uint32_t mode) {
+    BroadcastCall("TeamMgr:SwtPMod", nullptr, mode);
+}
+
+void SCTeam::BroadcastSwitchPickLine(int32_t line) {
+    BroadcastCall("TeamMgr:SwtPLine", nullptr, int(line));
 }
 
 int32_t SCTeam::DoModify(int32_t type, uint32_t id, uint32_t level, const char* text, uint32_t s4,

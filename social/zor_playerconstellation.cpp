@@ -482,15 +482,18 @@ void SPlayerConstellation::ReqSpeedFinish(int32_t hours) {
         SWorldSendSocietyMsg(m_PlayerIndex, kSocietySwitchOff, 0);
         return;
     }
+    player->GetItemList().ReqReplaceCostIB(kCostFuncSpeedFinish, CfgValue(kCstCleanCdFixCfg),
+                                           CalcSpeedFinishCostIB(hours, now), hours, 0, 0, 0);
+}
+
+int32_t SPlayerConstellation::CalcSpeedFinishCostIB(int32_t hours, uint32_t now) const {
     const int64_t left = m_StampEnd - now, perMinute = CfgValue(kCstCleanCdCostCnt);
     int64_t cost = perMinute * ((left + 59) / 60) / 10;
     if (hours != -1) {
         const int64_t capped = int64_t(hours) * 60 * perMinute / 10;
         if (capped < cost) cost = capped;
     }
-    if (cost < 1) cost = 1;
-    player->GetItemList().ReqReplaceCostIB(kCostFuncSpeedFinish, CfgValue(kCstCleanCdFixCfg), int32_t(cost),
-                                           hours, 0, 0, 0);
+    return int32_t(cost < 1 ? 1 : cost);
 }
 
 void SPlayerConstellation::OnSpeedFinishResult(int32_t hours) {

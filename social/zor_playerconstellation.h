@@ -74,6 +74,9 @@ public:
     void ReqStampStarEx(int32_t sign, int32_t k);
     void ReqStampStar(int32_t, int32_t, int32_t) {}
     void ReqSpeedFinish(int32_t hours);
+    // The premium count of finishing the running stamp now (hours -1) or by that many hours: a
+    // tenth of the per-minute cost of each started minute, at least 1.
+    int32_t CalcSpeedFinishCostIB(int32_t hours, uint32_t now) const;
     void RefreshStampCnt() { SetSyncAttr(kSyncUsed, 0); }
     void ModStampExtraMaxCnt(int32_t delta) {
         SetSyncAttr(kSyncExtraMax, GetSyncAttr(kSyncExtraMax) + delta);

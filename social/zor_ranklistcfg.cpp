@@ -257,6 +257,10 @@ const char* SRankListSet::GetRankListLabelDescByScoreType(int32_t n, int32_t sco
 
 SRankListQueryer::SRankListQueryer(int32_t n) : m_Set(SGetRankListSet()), m_N(n) {}
 
+SActRankListQueryer::SActRankListQueryer(int32_t row) {
+    if (const SActRankListCfg* acts = SGetActRankListCfg()) acts->GetRowQueryer(*this, row);
+}
+
 bool SActRankListCfg::Reload(const ILogicCfg* old) {
     if (!STabConfigHelper::Reload(old)) return false;
     m_Rows.clear();

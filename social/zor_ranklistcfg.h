@@ -162,6 +162,13 @@ private:
     std::map<uint32_t, int32_t> m_Rows;
 };
 
+// One row of the calling core's activity lists (kActRankListCols); invalid for a missing table
+// or row, every read then giving the queryer's default.
+class SActRankListQueryer : public STabRowQueryer {
+public:
+    explicit SActRankListQueryer(int32_t row);
+};
+
 // The calling core's current tables; null off the runner threads.
 SRankListSet* SGetRankListSet();
 SRankWrdSet* SGetRankWrdSet();

@@ -562,25 +562,15 @@ void SWorldChatMgr::ProcessPrivateTyping(int32_t playerIndex, uint8_t* data, int
 
 void SWorldChatMgr::ProcessCenterMsg(const uint8_t* data, int32_t length) {
     if (data == nullptr || length < 2 || data[1] >= kCNum) return;
-    switch (data[1]) {
-        case kCGlobal:
-            return ProcessCenterGlobalChat(data, length);
-        case kCPrivate:
-            return ProcessCenterPrivateChat(data, length);
-        case kCTeam:
-            return ProcessCenterTeamChat(data, length);
-        case kCSys:
-            return ProcessCenterSysChat(data, length);
-        case kCTyping:
-            return ProcessCenterPrivateChatTyping(data, length);
-        case kCLeague:
-            return ProcessCenterLeagueChat(data, length);
-        case kCSysLeague:
-            return ProcessCenterSysLeagueChat(data, length);
-        default:
-            return ProcessCenterSpeakerChat(data, length);
-    }
+    (this->*m_WProtocolProcess[data[1]])(data, length);
 }
+
+// In the order of the sub-ids kCGlobal .. kCSpeaker.
+const SWorldChatMgr::SHandler SWorldChatMgr::m_WProtocolProcess[kCNum] = {
+    &SWorldChatMgr::ProcessCenterGlobalChat,        &SWorldChatMgr::ProcessCenterPrivateChat,
+    &SWorldChatMgr::ProcessCenterTeamChat,          &SWorldChatMgr::ProcessCenterSysChat,
+    &SWorldChatMgr::ProcessCenterPrivateChatTyping, &SWorldChatMgr::ProcessCenterLeagueChat,
+    &SWorldChatMgr::ProcessCenterSysLeagueChat,     &SWorldChatMgr::ProcessCenterSpeakerChat};
 
 void SWorldChatMgr::ChatToAll(uint8_t flags, const char* name, uint32_t room, uint32_t extra,
                               const char* text) {
@@ -698,7 +688,7 @@ void SWorldSendSocietyMsg(int32_t playerIndex, int32_t code, int32_t option) {
                                      "", 0, kSysMsgIdShowMs, kSysMsgIdDisplay, option);
 }
 
-void SWorldSendChatMsg(int32_t playerIndex, int32_t code) {
+void SWorldSendChatMsg(int32_t playerIndex, SChatErrorCode code) {
     const SStringRes* res = SGetStringRes();
     if (SWorldChatMgr* chat = SGetWorldChatMgr())
         chat->SysMsgIdTo(playerIndex, res != nullptr ? res->ChatErrorStringID(code) : 0, code,

@@ -127,6 +127,9 @@ private:
     void ProcessPrivateChat(int32_t playerIndex, uint8_t* data, int32_t length);
     void ProcessPrivateTyping(int32_t playerIndex, uint8_t* data, int32_t length);
 
+    // The center's messages by sub-id, 0..7.
+    using SHandler = void (SWorldChatMgr::*)(const uint8_t*, int32_t);
+    static const SHandler m_WProtocolProcess[];
     void ProcessCenterGlobalChat(const uint8_t* data, int32_t length);
     void ProcessCenterPrivateChat(const uint8_t* data, int32_t length);
     void ProcessCenterTeamChat(const uint8_t* data, int32_t length);
@@ -147,8 +150,10 @@ SWorldChatMgr* SGetWorldChatMgr();
 
 // A society result code (0..161) as a system message of type 11 to a valid player.
 void SWorldSendSocietyMsg(int32_t playerIndex, int32_t code, int32_t option);
-// A chat error code (0..6) as a system message of type 1.
-void SWorldSendChatMsg(int32_t playerIndex, int32_t code);
+// A chat error code: the scripts' chat_error_null .. chat_notonline, 0..6.
+using SChatErrorCode = int32_t;
+// A chat error code as a system message of type 1.
+void SWorldSendChatMsg(int32_t playerIndex, SChatErrorCode code);
 
 // The per-member callback of team broadcasts: the packet to the player when he can receive.
 struct SChatBroadcastCtx {

@@ -59,7 +59,8 @@ bool SWorldMailAgentMgr::Init() {
 void SWorldMailAgentMgr::ProcessClientMsg(int32_t playerIndex, const uint8_t* data, int32_t length) {
     if (data == nullptr || length <= 1 || data[1] >= kReqNum) return;
     SPlayer* player = ValidPlayer(playerIndex);
-    if (player == nullptr || data[1] == kReqNewmail) return;
+    if (player == nullptr) return;
+    if (data[1] == kReqNewmail) return player->GetMailAgent().ProcessReqNewmail(data, length);
     if (player->GetSvrUIState().GetCurUIType() != player_svr_ui_mail) return;
     SWPlayerMailAgent& agent = player->GetMailAgent();
     const size_t len = size_t(length);

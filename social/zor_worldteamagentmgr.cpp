@@ -234,8 +234,7 @@ void SWorldTeamAgentMgr::Mark(uint32_t target, int32_t mark, uint32_t playerId) 
 }
 
 void SWorldTeamAgentMgr::ReqTaskRcv(uint32_t a, uint32_t b, uint32_t c, uint32_t playerId) {
-    if (SPlayer* player = Here(playerId); player != nullptr && player->GetTeamId() != 0)
-        player->GetTask().ProcTaskRcv(a, b, c, 1);
+    if (SWPlayerTeamAgent* agent = AgentOf(playerId)) agent->RcvTask(a, b, c);
 }
 
 void SWorldTeamAgentMgr::InvTTrans(uint32_t teamId, uint32_t mapId, int32_t x, int32_t y, int32_t z,

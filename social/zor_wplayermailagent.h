@@ -44,6 +44,9 @@ public:
     void ProcessReqDelMail(const uint8_t* data, int32_t length);
     void ProcessReqReturnMail(const uint8_t* data, int32_t length);
     void ProcessReqSendMail(const uint8_t* data, int32_t length);
+    // The client's new-mail request is accepted and answered by nothing: the count comes from
+    // the center when mail arrives.
+    void ProcessReqNewmail(const uint8_t*, int32_t) {}
 
     // ---- center messages (module 8)
     void ProcessNewMailCount(const uint8_t* data, int32_t length);

@@ -19,6 +19,7 @@
 #include "social/zor_teamproto.h"
 #include "social/zor_worldteamagentmgr.h"
 #include "social/zor_wteamregistry.h"
+#include "task/zor_playertask.h"
 
 using namespace teamproto;
 
@@ -507,6 +508,11 @@ void SWPlayerTeamAgent::Kicked() {
     CommonEvent(*player, kStatusEventTeamLeave);
     DoLeave(0);
     SSendClientCall(m_PlayerIndex, "KTeam");
+}
+
+void SWPlayerTeamAgent::RcvTask(uint32_t a, uint32_t b, uint32_t c) {
+    SPlayer* player = Owner();
+    if (player != nullptr && player->GetTeamId() != 0) player->GetTask().ProcTaskRcv(a, b, c, 1);
 }
 
 void SWPlayerTeamAgent::Destroy() {

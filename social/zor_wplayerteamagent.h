@@ -87,6 +87,8 @@ public:
     void Leaved(uint32_t logout);
     void Kicked();
     void Destroy();
+    // A task offer shared by a team mate, taken up while the player is in a team.
+    void RcvTask(uint32_t a, uint32_t b, uint32_t c);
     void SwitchCaptain(uint32_t captainId);
     void SwitchMode(uint32_t mode);
     void SwitchPickMode(uint32_t mode);

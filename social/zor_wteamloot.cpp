@@ -320,12 +320,13 @@ void SWorldTeamRegestry::ShareKillExp(int32_t baseExp, SNpc* killed, int32_t kil
     if (killed == nullptr) return;
     const int64_t range = SPlayerCommonVar(kPlayerTeamShareRange);
     const int64_t rangeSq = range * range;
-    EachMember([&](SPlayer& member) {
+    const auto STeamShareExpForeachCallback = [&](SPlayer& member) {
         SNpc* body = member.GetNpc();
         if (body == nullptr || body->IsDead() || body->DistanceSquareTo(killed) > rangeSq) return;
         const int64_t exp = SNpcNumeric::KillExpCalc(killedLevel, member.GetLevel(), baseExp);
         if (exp < 1) return;
         const SMap* map = body->GetMap();
         member.GetExp().AddExp(exp, 0, map != nullptr ? map->GetTemplateId() : 0, 1);
-    });
+    };
+    EachMember(STeamShareExpForeachCallback);
 }

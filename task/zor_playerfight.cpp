@@ -122,6 +122,10 @@ int32_t SPlayerFight::ChkCanInvite(SPlayer& self, SPlayer& target) const {
     return ChkPair(self, target);
 }
 
+void SPlayerFight::BeginFight(const SPlayer* self, const SPlayer* inviter) {
+    SCallCenterRpc("CFightMgr:RspToFightMap", self->GetID(), inviter->GetID());
+}
+
 int32_t SPlayerFight::ChkCanFight(SPlayer* self, SPlayer* inviter) const {
     if (inviter == nullptr) return fight_msg_no_target;
     if (self == nullptr) return fight_msg_invalid;
@@ -149,7 +153,7 @@ void SPlayerFight::ReplyInvite(const char* inviterName, uint32_t accept) {
             if (const int32_t code = ChkCanFight(self, inviter); code != fight_msg_none)
                 SWorldSendFightMsg(m_PlayerIndex, code, 0);
             else
-                SCallCenterRpc("CFightMgr:RspToFightMap", self->GetID(), inviter->GetID());
+                BeginFight(self, inviter);
             other.ClearInviteState();
         } else {
             SWorldSendFightMsg(inviter->GetIndex(), fight_msg_refused, 0);

@@ -56,6 +56,8 @@ private:
     // Both checks give a fight message code, 0 when the duel may go on.
     int32_t ChkCanInvite(SPlayer& self, SPlayer& target) const;
     int32_t ChkCanFight(SPlayer* self, SPlayer* inviter) const;
+    // Asks the center for the duel map of the two players.
+    static void BeginFight(const SPlayer* self, const SPlayer* inviter);
     // Levels and maps of both players (codes 3, 4, 5).
     static int32_t ChkPair(SPlayer& self, SPlayer& other);
     // The request steps after the target's id or name was given.

@@ -205,6 +205,8 @@ public:
     void RspRcvTTeam(uint32_t task, uint32_t a, uint32_t b);
     void ProcTaskRcv(uint32_t task, uint32_t a, uint32_t b, int32_t c);
     void RspRcvTask(uint32_t task, uint32_t a, uint32_t b) { ProcTaskRcv(task, a, b, 0); }
+    // The task scripts' answer to a declined offer of a task 1..4096 ("ProReqRjct").
+    void ProcTaskRjct(uint32_t task);
     void RspCancelRcv(uint32_t task);
 
     // Progress.

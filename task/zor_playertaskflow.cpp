@@ -20,9 +20,6 @@
 
 namespace {
 
-// Task chat messages: a script refused, a share target is missing or elsewhere.
-constexpr uint32_t kTaskMsgRefused = 0;
-constexpr uint32_t kTaskMsgNoTarget = 1;
 // The league's unary attribute that is 1 while the league can take league tasks.
 constexpr int kLeagueUsableAttr = 8;
 // The cost reason of handing in marked items.
@@ -182,7 +179,11 @@ void SPlayerTask::ProcTaskRcv(uint32_t task, uint32_t a, uint32_t b, int32_t c) 
 }
 
 void SPlayerTask::RspCancelRcv(uint32_t task) {
-    if (ValidTask(task)) STaskEnvCall("ProReqRjct").Player(Player()).Arg(task).Run();
+    if (ValidTask(task)) ProcTaskRjct(task);
+}
+
+void SPlayerTask::ProcTaskRjct(uint32_t task) {
+    STaskEnvCall("ProReqRjct").Player(Player()).Arg(task).Run();
 }
 
 // Progress.

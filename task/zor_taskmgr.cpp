@@ -216,7 +216,7 @@ const char* STaskMgr::GetTaskSeriesName(uint32_t series) const {
     return table != nullptr ? table->GetStrAttr(series, kTaskSeriesName) : "";
 }
 
-void SWorldSendTaskMsg(int32_t playerIndex, uint32_t res) {
+void SWorldSendTaskMsg(int32_t playerIndex, STaskStringRes res) {
     const SStringRes* strings = SGetStringRes();
     SWorldChatMgr* chat = SGetWorldChatMgr();
     if (strings == nullptr || chat == nullptr) return;

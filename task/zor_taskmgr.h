@@ -103,6 +103,8 @@ private:
 // The calling world core's module; null off the world threads.
 STaskMgr* SGetTaskMgr();
 
-// The task chat message res (0 a script refused, 1 no share target; 0..4 known) to a player,
-// as a system message of display type 10 with res as its argument.
-void SWorldSendTaskMsg(int32_t playerIndex, uint32_t res);
+// The task chat messages (0..4 known): a script refused, a target is missing or too far.
+enum STaskStringRes : uint32_t { kTaskMsgRefused = 0, kTaskMsgNoTarget = 1 };
+// A task chat message to a player, as a system message of display type 10 with res as its
+// argument.
+void SWorldSendTaskMsg(int32_t playerIndex, STaskStringRes res);

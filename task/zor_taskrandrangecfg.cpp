@@ -36,7 +36,7 @@ bool STaskRandRangeCfg::Reload(const ILogicCfg* previous) {
 
 uint32_t STaskRandRangeCfg::SelectId(uint32_t rangeId, SPlayer* player) const {
     if (GetRange(rangeId) == nullptr) return 0;
-    return SelectIdFor(rangeId, SUniformRand(kBoundTotal), player);
+    return SelectIdFor(rangeId, LogicRand(kBoundTotal), player);
 }
 
 uint32_t STaskRandRangeCfg::SelectIdFor(uint32_t rangeId, int32_t r, SPlayer* player) const {

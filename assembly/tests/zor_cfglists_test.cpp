@@ -94,8 +94,16 @@ TEST(CfgListsTest, AccessorsReadTheSampleTablesOfTheCallingCore) {
             EXPECT_EQ(SGetMapSpawnCfg(c.id) != nullptr, c.present) << c.id;
         }
         EXPECT_EQ(SGetUpgradeMainMgr(-1), nullptr);
-        EXPECT_NE(SGetUpgradeMainMgr(4), nullptr);
+        ASSERT_NE(SGetUpgradeMainMgr(4), nullptr);
         EXPECT_EQ(SGetUpgradeMainMgr(5), nullptr);
+        // The profession deltas by value type and colour: a known row, a missing row, a colour
+        // past 5 and a value type past 30.
+        struct DeltaCase {
+            int type, colour, want;
+        };
+        for (const DeltaCase& c : {DeltaCase{12, 5, 6}, DeltaCase{12, 0, 1}, DeltaCase{13, 0, -1},
+                                   DeltaCase{12, 6, -1}, DeltaCase{31, 0, 0}})
+            EXPECT_EQ(SGetUpgradeMainMgr(4)->GetDelta(c.type, c.colour), c.want) << c.type << "," << c.colour;
 
         const SObjTemplate none = SGetObjTemplate(0);
         EXPECT_EQ(none.m_Reader, nullptr);

@@ -60,6 +60,9 @@ public:
     // A pet function used (0 up-mix asked for, 2 a skill extracted, 3 an extraction failed):
     // uses keep no counter.
     void CommonCreatureUseFunc(int /*function*/) {}
+    // A compound rule carried out (done 1) or vetoed by its operation status (done 0): compounds
+    // keep no counter.
+    void CommonCompoundChg(unsigned int /*rule*/, int /*done*/) {}
     // kind 0: sign-ups; any other kind: one score.
     void CommonActivityChg(unsigned int activity, int kind, int amount);
     // The attributes of a player's body leaving the game, while shared slot 6668 is 1.
@@ -76,9 +79,6 @@ public:
     void CommonTalentChoose(unsigned int /*group*/, int /*level*/) {}
     // An instance gift drawn in a round (0 normal, 1 extra) from a slot: draws keep no counter.
     void CommonInstGiftGen(int /*round*/, int /*slot*/) {}
-    // A compound rule carried out (1) or vetoed by its operation status (0): rules keep no
-    // counter.
-    void CommonCompoundChg(unsigned int /*rule*/, unsigned int /*done*/) {}
     // A fatigue change of a player (kind 0 a cost, 1 a reward, 2 drop value spent): fatigue
     // keeps no counter.
     void FatigueComChg(int /*kind*/, int /*delta*/) {}
