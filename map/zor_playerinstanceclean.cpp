@@ -143,7 +143,8 @@ void SPlayerInstanceClean::OpenInstClean() const {
 }
 
 int32_t SPlayerInstanceClean::GetInstCleanMemAddExpPro(int32_t memberLv) {
-    return memberLv >= 0 && memberLv <= 2 ? CfgInt(kPlayerInstCleanMemberAddExp0 + memberLv) : 0;
+    // An unset percent reads -1; a bonus never takes experience away.
+    return memberLv >= 0 && memberLv <= 2 ? std::max(CfgInt(kPlayerInstCleanMemberAddExp0 + memberLv), 0) : 0;
 }
 
 int32_t SPlayerInstanceClean::GetInstCleanFshExchangeCfg() {

@@ -62,7 +62,7 @@ public:
     void OpenInstClean() const;
 
     // ---- the sweep settings, for the sweep and its window's scripts
-    // Extra experience percent of a member level 0..2; 0 for any other level.
+    // Extra experience percent of a member level 0..2; 0 for any other level or an unset one.
     static int32_t GetInstCleanMemAddExpPro(int32_t memberLv);
     // Finishing price per remaining minute, in tenths of an item or IB unit.
     static int32_t GetInstCleanFshExchangeCfg();
