@@ -57,17 +57,17 @@ SItemUpgradeMainCfg* SGetUpgradeMainMgr(SProfessionType profession) {
         FamilyTable(WorldMgr(&SWorldCfgList::GetItemUpgradeMainMgr), profession));
 }
 
-SPlayerLvCfg* SGetPlayerLvTable(int profession, int series) {
+SPlayerLvCfg* SGetPlayerLvTable(SProfessionType profession, SRoleSkillSeries series) {
     const SPlayerLvCfgMgr* mgr = WorldMgr(&SWorldCfgList::GetPlayerLvCfgMgr);
     return mgr != nullptr ? mgr->GetLvCfg(profession, series) : nullptr;
 }
 
-int SGetPlayerMaxLv(int profession, int series) {
+int SGetPlayerMaxLv(SProfessionType profession, SRoleSkillSeries series) {
     const STabConfigHelper* table = SGetPlayerLvTable(profession, series);
     return table != nullptr ? table->GetRowNum() : 0;
 }
 
-SPlayerLvCfgQueyer SGetPlayerLvCfg(int profession, int series, int level) {
+SPlayerLvCfgQueyer SGetPlayerLvCfg(SProfessionType profession, SRoleSkillSeries series, int level) {
     SPlayerLvCfgQueyer q;
     const STabConfigHelper* table = SGetPlayerLvTable(profession, series);
     if (table != nullptr) table->GetRowQueryer(q, level - 1);

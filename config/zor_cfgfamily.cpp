@@ -51,12 +51,12 @@ int SRegCfgFamilyWith(const SCfgFamilyRule& rule, STabConfigCreator& (*creatorAt
 SCfgFamilyReaders::SCfgFamilyReaders(const char* nameFmt, int first, int count, bool mapNull)
     : m_NameFmt(nameFmt), m_First(first), m_MapNull(mapNull), m_Readers(size_t(count), nullptr) {}
 
-void SCfgFamilyReaders::RegSelf(SCfgReaderMap& map) {
+void SCfgFamilyReaders::RegSelf(SCfgReaderMap& cfgReaders) {
     char name[kNameSize];
     for (size_t i = 0; i < m_Readers.size(); ++i) {
         snprintf(name, sizeof(name), m_NameFmt, m_First + int(i));
         ILogicCfgReader* reader = g_CfgMgr != nullptr ? g_CfgMgr->AquireCfgReader(name) : nullptr;
         m_Readers[i] = reader;
-        if (reader != nullptr || m_MapNull) map[name] = reader;
+        if (reader != nullptr || m_MapNull) cfgReaders[name] = reader;
     }
 }

@@ -47,8 +47,8 @@ public:
     SCfgFamilyReaders(const char* nameFmt, int first, int count, bool mapNull = true);
 
     // Acquires every member's reader from g_CfgMgr (null for a name not registered), keeps
-    // them by number and enters each name with its reader in map.
-    void RegSelf(SCfgReaderMap& map);
+    // them by number and enters each name with its reader in the core's reader map.
+    void RegSelf(SCfgReaderMap& cfgReaders);
     // Member n's current table; null outside the series or without a reader.
     ILogicCfg* GetCfg(int n) const {
         ILogicCfgReader* reader = GetReader(n);

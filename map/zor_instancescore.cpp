@@ -375,8 +375,8 @@ void SWPlayerInstance::OnGameEnd(uint32_t finished) {
             std::max(InstCfg(SInstKey(kKeyRankLine0 + std::clamp(m_ScoreRank, 0, kScoreRankMax))), 0);
         args.teamMembers = members;
         args.teamExpBase = InstCfg(kKeyTeamExpBase);
-        args.bonus0 = m_ExpP[0];
-        args.bonus1 = m_ExpP[1];
+        args.bonus0 = m_InstExpP[0];
+        args.bonus1 = m_InstExpP[1];
         int32_t exp = CalcGameExp(args);
         const SNpc* body = player->GetNpc();
         if (player->IsDead() && body != nullptr)
@@ -394,11 +394,11 @@ void SWPlayerInstance::OnGameEnd(uint32_t finished) {
             int32_t(std::clamp<int64_t>(int64_t(args.teamExpBase) * members, INT32_MIN, INT32_MAX));
         if (player->GetTeamId() != 0)
             player->GetTeamAgent().SendInsResult(int32_t(player->GetID()), args.baseExp, exp, m_ScoreRank,
-                                                 total, args.rankBonus, teamBonus, bonusM, m_ExpP[0],
-                                                 m_ExpP[1]);
+                                                 total, args.rankBonus, teamBonus, bonusM, m_InstExpP[0],
+                                                 m_InstExpP[1]);
         else
             SendGameResult(player->GetID(), uint32_t(args.baseExp), uint32_t(exp), m_ScoreRank, total,
-                           args.rankBonus, teamBonus, bonusM, m_ExpP[0], m_ExpP[1]);
+                           args.rankBonus, teamBonus, bonusM, m_InstExpP[0], m_InstExpP[1]);
         player->GetTask().OnGameInstanceEnd(m_ScoreRank, m_KillCnt, m_DeadCnt, m_HurtedCnt);
         player->GetInstanceChoicer().OnGameEnd(map->GetLogTemplateId(), level);
         if (SNpc* own = player->GetNpc()) {

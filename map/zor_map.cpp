@@ -14,6 +14,7 @@
 #include "runtime/zor_bytecodec.h"
 #include "runtime/zor_uuid.h"
 #include "server/zor_servercore.h"
+#include "skill/zor_missle.h"
 
 SMapPool g_Maps;
 
@@ -299,6 +300,39 @@ void SMap::RemoveObj(int32_t obj) {
     object->SetPos(SLogicVectorBase{-1, -1, -1}, 1);
 }
 
+int SMap::AddMissle(int32_t missle, int32_t zone) {
+    SZone* at = GetZone(zone);
+    if (at == nullptr || at->AddMissle(missle) == 0) return 0;
+    SMissle* m = SLiveMissle(missle);
+    m->SetMapZone(m->GetMapIdx(), zone);
+    return 1;
+}
+
+void SMap::RemoveMissle(int32_t missle, int32_t zone) {
+    SZone* at = GetZone(zone);
+    if (at == nullptr) return;
+    at->RemoveMissle(missle);
+    if (SMissle* m = SLiveMissle(missle)) m->SetMapZone(m->GetMapIdx(), -1);
+}
+
+int SMap::AddMissle(int32_t missle, const SLogicVectorBase& pos) {
+    int32_t zone = -1;
+    if (!MapCoordToZoneIdx(pos, zone) || AddMissle(missle, zone) == 0) return 0;
+    SMissle* m = SLiveMissle(missle);
+    m->SetMapZone(m_Index, zone);
+    m->SetPos(pos);
+    return 1;
+}
+
+void SMap::RemoveMissle(int32_t missle) {
+    SMissle* m = SLiveMissle(missle);
+    if (m == nullptr || GetZone(m->GetZoneIdx()) == nullptr) return;
+    m->BroadcastRmv();
+    RemoveMissle(missle, m->GetZoneIdx());
+    m->SetMapZone(-1, -1);
+    m->SetPos(SLogicVectorBase{-1, -1, -1});
+}
+
 bool SMap::IsNear(int32_t a, int32_t b) const {
     const SZone* za = GetZone(a);
     const SZone* zb = GetZone(b);
@@ -333,13 +367,23 @@ void SMap::PlayerChangeZone(int32_t player, int32_t from, int32_t to) {
     RemovePlayer(player, from);
     AddPlayer(player, to);
     ForViewNotNear(from, to, [player](SZone& zone) {
+        zone.SyncRmvMissleTo(player);
         zone.SyncRmvObjTo(player);
         zone.SyncRmvNpcTo(player);
     });
     ForViewNotNear(to, from, [player](SZone& zone) {
         zone.SyncObjsTo(player);
+        zone.SyncMisslesTo(player);
         zone.SyncNpcTo(player);
     });
+}
+
+void SMap::MissleChangeZone(int32_t missle, int32_t from, int32_t to) {
+    const SMissle* m = SLiveMissle(missle);
+    if (m == nullptr || GetZone(from) == nullptr || GetZone(to) == nullptr) return;
+    ForViewNotNear(to, from, [m](SZone& zone) { m->SyncAll(&zone); });
+    RemoveMissle(missle, from);
+    AddMissle(missle, to);
 }
 
 void SMap::ObjChangeZone(int32_t obj, int32_t from, int32_t to) {
@@ -355,6 +399,7 @@ void SMap::PlayerEnterSync(int32_t player) {
     owner->SyncCurMap();
     ForView(body->GetZoneIdx(), [player](SZone& zone) {
         zone.SyncObjsTo(player);
+        zone.SyncMisslesTo(player);
         zone.SyncNpcTo(player);
     });
     SyncFlagsTo(player);

@@ -142,9 +142,14 @@ public:
     void RemovePlayer(int32_t player, int32_t zone);
     int AddObj(int32_t obj, int32_t zone);
     void RemoveObj(int32_t obj, int32_t zone);
+    int AddMissle(int32_t missle, int32_t zone);
+    void RemoveMissle(int32_t missle, int32_t zone);
     // An object placed at pos and shown (message 124) / taken off and hidden (message 125).
     int AddObj(int32_t obj, const SLogicVectorBase& pos);
     void RemoveObj(int32_t obj);
+    // A missile placed at pos (its creator shows it) / taken off, its viewers told.
+    int AddMissle(int32_t missle, const SLogicVectorBase& pos);
+    void RemoveMissle(int32_t missle);
 
     // Zone changes; nothing unless both zones are valid. The viewers of zones that come into
     // view get the actor, those of zones that leave it drop it; a player's client also gets
@@ -152,6 +157,8 @@ public:
     void NpcChangeZone(int32_t npc, int32_t from, int32_t to);
     void PlayerChangeZone(int32_t player, int32_t from, int32_t to);
     void ObjChangeZone(int32_t obj, int32_t from, int32_t to);
+    // A missile is shown to the zones that come into view; those that leave it are not told.
+    void MissleChangeZone(int32_t missle, int32_t from, int32_t to);
     // A client's first view: the map (message 11), then the zones around its body and the map's
     // flags; when it leaves, the client forgets the map (message 13).
     void PlayerEnterSync(int32_t player);

@@ -6,7 +6,7 @@ SMapSpawnCfgCreator g_MapSpawnCreater[kMapFamilyMembers];
 SMapTrapCfgCreator g_MapTrapCreater[kMapFamilyMembers];
 SMapReviveCfgCreator g_RevivePosCfgCreators[kMapFamilyMembers];
 SMapAreaCfgCreator g_MapAreaCfgCreator[kMapFamilyMembers];
-SInstRwdCreator g_InstRwdCreators[kInstRwdMembers];
+SInstRwdCreator g_InstRwdCfgCreator[kInstRwdMembers];
 
 SCfgFamilyRule MapRule(const char* nameFmt, const char* pathFmt) {
     return {nameFmt, pathFmt, 1, kMapFamilyMembers, kFileTestPath, true, kCfgLoadSecondPass};
@@ -34,5 +34,5 @@ int SGlobalRegInstRwdCfg() {
     const SCfgFamilyRule rule{
         "instrwd%d",       "./settings/map/instrwd/r%d.txt", 1, kInstRwdMembers, kFileTestOpen, false,
         kCfgLoadSecondPass};
-    return SRegCfgFamily(rule, g_InstRwdCreators);
+    return SRegCfgFamily(rule, g_InstRwdCfgCreator);
 }

@@ -236,7 +236,8 @@ void SMapSet::ProcessCenterEchoCreateInstance(const uint8_t* msg, int32_t len) {
 
 void SMapSet::QueueCreateInstanceOp(uint32_t templateId, int32_t level, int32_t mode, uint32_t teamId,
                                     const char* owner, uint32_t cbParam, const char* cbName) {
-    SGlobalInstanceOpDesc op;
+    SGlobalInstanceOpDesc desc;
+    SGlobalInstanceCreateParam& op = desc.create;
     op.templateId = templateId;
     op.level = level;
     op.mode = mode;
@@ -244,13 +245,13 @@ void SMapSet::QueueCreateInstanceOp(uint32_t templateId, int32_t level, int32_t 
     op.teamId = teamId;
     op.cbParam = cbParam;
     op.cbName = std::string(cbName != nullptr ? cbName : "").substr(0, kEchoCallbackMax);
-    m_EchoQueue.push_back(std::move(op));
+    m_EchoQueue.push_back(std::move(desc));
     if (m_EchoQueue.size() == 1) StartEchoOp();
 }
 
 void SMapSet::StartEchoOp() {
-    const SGlobalInstanceOpDesc& op = m_EchoQueue.front();
-    if (op.kind != 0) return;
+    if (m_EchoQueue.front().kind != 0) return;
+    const SGlobalInstanceCreateParam& op = m_EchoQueue.front().create;
     SInstEchoReqMsg req;
     req.templateId = op.templateId;
     req.level = op.level;
@@ -263,7 +264,7 @@ void SMapSet::StartEchoOp() {
 
 void SMapSet::FinishEchoOp(uint32_t instanceId) {
     // The request leaves the queue before its callback runs: the callback may queue another.
-    const SGlobalInstanceOpDesc op = m_EchoQueue.front();
+    const SGlobalInstanceCreateParam op = m_EchoQueue.front().create;
     m_EchoQueue.pop_front();
     IScriptEnv* env = SGetScriptEnv();
     if (!op.cbName.empty() && env != nullptr) {

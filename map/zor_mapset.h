@@ -124,9 +124,8 @@ private:
     void ProcessCenterPlayerInstanceIDResponse(const uint8_t* msg, int32_t len);
     void ProcessCenterEchoCreateInstance(const uint8_t* msg, int32_t len);
 
-    // One queued creation request of this world.
-    struct SGlobalInstanceOpDesc {
-        uint32_t kind = 0;  // 0: create a copy
+    // What a copy is created with and whom its creation calls back.
+    struct SGlobalInstanceCreateParam {
         uint32_t templateId = 0;
         int32_t level = 0;
         int32_t mode = 0;
@@ -134,6 +133,11 @@ private:
         uint32_t teamId = 0;
         uint32_t cbParam = 0;
         std::string cbName;  // at most 63 characters, empty: no callback
+    };
+    // One queued creation request of this world.
+    struct SGlobalInstanceOpDesc {
+        uint32_t kind = 0;  // 0: create a copy
+        SGlobalInstanceCreateParam create;
     };
     void StartEchoOp();
     void FinishEchoOp(uint32_t instanceId);

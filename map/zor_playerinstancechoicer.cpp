@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <utility>
 #include <vector>
 
 #include "map/zor_instancechoice.h"
@@ -464,11 +465,29 @@ int32_t SPlayerInstanceChoicer::ChkEnterCond(uint32_t map, int32_t lv) const {
     if (need > 0 && need > player->GetRltPlayerCnt()) return kEnterFewPlayers;
     const int32_t lowest = choice->GetLowestLv(key);
     if (lv > lowest && !LowerLvDone(key, lv)) return kEnterCondNotMet;
-    uint32_t condMap = 0;
-    int32_t condLv = 0;
-    choice->GetCondMap(key, lowest, condMap, condLv);
+    const uint32_t condMap = GetFaildEnterCondMapId(key, lowest);
     if (int32_t(condMap) < 1) return kEnterOk;
-    return HasEntered(condMap, condLv) ? kEnterOk : kEnterCondNotMet;
+    return HasEntered(condMap, GetFailedEnterCondLv(key, lowest)) ? kEnterOk : kEnterCondNotMet;
+}
+
+namespace {
+
+// The condition map and level of a template's level in the choice table.
+std::pair<uint32_t, int32_t> EnterCondOf(uint32_t templateId, int32_t lv) {
+    std::pair<uint32_t, int32_t> cond{0, 0};
+    if (const SInstanceChoice* choice = SGetInstanceChoice())
+        choice->GetCondMap(templateId, lv, cond.first, cond.second);
+    return cond;
+}
+
+}  // namespace
+
+uint32_t SPlayerInstanceChoicer::GetFaildEnterCondMapId(uint32_t templateId, int32_t lv) {
+    return EnterCondOf(templateId, lv).first;
+}
+
+int32_t SPlayerInstanceChoicer::GetFailedEnterCondLv(uint32_t templateId, int32_t lv) {
+    return EnterCondOf(templateId, lv).second;
 }
 
 void SPlayerInstanceChoicer::ReqEnter() {

@@ -170,6 +170,10 @@ public:
     void SendCanEnterList(const std::function<int32_t(uint32_t, int32_t)>& cond) const;
     uint32_t GetCurSelInstanceMap() const;
     uint32_t GetCurSelInstanceEnterMap() const;
+    // The instance (and its level) that must have been entered before a template's level is
+    // open; 0 when nothing is asked.
+    static uint32_t GetFaildEnterCondMapId(uint32_t templateId, int32_t lv);
+    static int32_t GetFailedEnterCondLv(uint32_t templateId, int32_t lv);
     uint32_t GetCurSelInstanceMapEnterPos() const;
     uint32_t GetGroup() const { return m_Group; }
     int32_t GetSelSlot() const { return m_SelSlot; }

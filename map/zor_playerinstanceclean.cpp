@@ -9,6 +9,7 @@
 #include "actor/zor_npcset.h"
 #include "actor/zor_npcstatuslist.h"
 #include "item/zor_dropitemtemplate.h"
+#include "item/zor_itemmgr.h"
 #include "item/zor_itemtemplateid.h"
 #include "itemlist/zor_playeritemlist.h"
 #include "map/zor_instancecleancfg.h"
@@ -86,6 +87,17 @@ int32_t RuleInt(uint32_t templateId, int32_t lv, int32_t type, int32_t field) {
     return row.IsValid() ? row.GetInt(SInstCleanCol(lv, type, field)) : 0;
 }
 
+// The description item of an item id text; null when it is empty or there is no item module.
+SItem* DescItem(const char* text) {
+    SItemMgr* items = SGetItemMgr();
+    return items != nullptr && text != nullptr && text[0] != '\0' ? items->GetDescItemByItemIdStr(text) : nullptr;
+}
+
+SItem* CfgDescItem(int key) {
+    const SPlayerCfg* cfg = SGetPlayerCfg();
+    return cfg != nullptr ? DescItem(cfg->GetStr(kPlayerInstClean, key)) : nullptr;
+}
+
 int64_t IBBalance(const SPlayer& player) {
     return int64_t{player.GetSyncAttr(kSyncIB)} + player.GetSyncAttr(kSyncBindIB);
 }
@@ -123,7 +135,28 @@ int32_t SPlayerInstanceClean::CalcInstCleanResidueTime() const {
 
 int32_t SPlayerInstanceClean::CalcSpeedFshCleanNeedItemCnt() const {
     const int64_t minutes = (int64_t{CalcInstCleanResidueTime()} + 59) / 60;
-    return std::max(Clamp32(minutes * CfgInt(kPlayerInstCleanFshMinuteCost) / 10), 1);
+    return std::max(Clamp32(minutes * GetInstCleanFshExchangeCfg() / 10), 1);
+}
+
+void SPlayerInstanceClean::OpenInstClean() const {
+    if (LivePlayer(m_PlayerIndex) != nullptr) SSendClientCall(m_PlayerIndex, "OpenIC");
+}
+
+int32_t SPlayerInstanceClean::GetInstCleanMemAddExpPro(int32_t memberLv) {
+    // An unset percent reads -1; a bonus never takes experience away.
+    return memberLv >= 0 && memberLv <= 2 ? std::max(CfgInt(kPlayerInstCleanMemberAddExp0 + memberLv), 0) : 0;
+}
+
+int32_t SPlayerInstanceClean::GetInstCleanFshExchangeCfg() {
+    return CfgInt(kPlayerInstCleanFshMinuteCost);
+}
+
+SItem* SPlayerInstanceClean::GetInstCleanFshItem() {
+    return CfgDescItem(kPlayerInstCleanFshItem);
+}
+
+SItem* SPlayerInstanceClean::GetInstCleanAddExpProItem() {
+    return CfgDescItem(kPlayerInstCleanAddExpItem);
 }
 
 // ---- the sweep table
@@ -153,6 +186,12 @@ int32_t SPlayerInstanceClean::GetInstCleanFshStatusId(uint32_t templateId, int32
 
 int32_t SPlayerInstanceClean::CanCleanInstanceLv(uint32_t templateId, int32_t lv) {
     return RuleInt(templateId, lv, 0, kInstCleanEnable);
+}
+
+SItem* SPlayerInstanceClean::GetInstCleanGainItem(uint32_t templateId, int32_t lv, int32_t type, int32_t k) {
+    if (lv < 0 || lv > 2 || type < 0 || type > 1 || k < 0 || k >= kInstCleanAwardNum) return nullptr;
+    const SInstanceCleanCfgQueryer row = RuleRow(templateId);
+    return row.IsValid() ? DescItem(row.GetStr(SInstCleanCol(lv, type, kInstCleanAwardItem + k))) : nullptr;
 }
 
 // ---- starting
@@ -365,10 +404,7 @@ void SPlayerInstanceClean::DoInstCleanAward(int32_t& exp, uint32_t partial) {
                    std::to_string(m_CleanMapTmpId));
     const int64_t per = GetInstCleanGainExp(m_CleanMapTmpId, m_CleanLv, m_CleanType);
     const int32_t member = player->GetDailySignup().GetMemberLevel();
-    const int64_t bonus =
-        member >= 0 && member <= 2
-            ? int64_t{m_CleanCnt} * per * CfgInt(kPlayerInstCleanMemberAddExp0 + member) / 100
-            : 0;
+    const int64_t bonus = int64_t{m_CleanCnt} * per * GetInstCleanMemAddExpPro(member) / 100;
     int64_t total = (int64_t{m_CleanCnt} + m_ExpItemCnt) * per + bonus;
     if (partial != 0) {
         const uint32_t passed = (SUnixTimeStamp() - m_CleanStartTime) / 60;

@@ -12,6 +12,7 @@
 
 #include "player/zor_playerfacet.h"
 
+class SItem;
 struct SItemTemplateId;
 
 class SPlayerInstanceClean : public SPlayerFacet {
@@ -54,8 +55,20 @@ public:
     int32_t IsInstCleaning() const;
     // Seconds left of a running sweep (negative once over); 0 without one.
     int32_t CalcInstCleanResidueTime() const;
-    // The price of finishing now, in finishing items or IB: at least 1.
+    // The price of finishing now, in finishing items or IB (the same figure): at least 1.
     int32_t CalcSpeedFshCleanNeedItemCnt() const;
+    int32_t CalcSpeedFshCleanNeedIB() const { return CalcSpeedFshCleanNeedItemCnt(); }
+    // Tells the client to open its sweep window ("OpenIC").
+    void OpenInstClean() const;
+
+    // ---- the sweep settings, for the sweep and its window's scripts
+    // Extra experience percent of a member level 0..2; 0 for any other level or an unset one.
+    static int32_t GetInstCleanMemAddExpPro(int32_t memberLv);
+    // Finishing price per remaining minute, in tenths of an item or IB unit.
+    static int32_t GetInstCleanFshExchangeCfg();
+    // Description items of the finishing and the experience item settings; null when unset.
+    static SItem* GetInstCleanFshItem();
+    static SItem* GetInstCleanAddExpProItem();
 
     // ---- the sweep table through the template's rule; 0 for a bad template, level, type or rule
     static int32_t GetInstCleanCostMoney(uint32_t templateId, int32_t lv, int32_t type);
@@ -66,6 +79,8 @@ public:
     static int32_t GetInstCleanGainExp(uint32_t templateId, int32_t lv, int32_t type);
     static int32_t GetInstCleanFshStatusId(uint32_t templateId, int32_t lv);
     static int32_t CanCleanInstanceLv(uint32_t templateId, int32_t lv);
+    // Description item of award item k (0..3); null when it is unset or anything is out of range.
+    static SItem* GetInstCleanGainItem(uint32_t templateId, int32_t lv, int32_t type, int32_t k);
 
     // ---- requests (scripts) and their steps
     int32_t ChkInstClean(uint32_t templateId, int32_t lv, int32_t type, int32_t count,

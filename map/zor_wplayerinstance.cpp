@@ -32,7 +32,7 @@ void SWPlayerInstance::Init(int32_t playerIndex) {
     ClearData();
     ClearGift();
     m_GiftTime = 0;
-    m_ExpP[0] = m_ExpP[1] = 0;
+    m_InstExpP[0] = m_InstExpP[1] = 0;
     m_EnterPending = 0;
     m_EnterTime = 0;
     m_EnterRevive = 0;

@@ -175,9 +175,9 @@ public:
 
     // Experience bonus percentage i (0 or 1); other indexes read 0 and change nothing.
     static constexpr int32_t kExpPNum = 2;
-    int32_t GetExpP(int32_t i) const { return i >= 0 && i < kExpPNum ? m_ExpP[i] : 0; }
+    int32_t GetExpP(int32_t i) const { return i >= 0 && i < kExpPNum ? m_InstExpP[i] : 0; }
     void ModExpP(int32_t i, int32_t delta) {
-        if (i >= 0 && i < kExpPNum) m_ExpP[i] += delta;
+        if (i >= 0 && i < kExpPNum) m_InstExpP[i] += delta;
     }
 
 private:
@@ -204,7 +204,7 @@ private:
     int32_t m_GiftState = 0;
     SGiftStateParam m_GiftParam;
     uint32_t m_GiftTime = 0;
-    int32_t m_ExpP[kExpPNum] = {};
+    int32_t m_InstExpP[kExpPNum] = {};
     int32_t m_EnterPending = 0;
     uint32_t m_EnterTime = 0;  // Unix seconds when the pending request was sent
     uint32_t m_EnterRevive = 0;

@@ -103,6 +103,7 @@ void SZone::Init(int32_t mapIndex, const SZonePos& pos, int32_t zoneIndex) {
     m_Players.ToEnd();
     m_Npcs.ToEnd();
     m_Objs.ToEnd();
+    m_Missles.ToEnd();
     m_SensitiveCount = 0;
 }
 
@@ -129,10 +130,19 @@ void SZone::Unit() {
         if (objs != nullptr) objs->Destroy(index);
         m_Objs.Erase(index);
     }
+    // Destroying a missile takes it out of this list; the cursor has moved on already.
+    SMissleSet* missles = SGetMissleSet();
+    m_Missles.cursors[kIterCursor] = 0;
+    for (int32_t index = m_Missles.Next(kIterCursor); index >= 0; index = m_Missles.Next(kIterCursor)) {
+        if (missles != nullptr) missles->Destroy(index);
+        m_Missles.Erase(index);
+    }
     m_Pos = SZonePos{};
     m_Npcs.Clear();
     m_Objs.items.clear();
     m_Objs.ToEnd();
+    m_Missles.items.clear();
+    m_Missles.ToEnd();
     m_SensitiveCount = 0;
 }
 
@@ -184,6 +194,16 @@ int SZone::RemoveObj(int32_t obj) {
     return m_Objs.Erase(obj) >= 0 ? 1 : 0;
 }
 
+int SZone::AddMissle(int32_t missle) {
+    if (SLiveMissle(missle) == nullptr) return 0;
+    m_Missles.items.push_back(missle);
+    return 1;
+}
+
+void SZone::RemoveMissle(int32_t missle) {
+    m_Missles.Erase(missle);
+}
+
 SPlayer* SZone::NextPlayer(int cursor) {
     const int32_t index = m_Players.Next(cursor);
     return index >= 0 ? SLivePlayer(index) : nullptr;
@@ -207,6 +227,11 @@ SObj* SZone::IterObj() {
         if (SObj* obj = SGetObj(index)) return obj;
     }
     return nullptr;
+}
+
+SMissle* SZone::IterMissle() {
+    const int32_t index = m_Missles.Next(kIterCursor);
+    return index >= 0 ? SLiveMissle(index) : nullptr;
 }
 
 void SZone::PlayerCallback(void (*fn)(int, void*), void* ctx) {
@@ -277,14 +302,24 @@ void SZone::SyncNpcTo(int32_t player) {
     SPlayer* viewer = SLivePlayer(player);
     if (viewer == nullptr) return;
     for (int32_t index : m_Npcs.items) viewer->GetSyncMgr().AddNpcInClient(index, 0);
-    if (SMissleSet* missles = SGetMissleSet()) missles->SyncZoneMisslesTo(m_MapIndex, m_ZoneIndex, player, 0);
 }
 
 void SZone::SyncRmvNpcTo(int32_t player) {
     SPlayer* viewer = g_Players.Get(player);
     if (viewer == nullptr) return;
     for (int32_t index : m_Npcs.items) viewer->GetSyncMgr().RmvNpcInClient(index, 0);
-    if (SMissleSet* missles = SGetMissleSet()) missles->SyncZoneMisslesTo(m_MapIndex, m_ZoneIndex, player, 1);
+}
+
+void SZone::SyncMisslesTo(int32_t player) {
+    for (int32_t index : m_Missles.items) {
+        const SMissle* missle = SLiveMissle(index);
+        if (missle != nullptr && missle->NeedSync()) missle->SyncAll(player);
+    }
+}
+
+void SZone::SyncRmvMissleTo(int32_t player) {
+    for (int32_t index : m_Missles.items)
+        if (const SMissle* missle = SLiveMissle(index)) missle->SyncRmv(player);
 }
 
 void SZone::SyncObjsTo(int32_t player) {

@@ -1,5 +1,5 @@
-// SZone: one 4096 x 4096 cell of a map. It lists the players, actors and ground objects that
-// stand in it (by pool index), lets several walkers iterate those lists at once, knows its
+// SZone: one 4096 x 4096 cell of a map. It lists the players, actors, ground objects and
+// missiles that stand in it (by pool index), lets several walkers iterate those lists at once, knows its
 // eight neighbours and sends messages and client views to the players of its neighbourhood.
 // SZoneStore is the process-wide pool of zones (g_ZoneStore) from which every map takes its
 // grid. A zone in use belongs to one map and is touched only on that map's world core
@@ -14,6 +14,7 @@
 #include "runtime/zor_logicvector.h"
 
 class SNpc;
+class SMissle;
 class SObj;
 class SPlayer;
 
@@ -57,7 +58,7 @@ public:
 
     // Binds the zone to its map and grid place; neighbours -1, cursors at the list ends.
     void Init(int32_t mapIndex, const SZonePos& pos, int32_t zoneIndex);
-    // Destroys the actors and objects listed and empties those lists (map release).
+    // Destroys the actors, objects and missiles listed and empties those lists (map release).
     void Unit();
     void ConnectTo(SZoneDir dir, int32_t zoneIndex);
     int32_t GetConnectZone(SZoneDir dir) const;
@@ -74,9 +75,13 @@ public:
     int RemoveNpc(int32_t npc);
     int AddObj(int32_t obj);
     int RemoveObj(int32_t obj);
+    // A missile whose pool slot is in use; removing an absent one does nothing.
+    int AddMissle(int32_t missle);
+    void RemoveMissle(int32_t missle);
     const std::vector<int32_t>& GetPlayers() const { return m_Players.items; }
     const std::vector<int32_t>& GetNpcs() const { return m_Npcs.items; }
     const std::vector<int32_t>& GetObjs() const { return m_Objs.items; }
+    const std::vector<int32_t>& GetMissles() const { return m_Missles.items; }
     int32_t GetPlayerCount() const { return int32_t(m_Players.items.size()); }
     // Listed player bodies and creatures; target searches skip zones where it is 0.
     uint32_t GetSensitiveCount() const { return m_SensitiveCount; }
@@ -112,6 +117,9 @@ public:
     }
     void RestartIterObj() { m_Objs.cursors[kIterCursor] = 0; }
     SObj* IterObj();
+    // The missile code's walk; an entry whose slot is free ends it.
+    void RestartIterMissle() { m_Missles.cursors[kIterCursor] = 0; }
+    SMissle* IterMissle();
 
     void PlayerCallback(void (*fn)(int, void*), void* ctx);
     // Actors of the group other than player bodies.
@@ -135,6 +143,9 @@ public:
     void SyncRmvNpcTo(int32_t player);
     void SyncObjsTo(int32_t player);
     void SyncRmvObjTo(int32_t player);
+    // Missiles worth showing (SMissle::NeedSync) in full / every missile's removal.
+    void SyncMisslesTo(int32_t player);
+    void SyncRmvMissleTo(int32_t player);
     // One actor to / from the view of every listed player but the actor's own.
     void NpcEnterZoneSync(int32_t npc);
     void NpcLeaveZoneSync(int32_t npc);
@@ -192,13 +203,14 @@ private:
     SNpcList m_Npcs;
     uint32_t m_SensitiveCount = 0;
     SList m_Objs;
+    SList m_Missles;
 };
 
 // The pool of every zone of every map. Room for (maxPlayers x 1296) + 1,296,000 zones: the
 // most zones a map may have for each of the map pool's maxPlayers + 1000 maps.
 class SZoneStore {
 public:
-    static constexpr int32_t kElementSize = 224;
+    static constexpr int32_t kElementSize = 256;
     static constexpr int32_t kMaxMapZones = 1296;
     static constexpr int32_t kExtraMaps = 1000;
 

@@ -513,7 +513,7 @@ void SCreatureActivity::ProcDBRet(IProcResult* result) {
         case creature_db_setrank:
             return OnSetRank(result);
         case creature_db_getbyrank:
-            return OnGetByRank(result);
+            return ProcDBChallengeCrt(result);
         case creature_db_getfight:
             if (length == kFightContextSize && Succeeded(result)) OnFightRows(result, 1, false);
             return;
@@ -585,7 +585,7 @@ void SCreatureActivity::OnSearchRank(IProcResult* result) {
     SSendMsgToPlayer(m_PlayerIndex, msg, uint32_t(w.Pos()), 0);
 }
 
-void SCreatureActivity::OnGetByRank(IProcResult* result) {
+void SCreatureActivity::ProcDBChallengeCrt(IProcResult* result) {
     m_Pending = 0;
     uint32_t length = 0;
     const unsigned char* context = result->GetParam(length);

@@ -134,7 +134,7 @@ private:
     void OnGetCreature(IProcResult* result);
     void OnSetRank(IProcResult* result);
     void OnSearchRank(IProcResult* result);
-    void OnGetByRank(IProcResult* result);
+    void ProcDBChallengeCrt(IProcResult* result);
     void OnRandomCrts(IProcResult* result);
     void OnFightRows(IProcResult* result, uint32_t rows, bool look);
     void OnAddTarFight(IProcResult* result);

@@ -16,6 +16,9 @@
 #include "player/zor_playerlvcfgmgrcols.h"
 
 constexpr int kProfessionNum = 5;
+// A player's profession, 0..4, and skill series, of which only 0 has tables.
+using SProfessionType = int;
+using SRoleSkillSeries = int;
 
 // One profession's level table. Reload fails when a row's experience is negative: a negative
 // high word, or a zero high word with a negative low word.
@@ -103,7 +106,7 @@ public:
     // Acquires the five readers and enters them in the list's map under their names.
     void RegSelf(SCfgReaderMap& map) { m_Readers.RegSelf(map); }
     // The current level table of profession 0..4 and series 0; null for any other.
-    SPlayerLvCfg* GetLvCfg(int profession, int series) const {
+    SPlayerLvCfg* GetLvCfg(SProfessionType profession, SRoleSkillSeries series) const {
         return series == 0 ? static_cast<SPlayerLvCfg*>(m_Readers.GetCfg(profession)) : nullptr;
     }
 
@@ -113,9 +116,9 @@ private:
 
 // The calling world core's level table of profession 0..4 and series 0; null for others or
 // off the world threads.
-SPlayerLvCfg* SGetPlayerLvTable(int profession, int series);
+SPlayerLvCfg* SGetPlayerLvTable(SProfessionType profession, SRoleSkillSeries series);
 // The row count of the calling world core's level table of profession 0..4 and series 0;
 // 0 for others or off the world threads.
-int SGetPlayerMaxLv(int profession, int series);
+int SGetPlayerMaxLv(SProfessionType profession, SRoleSkillSeries series);
 // A queryer on row level - 1 of that table; an invalid one without such a table or row.
-SPlayerLvCfgQueyer SGetPlayerLvCfg(int profession, int series, int level);
+SPlayerLvCfgQueyer SGetPlayerLvCfg(SProfessionType profession, SRoleSkillSeries series, int level);

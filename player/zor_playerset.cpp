@@ -342,7 +342,9 @@ void SPlayerSet::TimeTrigger10FPS() {
 }
 
 void SPlayerSet::TimeTrigger1FPS() {
-    for (int rate = 0; rate < kSaveRateNum; ++rate) ScheduleAutoSave(SPlayerSaveRate(rate));
+    ScheduleAutoSaveHighrate();
+    ScheduleAutoSaveNormalrate();
+    ScheduleAutoSaveLoawrate();
     // Writes that failed go again, also those of players logging out.
     bool failing = false;
     for (const auto& [id, index] : m_Players) {

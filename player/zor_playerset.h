@@ -78,8 +78,11 @@ public:
     void MsgRoutine();
     void TimeTrigger10FPS();
     void TimeTrigger1FPS();
-    // One second's automatic save at a rate: the per-player quota of the rate's cycle.
-    void ScheduleAutoSave(SPlayerSaveRate rate);
+    // One second's automatic save at each rate, run in this order: the per-player quota of
+    // the rate's cycle.
+    void ScheduleAutoSaveHighrate() { ScheduleAutoSave(kSaveHighRate); }
+    void ScheduleAutoSaveNormalrate() { ScheduleAutoSave(kSaveNormalRate); }
+    void ScheduleAutoSaveLoawrate() { ScheduleAutoSave(kSaveLowRate); }
     // The quota of a rate's pass for n players: n / max(I - 4, 1) + 1, with
     // I = max(k, min(k * maxPlayers / 2000, 3600)) for the rate's PlayerCfg key k.
     static int32_t AutoSaveQuota(int32_t players, int32_t key, int32_t maxPlayers);
@@ -124,6 +127,8 @@ private:
 
     SPlayer* Valid(int32_t slotIndex) const;
     void InitAutoSave();
+    // The walk of one rate's cursor, saving that rate's dirty parts of up to the quota.
+    void ScheduleAutoSave(SPlayerSaveRate rate);
     void List(int32_t slotIndex);
     void Unlist(int32_t slotIndex);
 

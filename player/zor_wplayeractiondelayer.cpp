@@ -89,6 +89,9 @@ void SPlayerDelayedAction::OnEvent(int32_t event, const void*) {
 
 void SPlayerDelayedAction::Do() {
     switch (m_Type) {
+        case kDelayedPickup:
+            DoPickupObject();
+            break;
         case kDelayedDialog:
             DoDialogNpc();
             break;
@@ -111,6 +114,10 @@ void SPlayerDelayedAction::Do() {
             break;
     }
     Abandon();
+}
+
+void SPlayerDelayedAction::DoPickupObject() {
+    if (SPlayer* player = g_Players.Get(m_Owner)) player->Pickup(uint32_t(GetParam(1)));
 }
 
 void SPlayerDelayedAction::DoDialogNpc() {

@@ -81,6 +81,8 @@ public:
     bool Send(uint8_t op, uint32_t value, uint8_t kind) const;
 
 private:
+    // Parameter 1: the ground object's id.
+    void DoPickupObject();
     void DoDialogNpc();
     void DoUseItem();
     void DoAddStatus();

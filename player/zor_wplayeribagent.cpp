@@ -575,7 +575,7 @@ void SWPlayerIBAgent::OnBattleRaceCostResult(int resultCode, const char*) {
                                              int32_t(f[5]), int32_t(f[6]), int32_t(f[7]), int32_t(f[8]));
 }
 
-// Kinds 8 (unused) and 13 (a script's cost: records only) have no facet to answer.
+// Kind 8 is unused.
 const SWPlayerIBAgent::SCompletion SWPlayerIBAgent::m_Completions[kIBOpKindNum] = {
     nullptr,
     &SWPlayerIBAgent::OnStoneFeedResult,
@@ -590,7 +590,7 @@ const SWPlayerIBAgent::SCompletion SWPlayerIBAgent::m_Completions[kIBOpKindNum] 
     &SWPlayerIBAgent::OnLeagueResult,
     &SWPlayerIBAgent::OnClearCDResult,
     &SWPlayerIBAgent::OnSmeltGoldResult,
-    nullptr,
+    &SWPlayerIBAgent::OnImeCostResult,
     &SWPlayerIBAgent::OnGainTreasureResult,
     &SWPlayerIBAgent::OnBuyCrtFightCntResult,
     &SWPlayerIBAgent::OnImeTaskCompCostResult,

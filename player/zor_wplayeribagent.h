@@ -205,6 +205,9 @@ private:
     void OnLeagueResult(int resultCode, const char* operationId);
     void OnClearCDResult(int resultCode, const char* operationId);
     void OnSmeltGoldResult(int resultCode, const char* operationId);
+    // A script's cost: no facet answers; the records and the failure's item message are the
+    // common steps of ProcessOpResult.
+    void OnImeCostResult(int, const char*) {}
     void OnGainTreasureResult(int resultCode, const char* operationId);
     void OnBuyCrtFightCntResult(int resultCode, const char* operationId);
     void OnImeTaskCompCostResult(int resultCode, const char* operationId);

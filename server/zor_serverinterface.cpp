@@ -223,11 +223,6 @@ void ShutdownRunners() {
     g_RunnerMgr = nullptr;
 }
 
-void ShutdownGlobalData() {
-    SReleaseGlobalPools();
-    g_CShrData.Unit();
-}
-
 void ShutdownCfg() {
     if (g_CfgMgr == nullptr) return;
     SUnitGlobalCfg();
@@ -342,6 +337,11 @@ bool SServerInterface::InitGlobalData() {
     return SCreateGlobalPools(g_MaxPlayerCount);
 }
 
+void SServerInterface::UnitGlobalData() {
+    SReleaseGlobalPools();
+    g_CShrData.Unit();
+}
+
 bool SServerInterface::InitScriptEnv() {
     if (g_ScriptDbgSvr != nullptr || (g_ScriptDbgSvr = SCreateScriptRemoteDbgSvr(5)) == nullptr) return false;
     g_ScriptDbgSvr->SetAccountValidator(SGetGlobalService());
@@ -410,7 +410,7 @@ void SServerInterface::Shutdown() {
     ShutdownRunners();
     if (g_ScriptDbgSvr != nullptr) g_ScriptDbgSvr->Release();
     g_ScriptDbgSvr = nullptr;
-    ShutdownGlobalData();
+    UnitGlobalData();
     ShutdownCfg();
     SNavUnInit();
     g_MathUtility.UnInit();

@@ -45,6 +45,8 @@ public:
     static bool InitGlobalCfg();
     static bool InitNetWork();
     static bool InitGlobalData();
+    // The pools and shared block InitGlobalData made, released at shutdown.
+    static void UnitGlobalData();
     static bool InitScriptEnv();
     static bool InitRunners();
 

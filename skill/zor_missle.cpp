@@ -89,7 +89,7 @@ bool SMissle::LoadFromTemplate() {
     m_Speed = row.GetInt(missle_speed);
     m_ZSpeed = row.GetInt(missle_zspeed);
     m_Accel = row.GetInt(missle_accelerate);
-    m_ZAccel = row.GetInt(missle_zacceleration);
+    m_ZAccel = GetZAcceration();
     m_Radius = row.GetInt(missle_colide_range);
     m_Height = row.GetInt(missle_mcolide_z);
     m_LifeTime = row.GetInt(missle_lifetime);
@@ -100,16 +100,6 @@ bool SMissle::LoadFromTemplate() {
     m_DamagePercent = row.GetInt(missle_atkp);
     ModMoveLineRotation(row.GetInt(missle_com_moveline_yaw), row.GetInt(missle_com_moveline_pitch),
                         row.GetInt(missle_com_moveline_rol));
-    return true;
-}
-
-bool SMissle::Place(int32_t mapIndex, const SLogicVectorBase& pos) {
-    const SMap* map = g_Maps.Get(mapIndex);
-    int32_t zone = -1;
-    if (map == nullptr || !map->IsValid() || !map->MapCoordToZoneIdx(pos, zone)) return false;
-    m_MapIdx = mapIndex;
-    m_ZoneIdx = zone;
-    m_Pos = pos;
     return true;
 }
 
@@ -185,6 +175,22 @@ int32_t SMissle::GetH() const {
     return std::max(m_Height == -1 ? m_Radius : m_Height, kMinHeight);
 }
 
+int32_t SMissle::GetZAcceration() const {
+    return Tpl(missle_zacceleration);
+}
+
+bool SMissle::IsAutoExplode() const {
+    return Tpl(missle_autoexplode) != 0;
+}
+
+bool SMissle::IsCollideStopFly() const {
+    return Tpl(missle_colide_stop) != 0;
+}
+
+bool SMissle::CanRepeatDamage() const {
+    return Tpl(missle_canrepeatdamage) != 0;
+}
+
 SMap* SMissle::GetMap() const {
     SMap* map = g_Maps.Get(m_MapIdx);
     return map != nullptr && map->IsValid() ? map : nullptr;
@@ -250,7 +256,7 @@ void SMissle::Tick() {
 }
 
 void SMissle::ProcessApobiosis() {
-    if (Tpl(missle_autoexplode) != 0) CheckCollision(0, 0, 0);
+    if (IsAutoExplode()) CheckCollision(0, 0, 0);
     DoVanish(1);
 }
 
@@ -463,7 +469,7 @@ int32_t SMissle::StepFly(int32_t distance, uint32_t checkCollision, int32_t dz) 
     m_IntervalCheck = false;
     if (checkCollision != 0) {
         const int32_t interval = Tpl(missle_damageinterval);
-        if (Tpl(missle_colide_stop) != 0) {
+        if (IsCollideStopFly()) {
             if (m_NextCollideTick != 0 && m_Age < m_NextCollideTick) return missle_step_moved;
             result = CheckCollision(d.x, d.y, d.z);
             if (result == missle_step_collided) {
@@ -569,8 +575,7 @@ void SMissle::ForceMove(const SLogicVectorBase& pos) {
     if (map == nullptr || m_ZoneIdx < 0 || !map->MapCoordToZoneIdx({pos.x, pos.y, 0}, zone) ||
         zone == m_ZoneIdx)
         return;
-    m_ZoneIdx = zone;
-    SyncAll(map->GetZone(zone));
+    map->MissleChangeZone(m_PoolIdx, m_ZoneIdx, zone);
 }
 
 // ---- end of flight

@@ -67,9 +67,11 @@ public:
     bool Init(int32_t poolIndex, uint32_t missleId, uint32_t templateId);
     bool LoadFromTemplate();
     void Unit() { m_PoolIdx = -1; }
-    // Places the missile on a map at a position (its zone follows the position); false when
-    // the map is not valid or the position has no zone.
-    bool Place(int32_t mapIndex, const SLogicVectorBase& pos);
+    // The map and zone it is linked into; written by the map (SMap::AddMissle, RemoveMissle).
+    void SetMapZone(int32_t mapIndex, int32_t zoneIndex) {
+        m_MapIdx = mapIndex;
+        m_ZoneIdx = zoneIndex;
+    }
     void SetPos(const SLogicVectorBase& pos) { m_Pos = pos; }
     void SetDir(const SLogicVectorBase& dir, uint32_t unused = 0);
     void SetLauncher(int32_t npc);
@@ -124,6 +126,11 @@ public:
     int32_t GetRadius() const { return m_Radius < 1 ? kDefaultRadius : m_Radius; }
     int32_t GetH() const;
     int32_t GetMaxLifeTime() const { return m_LifeTime == -1 ? -1 : m_LifeTime + m_StartWait; }
+    // Template flags and values read on every use.
+    int32_t GetZAcceration() const;
+    bool IsAutoExplode() const;
+    bool IsCollideStopFly() const;
+    bool CanRepeatDamage() const;
     SMap* GetMap() const;
     SZone* GetZone() const;
     // The map's position type of the missile (0 in the air, 1 on ground); kPosTypeNone
@@ -157,6 +164,10 @@ public:
     bool CanNoLancherAtk(int32_t npc, uint32_t filterType) const;
     void CastSubSkill(SSkill* skill, int32_t target);
     void OnAtking();
+    // The zones a check from `from` to `to` reaches within range: those around from, then those
+    // around to not yet listed, at most capacity; the count written.
+    int SearchAtkZone(SZone** zones, int capacity, const SLogicVectorBase& from, const SLogicVectorBase& to,
+                      int32_t range) const;
     // Whether a sweep from pos along heading (squared length moveSq) passes other within reach.
     static bool ChkInCollisionXY(const SLogicVectorBase& pos, int32_t heading, int64_t moveSq,
                                  const SLogicVectorBase& other, int64_t reachSq);
@@ -167,6 +178,7 @@ public:
     bool NeedSync() const;
     bool NeedContiSync() const;
     void SyncAll(int32_t player) const;
+    // To the players of that zone only (a zone that comes into the missile's view).
     void SyncAll(SZone* zone) const;
     void BroadcastAll() const;
     void BroadcastBasicProb() const;

@@ -18,6 +18,7 @@
 namespace {
 
 constexpr int kMaxCheckZones = 16;
+constexpr int kMaxAroundZones = 9;  // a position's zone and its eight neighbours
 constexpr int32_t kZoneReachAdd = 200;
 constexpr int32_t kNearDiff = 16;
 constexpr int32_t kMaxSubSkillId = 4000;
@@ -127,7 +128,7 @@ void SMissle::PushNpcInDamageStack(int32_t npc) {
 }
 
 bool SMissle::CheckCanDamage(int32_t npc) const {
-    return Tpl(missle_canrepeatdamage) != 0 || m_MoveKind == missle_move_none || !CheckRepeatDamage(npc);
+    return CanRepeatDamage() || m_MoveKind == missle_move_none || !CheckRepeatDamage(npc);
 }
 
 bool SMissle::IsCollideVanish() const {
@@ -173,6 +174,20 @@ bool SMissle::ChkInCollisionXY(const SLogicVectorBase& pos, int32_t heading, int
     if (angle > 16384) return false;
     const int64_t s = g_MathUtility.AngleSin(angle);
     return ((s * s >> 16) * d2 >> 16) < reachSq;
+}
+
+int SMissle::SearchAtkZone(SZone** zones, int capacity, const SLogicVectorBase& from, const SLogicVectorBase& to,
+                           int32_t range) const {
+    const SMap* map = GetMap();
+    if (map == nullptr || capacity <= 0) return 0;
+    int count = map->SearchAroundZone(from, zones, capacity, range);
+    // A step's end may reach further zones; a check that does not move has them all.
+    if (to.x == from.x && to.y == from.y && to.z == from.z) return count;
+    SZone* more[kMaxAroundZones];
+    const int extra = map->SearchAroundZone(to, more, kMaxAroundZones, range);
+    for (int i = 0; i < extra && count < capacity; ++i)
+        if (std::find(zones, zones + count, more[i]) == zones + count) zones[count++] = more[i];
+    return count;
 }
 
 int32_t SMissle::CheckCollision(int32_t dx, int32_t dy, int32_t dz) {
@@ -225,15 +240,8 @@ int32_t SMissle::ProcessCollision(int32_t dx, int32_t dy, int32_t dz) {
     const int64_t windowHalf2 = int64_t(top) - bottom;
 
     SZone* zones[kMaxCheckZones];
-    int count = map->SearchAroundZone(m_Pos, zones, kMaxCheckZones, r + kZoneReachAdd);
-    // A step's end may reach further zones; a check that does not move has them all.
-    SZone* more[kMaxCheckZones];
-    const int extra =
-        dx == 0 && dy == 0 && dz == 0
-            ? 0
-            : map->SearchAroundZone({m_Pos.x + dx, m_Pos.y + dy, m_Pos.z + dz}, more, 9, r + kZoneReachAdd);
-    for (int i = 0; i < extra && count < kMaxCheckZones; ++i)
-        if (std::find(zones, zones + count, more[i]) == zones + count) zones[count++] = more[i];
+    const int count =
+        SearchAtkZone(zones, kMaxCheckZones, m_Pos, {m_Pos.x + dx, m_Pos.y + dy, m_Pos.z + dz}, r + kZoneReachAdd);
 
     const uint32_t filter =
         uint32_t(row.GetInt(missle_damage_filter_self) != 0 ? row.GetInt(missle_damage_filter_type)
@@ -298,14 +306,10 @@ int32_t SMissle::ProcessCollision(int32_t dx, int32_t dy, int32_t dz) {
             done = !counted();
         }
         if (done || (flags & kCollideMissles) == 0) continue;
-        SMissleSet* set = SGetMissleSet();
-        if (set == nullptr) continue;
         const int64_t reachSq = Sq(r) + Sq(GetRadius());
-        for (int32_t other : set->GetMapMissles(m_MapIdx)) {
-            SMissle* m = SLiveMissle(other);
-            if (m == nullptr || m == this || m->m_ZoneIdx != zone->GetIndex() || m->IsVanished() ||
-                !m->CanBeCollide() || m->m_Launcher == m_Launcher)
-                continue;
+        zone->RestartIterMissle();
+        while (SMissle* m = zone->IterMissle()) {
+            if (m == this || m->IsVanished() || !m->CanBeCollide() || m->m_Launcher == m_Launcher) continue;
             const SLogicVectorBase& p = m->GetPos();
             if (sweeping ? !ChkInCollisionXY(m_Pos, heading, moveSq, p, reachSq)
                          : Sq(int64_t(p.x) - m_Pos.x) + Sq(int64_t(p.y) - m_Pos.y) > reachSq)

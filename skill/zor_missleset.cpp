@@ -40,7 +40,7 @@ uint32_t SMissleSet::GenMissleSeed() {
 
 int32_t SMissleSet::Create(uint32_t templateId, int32_t mapIndex, const SLogicVectorBase& pos,
                            uint32_t missleId) {
-    const SMap* map = g_Maps.Get(mapIndex);
+    SMap* map = g_Maps.Get(mapIndex);
     if (map == nullptr || !map->IsValid()) return -1;
     if (m_Ids.count(missleId) != 0) {
         CreateFailLog(templateId, map->GetTemplateId());
@@ -55,7 +55,7 @@ int32_t SMissleSet::Create(uint32_t templateId, int32_t mapIndex, const SLogicVe
         return -1;
     }
     m_Ids.emplace(missleId, index);
-    if (!missle->Place(mapIndex, pos)) {
+    if (map->AddMissle(index, pos) == 0) {
         Destroy(index);
         return -1;
     }
@@ -68,7 +68,7 @@ void SMissleSet::Destroy(int32_t index) {
     const auto it = m_Ids.find(missle->GetMissleId());
     if (it == m_Ids.end() || it->second != index) return;
     m_Ids.erase(it);
-    if (missle->GetZone() != nullptr) missle->BroadcastRmv();
+    if (SMap* map = missle->GetMap()) map->RemoveMissle(index);
     missle->Unit();
     missle->~SMissle();
     g_Missles.FreeIdx(index);
@@ -97,18 +97,6 @@ std::vector<int32_t> SMissleSet::GetMapMissles(int32_t mapIndex) const {
             out.push_back(index);
     }
     return out;
-}
-
-void SMissleSet::SyncZoneMisslesTo(int32_t mapIndex, int32_t zoneIndex, int32_t player,
-                                   uint32_t remove) const {
-    for (int32_t index : GetMapMissles(mapIndex)) {
-        const SMissle* missle = SLiveMissle(index);
-        if (missle->GetZoneIdx() != zoneIndex) continue;
-        if (remove != 0)
-            missle->SyncRmv(player);
-        else
-            missle->SyncAll(player);
-    }
 }
 
 void SMissleSet::TimeTrigger20FPS() {

@@ -38,9 +38,6 @@ public:
     static int32_t GetCapacity() { return g_Missles.GetCapacity(); }
     // The pool indexes of the missiles of a map that have not vanished, in id order.
     std::vector<int32_t> GetMapMissles(int32_t mapIndex) const;
-    // Every missile of the map in the zone to a player who comes into view of the zone (its
-    // full state), or leaves it (remove non-zero: its removal).
-    void SyncZoneMisslesTo(int32_t mapIndex, int32_t zoneIndex, int32_t player, uint32_t remove) const;
 
     // One pass: destroys the vanished, runs the others.
     void TimeTrigger20FPS();

@@ -90,11 +90,13 @@ void SMissle::SyncAll(int32_t player) const {
 void SMissle::SyncAll(SZone* zone) const {
     if (m_Vanished != 0 || zone == nullptr || !NeedSync()) return;
     uint8_t buf[kSyncAllLineLen];
-    if (const int32_t len = PackSyncAll(buf, sizeof buf)) zone->BroadCast(buf, uint32_t(len), -1, 0, 0);
+    if (const int32_t len = PackSyncAll(buf, sizeof buf)) zone->SendMsgToZonePlayer(buf, uint32_t(len), -1, 0, 0);
 }
 
 void SMissle::BroadcastAll() const {
-    SyncAll(GetZone());
+    if (m_Vanished != 0 || !NeedSync()) return;
+    uint8_t buf[kSyncAllLineLen];
+    if (const int32_t len = PackSyncAll(buf, sizeof buf)) SendToZone(buf, uint32_t(len));
 }
 
 void SMissle::BroadcastBasicProb() const {

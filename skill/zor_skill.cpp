@@ -11,6 +11,7 @@
 #include "server/zor_stringres.h"
 #include "server/zor_worldcore.h"
 #include "skill/zor_skillcfgs.h"
+#include "skill/zor_skillmgr.h"
 #include "skill/zor_skillseries.h"
 
 namespace {
@@ -579,6 +580,10 @@ int SSkill::GetCurUserDataVal(int i) const {
 unsigned int SSkill::GetMainSeriesId() const {
     const SMainSeriesRelationSet* series = SGetMainSeriesRelationSet();
     return series != nullptr ? series->GetSeriesOfSkill(m_Id) : 0;
+}
+
+bool SSkill::IsProficiencyAve() const {
+    return SSkillMgr::IsProficientcyAve(m_Id);
 }
 
 // ---- parameter helpers

@@ -413,6 +413,8 @@ public:
     int GetConnectSkill(int i) const { return i >= 0 && i < 5 ? IntOr0(skill_lv_connecet_0 + i) : 0; }
     const char* GetUnableImage() const { return Row().GetStr(skill_unable_image); }
     unsigned int GetMainSeriesId() const;
+    // A skill whose proficiency counts (a life skill).
+    bool IsProficiencyAve() const;
     int GetPrficiency() const { return m_Sync[skill_sync_proficiency]; }
 
     // ---- cast checks and cost (zor_skillcast.cpp)

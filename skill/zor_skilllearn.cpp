@@ -204,7 +204,7 @@ bool SNpcSkillList::InnerCanLevelUpSkill(SSkill* skill, int kind) {
         case skill_lvup_exp:
             return player->GetExp().GetExp() >= skill->GetLvUpCostExp(n);
         case skill_lvup_profacient:
-            return SSkillMgr::IsProficiencyAve(skill->GetSkillId()) &&
+            return skill->IsProficiencyAve() &&
                    skill->GetPrficiency() >= skill->GetLvUpCostProfeciency(n);
         case skill_lvup_pray:
             return player->GetEnergyPoint() >= skill->GetLvUpCostEnergy(n);
@@ -228,7 +228,7 @@ bool SNpcSkillList::CanPayKind(unsigned int id, int kind) {
         case skill_lvup_exp:
             return GetLevelUpExp(id) <= 0 || player->GetExp().GetExp() >= GetLevelUpExp(id);
         case skill_lvup_profacient: {
-            if (!SSkillMgr::IsProficiencyAve(id)) return false;
+            if (!SSkillMgr::IsProficientcyAve(id)) return false;
             const int prof = GetLevelUpProfeciency(id);
             const SSkill* skill = FindSkill(id);
             return prof <= 0 || (skill != nullptr && skill->GetPrficiency() >= prof);
@@ -319,7 +319,7 @@ int SNpcSkillList::ExcLevelUp(SSkill* skill) {
     if (skill == nullptr || owner == nullptr) return 0;
     const int n = skill->GetBaseLevel() + 1;
     ChgSkillLv(skill, n);
-    if (SSkillMgr::IsProficiencyAve(skill->GetSkillId())) skill->SetSyncAttr(skill_sync_proficiency, 0);
+    if (skill->IsProficiencyAve()) skill->SetSyncAttr(skill_sync_proficiency, 0);
     const unsigned int id = skill->GetSkillId();
     owner->GetStatusList().OnCommonEvent(kEventLevelUp, int(id), 0);
     // The status scripts may have changed the list: the skill is looked up again.

@@ -82,7 +82,7 @@ public:
     // ---- template questions by skill id
     static int GetSkillInitStatus(unsigned int id);
     static bool IsLifeSkill(unsigned int id);
-    static bool IsProficiencyAve(unsigned int id) { return IsLifeSkill(id); }
+    static bool IsProficientcyAve(unsigned int id) { return IsLifeSkill(id); }
     static bool IsProduceSkill(unsigned int id);
     static bool IsCate(unsigned int id, int category);
     static bool LearnCostOnlyUnbind(unsigned int id);

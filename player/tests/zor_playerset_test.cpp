@@ -111,8 +111,8 @@ TEST_F(PlayerSetTest, AutoSaveSkipsPlayersOutsideTheWorld) {
     // without counting.
     const int32_t a = Enter(1, "a"), b = Enter(2, "b"), c = Enter(3, "c");
     g_Players.Get(b)->DettachWorld();
-    m_Set.ScheduleAutoSave(kSaveHighRate);
-    m_Set.ScheduleAutoSave(kSaveHighRate);
+    m_Set.ScheduleAutoSaveHighrate();
+    m_Set.ScheduleAutoSaveHighrate();
     EXPECT_EQ(g_Players.Get(a)->GetDBMgr().GetSaveCount(kSaveHighRate), 1u);
     EXPECT_EQ(g_Players.Get(b)->GetDBMgr().GetSaveCount(kSaveHighRate), 0u);
     EXPECT_EQ(g_Players.Get(c)->GetDBMgr().GetSaveCount(kSaveHighRate), 1u);

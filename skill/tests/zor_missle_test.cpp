@@ -291,7 +291,27 @@ TEST_F(MissleTest, TheDamageStackStartsEmptyAndRingsAt25) {
     EXPECT_TRUE(m->CheckRepeatDamage(25));
 }
 
+// Missile id -> kind of the removals (message 0x5F) among the sent messages.
+std::map<uint32_t, int> Removals(const std::vector<std::string>& sent) {
+    std::map<uint32_t, int> kinds;
+    for (const std::string& s : sent) {
+        if (s.size() != 6 || uint8_t(s[0]) != 0x5F) continue;
+        uint32_t id = 0;
+        for (int i = 0; i < 4; ++i) id |= uint32_t(uint8_t(s[1 + i])) << (8 * i);
+        kinds[id] = uint8_t(s[5]);
+    }
+    return kinds;
+}
+
+// The full states (message 0x5C) among the sent messages.
+int FullStates(const std::vector<std::string>& sent) {
+    int n = 0;
+    for (const std::string& s : sent) n += !s.empty() && uint8_t(s[0]) == 0x5C;
+    return n;
+}
+
 TEST_F(MissleTest, RemovalKindsAndWhoSeesAMissile) {
+    m_Map = AddMap(1, 4, 1);
     TestPlayer& p = AddPlayer(m_Map, {2000, 2000, 0});
     SMissle* blocked = Make(kBackwards, {500, 500, 0}, 32768);
     SMissle* plain = Make(kWaitLife, {600, 600, 0});
@@ -300,25 +320,21 @@ TEST_F(MissleTest, RemovalKindsAndWhoSeesAMissile) {
     const uint32_t ids[2] = {blocked->GetMissleId(), plain->GetMissleId()};
     p.connection.sent.clear();
     Passes(33);
-    std::map<uint32_t, int> kinds;
-    for (const std::string& s : p.connection.sent) {
-        if (s.size() != 6 || uint8_t(s[0]) != 0x5F) continue;
-        uint32_t id = 0;
-        for (int i = 0; i < 4; ++i) id |= uint32_t(uint8_t(s[1 + i])) << (8 * i);
-        kinds[id] = uint8_t(s[5]);
-    }
-    EXPECT_EQ(kinds, (std::map<uint32_t, int>{{ids[0], 0}, {ids[1], 2}}));
+    EXPECT_EQ(Removals(p.connection.sent), (std::map<uint32_t, int>{{ids[0], 0}, {ids[1], 2}}));
 
     struct Case {
         uint32_t tmpl;
         bool shown;
     };
+    // The player walks from a zone out of view (x 14000 is three zones away) into view of the
+    // missile's zone, and back.
     const Case cases[] = {{kShortLife, false}, {kLongLife, true}, {kStraight, true}};
     for (const Case& c : cases) {
+        p.body->MoveTo({14000, 2000, 0}, 0, 0);
         SMissle* m = Make(c.tmpl, {2000, 2000, 0});
         ASSERT_NE(m, nullptr);
         p.connection.sent.clear();
-        m_Map->GetZone(m->GetZoneIdx())->SyncNpcTo(p.player->GetIndex());
+        p.body->MoveTo({6000, 2000, 0}, 0, 0);
         std::vector<std::string> full;
         for (const std::string& msg : p.connection.sent)
             if (!msg.empty() && uint8_t(msg[0]) == 0x5C) full.push_back(msg);
@@ -327,9 +343,37 @@ TEST_F(MissleTest, RemovalKindsAndWhoSeesAMissile) {
             EXPECT_EQ(full[0].size(), 47u);
             EXPECT_EQ(uint8_t(full[0][1]), m->GetMissleId() & 0xFF);
         }
+        p.connection.sent.clear();
+        p.body->MoveTo({14000, 2000, 0}, 0, 0);
+        EXPECT_EQ(Removals(p.connection.sent), (std::map<uint32_t, int>{{m->GetMissleId(), 2}})) << c.tmpl;
         m->DoVanish(0);
         Passes(1);
     }
+}
+
+// A missile flying across zone borders (x 8192, 4096) is shown only to the zones that come into
+// its view; it stays listed in exactly the zone of its position.
+TEST_F(MissleTest, AFlightAcrossZonesShowsItselfToZonesComingIntoView) {
+    m_Map = AddMap(1, 4, 1);
+    TestPlayer& p = AddPlayer(m_Map, {2000, 2000, 0});
+    SMissle* m = Make(kBackwards, {9500, 2000, 0}, 32768);
+    ASSERT_NE(m, nullptr);
+    p.connection.sent.clear();
+    std::vector<int> shownAt;  // ticks at which the player got the full state
+    int32_t zoneBefore = m->GetZoneIdx();
+    for (int tick = 1; tick <= 8 && !m->IsVanished(); ++tick) {
+        Passes(1);
+        const int n = FullStates(p.connection.sent);
+        p.connection.sent.clear();
+        for (int i = 0; i < n; ++i) shownAt.push_back(tick);
+        if (m->GetZoneIdx() == zoneBefore) continue;
+        EXPECT_EQ(m_Map->GetZone(zoneBefore)->GetMissles().size(), 0u);
+        EXPECT_EQ(m_Map->GetZone(m->GetZoneIdx())->GetMissles(), std::vector<int32_t>{m->GetPoolIdx()});
+        zoneBefore = m->GetZoneIdx();
+    }
+    // x 9500 -> 8500 (zone 2), 7500 (zone 1: zone 0 comes into view), 6500, ... 3500 (zone 0).
+    EXPECT_EQ(shownAt, std::vector<int>{2});
+    EXPECT_EQ(m->GetZoneIdx(), 0);
 }
 
 TEST_F(MissleTest, AMoveLineStepsByItsRecordScaledAndTurned) {

@@ -31,6 +31,15 @@ function C2SGate.E2ESwp(player, count, expItems)
     player:GetInstanceClean():ReqStartInstClean(2, 0, 1, count, expItems)
 end
 
+function C2SGate.E2ESwpWindow(player)
+    local c = player:GetInstanceClean()
+    c:OpenInstClean()
+    local function has(item) return item ~= nil and 1 or 0 end
+    SCallClient(player, "E2ESwpWindow", c:GetInstCleanFshExchangeCfg(), c:CalcSpeedFshCleanNeedIB(),
+        c:GetInstCleanMemAddExpPro(0), c:GetInstCleanMemAddExpPro(3), has(c:GetInstCleanAddExpProItem()),
+        has(c:GetInstCleanFshItem()), has(c:GetInstCleanGainItem(2, 0, 1, 0)), has(c:GetInstCleanGainItem(2, 0, 1, 4)))
+end
+
 function C2SGate.E2ESwpState(player)
     SCallClient(player, "E2ESwpState", player:GetIB(), player:CountItemInBox(1, 1, 1, 1),
         player:CountItemInBox(0, 12, 1, 1), player:GetInstanceChoicer():GetEnterTimes(2, 0))
@@ -122,6 +131,20 @@ protected:
 
     std::string m_Db;
 };
+
+// The sweep window's scripts open it and read its prices and items: the sample's finishing price of 5
+// tenths a minute (1 at least), no member bonus configured, the experience item and award item 0 set,
+// no finishing item and no award item 4.
+TEST_F(InstSweepE2E, TheWindowOpensAndReadsItsPricesAndItems) {
+    ASSERT_TRUE(Start());
+    e2e::SPlayers players(run);
+    bot::SBot& b = players.New(e2e::Unique("sw"));
+    ASSERT_TRUE(players.Enter(b, e2e::Unique("sw"))) << b.Error();
+    const auto v = players.Ask(b, "E2ESwpWindow");
+    ASSERT_TRUE(v.has_value());
+    EXPECT_EQ(*v, (std::vector<double>{5, 1, 0, 0, 1, 0, 1, 0}));
+    EXPECT_EQ(CallsOf(b, "OpenIC").size(), 1u);
+}
 
 TEST_F(InstSweepE2E, AnIBSweepIsPaidRunsAndAwardsAndARefusedPaymentGivesTheItemBack) {
     ASSERT_TRUE(Start());
