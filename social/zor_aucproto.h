@@ -150,4 +150,16 @@ constexpr size_t kDbCtxShort = 6;
 constexpr size_t kDbCtxLong = 10;
 constexpr int32_t kPageSize = 7;
 
+// Auction message of a validity past the limit.
+constexpr int32_t kMsgValidTime = 7;
+
+// Auction strings: the sender of auction mails and the titles of the notices.
+constexpr int32_t kStrMailSender = 8;
+constexpr int32_t kStrOutbid = 11;
+constexpr int32_t kStrSold = 13;
+constexpr int32_t kStrCancelled = 16;
+constexpr int32_t kStrFilled = 19;
+constexpr int32_t kStrFailed = 20;
+constexpr int32_t kStrReqCancelled = 29;
+
 }  // namespace aucproto

@@ -17,12 +17,10 @@
 #include "task/zor_taskcfgset.h"
 #include "task/zor_taskenv.h"
 #include "task/zor_taskmgr.h"
+#include "task/zor_taskproto.h"
 
 namespace {
 
-// Task chat messages: a script refused, a share target is missing or elsewhere.
-constexpr uint32_t kTaskMsgRefused = 0;
-constexpr uint32_t kTaskMsgNoTarget = 1;
 // The league's unary attribute that is 1 while the league can take league tasks.
 constexpr int kLeagueUsableAttr = 8;
 // The cost reason of handing in marked items.
