@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "login/zor_loginproto.h"
 #include "server/zor_moduleids.h"
 
 namespace aucproto {
@@ -75,7 +76,7 @@ constexpr size_t kWReqSellLen = 37;
 constexpr size_t kWItemDecRetLen = 488;
 constexpr size_t kWReqLockLen = 6;
 constexpr size_t kItemNameField = 32;
-constexpr size_t kRoleNameField = 17;
+using ::kRoleNameField;
 // A role's uuid as text, terminated.
 constexpr size_t kUUIDField = 50;
 constexpr size_t kItemRecordLen = 481;
