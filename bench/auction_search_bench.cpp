@@ -22,9 +22,9 @@
 #include "db/zor_datatable.h"
 #include "item/zor_itemtranshelper.h"
 #include "runtime/zor_bytecodec.h"
-#include "server/tests/zor_recordingproc.h"
 #include "server/zor_worldcenter.h"
 #include "social/zor_aucproto.h"
+#include "tests/support/zor_recordingproc.h"
 
 using namespace aucproto;
 

@@ -14,7 +14,7 @@
 #include "bench_dbsocket.h"
 #include "bench_ratio.h"
 #include "db/zor_dbprocs.h"
-#include "server/tests/zor_testcore.h"
+#include "tests/support/zor_testcore.h"
 
 namespace {
 

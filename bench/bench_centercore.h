@@ -10,17 +10,17 @@
 #include <optional>
 #include <string>
 
-#include "config/tests/zor_cfgtestutil.h"
 #include "login/tests/zor_fakeconn.h"
 #include "login/zor_centerplayermgr.h"
 #include "login/zor_cplayer.h"
-#include "server/tests/zor_testcore.h"
+#include "tests/support/zor_cfgtestutil.h"
 #include "server/zor_centercomm.h"
 #include "server/zor_scriptapi.h"
 #include "server/zor_servercore.h"
 #include "server/zor_servertables.h"
 #include "server/zor_svrglobal.h"
 #include "tests/support/zor_tempdir.h"
+#include "tests/support/zor_testcore.h"
 
 class SBenchCenterCore {
 public:

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "db/zor_dbservice.h"
-#include "server/tests/zor_testcore.h"
+#include "tests/support/zor_testcore.h"
 
 class SCountingProc : public IProcedure, public IProcArgs {
 public:

@@ -12,13 +12,13 @@
 
 #include "actor/zor_npcstore.h"
 #include "bench_plainsql.h"
-#include "config/tests/zor_cfgtestutil.h"
 #include "db/zor_dbservice.h"
 #include "map/zor_zone.h"
 #include "player/zor_player.h"
-#include "server/tests/zor_testcore.h"
+#include "tests/support/zor_cfgtestutil.h"
 #include "server/zor_servertables.h"
 #include "tests/support/zor_tempdir.h"
+#include "tests/support/zor_testcore.h"
 
 struct SBenchDbWorld {
     zortest::STempDir dir{zortest::STempDir::kEnter, {"settings"}};

@@ -16,17 +16,17 @@
 
 #include "actor/zor_npc.h"
 #include "actor/zor_npcstore.h"
-#include "config/tests/zor_cfgtestutil.h"
 #include "map/zor_map.h"
 #include "map/zor_navgeometryset.h"
 #include "nav/zor_navinit.h"
 #include "player/zor_player.h"
 #include "runtime/zor_logicmath.h"
-#include "server/tests/zor_testcore.h"
+#include "tests/support/zor_cfgtestutil.h"
 #include "server/zor_corecfglist.h"
 #include "server/zor_scriptapi.h"
 #include "server/zor_servercore.h"
 #include "server/zor_servertables.h"
+#include "tests/support/zor_testcore.h"
 
 class SBenchMapWorld {
 public:

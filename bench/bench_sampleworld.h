@@ -13,10 +13,10 @@
 #include <memory>
 #include <string>
 
-#include "config/tests/zor_cfgtestutil.h"
-#include "server/tests/zor_testcore.h"
+#include "tests/support/zor_cfgtestutil.h"
 #include "server/zor_corecfglist.h"
 #include "server/zor_servertables.h"
+#include "tests/support/zor_testcore.h"
 
 class SBenchSampleDir {
 public:

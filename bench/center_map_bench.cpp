@@ -12,17 +12,17 @@
 
 #include "bench_ratio.h"
 #include "bench_sampleworld.h"
-#include "config/tests/zor_cfgtestutil.h"
 #include "map/zor_centermapmgr.h"
 #include "map/zor_instanceproto.h"
 #include "map/zor_mapblocks.h"
 #include "runtime/zor_ringbuffer.h"
-#include "server/tests/zor_testcore.h"
+#include "tests/support/zor_cfgtestutil.h"
 #include "server/zor_centercomm.h"
 #include "server/zor_scriptapi.h"
 #include "server/zor_servercore.h"
 #include "server/zor_servertables.h"
 #include "server/zor_worldcenter.h"
+#include "tests/support/zor_testcore.h"
 
 namespace {
 

@@ -13,7 +13,7 @@
 #include "config/zor_cfgcreator.h"
 #include "runtime/zor_dir.h"
 #include "runtime/zor_fileloader.h"
-#include "server/tests/zor_testcore.h"
+#include "tests/support/zor_testcore.h"
 
 namespace {
 

@@ -18,8 +18,8 @@
 #include "player/zor_player.h"
 #include "player/zor_playerset.h"
 #include "runtime/zor_compressor.h"
-#include "server/tests/zor_testcore.h"
 #include "social/zor_worldchatmgr.h"
+#include "tests/support/zor_testcore.h"
 
 namespace {
 

@@ -16,8 +16,8 @@
 #include "item/zor_item.h"
 #include "item/zor_itemcompoundrule.h"
 #include "item/zor_itemmgr.h"
-#include "player/tests/zor_fakeresult.h"
 #include "player/zor_player.h"
+#include "tests/support/zor_fakeresult.h"
 
 namespace {
 

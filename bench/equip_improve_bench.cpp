@@ -31,10 +31,10 @@
 #include "item/zor_item.h"
 #include "item/zor_itemmgr.h"
 #include "item/zor_itemtranshelper.h"
-#include "player/tests/zor_fakeresult.h"
 #include "player/zor_player.h"
 #include "player/zor_rolerecord.h"
 #include "script/zor_scriptenv.h"
+#include "tests/support/zor_fakeresult.h"
 
 int tolua_zor_world_all_open(lua_State* L);
 

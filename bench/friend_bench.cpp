@@ -14,9 +14,9 @@
 
 #include "bench_centercore.h"
 #include "bench_ratio.h"
-#include "player/tests/zor_fakeresult.h"
 #include "runtime/zor_bytecodec.h"
-#include "server/tests/zor_recordingproc.h"
+#include "tests/support/zor_fakeresult.h"
+#include "tests/support/zor_recordingproc.h"
 
 namespace {
 

@@ -14,8 +14,8 @@
 #include "player/zor_player.h"
 #include "player/zor_playerset.h"
 #include "script/zor_scriptenv.h"
-#include "server/tests/zor_testcore.h"
 #include "social/zor_worldgmcmd.h"
+#include "tests/support/zor_testcore.h"
 
 int tolua_zor_world_all_open(lua_State* L);
 

@@ -18,8 +18,8 @@
 #include "player/zor_playerset.h"
 #include "runtime/zor_compressor.h"
 #include "script/zor_scriptenv.h"
-#include "server/tests/zor_testcore.h"
 #include "server/zor_scriptapi.h"
+#include "tests/support/zor_testcore.h"
 
 namespace {
 

@@ -15,10 +15,10 @@
 #include "bench_ratio.h"
 #include "league/zor_leaguewar.h"
 #include "runtime/zor_time.h"
-#include "server/tests/zor_testcore.h"
 #include "server/zor_servercore.h"
 #include "server/zor_servertables.h"
 #include "tests/support/zor_sampletree.h"
+#include "tests/support/zor_testcore.h"
 
 namespace {
 

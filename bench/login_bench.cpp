@@ -21,11 +21,11 @@
 #include "login/zor_centerloginmgr.h"
 #include "login/zor_cplayersession.h"
 #include "login/zor_loginsettings.h"
-#include "server/tests/zor_recordingproc.h"
-#include "server/tests/zor_testcore.h"
+#include "tests/support/zor_recordingproc.h"
 #include "server/zor_logingate.h"
 #include "server/zor_servercore.h"
 #include "server/zor_svrglobal.h"
+#include "tests/support/zor_testcore.h"
 #include "tools/bot/zor_botfleet.h"
 
 namespace {

@@ -10,13 +10,13 @@
 #include <vector>
 
 #include "bench_ratio.h"
-#include "config/tests/zor_cfgtestutil.h"
 #include "nav/tests/zor_navtestmap.h"
 #include "nav/zor_navinit.h"
 #include "npc/tests/zor_motionwriter.h"
 #include "npc/zor_npcmotionctrl.h"
 #include "npc/zor_npcnavgeometry.h"
 #include "runtime/zor_logicmath.h"
+#include "tests/support/zor_cfgtestutil.h"
 #include "tests/support/zor_tempdir.h"
 #include "tests/support/zor_testfile.h"
 

@@ -18,7 +18,7 @@
 #include "bench_ratio.h"
 #include "player/zor_player.h"
 #include "runtime/zor_compressor.h"
-#include "server/tests/zor_testcore.h"
+#include "tests/support/zor_testcore.h"
 
 namespace {
 

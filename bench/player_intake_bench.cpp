@@ -12,8 +12,8 @@
 #include "bench_ratio.h"
 #include "player/zor_player.h"
 #include "player/zor_playerset.h"
-#include "server/tests/zor_testcore.h"
 #include "server/zor_centershrdata.h"
+#include "tests/support/zor_testcore.h"
 
 namespace {
 

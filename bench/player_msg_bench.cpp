@@ -11,8 +11,8 @@
 #include "bench_ratio.h"
 #include "player/zor_player.h"
 #include "runtime/zor_ringbuffer.h"
-#include "server/tests/zor_testcore.h"
 #include "server/zor_playermsg.h"
+#include "tests/support/zor_testcore.h"
 
 namespace {
 

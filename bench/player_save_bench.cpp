@@ -24,7 +24,6 @@
 #include "db/zor_datatable.h"
 #include "bench_plainsql.h"
 #include "bench_ratio.h"
-#include "config/tests/zor_cfgtestutil.h"
 #include "map/zor_mapset.h"
 #include "player/zor_player.h"
 #include "player/zor_playerset.h"
@@ -32,10 +31,11 @@
 #include "runtime/zor_time.h"
 #include "server/zor_servercore.h"
 #include "server/tests/zor_coretest.h"
-#include "server/tests/zor_recordingproc.h"
-#include "server/tests/zor_testcore.h"
+#include "tests/support/zor_cfgtestutil.h"
+#include "tests/support/zor_recordingproc.h"
 #include "server/zor_servertables.h"
 #include "tests/support/zor_tempdir.h"
+#include "tests/support/zor_testcore.h"
 #include "tests/support/zor_testfile.h"
 
 namespace {

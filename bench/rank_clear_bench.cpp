@@ -17,7 +17,7 @@
 #include "bench_centercore.h"
 #include "bench_ratio.h"
 #include "center/zor_instanceranking.h"
-#include "server/tests/zor_recordingproc.h"
+#include "tests/support/zor_recordingproc.h"
 
 namespace {
 

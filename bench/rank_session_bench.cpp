@@ -19,7 +19,7 @@
 #include "bench/bench_ratio.h"
 #include "db/zor_dbprocs.h"
 #include "db/zor_dbservice.h"
-#include "server/tests/zor_testcore.h"
+#include "tests/support/zor_testcore.h"
 
 namespace {
 

@@ -16,13 +16,13 @@
 #include "bench_ratio.h"
 #include "bench_sampleworld.h"
 #include "center/zor_centersignupmgr.h"
-#include "config/tests/zor_cfgtestutil.h"
 #include "login/zor_cplayer.h"
-#include "server/tests/zor_testcore.h"
+#include "tests/support/zor_cfgtestutil.h"
 #include "server/zor_centercomm.h"
 #include "server/zor_scriptapi.h"
 #include "server/zor_servercore.h"
 #include "server/zor_servertables.h"
+#include "tests/support/zor_testcore.h"
 
 namespace {
 

@@ -24,17 +24,17 @@
 #include "bench_dbworld.h"
 #include "bench_plainsql.h"
 #include "bench_ratio.h"
-#include "config/tests/zor_cfgtestutil.h"
 #include "db/zor_dbservice.h"
 #include "map/zor_mapset.h"
 #include "player/zor_player.h"
 #include "player/zor_playerset.h"
 #include "server/tests/zor_coretest.h"
-#include "server/tests/zor_testcore.h"
+#include "tests/support/zor_cfgtestutil.h"
 #include "server/zor_servertables.h"
 #include "skill/zor_skillmgr.h"
 #include "skill/zor_talentlist.h"
 #include "tests/support/zor_tempdir.h"
+#include "tests/support/zor_testcore.h"
 
 namespace {
 

@@ -11,8 +11,8 @@
 #include <vector>
 
 #include "bench_ratio.h"
-#include "config/tests/zor_cfgtestutil.h"
 #include "task/zor_taskrandrangecfg.h"
+#include "tests/support/zor_cfgtestutil.h"
 #include "tests/support/zor_tempdir.h"
 #include "tests/support/zor_testfile.h"
 

@@ -17,9 +17,9 @@
 
 #include "bench_ratio.h"
 #include "server/tests/zor_coretest.h"
-#include "server/tests/zor_testcore.h"
 #include "task/zor_playertask.h"
 #include "task/zor_taskenv.h"
+#include "tests/support/zor_testcore.h"
 
 namespace {
 

@@ -25,13 +25,12 @@
 #include "bench_counting.h"
 #include "bench_ratio.h"
 #include "bench_sampleworld.h"
-#include "config/tests/zor_cfgtestutil.h"
 #include "login/tests/zor_fakeconn.h"
 #include "login/zor_centerplayermgr.h"
 #include "login/zor_cplayer.h"
 #include "map/zor_maptemplate.h"
 #include "runtime/zor_bytecodec.h"
-#include "server/tests/zor_testcore.h"
+#include "tests/support/zor_cfgtestutil.h"
 #include "server/zor_centercomm.h"
 #include "server/zor_rpcpack.h"
 #include "server/zor_scriptapi.h"
@@ -41,6 +40,7 @@
 #include "server/zor_worldcenter.h"
 #include "social/zor_centerteammgr.h"
 #include "social/zor_cteam.h"
+#include "tests/support/zor_testcore.h"
 
 using namespace teamproto;
 

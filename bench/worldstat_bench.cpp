@@ -18,7 +18,7 @@
 #include "bench_counting.h"
 #include "bench_ratio.h"
 #include "db/log/zor_worldstatisticmgr.h"
-#include "server/tests/zor_testcore.h"
+#include "tests/support/zor_testcore.h"
 
 namespace {
 

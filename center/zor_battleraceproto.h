@@ -71,4 +71,20 @@ constexpr int kAIAgainst = 15;
 constexpr uint32_t kAgainstNum = 4;
 constexpr uint32_t kWatchTypes = 2;
 
+// Texts of the wagers' award mail.
+constexpr int32_t kOpAwardText1 = 3206;
+constexpr int32_t kOpAwardText2 = 3208;
+
+// Texts of the finals' award mail.
+constexpr int32_t kAwardText1 = 3205;
+constexpr int32_t kAwardText2 = 3207;
+
+// Texts of the qualifying awards' mails.
+constexpr int32_t kFullCntText1 = 3601;
+constexpr int32_t kFullCntText2 = 3602;
+constexpr int32_t kWinHalfText1 = 3603;
+constexpr int32_t kWinHalfText2 = 3604;
+constexpr int32_t kSeasonText1 = 3712;
+constexpr int32_t kSeasonText2 = 3713;
+
 }  // namespace brproto

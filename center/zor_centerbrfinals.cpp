@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "center/zor_battleracecfg.h"
+#include "center/zor_battleraceproto.h"
 #include "center/zor_battleracetime.h"
 #include "center/zor_centerbattleracemgr.h"
 #include "center/zor_centerbrsend.h"
@@ -27,7 +28,7 @@ constexpr int32_t kEventFinalsWin = 304;
 constexpr int32_t kEventDrawLots = 305;
 constexpr int32_t kEventSystemDraw = 306;
 constexpr int32_t kEventCombat = 308;
-constexpr int32_t kAwardText1 = 3205, kAwardText2 = 3207;
+using brproto::kAwardText1, brproto::kAwardText2;
 constexpr int32_t kLastRound = kBRRoundNum - 1;
 
 using brsend::Online;

@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "center/zor_battleracecfg.h"
+#include "center/zor_battleraceproto.h"
 #include "center/zor_centerbattleracemgr.h"
 #include "center/zor_centerbrsend.h"
 #include "db/zor_dbprocs.h"
@@ -28,8 +29,8 @@ constexpr int32_t kPageRows = 12;
 constexpr uint32_t kTotalCap = 240;
 constexpr int32_t kSeasonRows = 30;
 constexpr uint32_t kCrossRankSwitch = 39;
-constexpr int32_t kFullCntText1 = 3601, kFullCntText2 = 3602, kWinHalfText1 = 3603, kWinHalfText2 = 3604;
-constexpr int32_t kSeasonText1 = 3712, kSeasonText2 = 3713;
+using brproto::kFullCntText1, brproto::kFullCntText2, brproto::kWinHalfText1, brproto::kWinHalfText2;
+using brproto::kSeasonText1, brproto::kSeasonText2;
 constexpr int32_t kSeasonScore = 1000;
 constexpr uint32_t kRankContext = 2 + kBRRoleIdSize + 8;
 

@@ -29,14 +29,6 @@ constexpr int32_t kLockBid = 0;
 constexpr int32_t kLockBuyout = 1;
 constexpr int32_t kLockCancel = 2;
 constexpr int32_t kMailTypeAuction = 1;
-// Auction strings: the sender of auction mails and the titles of the notices.
-constexpr int32_t kStrMailSender = 8;
-constexpr int32_t kStrOutbid = 11;
-constexpr int32_t kStrSold = 13;
-constexpr int32_t kStrCancelled = 16;
-constexpr int32_t kStrFilled = 19;
-constexpr int32_t kStrFailed = 20;
-constexpr int32_t kStrReqCancelled = 29;
 constexpr int32_t kLogEvent = 9;
 constexpr const char* kQueueFull = "Aucfailed , db buffer overflow";
 // The searches for goods whose answer was lost: as many rows as a search may give, a require's

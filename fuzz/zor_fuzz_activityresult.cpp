@@ -12,9 +12,9 @@
 
 #include "fuzz/zor_fuzzsupport.h"
 #include "fuzz/zor_fuzzworld.h"
-#include "player/tests/zor_fakeresult.h"
 #include "player/zor_player.h"
 #include "server/zor_worldmodulemgr.h"
+#include "tests/support/zor_fakeresult.h"
 
 namespace {
 

@@ -26,12 +26,12 @@
 #include "login/tests/zor_fakeconn.h"
 #include "login/zor_centerplayermgr.h"
 #include "login/zor_cplayer.h"
-#include "player/tests/zor_fakeresult.h"
 #include "player/zor_player.h"
 #include "player/zor_wplayersvruistate.h"
 #include "server/zor_centershrdata.h"
 #include "social/zor_aucproto.h"
 #include "social/zor_worldaucagentmgr.h"
+#include "tests/support/zor_fakeresult.h"
 
 namespace {
 

@@ -14,7 +14,7 @@
 #include "center/zor_centerbattleracemgr.h"
 #include "center/zor_crolebrfinals.h"
 #include "fuzz/zor_fuzzoracle.h"
-#include "player/tests/zor_fakeresult.h"
+#include "tests/support/zor_fakeresult.h"
 
 namespace {
 

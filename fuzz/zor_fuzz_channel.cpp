@@ -2,8 +2,8 @@
 // batches (plain, compressed, nested), script-call headers with their packed arguments,
 // and module messages, on a world core with the sample scripts.
 #include "fuzz/zor_fuzzsupport.h"
-#include "server/tests/zor_testcore.h"
 #include "server/zor_worldcomm.h"
+#include "tests/support/zor_testcore.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static zortest::STestWorldCore* core = [] {

@@ -13,10 +13,10 @@
 #include "runtime/zor_framing.h"
 #include "runtime/zor_ringbuffer.h"
 #include "server/tests/zor_coretest.h"
-#include "server/tests/zor_testcore.h"
 #include "server/zor_playermsg.h"
 #include "server/zor_scriptapi.h"
 #include "server/zor_worldcore.h"
+#include "tests/support/zor_testcore.h"
 
 namespace {
 

@@ -11,10 +11,10 @@
 
 #include "fuzz/zor_fuzzsupport.h"
 #include "fuzz/zor_fuzzworld.h"
-#include "player/tests/zor_fakeresult.h"
 #include "player/zor_player.h"
 #include "social/zor_cplayerfriends.h"
 #include "social/zor_worldfriendagentmgr.h"
+#include "tests/support/zor_fakeresult.h"
 
 namespace {
 

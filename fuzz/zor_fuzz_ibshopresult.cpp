@@ -15,13 +15,13 @@
 #include "fuzz/zor_fuzzsupport.h"
 #include "fuzz/zor_fuzzworld.h"
 #include "itemlist/zor_ibshopproto.h"
-#include "player/tests/zor_fakeresult.h"
 #include "player/zor_player.h"
 #include "runtime/zor_bytecodec.h"
 #include "script/zor_scriptconsts.h"
 #include "script/zor_scriptvalpacker.h"
 #include "server/zor_centershrdata.h"
 #include "server/zor_worldmodulemgr.h"
+#include "tests/support/zor_fakeresult.h"
 
 namespace {
 

@@ -12,7 +12,7 @@
 #include "fuzz/zor_fuzzoracle.h"
 #include "fuzz/zor_fuzzsupport.h"
 #include "league/zor_cleagueobj.h"
-#include "player/tests/zor_fakeresult.h"
+#include "tests/support/zor_fakeresult.h"
 
 namespace {
 

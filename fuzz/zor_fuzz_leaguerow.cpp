@@ -8,7 +8,7 @@
 
 #include "fuzz/zor_fuzzoracle.h"
 #include "league/zor_cleagueobj.h"
-#include "player/tests/zor_fakeresult.h"
+#include "tests/support/zor_fakeresult.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size > SCLeagueObj::kBlobMax) return 0;

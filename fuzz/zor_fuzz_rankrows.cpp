@@ -18,7 +18,7 @@
 #include "fuzz/zor_fuzzoracle.h"
 #include "fuzz/zor_fuzzserver.h"
 #include "fuzz/zor_fuzzsupport.h"
-#include "player/tests/zor_fakeresult.h"
+#include "tests/support/zor_fakeresult.h"
 
 namespace {
 

@@ -11,7 +11,6 @@
 #include "itemlist/zor_playeritemlist.h"
 #include "itemlist/zor_welfarehouse.h"
 #include "map/zor_playerinstancechoicer.h"
-#include "player/tests/zor_fakeresult.h"
 #include "player/zor_playerachievement.h"
 #include "player/zor_playershortcut.h"
 #include "player/zor_playertitle.h"
@@ -22,6 +21,7 @@
 #include "social/zor_friendrecord.h"
 #include "social/zor_playerconstellation.h"
 #include "task/zor_playertask.h"
+#include "tests/support/zor_fakeresult.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size == 0) return 0;

@@ -17,10 +17,10 @@
 #include <vector>
 
 #include "db/zor_datatable.h"
-#include "server/tests/zor_recordingproc.h"
-#include "server/tests/zor_testcore.h"
+#include "tests/support/zor_recordingproc.h"
 #include "server/zor_centercore.h"
 #include "server/zor_worldcore.h"
+#include "tests/support/zor_testcore.h"
 
 namespace zorfuzz {
 

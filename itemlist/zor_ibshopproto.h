@@ -157,4 +157,15 @@ namespace ibshop {
 void SWriteCatalogueRecord(IProcResult* result, uint32_t row, uint32_t now,
                            SByteWriterOf<std::endian::little>& out);
 
+// Texts of a gift's mail.
+constexpr uint32_t kStrGiftTitle = 2747;
+constexpr uint32_t kStrGiftText = 925;
+
+// Cash shop strings of the market's mail notices.
+constexpr int kIBStrSender = 19;
+constexpr int kIBStrMoneyBought = 20;
+constexpr int kIBStrIBBought = 21;
+constexpr int kIBStrMoneySold = 22;
+constexpr int kIBStrIBSold = 23;
+
 }  // namespace ibshop

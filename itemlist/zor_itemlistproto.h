@@ -79,3 +79,19 @@ constexpr uint8_t kStallPetRemoved = 3;
 constexpr size_t kStallItemListedLength = 491;
 constexpr size_t kStallRemovedLength = 6;
 constexpr size_t kStallPetListedLength = 1854;
+
+// Banners of the welfare house's draws.
+constexpr uint32_t kStrTypeTwo = 3062;
+constexpr uint32_t kStrBigDouble = 3061;
+
+// Item message of a league sale past its count.
+constexpr int32_t kMsgLeagueSaleCount = 25;
+
+// Banners of a treasure map's find.
+constexpr uint32_t kTreasureNameMsg = 3011;
+constexpr uint32_t kTreasureLinkMsg = 3014;
+
+// Item messages of the bag lock's password.
+constexpr int32_t kMsgPwdFailed = 12;     // item_string_pwd_failed
+constexpr int32_t kMsgOldPwdFailed = 13;  // item_string_op_old_pwd_failed
+constexpr int32_t kMsgNewPwdFailed = 14;  // item_string_op_new_pwd_failed

@@ -57,7 +57,6 @@ constexpr int32_t kSpySell = 5;
 constexpr int32_t kPlayerStrSell = 12;
 constexpr int32_t kSpyBuy = 6;
 constexpr int32_t kPlayerStrBuy = 13;
-constexpr int32_t kMsgLeagueSaleCount = 25;
 constexpr int32_t kBattleScoreKind = 0;
 constexpr int32_t kSpecialSellSubType = 2;
 constexpr int32_t kSexAny = 2;

@@ -8,6 +8,7 @@
 
 #include "item/zor_itemmsg.h"
 #include "item/zor_playertrade.h"
+#include "itemlist/zor_itemlistproto.h"
 #include "itemlist/zor_itemlockpwd.h"
 #include "itemlist/zor_playeritemlist.h"
 #include "itemlist/zor_wplayeribshopagent.h"
@@ -18,9 +19,6 @@
 
 namespace {
 
-constexpr int32_t kMsgPwdFailed = 12;     // item_string_pwd_failed
-constexpr int32_t kMsgOldPwdFailed = 13;  // item_string_op_old_pwd_failed
-constexpr int32_t kMsgNewPwdFailed = 14;  // item_string_op_new_pwd_failed
 constexpr uint32_t kFirstWait = 30;       // seconds after kPwdFreeTries wrong passwords
 constexpr uint32_t kLongestWait = 3600;
 constexpr int32_t kBoxOn = 2;             // "BoxPS": 2 switched on, plus 1 with a password set

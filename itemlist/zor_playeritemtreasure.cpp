@@ -61,8 +61,6 @@ constexpr int32_t kPanelSpendKind[kLotteryPanels] = {-1, 0, -1, 1};
 // World chat strings of the lottery's announcements by panel (1..3; 0 and others the first).
 constexpr uint32_t kLotteryLinkMsg[kLotteryPanels] = {3047, 3045, 3064, 3084};
 constexpr uint32_t kLotteryNameMsg[kLotteryPanels] = {3048, 3046, 3065, 3083};
-constexpr uint32_t kTreasureNameMsg = 3011;
-constexpr uint32_t kTreasureLinkMsg = 3014;
 constexpr int32_t kRewardKinds = 2;
 constexpr uint32_t kRewardTitle[kRewardKinds] = {3053, 3085};
 constexpr uint32_t kRewardText[kRewardKinds] = {3054, 3086};

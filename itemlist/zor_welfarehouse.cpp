@@ -10,6 +10,7 @@
 #include "item/zor_item.h"
 #include "item/zor_itemcfg.h"
 #include "item/zor_itemmgr.h"
+#include "itemlist/zor_itemlistproto.h"
 #include "itemlist/zor_itempos.h"
 #include "itemlist/zor_playeritemlist.h"
 #include "itemlist/zor_welfarehousecfg.h"
@@ -40,8 +41,6 @@ constexpr int32_t kCostReason = 31;
 constexpr int32_t kDestroyReason = 286;
 constexpr int32_t kVoucherReason = 162;
 constexpr int kEventItemDouble = 276;
-constexpr uint32_t kStrTypeTwo = 3062;
-constexpr uint32_t kStrBigDouble = 3061;
 constexpr int32_t kBigDoubleFrom = 4;  // result types above it are announced
 constexpr uint32_t kGlobalShowMs = 2000;
 constexpr int32_t kMemberCategories[] = {12, 13, 14};

@@ -42,8 +42,6 @@ using namespace ibshop;
 namespace {
 
 constexpr int32_t kMarkNum = 3;
-constexpr uint32_t kStrGiftTitle = 2747;
-constexpr uint32_t kStrGiftText = 925;
 constexpr int kStatVoucherSpent = 10;
 constexpr int kEventBuyWithIB = 41;
 constexpr int kEventBuyWithVoucher = 225;

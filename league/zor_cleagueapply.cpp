@@ -37,8 +37,6 @@ constexpr int32_t kMemberPos = 4;
 constexpr uint32_t kReasonSize = 25;
 // Society codes and strings.
 constexpr int32_t kCodeFull = 11, kCodeApplied = 29, kCodeCreated = 55;
-constexpr int32_t kStrRefusedIn = 13, kStrRefusedLand = 14, kStrCreated = 56, kStrApplied = 92;
-constexpr int32_t kStrNewLeader = 97, kStrElection = 98;
 constexpr int32_t kEvApplied = 6, kEvLandApplied = 14;
 constexpr int32_t kLogCreated = 205, kLogElection = 316;
 // Answer messages and their records.

@@ -29,7 +29,6 @@ namespace {
 constexpr uint32_t kTransferCtxLen = 127, kRemoveCtxLen = 69;
 constexpr uint32_t kOldLeaderAt = 52, kNewLeaderAt = 102, kNewPositionAt = 119, kSourceAt = 123;
 constexpr uint32_t kRemovedNameAt = 52;
-constexpr int32_t kStrNewLeader = 97, kStrRemoved = 77, kStringKickReason = 2336;
 constexpr int32_t kEvPosition = 2, kEvKicked = 12;
 constexpr int32_t kLogLeaderTransferred = 207;
 

@@ -28,7 +28,6 @@ namespace {
 
 constexpr int32_t kOpQuitMember = 0;  // QuerySocietyOpInfo kinds
 constexpr int32_t kOpCourse = 1;
-constexpr uint32_t kCourseString = 2418;  // history kinds 0..3: string ids 2418..2421
 
 // Column c of row `row` as a text cut into a field whose last byte stays the terminator.
 template <size_t N>

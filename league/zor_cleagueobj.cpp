@@ -23,7 +23,6 @@ using namespace cleagueproto;
 namespace {
 
 constexpr int32_t kEventBuildUp = 208;
-constexpr int32_t kStringBuildUp = 93;
 constexpr int32_t kWarFlagResetWday = 0;  // Sunday
 constexpr int32_t kWarFlagResetHour = 21;
 constexpr uint32_t kWarFlagLead = 3600;

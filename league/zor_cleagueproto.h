@@ -119,4 +119,33 @@ constexpr uint32_t kCtxApplyLen = 39;  // kind 4: text of 25 bytes at 14
 constexpr uint32_t kCtxApplyText = 25;
 constexpr uint32_t kCtxApplyRoleName = 53;  // sub 6: the applying role's name
 
+// The society strings of a new member's welcome and of his arrival told to the league.
+constexpr int32_t kStrWelcome = 56;
+constexpr int32_t kStrJoined = 75;
+
+// Text of a league history entry.
+constexpr uint32_t kCourseString = 2418;  // history kinds 0..3: string ids 2418..2421
+
+// Text of goods returned after the war.
+constexpr uint32_t kStringReturned = 3027;
+
+// Society string of a building raised.
+constexpr int32_t kStringBuildUp = 93;
+
+// Society strings of the league house.
+constexpr int32_t kStrNewLeader = 97;
+constexpr int32_t kStrRemoved = 77;
+constexpr int32_t kStringKickReason = 2336;
+
+// Society strings of the applications.
+constexpr int32_t kStrRefusedIn = 13;
+constexpr int32_t kStrRefusedLand = 14;
+constexpr int32_t kStrCreated = 56;
+constexpr int32_t kStrApplied = 92;
+constexpr int32_t kStrElection = 98;
+
+// Society strings of the upkeep.
+constexpr int32_t kStringBaseUpkeep = 83;
+constexpr int32_t kStringNormalUpkeep = 84;
+
 }  // namespace cleagueproto

@@ -6,6 +6,7 @@
 
 #include "db/zor_dbprocs.h"
 #include "league/zor_cleagueobj.h"
+#include "league/zor_cleagueproto.h"
 #include "league/zor_cleaguesettings.h"
 #include "runtime/zor_time.h"
 #include "runtime/zor_uuid.h"
@@ -25,8 +26,8 @@ constexpr int32_t kNormalUpkeepHours = 48;
 constexpr uint32_t kWeek = 604800;
 constexpr int32_t kWeeklyActivities = 2;
 constexpr int32_t kEventLevelDown = 209;
-constexpr int32_t kStringBaseUpkeep = 83;
-constexpr int32_t kStringNormalUpkeep = 84;
+using cleagueproto::kStringBaseUpkeep;
+using cleagueproto::kStringNormalUpkeep;
 constexpr int32_t kSkillIdMax = 4000;
 
 // The hours of normal upkeep (n) and then of base upkeep (b) that gold g pays for at most h hours.

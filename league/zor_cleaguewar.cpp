@@ -6,6 +6,7 @@
 
 #include "db/zor_dbprocs.h"
 #include "league/zor_cleaguemgr.h"
+#include "league/zor_cleagueproto.h"
 #include "league/zor_leaguewarsend.h"
 #include "login/zor_cplayer.h"
 #include "runtime/zor_bytecodec.h"
@@ -38,7 +39,7 @@ constexpr int32_t kCodeWarOff = 134;
 constexpr int32_t kPositionLeader = 0;
 constexpr int32_t kPositionVice = 1;
 constexpr int32_t kOflOpWarAward = 5;
-constexpr uint32_t kStringReturned = 3027;
+using cleagueproto::kStringReturned;
 constexpr uint8_t kLgWarKindState = 0;
 constexpr uint8_t kLgWarKindGoods = 1;
 constexpr uint32_t kGoodsMsgLen = 24;

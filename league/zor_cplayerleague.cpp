@@ -23,8 +23,6 @@ using namespace cleagueproto;
 namespace {
 
 constexpr uint32_t kNoTime = 0xFFFFFFFFu;
-// The society strings of a new member's welcome and of his arrival told to the league.
-constexpr int32_t kStrWelcome = 56, kStrJoined = 75;
 constexpr uint32_t kChannelSystem = 11;
 constexpr int32_t kLogEvent = 1;
 constexpr int32_t kLogLevel = 3;

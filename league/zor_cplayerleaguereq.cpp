@@ -58,9 +58,7 @@ enum : int32_t {
 };
 // Society strings of the league-wide messages and texts.
 enum : int32_t {
-    kStrJoined = 75,
     kStrQuit = 76,
-    kStrRemoved = 77,
     kStrSelfPos = 78,
     kStrPromoted = 79,
     kStrDemoted = 80,
@@ -99,7 +97,6 @@ constexpr uint32_t kPowerDisSkill = 32, kPowerHouse = 128, kPowerBulletin = 512;
 constexpr uint32_t kPowerPosName = 1024, kPowerPosPower = 2048;
 constexpr int32_t kLeader = 0, kMember = 4, kPositions = 5;
 constexpr int32_t kRefundCreate = 0, kRefundPosName = 1, kRefundGold = 2;
-constexpr int32_t kStringKickReason = 2336;
 constexpr int32_t kMainDb = -1;
 constexpr uint32_t kRecordVersion = 3;
 constexpr const char* kSystemDeclaration = "System Create";

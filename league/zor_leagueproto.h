@@ -205,4 +205,21 @@ constexpr size_t kDbCtxLen = 60;
 constexpr size_t kDbCtxMapAt = 52;
 constexpr size_t kDbCtxInstanceAt = 56;
 
+// Banner of the league war.
+constexpr uint32_t kStringBanner = 2804;
+
+// Texts of the league war's places.
+constexpr int32_t kStringPlaced = 3026;
+constexpr uint32_t kStringMapsOpen = 2802;
+constexpr uint32_t kStringWarEnd = 2803;
+constexpr uint32_t kStringWarRanked = 3015;
+
+// Texts of the league funds' mails.
+constexpr uint32_t kStrPrayMailTitle = 2680;
+constexpr uint32_t kStrPrayMailText = 2681;
+constexpr uint32_t kStrLeaveMailTitle = 2860;
+constexpr uint32_t kStrLeaveMailText = 2861;
+constexpr uint32_t kStrWarAward = 2796;
+constexpr uint32_t kStrWarAwardText = 2797;
+
 }  // namespace leagueproto

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <string>
 
+#include "league/zor_leagueproto.h"
 #include "league/zor_leaguewarsend.h"
 #include "runtime/zor_time.h"
 #include "server/zor_centercomm.h"
@@ -17,7 +18,7 @@
 namespace {
 
 constexpr uint32_t kSyncEverySecs = 10;
-constexpr uint32_t kStringBanner = 2804;
+using leagueproto::kStringBanner;
 constexpr uint32_t kTextRoom = 1024;
 constexpr uint32_t kWeekTimeKeys = 3;
 

@@ -6,6 +6,7 @@
 
 #include "league/zor_cleaguemgr.h"
 #include "league/zor_cleagueproto.h"
+#include "league/zor_leagueproto.h"
 #include "league/zor_leaguewar.h"
 #include "league/zor_leaguewarsend.h"
 #include "login/zor_cplayer.h"
@@ -28,10 +29,10 @@ constexpr uint32_t kQueryRoom = 4096;
 constexpr uint32_t kSvrNameSize = 33;
 constexpr uint32_t kSignupRecord = 54;
 constexpr uint32_t kAgainstRecord = 43;
-constexpr int32_t kStringPlaced = 3026;
-constexpr uint32_t kStringMapsOpen = 2802;
-constexpr uint32_t kStringWarEnd = 2803;
-constexpr uint32_t kStringWarRanked = 3015;
+using leagueproto::kStringMapsOpen;
+using leagueproto::kStringPlaced;
+using leagueproto::kStringWarEnd;
+using leagueproto::kStringWarRanked;
 constexpr int32_t kSeriesFirstPage = 8;
 
 std::string NameOf(const char* field) {

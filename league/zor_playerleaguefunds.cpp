@@ -14,6 +14,7 @@
 #include "league/zor_leaguefunds.h"
 #include "league/zor_leaguemgr.h"
 #include "league/zor_leagueobj.h"
+#include "league/zor_leagueproto.h"
 #include "league/zor_leaguetables.h"
 #include "league/zor_playerleague.h"
 #include "map/zor_map.h"
@@ -51,9 +52,9 @@ constexpr int kPlayerCollectStatus = 226;  // PlayerCfg key: the status on colle
 constexpr int32_t kGainReasonPray = 10;
 constexpr int32_t kGainReasonWarAward = 15;
 constexpr int kMoneyEventStoreIB = 144;
-constexpr uint32_t kStrPrayMailTitle = 2680, kStrPrayMailText = 2681;
-constexpr uint32_t kStrLeaveMailTitle = 2860, kStrLeaveMailText = 2861;
-constexpr uint32_t kStrWarAward = 2796, kStrWarAwardText = 2797;
+using leagueproto::kStrLeaveMailTitle, leagueproto::kStrLeaveMailText;
+using leagueproto::kStrPrayMailTitle, leagueproto::kStrPrayMailText;
+using leagueproto::kStrWarAward, leagueproto::kStrWarAwardText;
 // The award added: its game-event row 194 and the action 29; one the player holds already but
 // could not take is a line of debug event 5.
 const SAwardLog kWarAwardLog{kGainReasonWarAward, 194, 29, "Rmv item failed when activity award item ", 5};

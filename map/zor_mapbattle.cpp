@@ -11,6 +11,7 @@
 #include "actor/zor_npcstatuslist.h"
 #include "db/zor_dbprocs.h"
 #include "map/zor_map.h"
+#include "map/zor_mapproto.h"
 #include "map/zor_wplayerinstance.h"
 #include "player/zor_clientcall.h"
 #include "player/zor_cwplayershrdata.h"
@@ -26,7 +27,6 @@ namespace {
 
 constexpr int32_t kBattleLogArg = 161;
 constexpr int32_t kBattleCamp1 = 1, kBattleCamp2 = 2;
-constexpr uint32_t kWinnersText = 2475, kLosersText = 2476;
 constexpr size_t kAnnounceMax = 1023;
 
 bool HasPoints(int32_t type) {

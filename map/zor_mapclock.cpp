@@ -8,6 +8,7 @@
 #include "map/zor_centerinstshrdata.h"
 #include "map/zor_instanceproto.h"
 #include "map/zor_map.h"
+#include "map/zor_mapproto.h"
 #include "map/zor_mapset.h"
 #include "map/zor_maptemplate.h"
 #include "map/zor_maptplcols.h"
@@ -32,8 +33,7 @@ constexpr uint32_t kRecycleEmptySeconds = 120;
 constexpr uint32_t kInstanceGraceSeconds = 9;
 constexpr uint32_t kCloseNoticeSeconds[] = {3600, 1800, 900, 300, 180, 120, 60, 45, 30, 15, 10, 5};
 constexpr uint32_t kCloseNoticeLen = 256;
-// The text a moved player is shown, and how.
-constexpr uint32_t kRecycleMovedText = 2838;
+// How a moved player is shown kRecycleMovedText.
 constexpr int32_t kRecycleMovedType = 3;
 constexpr int32_t kChannelSlots = 64;
 constexpr uint32_t kOwnerPlayer = 1;

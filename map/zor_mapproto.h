@@ -24,3 +24,10 @@ constexpr uint8_t kMapSearchPlayers = 9;
 // A game instance's score: its rank and percent, or the percent alone.
 constexpr uint8_t kMapMsgScoreRank = 15;
 constexpr uint8_t kMapMsgScorePercent = 16;
+
+// Texts of a battle's result.
+constexpr uint32_t kWinnersText = 2475;
+constexpr uint32_t kLosersText = 2476;
+
+// Text to a member moved out of a recycled map.
+constexpr uint32_t kRecycleMovedText = 2838;

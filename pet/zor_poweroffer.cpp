@@ -32,8 +32,6 @@ constexpr int32_t kGainByScript = 3;
 constexpr int32_t kRmvBySale = 1;
 constexpr int32_t kMoneyReasonOffer = 288;
 constexpr int32_t kMoneyReasonSale = 287;
-constexpr uint32_t kStrBought = 11;
-constexpr uint32_t kStrAllOfferStop = 3099;
 constexpr uint32_t kMsgShowMs = 2000;
 constexpr int32_t kAllOfferSteps = 80;
 

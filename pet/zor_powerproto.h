@@ -84,3 +84,7 @@ constexpr uint32_t kPowerRecExEntry = 4;
 // template, exp.
 constexpr uint32_t kPowerRecEntry = 15;
 constexpr uint32_t kPowerRecBuffer = 1024;
+
+// Texts of the power offers.
+constexpr uint32_t kStrBought = 11;
+constexpr uint32_t kStrAllOfferStop = 3099;

@@ -12,6 +12,7 @@
 #include "pet/zor_ridecfg.h"
 #include "pet/zor_rideevolutioncfg.h"
 #include "pet/zor_ridelist.h"
+#include "pet/zor_rideproto.h"
 #include "player/zor_player.h"
 #include "player/zor_playercfg.h"
 #include "player/zor_playerlvcfgmgr.h"
@@ -29,7 +30,6 @@ namespace {
 constexpr int32_t kScorePointFirst = 50;  // ranking point of score 0
 constexpr int32_t kScorePointSum = 58;    // ranking point of score 6, the sum
 constexpr int64_t kPassengerRangeSq = 268435456;
-constexpr uint32_t kSysMsgSeatTaken = 2096;
 
 SPlayer* LivePlayer(int32_t index) {
     SPlayer* player = g_Players.Get(index);

@@ -18,6 +18,7 @@
 #include "map/zor_map.h"
 #include "npc/zor_npcmotionctrl.h"
 #include "pet/zor_ridecfg.h"
+#include "pet/zor_rideproto.h"
 #include "pet/zor_ridestore.h"
 #include "player/zor_clientcall.h"
 #include "player/zor_player.h"
@@ -35,7 +36,6 @@
 
 namespace {
 
-constexpr uint32_t kSysMsgNoSummon = 2824;
 constexpr int32_t kPlayerStrTradeUseLv = 37;
 constexpr int32_t kPlayerStrTradeFullSelf = 58;
 constexpr int32_t kPlayerStrTradeFullPartner = 59;

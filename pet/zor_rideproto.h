@@ -88,3 +88,15 @@ enum SRideRecordAt : uint32_t {
 struct SPlayerRideDBInfo {
     uint8_t bytes[kRideRecordSize] = {};
 };
+
+// Texts of a ride's seats.
+constexpr uint32_t kSysMsgSeatTaken = 2096;
+constexpr uint32_t kTaskMsgTooFar = 1;
+
+// Text of a summon the ride list refuses.
+constexpr uint32_t kSysMsgNoSummon = 2824;
+
+// Texts of a ride's skill book.
+constexpr int32_t kNpcStrBookLevel = 5;
+constexpr int32_t kNpcStrBookFeedLevel = 6;
+constexpr int32_t kNpcStrLockItem = 7;

@@ -9,6 +9,7 @@
 #include "pet/zor_ride.h"
 #include "pet/zor_ridecfg.h"
 #include "pet/zor_ridelist.h"
+#include "pet/zor_rideproto.h"
 #include "player/zor_clientcall.h"
 #include "player/zor_player.h"
 #include "runtime/zor_bytecodec.h"
@@ -22,9 +23,6 @@
 namespace {
 
 constexpr int32_t kRideSkillSwitchSlot = 6666;
-constexpr int32_t kNpcStrBookLevel = 5;
-constexpr int32_t kNpcStrBookFeedLevel = 6;
-constexpr int32_t kNpcStrLockItem = 7;
 constexpr int32_t kBookCostReason = 23;
 constexpr int kLearnStatus = 2;
 

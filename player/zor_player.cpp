@@ -13,6 +13,7 @@
 #include "map/zor_map.h"
 #include "player/zor_clientcall.h"
 #include "player/zor_playercfg.h"
+#include "player/zor_playerproto.h"
 #include "player/zor_playerset.h"
 #include "runtime/zor_bytecodec.h"
 #include "runtime/zor_time.h"
@@ -30,7 +31,6 @@ constexpr uint32_t kMapReadyTimeoutMs = 60000;
 // A player on a map owned by another team has this long before the map sends him out.
 constexpr uint32_t kMapOwnerTeam = 2;
 constexpr uint32_t kTeamMapGraceSeconds = 30;
-constexpr uint32_t kTeamMapLeaveStr = 2124;
 constexpr uint8_t kActionCounterMax = 255;
 // Body broadcast flags that hide a player (action 0) and hold it still (action 2).
 constexpr int32_t kBroadcastHidden = 2;

@@ -11,6 +11,7 @@
 #include "player/zor_player.h"
 #include "player/zor_playercfg.h"
 #include "player/zor_playerlvcfgmgr.h"
+#include "player/zor_playerproto.h"
 #include "player/zor_statusprobe.h"
 #include "player/zor_wplayerdbmgr.h"
 #include "server/zor_centershrdata.h"
@@ -22,7 +23,6 @@ constexpr int32_t kReasonLogId[kExpReasonNum] = {4, 5, 6, 149, 150, 154, 229, -1
 constexpr int32_t kPercentNone = 100;
 constexpr int32_t kCenterKillExpSlot = 1;
 constexpr int32_t kCenterTaskExpSlot = 0;
-constexpr int32_t kSysMsgLimiterRefuse = 2102;
 constexpr int32_t kRankHistroy = 2;
 constexpr int32_t kRankExp = 8;
 constexpr int32_t kRankExtExp = 6;

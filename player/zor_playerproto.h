@@ -49,3 +49,13 @@ constexpr int32_t kMsgPartnerStopped = 51;
 constexpr int32_t kPlayerMsgVipNotSent = 30;
 constexpr int32_t kPlayerMsgBadName = 36;
 constexpr int32_t kPlayerMsgGiftSent = 54;
+
+// Text of a member leaving the team's map.
+constexpr uint32_t kTeamMapLeaveStr = 2124;
+
+// Texts of the gift list.
+constexpr uint32_t kEmptyListText = 2182;
+constexpr uint32_t kItemGiftText = 2181;
+
+// Text of a gain the limiter refuses.
+constexpr int32_t kSysMsgLimiterRefuse = 2102;

@@ -10,6 +10,7 @@
 #include "map/zor_worldpos.h"
 #include "player/zor_player.h"
 #include "player/zor_statusprobe.h"
+#include "player/zor_transportproto.h"
 #include "server/zor_stringres.h"
 #include "social/zor_worldchatmgr.h"
 
@@ -19,7 +20,6 @@ constexpr int32_t kFuncTransfer = 8;  // the function bit of a transfer actor
 constexpr int32_t kTransferRange = 400;
 constexpr int32_t kVCardTrans = 1, kVCardLeagueTrans = 32;
 constexpr int32_t kSocietyNoLeague = 45;
-constexpr int32_t kStrLevelLow = 34, kStrNoFreeTrans = 55;
 constexpr uint32_t kEnterChkAll = 1023;
 constexpr uint32_t kStatusFreeTransProbe = 3222, kStatusLeagueTrans = 3197;
 constexpr uint32_t kEfFreeTrans = 20;

@@ -35,3 +35,7 @@ struct SLoginTransMsg {
     // False for a message shorter than the layout (it carries addresses: nothing is read then).
     static bool Read(const uint8_t* msg, int32_t len, SLoginTransMsg& out);
 };
+
+// Texts of a refused transport.
+constexpr int32_t kStrLevelLow = 34;
+constexpr int32_t kStrNoFreeTrans = 55;

@@ -9,6 +9,7 @@
 #include "item/zor_itemtemplatemgr.h"
 #include "player/zor_clientcall.h"
 #include "player/zor_player.h"
+#include "player/zor_playerproto.h"
 #include "runtime/zor_bytecodec.h"
 #include "server/zor_servercore.h"
 #include "server/zor_stringres.h"
@@ -18,8 +19,6 @@ namespace {
 
 constexpr int32_t kCenterCallBuffer = 10240;
 constexpr int32_t kNameBuffer = 1024;
-constexpr uint32_t kEmptyListText = 2182;
-constexpr uint32_t kItemGiftText = 2181;
 // The name format of each currency detail 0..5: bound money, money, experience, bound premium
 // currency, vouchers, energy points.
 constexpr uint32_t kCurrencyText[] = {2178, 2179, 2177, 2180, 2793, 3115};

@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "login/zor_loginproto.h"
 #include "server/zor_moduleids.h"
 
 namespace aucproto {
@@ -75,7 +76,7 @@ constexpr size_t kWReqSellLen = 37;
 constexpr size_t kWItemDecRetLen = 488;
 constexpr size_t kWReqLockLen = 6;
 constexpr size_t kItemNameField = 32;
-constexpr size_t kRoleNameField = 17;
+using ::kRoleNameField;
 // A role's uuid as text, terminated.
 constexpr size_t kUUIDField = 50;
 constexpr size_t kItemRecordLen = 481;
@@ -149,5 +150,17 @@ enum SAucDbKind : uint8_t {
 constexpr size_t kDbCtxShort = 6;
 constexpr size_t kDbCtxLong = 10;
 constexpr int32_t kPageSize = 7;
+
+// Auction message of a validity past the limit.
+constexpr int32_t kMsgValidTime = 7;
+
+// Auction strings: the sender of auction mails and the titles of the notices.
+constexpr int32_t kStrMailSender = 8;
+constexpr int32_t kStrOutbid = 11;
+constexpr int32_t kStrSold = 13;
+constexpr int32_t kStrCancelled = 16;
+constexpr int32_t kStrFilled = 19;
+constexpr int32_t kStrFailed = 20;
+constexpr int32_t kStrReqCancelled = 29;
 
 }  // namespace aucproto

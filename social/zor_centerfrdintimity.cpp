@@ -13,6 +13,7 @@
 #include "social/zor_centerfriendmgr.h"
 #include "social/zor_centermailmgr.h"
 #include "social/zor_cplayerfriends.h"
+#include "social/zor_friendproto.h"
 
 using namespace frdproto;
 
@@ -23,7 +24,6 @@ constexpr int32_t kStatusEngaged = 4306;
 constexpr int32_t kStatusMarried = 4307;
 constexpr int32_t kStatusEngageChecked = 4332;
 constexpr int32_t kMailBreakUpTitle = 20;
-constexpr uint32_t kStrBreakUpText = 3750;
 constexpr int32_t kSocietyFailed = 1;
 constexpr int32_t kSocietyNotFriends = 127;
 

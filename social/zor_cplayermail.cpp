@@ -20,7 +20,6 @@ namespace {
 constexpr int32_t kKeepPriced = 1;
 constexpr int32_t kDayLimit = 500;
 constexpr int32_t kDefaultCapacity = 100;
-constexpr int32_t kStrReturnPrefix = 14;
 constexpr size_t kCtxSendLen = kDbContextMax;
 constexpr size_t kCtxReturnLen = kDbContextMax;
 constexpr size_t kCtxListLen = 11;

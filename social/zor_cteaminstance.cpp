@@ -14,6 +14,7 @@
 #include "social/zor_centerchatmgr.h"
 #include "social/zor_centerteammgr.h"
 #include "social/zor_cteam.h"
+#include "social/zor_teamproto.h"
 #include "task/zor_taskcfgset.h"
 
 namespace {
@@ -24,7 +25,7 @@ constexpr int32_t kMapTypeTeamOwned2 = 2;
 // The task column whose bit kTaskWarnBusy asks to warn the captain about busy members.
 constexpr int kTaskColFlags = 2;
 constexpr int32_t kTaskWarnBusy = 16;
-constexpr uint32_t kBusyStringId = 3057;
+using teamproto::kBusyStringId;
 constexpr uint32_t kBusyShowMs = 2000;
 constexpr int32_t kBusyDisplay = 2;
 // The frame statistics slot that times the task hook.

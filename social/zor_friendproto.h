@@ -144,4 +144,7 @@ constexpr uint32_t kAppendStar = 1;
 constexpr uint32_t kSwitchFriendTimers = 10;
 constexpr uint32_t kDivorceWait = 604800;
 
+// Text of the break-up mail.
+constexpr uint32_t kStrBreakUpText = 3750;
+
 }  // namespace frdproto

@@ -151,4 +151,11 @@ struct SMailBasicDesc {
     }
 };
 
+// Mail strings: the texts of a price payment mail.
+constexpr int32_t kStrPayTitle = 16;
+constexpr int32_t kStrPayContent = 17;
+
+// Mail string before a returned mail's title.
+constexpr int32_t kStrReturnPrefix = 14;
+
 }  // namespace mailproto

@@ -98,4 +98,7 @@ constexpr uint32_t kStatueCtxHead = 6;    // [3][10][point type], then the role 
 constexpr uint32_t kStatueCtxMin = 14;
 constexpr uint32_t kStatueCtxMax = 6 + 34;
 
+// Banner of a ranking's leader.
+constexpr uint32_t kBannerString = 2507;
+
 }  // namespace rankproto

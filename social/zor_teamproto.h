@@ -143,6 +143,23 @@ struct SEnterMsg {
     static bool Read(const uint8_t* msg, size_t len, SEnterMsg& out);
 };
 
+// Team messages of the instance vote.
+constexpr uint32_t kTeamMsgVoteStarted = 3;
+constexpr uint32_t kTeamMsgVoteRunning = 6;
+constexpr uint32_t kTeamMsgNotReady = 41;
+constexpr uint32_t kTeamMsgVoteTimeout = 42;
+constexpr uint32_t kTeamMsgVoteRefused = 43;
+constexpr uint32_t kTeamMsgEntryFails = 44;
+
+// Team messages of the loot.
+constexpr uint32_t kTeamMsgNoAssign = 4;
+constexpr uint32_t kTeamMsgRoll = 38;
+constexpr uint32_t kTeamMsgRefuse = 39;
+constexpr uint32_t kTeamMsgGain = 40;
+
+// Text to a captain whose instance is busy.
+constexpr uint32_t kBusyStringId = 3057;
+
 }  // namespace teamproto
 
 // Team result codes (the scripts' team_op_ constants) and the two string codes sent as results.

@@ -28,6 +28,7 @@
 #include "server/zor_worldcomm.h"
 #include "server/zor_worldcore.h"
 #include "social/zor_ranklistcfg.h"
+#include "social/zor_rankproto.h"
 #include "social/zor_worldchatmgr.h"
 #include "social/zor_wplayerrankagent.h"
 #include "social/zor_wplayerteamagent.h"
@@ -42,7 +43,6 @@ constexpr uint32_t kTimeTaskLevel = 8;
 constexpr int kMainDb = -1;
 constexpr uint32_t kStatueNoDb = 9999;
 constexpr uint32_t kStatueSelf = 0;
-constexpr uint32_t kBannerString = 2507;
 constexpr uint32_t kStatusInstTime = 2410;
 constexpr uint32_t kStatusFirstKill = 2411;
 

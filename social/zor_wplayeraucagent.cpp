@@ -21,6 +21,7 @@
 #include "server/zor_centershrdata.h"
 #include "server/zor_worldcomm.h"
 #include "server/zor_worldcore.h"
+#include "social/zor_aucproto.h"
 #include "social/zor_socialclock.h"
 #include "social/zor_worldchatmgr.h"
 
@@ -48,7 +49,6 @@ constexpr uint32_t kAucMsgDomain = 8;
 constexpr uint32_t kAucStrings[Aucdef::auction_str_num] = {
     27,  44,  29,  25,  82,  89,  76,  174, 123, 124, 125, 126, 127, 128, 129, 130,
     155, 156, 713, 714, 715, 716, 717, 718, 719, 720, 721, 723, 722, 725, 724};
-constexpr int32_t kMsgValidTime = 7;
 
 bool Open(int32_t slot) {
     return SGetCenterComShrData(slot) != 0;

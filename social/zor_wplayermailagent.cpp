@@ -21,6 +21,7 @@
 #include "server/zor_servercore.h"
 #include "server/zor_stringres.h"
 #include "server/zor_worldcomm.h"
+#include "social/zor_mailproto.h"
 #include "social/zor_worldchatmgr.h"
 #include "social/zor_worldmailagentmgr.h"
 
@@ -50,9 +51,6 @@ constexpr int32_t kPlaceAny = 15;
 constexpr uint8_t kCellAny = 0xFF;
 constexpr int kItemCfgStackCol = 17;
 constexpr size_t kMailPacketMax = 3409;
-// Mail strings: the mail messages and the texts of a price payment mail.
-constexpr int32_t kStrPayTitle = 16;
-constexpr int32_t kStrPayContent = 17;
 
 int32_t Cfg(int key) {
     return SPlayerCommonVar(key);

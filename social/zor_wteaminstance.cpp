@@ -15,6 +15,7 @@
 #include "player/zor_wplayersvruistate.h"
 #include "runtime/zor_time.h"
 #include "server/zor_stringres.h"
+#include "social/zor_teamproto.h"
 #include "social/zor_teamtext.h"
 #include "social/zor_wplayerteamagent.h"
 #include "social/zor_wteamregistry.h"
@@ -24,12 +25,12 @@ namespace {
 // A living member farther than this (squared) from the trap's trigger keeps the team back.
 constexpr int64_t kTrapReachSq = 1000000;
 constexpr uint32_t kEnterAllChecks = 1023;
-constexpr uint32_t kTeamMsgVoteStarted = 3;
-constexpr uint32_t kTeamMsgVoteRunning = 6;
-constexpr uint32_t kTeamMsgNotReady = 41;
-constexpr uint32_t kTeamMsgVoteTimeout = 42;
-constexpr uint32_t kTeamMsgVoteRefused = 43;
-constexpr uint32_t kTeamMsgEntryFails = 44;
+using teamproto::kTeamMsgEntryFails;
+using teamproto::kTeamMsgNotReady;
+using teamproto::kTeamMsgVoteRefused;
+using teamproto::kTeamMsgVoteRunning;
+using teamproto::kTeamMsgVoteStarted;
+using teamproto::kTeamMsgVoteTimeout;
 constexpr int32_t kEntryFailCode = 4;
 constexpr uint32_t kVoteMs = 10000;
 // Vote answers.

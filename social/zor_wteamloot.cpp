@@ -20,6 +20,7 @@
 #include "runtime/zor_time.h"
 #include "server/zor_logicrand.h"
 #include "server/zor_stringres.h"
+#include "social/zor_teamproto.h"
 #include "social/zor_teamtext.h"
 #include "social/zor_worldchatmgr.h"
 #include "social/zor_wplayerteamagent.h"
@@ -29,10 +30,6 @@ using namespace teamproto;
 
 namespace {
 
-constexpr uint32_t kTeamMsgNoAssign = 4;
-constexpr uint32_t kTeamMsgRoll = 38;
-constexpr uint32_t kTeamMsgRefuse = 39;
-constexpr uint32_t kTeamMsgGain = 40;
 constexpr uint32_t kTeamEventAssigned = 6;
 constexpr size_t kLinkMax = 255;
 constexpr int32_t kRollSides = 100;

@@ -17,14 +17,13 @@
 #include "task/zor_festivaltaskcfg.h"
 #include "task/zor_playerfirstgift.h"
 #include "task/zor_svropentaskcfg.h"
+#include "task/zor_taskproto.h"
 
 namespace {
 
 constexpr uint32_t kReservedFestivals = 3;
 constexpr uint32_t kFestivalRewardA = 3;  // ending it mails spending reward kind 0
 constexpr uint32_t kFestivalRewardB = 8;  // ending it mails spending reward kind 1
-constexpr uint32_t kStrRankMailTitle = 2835;
-constexpr uint32_t kStrRankMailText = 2836;
 constexpr int kLogEventRankAward = 221;
 constexpr uint32_t kPageCountAt = 7;
 constexpr uint32_t kPageRecordsAt = 8;

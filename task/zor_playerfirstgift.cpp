@@ -22,16 +22,10 @@
 #include "task/zor_firstgiftcfg.h"
 #include "task/zor_firstgiftmgr.h"
 #include "task/zor_svropentaskcfg.h"
+#include "task/zor_taskproto.h"
 
 namespace {
 
-constexpr int32_t kMsgRefused = 1;
-constexpr int32_t kMsgOutOfWindow = 113;
-constexpr int32_t kMsgNotAchieved = 114;
-constexpr int32_t kMsgClaimed = 115;
-constexpr int32_t kMsgWarServer = 129;
-constexpr int32_t kMsgFTClaimed = 137;
-constexpr uint32_t kSysMsgBagCells = 157;
 constexpr int32_t kGiftGainType = 18;
 constexpr int32_t kGiftLogReason = 166;
 constexpr int32_t kActionClaim = 29;

@@ -22,14 +22,11 @@
 #include "social/zor_worldchatmgr.h"
 #include "task/zor_awardstacks.h"
 #include "task/zor_taskcfgfamilies.h"
+#include "task/zor_taskproto.h"
 
 namespace {
 
-constexpr int32_t kMsgDbFailed = 1;
-constexpr int32_t kMsgTooFast = 2;
 constexpr int32_t kMsgPending = 130;
-constexpr int32_t kMsgNothing = 136;
-constexpr uint32_t kSysMsgBagCells = 157;
 constexpr int32_t kGainReason = 18;
 constexpr int32_t kItemLogReason = 269;
 constexpr int32_t kVoucherReason = 270;

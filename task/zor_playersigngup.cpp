@@ -21,6 +21,7 @@
 #include "social/zor_worldmailagentmgr.h"
 #include "task/zor_awardstacks.h"
 #include "task/zor_signupruleset.h"
+#include "task/zor_taskproto.h"
 
 namespace {
 
@@ -28,13 +29,6 @@ namespace {
 constexpr int32_t kMemberCardCate = 12;
 constexpr int32_t kMemberLevelTop = 2;
 
-constexpr int32_t kMsgDbFailed = 1;
-constexpr int32_t kMsgTooFast = 2;
-constexpr int32_t kMsgGainsCooling = 119;
-constexpr int32_t kMsgSignPending = 130;
-constexpr uint32_t kSysMsgLimited = 2102;
-constexpr uint32_t kStrMailText = 2182;
-constexpr uint32_t kStrMailLeaving = 2998;
 constexpr int32_t kAntienthralRefused = 2;
 constexpr uint32_t kRewardTaskId = 998;
 constexpr int32_t kDaySeconds = 86400;

@@ -17,6 +17,7 @@
 #include "task/zor_taskcfgset.h"
 #include "task/zor_taskenv.h"
 #include "task/zor_taskmgr.h"
+#include "task/zor_taskproto.h"
 
 namespace {
 

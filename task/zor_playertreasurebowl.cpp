@@ -19,15 +19,11 @@
 #include "server/zor_worldcomm.h"
 #include "social/zor_worldchatmgr.h"
 #include "social/zor_wplayerfriendagent.h"
+#include "task/zor_taskproto.h"
 
 namespace {
 
-constexpr int32_t kMsgFailed = 1;
 constexpr int32_t kMsgPending = 2;
-constexpr int32_t kMsgWarServer = 129;
-constexpr int32_t kMsgNoFriendFeeds = 131;
-constexpr int32_t kFrdMsgOwnFed = 0;
-constexpr int32_t kFrdMsgOwnRefused = 25;
 constexpr int kStatFedFriendMoney = 69;
 constexpr int kStatEmptiedVouchers = 70;
 constexpr uint32_t kSelfTimesMask = 0x7FFFFFFFu;

@@ -84,3 +84,45 @@ uint32_t SWriteTaskMsgDoneCnt(uint8_t* out, uint32_t task, uint8_t doneCnt);
 uint32_t SWriteTaskMsgActivity(uint8_t* out, uint32_t task, uint8_t enabled);
 uint32_t SWriteTaskMsgVal(uint8_t* out, uint32_t id, uint32_t value);
 uint32_t SWriteTaskMsgForceComp(uint8_t* out, uint32_t task, uint32_t flags);
+
+// Society messages of the treasure bowl, the recharge ranking, the sign-up and the first gifts.
+constexpr int32_t kMsgFailed = 1;
+constexpr int32_t kMsgDbFailed = 1;
+constexpr int32_t kMsgRefused = 1;
+constexpr int32_t kMsgTooFast = 2;
+constexpr int32_t kMsgOutOfWindow = 113;
+constexpr int32_t kMsgNotAchieved = 114;
+constexpr int32_t kMsgClaimed = 115;
+constexpr int32_t kMsgGainsCooling = 119;
+constexpr int32_t kMsgWarServer = 129;
+constexpr int32_t kMsgSignPending = 130;
+constexpr int32_t kMsgNoFriendFeeds = 131;
+constexpr int32_t kMsgNothing = 136;
+constexpr int32_t kMsgFTClaimed = 137;
+
+// Friend messages of the treasure bowl.
+constexpr int32_t kFrdMsgOwnFed = 0;
+constexpr int32_t kFrdMsgOwnRefused = 25;
+
+// System texts: the bag cells an award needs, a sign-up the limiter refuses.
+constexpr uint32_t kSysMsgBagCells = 157;
+constexpr uint32_t kSysMsgLimited = 2102;
+
+// Texts of the sign-up's reward mails.
+constexpr uint32_t kStrMailText = 2182;
+constexpr uint32_t kStrMailLeaving = 2998;
+
+// Texts of the first gift ranking's mail.
+constexpr uint32_t kStrRankMailTitle = 2835;
+constexpr uint32_t kStrRankMailText = 2836;
+
+// Chat system messages of the twin task's refusals.
+constexpr uint32_t kMsgNoTwinTeam = 2127;
+constexpr uint32_t kMsgNoPartner = 2128;
+constexpr uint32_t kMsgCannotRcv = 2132;
+constexpr uint32_t kMsgPartnerCannotRcv = 2133;
+constexpr uint32_t kMsgNotCaptain = 2399;
+
+// Task chat messages: a script refused, a share target is missing or elsewhere.
+constexpr uint32_t kTaskMsgRefused = 0;
+constexpr uint32_t kTaskMsgNoTarget = 1;

@@ -11,16 +11,12 @@
 #include "social/zor_wteamregistry.h"
 #include "task/zor_playertask.h"
 #include "task/zor_taskmgr.h"
+#include "task/zor_taskproto.h"
 #include "task/zor_taskrandrangecfg.h"
 
 namespace {
 
 // Chat system messages of the twin steps.
-constexpr uint32_t kMsgNoTwinTeam = 2127;
-constexpr uint32_t kMsgNoPartner = 2128;
-constexpr uint32_t kMsgCannotRcv = 2132;
-constexpr uint32_t kMsgPartnerCannotRcv = 2133;
-constexpr uint32_t kMsgNotCaptain = 2399;
 constexpr uint32_t kMsgPartnerAbandoned[] = {2657, 2658, 2659};
 // Bit 4 of temporary value 6 marks a player whose scripts are asked on the partner's behalf;
 // temporary value 16 tells the initiator (0) from the partner (1).

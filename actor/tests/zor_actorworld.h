@@ -15,19 +15,19 @@
 #include <vector>
 
 #include "actor/zor_npcstore.h"
-#include "config/tests/zor_cfgtestutil.h"
 #include "config/zor_pakfile.h"
 #include "config/zor_pakfilemgr.h"
 #include "map/zor_map.h"
 #include "player/zor_player.h"
 #include "runtime/zor_logicmath.h"
 #include "server/tests/zor_coretest.h"
-#include "server/tests/zor_testcore.h"
+#include "tests/support/zor_cfgtestutil.h"
 #include "server/zor_corecfglist.h"
 #include "server/zor_servertables.h"
 #include "skill/zor_missle.h"
 #include "tests/support/zor_sampletree.h"
 #include "tests/support/zor_tempdir.h"
+#include "tests/support/zor_testcore.h"
 #include "tests/support/zor_testfile.h"
 
 namespace actortest {

@@ -7,11 +7,11 @@
 #include <string>
 
 #include "actor/zor_actortables.h"
-#include "config/tests/zor_cfgtestutil.h"
 #include "config/zor_cfgcreator.h"
 #include "config/zor_pakfile.h"
 #include "config/zor_pakfilemgr.h"
 #include "npc/zor_npcanicfgset.h"
+#include "tests/support/zor_cfgtestutil.h"
 #include "tests/support/zor_sampletree.h"
 #include "tests/support/zor_tempdir.h"
 #include "tests/support/zor_testfile.h"

@@ -5,8 +5,8 @@
 #include <lua.hpp>
 #include <string>
 
-#include "server/tests/zor_testcore.h"
 #include "server/zor_scriptapi.h"
+#include "tests/support/zor_testcore.h"
 
 namespace {
 

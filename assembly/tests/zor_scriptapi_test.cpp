@@ -20,12 +20,12 @@
 #include "script/zor_scriptbind.h"
 #include "script/zor_scriptconsts.h"
 #include "server/tests/zor_coretest.h"
-#include "server/tests/zor_recordingproc.h"
-#include "server/tests/zor_testcore.h"
+#include "tests/support/zor_recordingproc.h"
 #include "server/zor_centershrdata.h"
 #include "server/zor_runnerloger.h"
 #include "task/zor_worldglobaltaskagentmgr.h"
 #include "tests/support/zor_tempdir.h"
+#include "tests/support/zor_testcore.h"
 #include "tests/support/zor_testfile.h"
 
 int32_t STestRootSum(int32_t a, int32_t b) {

@@ -9,11 +9,11 @@
 #include <string>
 #include <vector>
 
-#include "player/tests/zor_fakeresult.h"
 #include "player/tests/zor_playerworld.h"
 #include "player/zor_player.h"
 #include "server/tests/zor_coretest.h"
 #include "server/zor_centershrdata.h"
+#include "tests/support/zor_fakeresult.h"
 
 namespace {
 

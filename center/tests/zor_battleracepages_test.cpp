@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "center/zor_battleracemgr.h"
-#include "player/tests/zor_fakeresult.h"
 #include "social/tests/zor_socialworld.h"
+#include "tests/support/zor_fakeresult.h"
 
 namespace {
 

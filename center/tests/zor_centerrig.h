@@ -13,11 +13,11 @@
 #include <vector>
 
 #include "map/tests/zor_centermaprig.h"
-#include "player/tests/zor_fakeresult.h"
 #include "runtime/zor_bytecodec.h"
 #include "script/zor_scriptvalpacker.h"
 #include "server/zor_runnerloger.h"
 #include "server/zor_scriptrpc.h"
+#include "tests/support/zor_fakeresult.h"
 #include "tests/support/zor_testfile.h"
 
 namespace centertest {

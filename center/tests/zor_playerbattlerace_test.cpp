@@ -16,10 +16,10 @@
 #include "map/zor_map.h"
 #include "map/zor_mapset.h"
 #include "server/zor_centershrdata.h"
-#include "player/tests/zor_fakeresult.h"
 #include "server/zor_rpcpack.h"
 #include "script/zor_scriptvalpacker.h"
 #include "social/tests/zor_socialworld.h"
+#include "tests/support/zor_fakeresult.h"
 
 namespace {
 

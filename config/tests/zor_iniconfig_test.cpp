@@ -5,10 +5,10 @@
 #include <memory>
 #include <string>
 
+#include "tests/support/zor_cfgtestutil.h"
 #include "tests/support/zor_tempdir.h"
 #include "tests/support/zor_testfile.h"
 #include "tests/support/zor_testtable.h"
-#include "zor_cfgtestutil.h"
 
 namespace {
 

@@ -7,9 +7,9 @@
 #include <vector>
 
 #include "server/zor_startuplog.h"
+#include "tests/support/zor_cfgtestutil.h"
 #include "tests/support/zor_tempdir.h"
 #include "tests/support/zor_testfile.h"
-#include "zor_cfgtestutil.h"
 
 using cfgtest::SCountedCfg;
 using cfgtest::SCountedCreator;

@@ -13,9 +13,9 @@
 #include "config/zor_pakfile.h"
 #include "config/zor_pakfilemgr.h"
 #include "config/zor_tabconfig.h"
+#include "tests/support/zor_cfgtestutil.h"
 #include "tests/support/zor_tempdir.h"
 #include "tests/support/zor_testfile.h"
-#include "zor_cfgtestutil.h"
 #include "zor_paktestutil.h"
 
 using cfgtest::SCountedCfg;

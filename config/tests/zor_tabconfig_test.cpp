@@ -6,10 +6,10 @@
 #include <string>
 
 #include "runtime/zor_tabfile.h"
+#include "tests/support/zor_cfgtestutil.h"
 #include "tests/support/zor_tempdir.h"
 #include "tests/support/zor_testfile.h"
 #include "tests/support/zor_testtable.h"
-#include "zor_cfgtestutil.h"
 
 namespace {
 

@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "db/zor_dbservice.h"
-#include "server/tests/zor_testcore.h"
+#include "tests/support/zor_testcore.h"
 #include "tests/support/zor_testdb.h"
 
 namespace zortest {

@@ -13,7 +13,7 @@
 #include "item/tests/zor_itemworld.h"
 #include "item/zor_itemcompoundrule.h"
 #include "itemlist/zor_playeritemlist.h"
-#include "server/tests/zor_recordingproc.h"
+#include "tests/support/zor_recordingproc.h"
 
 namespace {
 

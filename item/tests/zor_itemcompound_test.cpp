@@ -12,7 +12,6 @@
 
 #include "actor/zor_statusmgr.h"
 #include "actor/zor_statusstore.h"
-#include "config/tests/zor_cfgtestutil.h"
 #include "item/tests/zor_itemworld.h"
 #include "item/tests/zor_twoplayers.h"
 #include "item/zor_compoundshop.h"
@@ -20,6 +19,7 @@
 #include "item/zor_playercompound.h"
 #include "player/zor_wplayeractiondelayer.h"
 #include "script/zor_scriptenv.h"
+#include "tests/support/zor_cfgtestutil.h"
 #include "tests/support/zor_sampletree.h"
 #include "tests/support/zor_tempdir.h"
 #include "tests/support/zor_testfile.h"

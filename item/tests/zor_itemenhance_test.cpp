@@ -12,11 +12,11 @@
 #include "item/tests/zor_itemworld.h"
 #include "item/zor_itemcfg.h"
 #include "itemlist/zor_playeritemlist.h"
-#include "player/tests/zor_fakeresult.h"
 #include "player/zor_player.h"
 #include "script/zor_scriptenv.h"
-#include "server/tests/zor_recordingproc.h"
+#include "tests/support/zor_fakeresult.h"
 #include "server/zor_centershrdata.h"
+#include "tests/support/zor_recordingproc.h"
 #include "tests/support/zor_testfile.h"
 
 int tolua_zor_world_all_open(lua_State* L);

@@ -8,12 +8,12 @@
 #include <string>
 #include <vector>
 
-#include "config/tests/zor_cfgtestutil.h"
 #include "item/tests/zor_itemworld.h"
 #include "item/zor_armorsetcfg.h"
 #include "item/zor_itemcfgfamilies.h"
 #include "item/zor_iteminlaycfg.h"
 #include "item/zor_itemupgradecfg.h"
+#include "tests/support/zor_cfgtestutil.h"
 #include "tests/support/zor_sampletree.h"
 #include "tests/support/zor_testfile.h"
 #include "tests/support/zor_testtable.h"

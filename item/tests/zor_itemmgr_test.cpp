@@ -17,8 +17,8 @@
 #include "player/zor_player.h"
 #include "player/zor_playerset.h"
 #include "server/tests/zor_coretest.h"
-#include "server/tests/zor_testcore.h"
 #include "server/zor_scriptapi.h"
+#include "tests/support/zor_testcore.h"
 #include "tests/support/zor_testfile.h"
 
 namespace {

@@ -11,14 +11,14 @@
 #include "actor/zor_npcstore.h"
 #include "actor/zor_statusmgr.h"
 #include "actor/zor_statusstore.h"
-#include "config/tests/zor_cfgtestutil.h"
 #include "item/tests/zor_itemworld.h"
 #include "item/zor_itemcfg.h"
 #include "item/zor_itemmsg.h"
 #include "itemlist/zor_playeritemlist.h"
-#include "player/tests/zor_fakeresult.h"
+#include "tests/support/zor_cfgtestutil.h"
 #include "player/zor_player.h"
 #include "script/zor_scriptenv.h"
+#include "tests/support/zor_fakeresult.h"
 #include "tests/support/zor_testfile.h"
 
 int tolua_zor_world_all_open(lua_State* L);

@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "config/tests/zor_cfgtestutil.h"
 #include "item/zor_itemabradecfg.h"
+#include "tests/support/zor_cfgtestutil.h"
 #include "tests/support/zor_sampletree.h"
 #include "tests/support/zor_tempdir.h"
 #include "tests/support/zor_testfile.h"

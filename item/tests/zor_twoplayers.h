@@ -13,8 +13,8 @@
 #include "item/zor_item.h"
 #include "item/zor_itemmgr.h"
 #include "itemlist/zor_playeritemlist.h"
-#include "player/tests/zor_fakeresult.h"
 #include "player/tests/zor_playerworld.h"
+#include "tests/support/zor_fakeresult.h"
 
 namespace itemtest {
 

@@ -18,16 +18,16 @@
 #include "item/tests/zor_itemworld.h"
 #include "item/tests/zor_twoplayers.h"
 #include "item/zor_itemcfg.h"
-#include "player/tests/zor_fakeresult.h"
 #include "player/zor_player.h"
 #include "player/zor_wplayeribagent.h"
 #include "script/zor_scriptenv.h"
 #include "script/zor_scriptvalpacker.h"
 #include "server/tests/zor_gatecall.h"
-#include "server/tests/zor_recordingproc.h"
+#include "tests/support/zor_fakeresult.h"
 #include "server/zor_playermsg.h"
 #include "server/zor_scriptrpc.h"
 #include "server/zor_worldcomm.h"
+#include "tests/support/zor_recordingproc.h"
 #include "tests/support/zor_testfile.h"
 
 int tolua_zor_world_all_open(lua_State* L);

@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "db/zor_datatable.h"
-#include "player/tests/zor_fakeresult.h"
 #include "runtime/zor_bytecodec.h"
+#include "tests/support/zor_fakeresult.h"
 
 namespace {
 

@@ -14,9 +14,9 @@
 #include "item/tests/zor_itemworld.h"
 #include "item/zor_itemtranshelper.h"
 #include "itemlist/zor_playeritemlist.h"
-#include "player/tests/zor_fakeresult.h"
 #include "player/zor_player.h"
 #include "player/zor_playercfg.h"
+#include "tests/support/zor_fakeresult.h"
 
 namespace {
 

@@ -10,14 +10,14 @@
 #include <string>
 #include <vector>
 
-#include "config/tests/zor_cfgtestutil.h"
 #include "item/tests/zor_itemworld.h"
 #include "item/zor_itemtranshelper.h"
-#include "player/tests/zor_fakeresult.h"
+#include "tests/support/zor_cfgtestutil.h"
 #include "player/zor_player.h"
 #include "player/zor_playercfg.h"
 #include "player/zor_wplayeractiondelayer.h"
-#include "server/tests/zor_recordingproc.h"
+#include "tests/support/zor_fakeresult.h"
+#include "tests/support/zor_recordingproc.h"
 #include "tests/support/zor_testfile.h"
 
 namespace {

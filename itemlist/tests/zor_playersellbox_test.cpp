@@ -7,9 +7,9 @@
 #include "item/tests/zor_itemworld.h"
 #include "item/zor_itemcfg.h"
 #include "itemlist/zor_playeritemlist.h"
-#include "player/tests/zor_fakeresult.h"
 #include "player/zor_player.h"
 #include "server/zor_servercore.h"
+#include "tests/support/zor_fakeresult.h"
 
 namespace {
 

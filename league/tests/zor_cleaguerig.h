@@ -23,10 +23,9 @@
 #include "map/tests/zor_centermaprig.h"
 #include "map/zor_centermapmgr.h"
 #include "map/zor_mapblocks.h"
-#include "player/tests/zor_fakeresult.h"
 #include "runtime/zor_time.h"
-#include "server/tests/zor_recordingproc.h"
-#include "server/tests/zor_testcore.h"
+#include "tests/support/zor_fakeresult.h"
+#include "tests/support/zor_recordingproc.h"
 #include "server/zor_centercomm.h"
 #include "server/zor_rpcpack.h"
 #include "server/zor_scriptrpc.h"
@@ -35,6 +34,7 @@
 #include "server/zor_svrglobal.h"
 #include "server/zor_worldcenter.h"
 #include "tests/support/zor_sampletree.h"
+#include "tests/support/zor_testcore.h"
 #include "tests/support/zor_testfile.h"
 
 namespace cleaguetest {

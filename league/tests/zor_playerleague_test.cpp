@@ -16,11 +16,11 @@
 #include "map/zor_worldpos.h"
 #include "league/zor_leaguecfg.h"
 #include "league/zor_playerleague.h"
-#include "player/tests/zor_fakeresult.h"
 #include "player/tests/zor_periphworld.h"
 #include "runtime/zor_time.h"
 #include "server/tests/zor_gatecall.h"
 #include "server/zor_stringres.h"
+#include "tests/support/zor_fakeresult.h"
 #include "tests/support/zor_testfile.h"
 
 namespace {

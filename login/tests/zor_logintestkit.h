@@ -18,14 +18,14 @@
 #include "login/zor_cplayer.h"
 #include "login/zor_cplayersession.h"
 #include "login/zor_loginsettings.h"
-#include "server/tests/zor_recordingproc.h"
-#include "server/tests/zor_testcore.h"
+#include "tests/support/zor_recordingproc.h"
 #include "server/zor_centercore.h"
 #include "server/zor_logingate.h"
 #include "server/zor_scriptapi.h"
 #include "server/zor_servercore.h"
 #include "server/zor_svrglobal.h"
 #include "tests/support/zor_tempdir.h"
+#include "tests/support/zor_testcore.h"
 
 namespace logintest {
 

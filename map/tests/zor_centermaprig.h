@@ -11,14 +11,13 @@
 #include <string>
 #include <vector>
 
-#include "config/tests/zor_cfgtestutil.h"
 #include "login/tests/zor_fakeconn.h"
 #include "login/zor_centerplayermgr.h"
 #include "map/zor_centermapmgr.h"
 #include "map/zor_instanceproto.h"
 #include "map/zor_mapblocks.h"
-#include "server/tests/zor_recordingproc.h"
-#include "server/tests/zor_testcore.h"
+#include "tests/support/zor_cfgtestutil.h"
+#include "tests/support/zor_recordingproc.h"
 #include "server/zor_centercomm.h"
 #include "server/zor_centershrdata.h"
 #include "server/zor_scriptapi.h"
@@ -28,6 +27,7 @@
 #include "server/zor_worldcenter.h"
 #include "tests/support/zor_sampletree.h"
 #include "tests/support/zor_tempdir.h"
+#include "tests/support/zor_testcore.h"
 #include "tests/support/zor_testfile.h"
 
 namespace maptest {

@@ -12,9 +12,9 @@
 #include "player/tests/zor_emptybag.h"
 #include "player/tests/zor_oneplayer.h"
 #include "player/tests/zor_periphworld.h"
-#include "server/tests/zor_recordingproc.h"
 #include "server/zor_centershrdata.h"
 #include "server/zor_servercore.h"
+#include "tests/support/zor_recordingproc.h"
 #include "tests/support/zor_testfile.h"
 
 namespace maptest {

@@ -22,10 +22,10 @@
 #include "player/zor_wplayermessager.h"
 #include "runtime/zor_compressor.h"
 #include "server/tests/zor_coretest.h"
-#include "server/tests/zor_recordingproc.h"
 #include "server/zor_centershrdata.h"
 #include "server/zor_scriptapi.h"
 #include "server/zor_servercore.h"
+#include "tests/support/zor_recordingproc.h"
 #include "tests/support/zor_testfile.h"
 
 namespace {

@@ -17,12 +17,12 @@
 #include "runtime/zor_uuid.h"
 #include "script/zor_scriptvalpacker.h"
 #include "server/tests/zor_coretest.h"
-#include "server/tests/zor_recordingproc.h"
 #include "server/zor_scriptapi.h"
 #include "server/zor_scriptrpc.h"
 #include "server/zor_worldcenter.h"
 #include "server/zor_worldcomm.h"
 #include "social/zor_worldteamagentmgr.h"
+#include "tests/support/zor_recordingproc.h"
 #include "tests/support/zor_testfile.h"
 
 namespace {

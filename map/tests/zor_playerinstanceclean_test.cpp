@@ -9,7 +9,7 @@
 
 #include "map/tests/zor_instancetestworld.h"
 #include "map/zor_playerinstancechoicer.h"
-#include "player/tests/zor_fakeresult.h"
+#include "tests/support/zor_fakeresult.h"
 
 namespace {
 

@@ -15,11 +15,11 @@
 
 #include "actor/tests/zor_actorworld.h"
 #include "actor/zor_npcset.h"
-#include "config/tests/zor_cfgtestutil.h"
 #include "nav/zor_navinit.h"
 #include "npc/tests/zor_motionwriter.h"
 #include "npc/tests/zor_samplefloor.h"
 #include "runtime/zor_logicmath.h"
+#include "tests/support/zor_cfgtestutil.h"
 
 namespace {
 

@@ -15,8 +15,8 @@
 #include "npc/tests/zor_samplefloor.h"
 #include "npc/zor_npcaction.h"
 #include "script/zor_scriptbind.h"
-#include "server/tests/zor_recordingproc.h"
 #include "skill/tests/zor_skilllistworld.h"
+#include "tests/support/zor_recordingproc.h"
 
 namespace {
 

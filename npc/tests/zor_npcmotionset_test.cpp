@@ -5,8 +5,8 @@
 
 #include <gtest/gtest.h>
 
-#include "config/tests/zor_cfgtestutil.h"
 #include "nav/zor_dcollision.h"
+#include "tests/support/zor_cfgtestutil.h"
 #include "tests/support/zor_sampletree.h"
 #include "tests/support/zor_tempdir.h"
 #include "tests/support/zor_testfile.h"

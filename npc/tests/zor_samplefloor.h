@@ -9,7 +9,7 @@
 
 #include "map/zor_map.h"
 #include "map/zor_navgeometryset.h"
-#include "server/tests/zor_testcore.h"
+#include "tests/support/zor_testcore.h"
 
 namespace npctest {
 

@@ -12,9 +12,9 @@
 #include "pet/tests/zor_petworld.h"
 #include "pet/zor_creatureactivity.h"
 #include "pet/zor_creatureproto.h"
-#include "player/tests/zor_fakeresult.h"
 #include "runtime/zor_bytecodec.h"
 #include "server/zor_centershrdata.h"
+#include "tests/support/zor_fakeresult.h"
 
 namespace {
 

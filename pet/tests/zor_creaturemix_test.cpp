@@ -14,9 +14,9 @@
 #include "pet/tests/zor_trainingworld.h"
 #include "pet/zor_creaturemix.h"
 #include "pet/zor_creatureproto.h"
-#include "player/tests/zor_fakeresult.h"
 #include "player/zor_wplayersvruistate.h"
 #include "runtime/zor_bytecodec.h"
+#include "tests/support/zor_fakeresult.h"
 
 namespace {
 

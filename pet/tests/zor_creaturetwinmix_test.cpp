@@ -13,13 +13,13 @@
 #include "pet/zor_creaturecfg.h"
 #include "pet/zor_creaturemix.h"
 #include "pet/zor_creatureproto.h"
-#include "player/tests/zor_fakeresult.h"
 #include "player/zor_wplayersvruistate.h"
 #include "runtime/zor_bytecodec.h"
-#include "server/tests/zor_recordingproc.h"
+#include "tests/support/zor_fakeresult.h"
 #include "social/zor_worldteamagentmgr.h"
 #include "social/zor_wplayerteamagent.h"
 #include "social/zor_wteamregistry.h"
+#include "tests/support/zor_recordingproc.h"
 
 namespace {
 

@@ -14,8 +14,8 @@
 #include "pet/zor_creaturemgr.h"
 #include "pet/zor_creaturestore.h"
 #include "player/tests/zor_oneplayer.h"
-#include "server/tests/zor_recordingproc.h"
 #include "skill/zor_skillmgr.h"
+#include "tests/support/zor_recordingproc.h"
 
 namespace pettest {
 

@@ -18,13 +18,13 @@
 #include "pet/zor_rideevolutioncfg.h"
 #include "pet/zor_ridelist.h"
 #include "pet/zor_ridestore.h"
-#include "player/tests/zor_fakeresult.h"
 #include "player/zor_playercfg.h"
 #include "runtime/zor_bytecodec.h"
 #include "server/zor_centershrdata.h"
 #include "server/zor_logicrand.h"
 #include "skill/zor_npcskilllist.h"
 #include "skill/zor_skillcfgs.h"
+#include "tests/support/zor_fakeresult.h"
 
 namespace ridetest {
 

@@ -5,8 +5,8 @@
 #include <gtest/gtest.h>
 
 #include "item/zor_item.h"
-#include "player/tests/zor_fakeresult.h"
 #include "player/zor_player.h"
+#include "tests/support/zor_fakeresult.h"
 
 namespace playertest {
 

@@ -13,12 +13,12 @@
 #include "actor/zor_statusstore.h"
 #include "player/zor_wplayermessager.h"
 #include "runtime/zor_compressor.h"
-#include "server/tests/zor_recordingproc.h"
-#include "server/tests/zor_testcore.h"
+#include "tests/support/zor_fakeresult.h"
+#include "tests/support/zor_recordingproc.h"
 #include "server/zor_servercore.h"
 #include "server/zor_worldcenter.h"
 #include "server/zor_worldcomm.h"
-#include "zor_fakeresult.h"
+#include "tests/support/zor_testcore.h"
 #include "zor_playerworld.h"
 
 namespace playertest {

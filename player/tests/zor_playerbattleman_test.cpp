@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
-#include "player/tests/zor_fakeresult.h"
 #include "player/tests/zor_periphworld.h"
 #include "player/zor_playerbattleawardcfg.h"
+#include "tests/support/zor_fakeresult.h"
 
 namespace {
 

@@ -12,7 +12,6 @@
 #include "actor/zor_statusstore.h"
 #include "item/tests/zor_itemworld.h"
 #include "player/tests/zor_emptybag.h"
-#include "player/tests/zor_fakeresult.h"
 #include "player/tests/zor_oneplayer.h"
 #include "player/zor_fatigueset.h"
 #include "player/zor_playercfg.h"
@@ -20,6 +19,7 @@
 #include "server/zor_scriptapi.h"
 #include "skill/tests/zor_skilltemplaterows.h"
 #include "skill/zor_skillmgr.h"
+#include "tests/support/zor_fakeresult.h"
 #include "tests/support/zor_testfile.h"
 
 namespace {

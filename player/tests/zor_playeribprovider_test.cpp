@@ -7,9 +7,9 @@
 
 #include "player/tests/zor_emptybag.h"
 #include "player/tests/zor_oneplayer.h"
-#include "server/tests/zor_recordingproc.h"
 #include "server/zor_scriptapi.h"
 #include "server/zor_servercore.h"
+#include "tests/support/zor_recordingproc.h"
 
 namespace {
 

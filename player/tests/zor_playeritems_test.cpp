@@ -15,11 +15,11 @@
 #include "map/zor_map.h"
 #include "map/zor_obj.h"
 #include "map/zor_objset.h"
-#include "player/tests/zor_fakeresult.h"
 #include "player/zor_player.h"
 #include "player/zor_playercfg.h"
 #include "player/zor_wplayerantienthral.h"
-#include "server/tests/zor_recordingproc.h"
+#include "tests/support/zor_fakeresult.h"
+#include "tests/support/zor_recordingproc.h"
 
 namespace {
 

@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "actor/tests/zor_actorworld.h"
-#include "config/tests/zor_cfgtestutil.h"
 #include "player/zor_playerlvcfgmgr.h"
+#include "tests/support/zor_cfgtestutil.h"
 #include "tests/support/zor_tempdir.h"
 #include "tests/support/zor_testfile.h"
 #include "tests/support/zor_testtable.h"

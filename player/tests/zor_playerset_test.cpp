@@ -14,9 +14,9 @@
 #include "player/zor_player.h"
 #include "script/zor_scriptenv.h"
 #include "server/tests/zor_coretest.h"
-#include "server/tests/zor_testcore.h"
 #include "server/zor_scriptapi.h"
 #include "tests/support/zor_tempdir.h"
+#include "tests/support/zor_testcore.h"
 #include "zor_playerworld.h"
 
 namespace {

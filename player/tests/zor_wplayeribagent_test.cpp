@@ -10,11 +10,11 @@
 #include "item/zor_itemtemplatemgr.h"
 #include "itemlist/zor_playeritemlist.h"
 #include "player/tests/zor_emptybag.h"
-#include "player/tests/zor_fakeresult.h"
 #include "player/tests/zor_oneplayer.h"
 #include "player/zor_playercfg.h"
-#include "server/tests/zor_recordingproc.h"
+#include "tests/support/zor_fakeresult.h"
 #include "task/zor_vipcfg.h"
+#include "tests/support/zor_recordingproc.h"
 
 namespace {
 

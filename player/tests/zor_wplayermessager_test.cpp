@@ -13,11 +13,11 @@
 #include "runtime/tests/zor_tcptest.h"
 #include "runtime/zor_compressor.h"
 #include "server/tests/zor_coretest.h"
-#include "server/tests/zor_testcore.h"
 #include "server/zor_centershrdata.h"
 #include "server/zor_playermsg.h"
 #include "server/zor_servercore.h"
 #include "tests/support/zor_tempdir.h"
+#include "tests/support/zor_testcore.h"
 
 namespace {
 

@@ -6,11 +6,11 @@
 #include <cstring>
 #include <vector>
 
-#include "server/tests/zor_testcore.h"
 #include "server/zor_centercore.h"
 #include "server/zor_runnermgr.h"
 #include "server/zor_worldcore.h"
 #include "tests/support/zor_tempdir.h"
+#include "tests/support/zor_testcore.h"
 #include "tests/support/zor_testfile.h"
 
 namespace {

@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "server/tests/zor_testcore.h"
 #include "server/zor_centercore.h"
+#include "tests/support/zor_testcore.h"
 
 namespace {
 

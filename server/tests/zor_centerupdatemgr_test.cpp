@@ -8,14 +8,14 @@
 #include <optional>
 #include <string>
 
-#include "config/tests/zor_cfgtestutil.h"
 #include "config/zor_pakfile.h"
 #include "config/zor_pakfilemgr.h"
-#include "server/tests/zor_testcore.h"
+#include "tests/support/zor_cfgtestutil.h"
 #include "server/zor_scriptapi.h"
 #include "server/zor_servercore.h"
 #include "tests/support/zor_sampletree.h"
 #include "tests/support/zor_tempdir.h"
+#include "tests/support/zor_testcore.h"
 #include "tests/support/zor_testfile.h"
 
 namespace {

@@ -11,13 +11,13 @@
 #include <utility>
 
 #include "assembly/zor_worldcfglist.h"
-#include "config/tests/zor_cfgtestutil.h"
 #include "player/zor_playercfg.h"
-#include "server/tests/zor_testcore.h"
+#include "tests/support/zor_cfgtestutil.h"
 #include "server/zor_stringres.h"
 #include "server/zor_textfilter.h"
 #include "server/zor_tooltxt.h"
 #include "tests/support/zor_tempdir.h"
+#include "tests/support/zor_testcore.h"
 #include "tests/support/zor_testfile.h"
 
 namespace servertest {

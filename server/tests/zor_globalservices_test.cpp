@@ -17,9 +17,9 @@
 #include "server/zor_svrglobal.h"
 #include "server/zor_svrstartupcfg.h"
 #include "tests/support/zor_tempdir.h"
+#include "tests/support/zor_testcore.h"
 #include "tests/support/zor_testfile.h"
 #include "tools/supsim/zor_supervisor.h"
-#include "zor_testcore.h"
 
 namespace {
 

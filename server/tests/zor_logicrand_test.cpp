@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "server/tests/zor_testcore.h"
+#include "tests/support/zor_testcore.h"
 
 namespace {
 

@@ -11,21 +11,21 @@
 
 #include "actor/zor_npcstore.h"
 #include "assembly/zor_worldmodules.h"
-#include "config/tests/zor_cfgtestutil.h"
 #include "map/zor_mapset.h"
 #include "player/zor_player.h"
 #include "player/zor_playerset.h"
 #include "runtime/zor_bytecodec.h"
 #include "script/zor_scriptvalpacker.h"
 #include "server/tests/zor_coretest.h"
-#include "server/tests/zor_recordingproc.h"
-#include "server/tests/zor_testcore.h"
+#include "tests/support/zor_cfgtestutil.h"
+#include "tests/support/zor_recordingproc.h"
 #include "server/zor_corecfglist.h"
 #include "server/zor_scriptapi.h"
 #include "server/zor_scriptrpc.h"
 #include "server/zor_servertables.h"
 #include "tests/support/zor_sampletree.h"
 #include "tests/support/zor_tempdir.h"
+#include "tests/support/zor_testcore.h"
 
 namespace {
 

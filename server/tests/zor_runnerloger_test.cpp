@@ -14,10 +14,10 @@
 #include "runtime/zor_regexp.h"
 #include "runtime/zor_time.h"
 #include "script/zor_scriptvalpacker.h"
-#include "server/tests/zor_recordingproc.h"
-#include "server/tests/zor_testcore.h"
+#include "tests/support/zor_recordingproc.h"
 #include "server/zor_scriptrpc.h"
 #include "tests/support/zor_tempdir.h"
+#include "tests/support/zor_testcore.h"
 #include "tests/support/zor_testdb.h"
 #include "tests/support/zor_testfile.h"
 

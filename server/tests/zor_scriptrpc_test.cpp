@@ -8,9 +8,9 @@
 #include "player/zor_player.h"
 #include "player/zor_playerset.h"
 #include "script/zor_scriptvalpacker.h"
-#include "server/tests/zor_recordingproc.h"
-#include "server/tests/zor_testcore.h"
+#include "tests/support/zor_recordingproc.h"
 #include "tests/support/zor_tempdir.h"
+#include "tests/support/zor_testcore.h"
 #include "tests/support/zor_testfile.h"
 
 namespace {

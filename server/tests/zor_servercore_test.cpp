@@ -7,9 +7,9 @@
 #include <string>
 
 #include "db/zor_dbcall.h"
-#include "server/tests/zor_testcore.h"
 #include "server/zor_svrstartupcfg.h"
 #include "tests/support/zor_tempdir.h"
+#include "tests/support/zor_testcore.h"
 #include "tests/support/zor_testdb.h"
 #include "tests/support/zor_testfile.h"
 

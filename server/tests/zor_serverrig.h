@@ -14,7 +14,6 @@
 #include <string>
 #include <vector>
 
-#include "config/tests/zor_cfgtestutil.h"
 #include "config/zor_logiccfgmgr.h"
 #include "config/zor_pakfile.h"
 #include "config/zor_pakfilemgr.h"
@@ -28,6 +27,7 @@
 #include "server/zor_servertables.h"
 #include "server/zor_startuplog.h"
 #include "server/zor_worldcore.h"
+#include "tests/support/zor_cfgtestutil.h"
 #include "tests/support/zor_sampletree.h"
 #include "tests/support/zor_tempdir.h"
 #include "tests/support/zor_testdb.h"

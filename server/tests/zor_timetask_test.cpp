@@ -5,9 +5,9 @@
 #include <map>
 #include <vector>
 
-#include "server/tests/zor_recordingproc.h"
-#include "server/tests/zor_testcore.h"
+#include "tests/support/zor_recordingproc.h"
 #include "server/zor_centershrdata.h"
+#include "tests/support/zor_testcore.h"
 
 namespace {
 

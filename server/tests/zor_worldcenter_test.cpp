@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "runtime/zor_time.h"
-#include "server/tests/zor_recordingproc.h"
-#include "server/tests/zor_testcore.h"
+#include "tests/support/zor_recordingproc.h"
+#include "tests/support/zor_testcore.h"
 
 namespace {
 

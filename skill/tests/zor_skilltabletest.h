@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "config/tests/zor_cfgtestutil.h"
 #include "config/zor_logiccfg.h"
+#include "tests/support/zor_cfgtestutil.h"
 #include "tests/support/zor_sampletree.h"
 #include "tests/support/zor_tempdir.h"
 #include "tests/support/zor_testfile.h"

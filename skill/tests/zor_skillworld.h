@@ -7,11 +7,11 @@
 
 #include <string>
 
-#include "config/tests/zor_cfgtestutil.h"
 #include "server/tests/zor_coretables.h"
 #include "skill/zor_skillcfgs.h"
 #include "skill/zor_skillseries.h"
 #include "skill/zor_skilltemplate.h"
+#include "tests/support/zor_cfgtestutil.h"
 #include "tests/support/zor_tempdir.h"
 #include "tests/support/zor_testfile.h"
 

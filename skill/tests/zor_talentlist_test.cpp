@@ -14,11 +14,11 @@
 #include "item/zor_item.h"
 #include "item/zor_itemmgr.h"
 #include "itemlist/zor_playeritemlist.h"
-#include "player/tests/zor_fakeresult.h"
 #include "player/zor_wplayerdbmgr.h"
-#include "server/tests/zor_testcore.h"
+#include "tests/support/zor_fakeresult.h"
 #include "server/zor_centershrdata.h"
 #include "task/zor_playersigngup.h"
+#include "tests/support/zor_testcore.h"
 #include "zor_skilllistworld.h"
 
 namespace {

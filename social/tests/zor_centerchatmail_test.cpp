@@ -11,7 +11,6 @@
 #include <vector>
 
 #include "map/tests/zor_centermaprig.h"
-#include "player/tests/zor_fakeresult.h"
 #include "runtime/tests/zor_nettest.h"
 #include "script/zor_scriptvalpacker.h"
 #include "server/tests/zor_crosscallsend.h"
@@ -22,6 +21,7 @@
 #include "social/zor_centermailmgr.h"
 #include "social/zor_chatproto.h"
 #include "social/zor_mailproto.h"
+#include "tests/support/zor_fakeresult.h"
 
 namespace {
 

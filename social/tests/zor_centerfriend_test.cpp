@@ -18,7 +18,6 @@
 #include "center/zor_centergmcmd.h"
 #include "login/zor_cplayer.h"
 #include "map/tests/zor_centermaprig.h"
-#include "player/tests/zor_fakeresult.h"
 #include "runtime/zor_bytecodec.h"
 #include "script/zor_scriptvalpacker.h"
 #include "server/zor_centershrdata.h"
@@ -29,6 +28,7 @@
 #include "social/zor_chatproto.h"
 #include "social/zor_friendproto.h"
 #include "social/zor_worldfriendagentmgr.h"
+#include "tests/support/zor_fakeresult.h"
 
 using namespace frdproto;
 

@@ -13,7 +13,6 @@
 #include "login/zor_cplayer.h"
 #include "map/tests/zor_centermaprig.h"
 #include "social/tests/zor_centerteamrig.h"
-#include "player/tests/zor_fakeresult.h"
 #include "player/zor_playercfg.h"
 #include "runtime/zor_bytecodec.h"
 #include "script/zor_scriptvalpacker.h"
@@ -23,6 +22,7 @@
 #include "social/zor_cteam.h"
 #include "social/zor_friendproto.h"
 #include "social/zor_teamproto.h"
+#include "tests/support/zor_fakeresult.h"
 
 namespace {
 

@@ -18,7 +18,6 @@
 #include "player/zor_clientcall.h"
 #include "player/zor_cwplayershrdata.h"
 #include "server/tests/zor_gatecall.h"
-#include "server/tests/zor_testcore.h"
 #include "server/zor_rpcpack.h"
 #include "server/zor_scriptrpc.h"
 #include "server/zor_servercore.h"
@@ -26,6 +25,7 @@
 #include "task/zor_answermgr.h"
 #include "task/zor_fightmgr.h"
 #include "task/zor_worldverifymgr.h"
+#include "tests/support/zor_testcore.h"
 #include "tests/support/zor_testfile.h"
 
 int tolua_zor_world_all_open(lua_State* L);

@@ -10,10 +10,10 @@
 #include <vector>
 
 #include "actor/zor_statusmgr.h"
-#include "config/tests/zor_cfgtestutil.h"
 #include "player/tests/zor_loadedplayer.h"
 #include "player/tests/zor_periphworld.h"
 #include "server/zor_scriptapi.h"
+#include "tests/support/zor_cfgtestutil.h"
 #include "tests/support/zor_testfile.h"
 
 namespace {

@@ -7,12 +7,12 @@
 #include <utility>
 #include <vector>
 
-#include "config/tests/zor_cfgtestutil.h"
 #include "player/tests/zor_loadedplayer.h"
 #include "player/tests/zor_periphworld.h"
 #include "server/zor_centershrdata.h"
 #include "server/zor_scriptapi.h"
 #include "social/zor_worldgmcmd.h"
+#include "tests/support/zor_cfgtestutil.h"
 #include "tests/support/zor_testfile.h"
 
 namespace {

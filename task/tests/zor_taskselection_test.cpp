@@ -7,10 +7,10 @@
 #include <string>
 #include <vector>
 
-#include "config/tests/zor_cfgtestutil.h"
 #include "task/zor_circletaskcfg.h"
 #include "task/zor_randomtaskcfg.h"
 #include "task/zor_taskrandrangecfg.h"
+#include "tests/support/zor_cfgtestutil.h"
 #include "tests/support/zor_tempdir.h"
 #include "tests/support/zor_testfile.h"
 

@@ -12,11 +12,11 @@
 #include "player/zor_player.h"
 #include "runtime/zor_regexp.h"
 #include "server/tests/zor_coretest.h"
-#include "server/tests/zor_recordingproc.h"
-#include "server/tests/zor_testcore.h"
+#include "tests/support/zor_recordingproc.h"
 #include "server/zor_runnerloger.h"
 #include "server/zor_servercore.h"
 #include "tests/support/zor_tempdir.h"
+#include "tests/support/zor_testcore.h"
 #include "tests/support/zor_testfile.h"
 
 namespace {

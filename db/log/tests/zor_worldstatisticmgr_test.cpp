@@ -11,9 +11,9 @@
 #include "actor/zor_npc.h"
 #include "db/log/zor_worldstatisticgroups.h"
 #include "script/zor_scriptbind.h"
-#include "server/tests/zor_testcore.h"
 #include "server/zor_centershrdata.h"
 #include "server/zor_scriptapi.h"
+#include "tests/support/zor_testcore.h"
 
 namespace {
 

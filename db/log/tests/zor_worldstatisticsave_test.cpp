@@ -7,9 +7,9 @@
 #include <vector>
 
 #include "db/log/zor_worldstatisticmgr.h"
-#include "server/tests/zor_recordingproc.h"
-#include "server/tests/zor_testcore.h"
+#include "tests/support/zor_recordingproc.h"
 #include "server/zor_servercore.h"
+#include "tests/support/zor_testcore.h"
 
 namespace {
 
