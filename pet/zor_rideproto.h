@@ -91,7 +91,6 @@ struct SPlayerRideDBInfo {
 
 // Texts of a ride's seats.
 constexpr uint32_t kSysMsgSeatTaken = 2096;
-constexpr uint32_t kTaskMsgTooFar = 1;
 
 // Text of a summon the ride list refuses.
 constexpr uint32_t kSysMsgNoSummon = 2824;

@@ -11,6 +11,7 @@
 #include "server/zor_logicmodule.h"
 #include "server/zor_moduleids.h"
 #include "task/zor_gboss.h"
+#include "task/zor_taskproto.h"
 
 class SPlayer;
 
@@ -103,8 +104,6 @@ private:
 // The calling world core's module; null off the world threads.
 STaskMgr* SGetTaskMgr();
 
-// The task chat messages (0..4 known): a script refused, a target is missing or too far.
-enum STaskStringRes : uint32_t { kTaskMsgRefused = 0, kTaskMsgNoTarget = 1 };
 // A task chat message to a player, as a system message of display type 10 with res as its
 // argument.
 void SWorldSendTaskMsg(int32_t playerIndex, STaskStringRes res);

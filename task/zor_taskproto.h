@@ -123,6 +123,6 @@ constexpr uint32_t kMsgCannotRcv = 2132;
 constexpr uint32_t kMsgPartnerCannotRcv = 2133;
 constexpr uint32_t kMsgNotCaptain = 2399;
 
-// Task chat messages: a script refused, a share target is missing or elsewhere.
-constexpr uint32_t kTaskMsgRefused = 0;
-constexpr uint32_t kTaskMsgNoTarget = 1;
+// The task chat messages (0..4 known): a script refused, a target is missing, elsewhere or
+// too far.
+enum STaskStringRes : uint32_t { kTaskMsgRefused = 0, kTaskMsgNoTarget = 1 };

@@ -18,6 +18,9 @@ public:
     std::vector<std::string> calls;
     std::vector<std::string> contexts;  // of every call ended, queued or not
 
+    // Fixtures own their recorders, subclasses among them, through pointers to this class.
+    virtual ~SRecordingProc() = default;
+
     uint32_t AddRef() override { return 1; }
     uint32_t Release() override { return 1; }
     uint32_t GetRef() override { return 1; }
