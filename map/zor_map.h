@@ -33,6 +33,10 @@ constexpr int kMapDataSlots = 4;
 
 class SMap {
 public:
+    // What the map knows of a team with members on it: how many of them it counts.
+    struct SMapTeamInfo {
+        int32_t members = 0;
+    };
     // Defined out of line, so that a map built in a pool block is not zeroed whole first.
     SMap();
     ~SMap();
@@ -251,7 +255,7 @@ public:
     bool IsTeamIn(uint32_t team) const { return m_LocalTeams.count(team) != 0; }
     int32_t GetLocalTeamMembCnt(uint32_t team) const {
         const auto it = m_LocalTeams.find(team);
-        return it != m_LocalTeams.end() ? std::max(it->second, 0) : 0;
+        return it != m_LocalTeams.end() ? std::max(it->second.members, 0) : 0;
     }
     // The invisible actor of the map's template (map_instance_director_npc_id).
     void InitDirector();
@@ -629,7 +633,7 @@ private:
     std::map<std::string, SMapTimer> m_Timers;
     uint32_t m_TimerIdGen = 0;
     uint32_t m_EmptySeconds = 0;
-    std::map<uint32_t, int32_t> m_LocalTeams;  // team id -> members counted here
+    std::map<uint32_t, SMapTeamInfo> m_LocalTeams;
     int32_t m_Director = -1;
     int32_t m_OwnerPlayer = -1;
     uint32_t m_InstWrongReported = 0;

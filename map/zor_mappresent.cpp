@@ -201,8 +201,8 @@ void SMap::SearchLocalTeamTo(SPlayer* asker, const char* pattern, int32_t page) 
     if (asker == nullptr || page < 1 || teams == nullptr) return;
     std::vector<uint8_t> reply(3);
     int32_t matches = 0;
-    for (const auto& [team, count] : m_LocalTeams) {
-        if (count == 0) continue;
+    for (const auto& [team, info] : m_LocalTeams) {
+        if (info.members == 0) continue;
         const SWorldTeamRegestry* reg = teams->FindTeamRegistry(team);
         if (reg == nullptr || !Matches(reg->GetSearchText(), pattern)) continue;
         if (matches++ / kTeamsPerPage != page - 1) continue;

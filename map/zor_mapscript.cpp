@@ -203,11 +203,11 @@ void SMap::TransAllPlayerTo(uint32_t reviveId) {
 }
 
 void SMap::OnLocalTeamMembChg(uint32_t team, int32_t delta) {
-    auto [it, added] = m_LocalTeams.try_emplace(team, 0);
-    it->second += delta;
+    auto [it, added] = m_LocalTeams.try_emplace(team);
+    it->second.members += delta;
     // A team first counted by a leave keeps its entry (count -1); only a count that drops
     // from 1 or more removes it.
-    if (!added && it->second < 1) m_LocalTeams.erase(it);
+    if (!added && it->second.members < 1) m_LocalTeams.erase(it);
 }
 
 SNpc* SMap::GetDirector() const {
