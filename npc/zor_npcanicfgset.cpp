@@ -85,6 +85,8 @@ bool SNpcAniCfgSet::Reload(const ILogicCfg*) {
     return ok;
 }
 
+SNpcAniCfgCreator g_AniCfgCreator;
+
 const SNpcAnimationNameSet* SGetNpcAnimationNameSet() {
     const SNpcAniCfgSet* table = SGetAniCfgSet();
     return table != nullptr ? &table->GetNameSet() : nullptr;

@@ -9,6 +9,7 @@
 #include <map>
 #include <string>
 
+#include "config/zor_cfgcreator.h"
 #include "config/zor_logiccfg.h"
 
 // An act id 0..255; kNpcNoAct is none.
@@ -60,6 +61,11 @@ private:
     std::string m_GroupText;
     uint32_t m_Preloaded = 0;  // bit 0 names read, bit 1 groups read
 };
+
+// Creates the "Anicfgs" table, empty until its Reload reads the two files.
+class SNpcAniCfgCreator : public SOwnTableCreator<SNpcAniCfgSet> {};
+// The table's creator, registered by the table list.
+extern SNpcAniCfgCreator g_AniCfgCreator;
 
 // The calling world core's current table, and the name set inside it; null off the world
 // threads or without the table.

@@ -176,7 +176,7 @@ protected:
     void SetUp() override {
         ASSERT_TRUE(m_Dir.OpenPaks());
         g_CfgMgr = SCreateLogicCfgMgr();
-        ASSERT_EQ(g_CfgMgr->RegCfg("Anicfgs", &m_Ani, kCfgLoadFirstPass), 1);
+        ASSERT_EQ(g_CfgMgr->RegCfg("Anicfgs", &g_AniCfgCreator, kCfgLoadFirstPass), 1);
         ASSERT_EQ(g_CfgMgr->RegCfg("NpcFigure", &SNpcFigureSet::m_Creator, kCfgLoadFirstPass), 1);
         ASSERT_EQ(g_CfgMgr->LoadAll(), 1);
     }
@@ -186,8 +186,6 @@ protected:
         g_CfgMgr = nullptr;
         m_Dir.ClosePaks();
     }
-
-    SOwnTableCreator<SNpcAniCfgSet> m_Ani;
 };
 
 TEST_F(NpcResTest, PartListsLoadPerFigureWithTheirWholeFigureIds) {

@@ -38,7 +38,10 @@ def slot_of(name):
 class Table:
     def __init__(self, where, fields):
         (self.name, self.cores, self.passno, self.kind, self.cls, self.accessor, self.owner,
-         self.path) = fields
+         self.path) = fields[:8]
+        self.global_creator = fields[8] if len(fields) == 9 else None
+        if self.global_creator is not None and (self.kind != "class" or not IDENT.match(self.global_creator)):
+            fail("%s: only a class table names a global creator" % where)
         self.slot = slot_of(self.name)
         if not IDENT.match(self.slot):
             fail("%s: table name %s makes no slot identifier" % (where, self.name))
@@ -76,7 +79,9 @@ class Table:
         return HELPERS.get(self.kind, self.cls)
 
     def creator(self):
-        return "%s::m_Creator" % self.cls if self.kind == "class" else "g_%sCreator" % self.slot
+        if self.kind == "class":
+            return self.global_creator or "%s::m_Creator" % self.cls
+        return "g_%sCreator" % self.slot
 
 
 def read_tables(path):
@@ -107,10 +112,10 @@ def read_tables(path):
                 if len(fields) != 3 or not IDENT.match(fields[1]) or not HEADER.match(fields[2]):
                     fail("%s: expected: family Function folder/zor_header.h" % where)
                 stack[-1].append(("family", fields[1], fields[2]))
-            elif len(fields) == 8:
+            elif len(fields) in (8, 9):
                 stack[-1].append(("table", Table(where, fields)))
             else:
-                fail("%s: expected: name cores pass kind class accessor owner path" % where)
+                fail("%s: expected: name cores pass kind class accessor owner path [creator]" % where)
     if len(stack) != 1:
         fail("%s: group without end" % path)
     return top

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <fstream>
 #include <functional>
+#include <map>
 #include <set>
 #include <sstream>
 #include <string>
@@ -17,6 +18,7 @@
 #include "item/zor_itemcfgfamilies.h"
 #include "itemlist/zor_buysellshopmgr.h"
 #include "map/zor_mapcfgfamilies.h"
+#include "npc/zor_npcanicfgset.h"
 #include "pet/zor_powerdropmgr.h"
 #include "player/zor_playerlvcfgmgr.h"
 #include "task/zor_taskcfgfamilies.h"
@@ -51,7 +53,7 @@ STableList ReadTableList() {
             list.steps.push_back("");
             continue;
         }
-        EXPECT_EQ(f.size(), 8u) << line;
+        EXPECT_TRUE(f.size() == 8 || f.size() == 9) << line;
         if (f.size() < 3) continue;
         const uint32_t flag = f[2] == "1" ? kCfgLoadFirstPass : kCfgLoadSecondPass;
         list.steps.push_back(f[0] + " " + std::to_string(flag));
@@ -67,12 +69,14 @@ public:
     int RegCfg(const char* name, ILogicCfgCreator* creator, unsigned int flags) override {
         if (name == nullptr || creator == nullptr || !m_Names.insert(name).second) return 0;
         regs.push_back(std::string(name) + " " + std::to_string(flags));
+        creators[name] = creator;
         return 1;
     }
 
     bool Has(const std::string& name) const { return m_Names.count(name) != 0; }
 
     std::vector<std::string> regs;
+    std::map<std::string, ILogicCfgCreator*> creators;
 
 private:
     std::set<std::string> m_Names;
@@ -120,6 +124,8 @@ TEST(CfgCatalogueTest, RegistersEveryTableOnceInTheCatalogueOrder) {
     // The global boss rewards load in the second pass (flag 0), the other activity tables in the first.
     for (const char* reg : {"GBoss 0", "app 1", "scheduletasks 1", "scheduletasksrwd 1", "instanlist 1"})
         EXPECT_NE(std::find(recorder.regs.begin(), recorder.regs.end(), reg), recorder.regs.end()) << reg;
+    // A class table that names its global creator registers that object.
+    EXPECT_EQ(recorder.creators["Anicfgs"], &g_AniCfgCreator);
 
     // Each core's list holds exactly the tables the list gives it, each registered.
     struct ListCase {

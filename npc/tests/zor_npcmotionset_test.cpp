@@ -259,7 +259,7 @@ TEST_F(MotionSetTest, SampleFilesAreTheWritersOwn) {
 class LoadedCfgs {
 public:
     LoadedCfgs() : m_Mgr(SCreateLogicCfgMgr()) {
-        m_Mgr->RegCfg("Anicfgs", &m_Ani, kCfgLoadFirstPass);
+        m_Mgr->RegCfg("Anicfgs", &g_AniCfgCreator, kCfgLoadFirstPass);
         m_Mgr->RegCfg("MotionCfg", &SNpcMotionSet::m_Creator, kCfgLoadFirstPass);
         g_CfgMgr = m_Mgr;
     }
@@ -273,7 +273,6 @@ public:
     ILogicCfgMgr* operator->() const { return m_Mgr; }
 
 private:
-    SOwnTableCreator<SNpcAniCfgSet> m_Ani;
     ILogicCfgMgr* m_Mgr;
 };
 

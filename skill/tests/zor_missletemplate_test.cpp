@@ -38,7 +38,7 @@ protected:
              {"npc/res/aniname.txt", "npc/res/anigroup.txt", "npc/npcfigures.txt", "npc/motion/moveline.sct"})
             zortest::WriteFile(std::string("./settings/") + f,
                                zortest::ReadFile(zortest::SourcePath(std::string("sample/settings/") + f)));
-        m_Mgr->RegCfg("Anicfgs", &m_Ani, kCfgLoadFirstPass);
+        m_Mgr->RegCfg("Anicfgs", &g_AniCfgCreator, kCfgLoadFirstPass);
         m_Mgr->RegCfg("MotionCfg", &SNpcMotionSet::m_Creator, kCfgLoadFirstPass);
         g_CfgMgr = m_Mgr;
         EXPECT_EQ(m_Mgr->LoadAll(), 1);
@@ -52,7 +52,6 @@ protected:
         return Build<SMissleTemplateSet>(SMissleTemplateSet::m_Creator, kPath, TabText(kCols, rows));
     }
 
-    SOwnTableCreator<SNpcAniCfgSet> m_Ani;
     ILogicCfgMgr* m_Mgr = SCreateLogicCfgMgr();
 };
 
