@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <climits>
 #include <cstdio>
+#include <cstring>
 #include <mutex>
 
 #include "actor/zor_npcfigureset.h"
@@ -39,12 +40,22 @@ void Append(std::vector<T>& list, SByteReader& in, uint32_t n) {
     in.Bytes(list.data() + at, size_t(n) * sizeof(T));
 }
 
-// One act record from its detail bytes (ReadMotionDetail): what fits is stored even when a
-// later part runs short. The parsed size, or -1 when the bytes or the version fail; ef gets
-// the record's EF flag.
-int64_t ReadMotionDetail(SMotionData& d, uint32_t version, const uint8_t* p, uint32_t len, uint8_t& ef) {
-    if (version != 1 && version != 2) return -1;
-    const uint32_t keySize = version == 1 ? kMotionDmgKeyV1Size : kMotionDmgKeySize;
+// A hit key in the server's layout: a version-1 key is widened with zero bytes.
+SMotionSkillDmgKeyFrame Widen(const SMotionSkillDmgKeyFrameV1& v1) {
+    SMotionSkillDmgKeyFrame key{};
+    std::memcpy(key.bytes, v1.bytes, sizeof v1.bytes);
+    return key;
+}
+const SMotionSkillDmgKeyFrame& Widen(const SMotionSkillDmgKeyFrame& key) {
+    return key;
+}
+
+// One act record from its detail bytes, with hit keys stored in the file as Key: what fits is
+// stored even when a later part runs short. The parsed size, or -1 when the bytes fail; ef
+// gets the record's EF flag.
+template <class Key>
+int64_t ReadMotionDetailOf(SMotionData& d, const uint8_t* p, uint32_t len, uint8_t& ef) {
+    const uint32_t keySize = sizeof(Key);
     SByteReader in(p, len);
     // Whether n records of size bytes follow.
     auto fits = [&](uint64_t n, uint64_t size) { return in.Ok() && n * size <= in.Left(); };
@@ -84,8 +95,9 @@ int64_t ReadMotionDetail(SMotionData& d, uint32_t version, const uint8_t* p, uin
     const uint32_t h = in.U32();
     if (!fits(h, keySize)) return -1;
     for (uint32_t i = 0; i < h; ++i) {
-        SMotionSkillDmgKeyFrame key{};
-        in.Bytes(key.bytes, keySize);
+        Key stored{};
+        in.Bytes(stored.bytes, keySize);
+        SMotionSkillDmgKeyFrame key = Widen(stored);
         // The file holds the knock-up per second and per second squared; frames are used.
         const uint32_t kind = uint32_t(key.GetI32(SMotionSkillDmgKeyFrame::kReactKind));
         if (kind == 2) {
@@ -112,6 +124,26 @@ int64_t ReadMotionDetail(SMotionData& d, uint32_t version, const uint8_t* p, uin
         d.doneFrame = last < 0 ? 0 : uint16_t(last);
     }
     return int64_t(in.Pos());
+}
+
+int64_t ReadMotionDetailV1(SMotionData& d, const uint8_t* p, uint32_t len, uint8_t& ef) {
+    return ReadMotionDetailOf<SMotionSkillDmgKeyFrameV1>(d, p, len, ef);
+}
+
+int64_t ReadMotionDetailV2(SMotionData& d, const uint8_t* p, uint32_t len, uint8_t& ef) {
+    return ReadMotionDetailOf<SMotionSkillDmgKeyFrame>(d, p, len, ef);
+}
+
+// An act record by the file's version; any version but 1 and 2 fails (-1).
+int64_t ReadMotionDetail(SMotionData& d, uint32_t version, const uint8_t* p, uint32_t len, uint8_t& ef) {
+    switch (version) {
+        case 1:
+            return ReadMotionDetailV1(d, p, len, ef);
+        case 2:
+            return ReadMotionDetailV2(d, p, len, ef);
+        default:
+            return -1;
+    }
 }
 
 // The bytes a pair takes when it is passed over by its declared size; -1 when that reaches

@@ -80,6 +80,12 @@ struct SMotionSkillDmgKeyFrame {
 };
 static_assert(sizeof(SMotionSkillDmgKeyFrame) == kMotionDmgKeySize, "the version-2 layout");
 
+// One hit of a version-1 motion file: the first 546 bytes of the version-2 record.
+struct SMotionSkillDmgKeyFrameV1 {
+    uint8_t bytes[kMotionDmgKeyV1Size];
+};
+static_assert(sizeof(SMotionSkillDmgKeyFrameV1) == kMotionDmgKeyV1Size, "the version-1 layout");
+
 struct SMotionData {
     int32_t moveType = 0;      // SMotionMethordType the act starts with
     int32_t barrierFlags = 0;  // bit 0 stop on a blocked axis, bit 1 land on the ground
