@@ -206,6 +206,9 @@ private:
     // The frame of the next move-line step after a step of the vertical direction, entering or
     // leaving a condition branch.
     int32_t CondMoveline(int32_t vertical);
+    // Without an active branch: the first condition of the current frame that holds enters
+    // its branch (its target frame); none holds: the next frame, at most the last.
+    int32_t CondMovelineFrame(const SMotionData& line, int32_t vertical);
     bool HoldsMoveCond(const SMotionCtrlKeyFrame& cond, int32_t vertical) const;
     void CastSubSkillsAt(int32_t castTime, int32_t target);
     void CollideNpc(int32_t npc, SSkill* source, SSkill* const subs[2], SSkill* follower);

@@ -104,12 +104,16 @@ int32_t SMissle::CondMoveline(int32_t vertical) {
         m_Cond = -1;
         return std::min(active.frame + 1, last);
     }
-    for (size_t i = 0; i < line->ctrl.size(); ++i) {
-        const SMotionCtrlKeyFrame& c = line->ctrl[i];
+    return CondMovelineFrame(*line, vertical);
+}
+
+int32_t SMissle::CondMovelineFrame(const SMotionData& line, int32_t vertical) {
+    for (size_t i = 0; i < line.ctrl.size(); ++i) {
+        const SMotionCtrlKeyFrame& c = line.ctrl[i];
         if (c.frame != m_LineFrame || c.kind != motion_ctrl_loop || !HoldsMoveCond(c, vertical)) continue;
         m_Cond = int32_t(i);
         m_CondVel = {c.loopSpeed[0], c.loopSpeed[1], c.loopSpeed[2]};
         return c.value;
     }
-    return std::min(m_LineFrame + 1, last);
+    return std::min(m_LineFrame + 1, std::max(line.frameCount - 1, 0));
 }

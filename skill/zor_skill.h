@@ -625,6 +625,11 @@ private:
                       const int32_t* lineHits, int missileIndex, SDamageHelper* helper);
     void CalcMiniStun(SDamageRecord& record, int time, SNpc& caster, SNpc& target,
                       const SLogicVectorBase& centre, int direction, int hitIndex, int framesAhead);
+    // Where a normal mini-stun leaves the target: pushed along direction out of the caster's
+    // reach when the bodies overlap and fitted to the ground, else targetPoint; the push length.
+    static int CalcNormalMinistunPos(const SLogicVectorBase& centre, int direction, SNpc& caster,
+                                     SNpc& target, const SLogicVectorBase& targetPoint,
+                                     SLogicVectorBase& out);
     // The knock-away of a stunned target into its record; false when the hit does not knock
     // it away.
     bool CalcHurtaway(SDamageRecord& record, int time, SNpc& caster, SNpc& target, const SLogicVectorBase& centre,

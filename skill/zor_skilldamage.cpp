@@ -47,6 +47,8 @@ constexpr int32_t kFlyUnitScale = 20, kFlyGravityScale = 400;
 constexpr int kPursueToward = 0, kPursueLimited = 1, kPursueKeep = 2;
 // A caster nearer than 200 to the target keeps the hit's direction for the flight.
 constexpr int64_t kHurtAwayNear2 = 40000;
+// A normal mini-stun pushes an overlapping target this far beyond the two bodies' reach.
+constexpr int kMinistunPushGap = 64;
 // Mode 14 of a flight: take the reached x, y and z.
 constexpr uint32_t kFitPos = 14;
 
@@ -57,6 +59,12 @@ int CfgInt(int key) {
 
 int32_t Sat32(int64_t v) {
     return int32_t(std::clamp<int64_t>(v, -2147483647, 2147483647));
+}
+
+// The 3-D distance between two points.
+int Dist3(const SLogicVectorBase& a, const SLogicVectorBase& b) {
+    const int64_t dx = int64_t(a.x) - b.x, dy = int64_t(a.y) - b.y, dz = int64_t(a.z) - b.z;
+    return int(g_MathUtility.Sqrt(dx * dx + dy * dy + dz * dz));
 }
 
 // Half a turn away, kept within 0..65535.
@@ -317,6 +325,8 @@ void SSkill::CalcMiniStun(SDamageRecord& record, int time, SNpc& caster, SNpc& t
             if (h >= 65536) h -= 65536;
         }
     }
+    SLogicVectorBase pushed = point;
+    const int push = CalcNormalMinistunPos(centre, h, caster, target, point, pushed);
     const SMotionSkillDmgKeyFrame* key = GetDmgData(caster, hitIndex);
     const int f = target.GetForceMinistunType();
     const int q = target.GetForceMinistunParam();
@@ -324,9 +334,9 @@ void SSkill::CalcMiniStun(SDamageRecord& record, int time, SNpc& caster, SNpc& t
         record.hurtType = damage_hurt_normal;
         record.hurtParam[0] = time;
         record.hurtParam[1] = Opposite(h);
-        record.hurtParam[2] = point.x;
-        record.hurtParam[3] = point.y;
-        record.hurtParam[4] = point.z;
+        record.hurtParam[2] = pushed.x;
+        record.hurtParam[3] = pushed.y;
+        record.hurtParam[4] = pushed.z;
         record.hurtParam[5] = key != nullptr && key->GetI32(kReactKind) == 1 ? key->GetU8(kReactValue0)
                                                                              : GetHurtnormalActType();
         if (f != 0) {
@@ -349,7 +359,7 @@ void SSkill::CalcMiniStun(SDamageRecord& record, int time, SNpc& caster, SNpc& t
     } else {
         base = key != nullptr ? key->GetI32(kReactValue0) : HurtbackDist();
     }
-    const int back = CalcHurtBackDist(base + m_ExtraHurtDist, SLogicRand(8, int32_t(target.GetId())), 0,
+    const int back = CalcHurtBackDist(base + m_ExtraHurtDist, SLogicRand(8, int32_t(target.GetId())), push,
                                       centre, target.GetPos());
     if (f != 3 && key == nullptr && !ExcHurtBack(caster.GetIndex(), target.GetIndex(), GetHurtbackProb()))
         return;
@@ -359,6 +369,25 @@ void SSkill::CalcMiniStun(SDamageRecord& record, int time, SNpc& caster, SNpc& t
     record.hurtParam[2] = point.x;
     record.hurtParam[3] = point.y;
     record.hurtParam[4] = point.z;
+}
+
+int SSkill::CalcNormalMinistunPos(const SLogicVectorBase& centre, int direction, SNpc& caster, SNpc& target,
+                                  const SLogicVectorBase& targetPoint, SLogicVectorBase& out) {
+    out = targetPoint;
+    SMap* map = target.GetMap();
+    if (map == nullptr || (target.GetSpecialFlags() & kSpecialNoHurtBack) != 0) return 0;
+    const int reach = caster.GetCollideR() + target.GetCollideR();
+    const int d = Dist3(centre, targetPoint);
+    if (d >= reach + kMinistunPushGap) return 0;
+    const int step = reach - d + kMinistunPushGap;
+    SLogicVector ahead(targetPoint.x, targetPoint.y, targetPoint.z);
+    ahead.ExtendByAngle(direction, step);
+    SLogicVectorBase end = targetPoint;
+    if (map->GetGeometry().DetectGetGroundNextPos(targetPoint, ahead, step * 2, end, &target.GetBarrier(),
+                                                  target.GetMoveCollideFilter(), target.GetCollideChkFlag(),
+                                                  nullptr, nullptr, 0, 0) != 0)
+        out = end;
+    return Dist3(targetPoint, out);
 }
 
 bool SSkill::CalcHurtaway(SDamageRecord& record, int time, SNpc& caster, SNpc& target,
@@ -447,8 +476,7 @@ int SSkill::CalcHurtBackDist(int d, int r, int push, const SLogicVectorBase& cen
     }
     if (back >= 0) return back;
     const int pull = -back;
-    const int64_t dx = int64_t(at.x) - centre.x, dy = int64_t(at.y) - centre.y, dz = int64_t(at.z) - centre.z;
-    const int dist = g_MathUtility.Sqrt(dx * dx + dy * dy + dz * dz);
+    const int dist = Dist3(at, centre);
     return pull <= dist ? pull - dist : 0;
 }
 

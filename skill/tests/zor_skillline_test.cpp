@@ -1,8 +1,9 @@
 // Skills over a sample map with its navigation (written by the build): the line check of
 // far-reaching target skills (a wall between caster and target blocks the cast, a line past
 // the wall's end does not), the sample's arrow flying over the floor into a standing
-// human and a wolf, and the land rule of an area hit with a wolf lying where a knock-away
-// dropped it on the floor.
+// human and a wolf, the land rule of an area hit with a wolf lying where a knock-away
+// dropped it on the floor, and a mini-stun pushing a wolf that overlaps the caster out of its
+// reach on the floor.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -169,6 +170,43 @@ TEST_F(SkillLineTest, TheLandRuleSortsBodiesLyingAfterAKnockAway) {
     for (const auto& c : cases) {
         ASSERT_TRUE(knockDown()) << c.id;
         EXPECT_EQ(records(c.id), c.records) << c.id;
+    }
+}
+
+TEST_F(SkillLineTest, AMinistunPushesAnOverlappingBodyOutOfReachOnTheFloor) {
+    const SLogicVectorBase at{m_Wall.x - 3000, m_Wall.y1 + 2000, 0};
+    OnField(&Body(), at);
+    std::vector<SNpc*> wolves;
+    for (int32_t dx : {20, 900}) {
+        SNpc* wolf = Make(11);
+        ASSERT_NE(wolf, nullptr);
+        wolf->SetCamp(1);
+        wolf->SetMinistunLine(0);
+        wolves.push_back(OnField(wolf, {at.x + dx, at.y, at.z}));
+    }
+    ASSERT_EQ(List().AddSkill(40, 1), 1);
+    SDamageHelper helper;
+    helper.BeginDamageGroup(-1);
+    List().FindSkill(40)->Calc(&helper, Body().GetIndex(), -2, 0, 0, 0, -1, -1, 0);
+    helper.EndDamageGroup();
+    const int32_t reach = Body().GetCollideR() + wolves[0]->GetCollideR();
+    const struct {
+        const char* why;
+        SNpc* wolf;
+        int32_t x;
+    } cases[] = {{"overlapping: pushed 64 beyond the reach", wolves[0], at.x + reach + 64},
+                 {"out of reach: stays", wolves[1], at.x + 900}};
+    for (const auto& c : cases) {
+        const SDamageRecord* hit = nullptr;
+        for (int i = 0; i < helper.GetGroupRecordNum(0); ++i)
+            if (helper.GetRecord(0, i)->victim.GetIndex() == c.wolf->GetIndex()) hit = helper.GetRecord(0, i);
+        ASSERT_NE(hit, nullptr) << c.why;
+        ASSERT_EQ(hit->hurtType, damage_hurt_normal) << c.why;
+        EXPECT_NEAR(hit->hurtParam[2], c.x, 2) << c.why;
+        EXPECT_EQ(hit->hurtParam[3], at.y) << c.why;
+        // On the floor brick: the push is fitted to the ground.
+        EXPECT_GE(hit->hurtParam[4], at.z) << c.why;
+        EXPECT_LT(hit->hurtParam[4], at.z + kNavSampleBrick) << c.why;
     }
 }
 
