@@ -93,6 +93,11 @@ enum SNpcCompoundAttr : uint32_t {
 };
 // How often an actor sends its attribute changes: fast on fighting maps.
 enum SNpcSyncMode : int32_t { npc_sync_normal = 0, npc_sync_fast = 1 };
+// Who of the players around takes a broadcast: everyone, the sender's league, the sender's camp.
+enum SNpcBroadcastType : int32_t { npc_broadcast_all = 0, npc_broadcast_league = 1, npc_broadcast_camp = 2 };
+// The level a broadcast carries to each receiving player's facet, which delivers it whatever
+// the level: 0 motion, 1 hurts, 2 state changes (casts, revives, catches).
+enum SNpcAfflityLevel : int32_t { npc_affinity_motion = 0, npc_affinity_hurt = 1, npc_affinity_state = 2 };
 
 // The two range attributes: physical and magical attack.
 enum SNpcRangeAttr : uint32_t { npc_range_phy = 0, npc_range_mag = 1 };
@@ -607,6 +612,8 @@ public:
     void TalkAround(const char* text);
     void TalkAroundID(uint32_t stringId);
     void TalkToPlayer(SPlayer* player, uint32_t stringId);
+    // The motion 'O': act, frame, position and land velocity, own client included.
+    void BroadcastMotion();
     void BroadcastForcePosChg(uint32_t movieId, uint8_t flag);
     void BroadcastRun(const SLogicVectorBase& dest, int runType, int flag);
     void BroadcastStopRun();

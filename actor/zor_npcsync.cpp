@@ -107,8 +107,8 @@ void SNpc::Broadcast(const void* msg, uint32_t len, int excludeSelf, int affinit
     SMap* map = GetMap();
     SZone* zone = GetZone();
     if (map == nullptr || zone == nullptr) return;
-    if (type == 2 && m_Unary[npc_unary_camp] == 0) return;
-    if (type == 1) return;  // needs the league facet of the sender's player
+    if (type == npc_broadcast_camp && m_Unary[npc_unary_camp] == 0) return;
+    if (type == npc_broadcast_league) return;  // needs the league facet of the sender's player
     // Receivers take an actor's message only while the pool's actor of its index is live.
     const SNpc* pooled = g_NpcStore.GetNpc(m_Index);
     const bool live = pooled != nullptr && pooled->IsValid();
@@ -508,6 +508,11 @@ void SNpc::SetLevel(int32_t level, int32_t arg) {
 }
 
 // ---- positions and runs
+
+void SNpc::BroadcastMotion() {
+    uint8_t buf[32];
+    Broadcast(buf, m_Action.PackMotion(buf), 0, npc_affinity_motion, 1, 0xFFFFFFFFu, npc_broadcast_all);
+}
 
 void SNpc::BroadcastForcePosChg(uint32_t movieId, uint8_t flag) {
     uint8_t buf[20];

@@ -94,15 +94,18 @@ void SNpcAction::Active(int32_t ms) {
         }
         ++m_Ticks;
         ProcAction();
-        // A standing body without pushes does not move: the controller would return at once.
-        if (m_Cur.kind != npc_doing_stand || !PushesIdle()) {
-            m_Motion.Active(kStepMs);
-            m_PushesIdle = 0;
-        }
+        ProcMotion();
         ProcStatus();
         m_PauseSteps += m_Stride - 1;
     }
     m_Carry = int32_t(scaled % kStepMs);
+}
+
+void SNpcAction::ProcMotion() {
+    // A standing body without pushes does not move: the controller would return at once.
+    if (m_Cur.kind == npc_doing_stand && PushesIdle()) return;
+    m_Motion.Active(kStepMs);
+    m_PushesIdle = 0;
 }
 
 void SNpcAction::ProcAction() {
@@ -231,10 +234,8 @@ void SNpcAction::OnDoingChg(int32_t doing, int32_t p4) {
             // followed by another knock-away only does that.
             if (GetHurtType() == kHurtAway) {
                 const bool awayAgain = doing == npc_doing_hurt && (p4 >> 24 & 15) == kHurtAway;
-                if (!awayAgain && (npc->GetSpecialFlags() & kBroadcastMotionFlag) != 0) {
-                    uint8_t buf[32];
-                    Broadcast(buf, PackMotion(buf), 1);
-                }
+                if (!awayAgain && (npc->GetSpecialFlags() & kBroadcastMotionFlag) != 0)
+                    npc->BroadcastMotion();
                 npc->ResetColExcepter(nullptr);
             }
             break;
@@ -410,9 +411,7 @@ void SNpcAction::OnActBarrier(int32_t, uint32_t landed, const SLogicVectorBase& 
                               const SLogicVectorBase& normal) {
     SNpc* npc = Owner();
     if (npc == nullptr) return;
-    uint8_t buf[32];
-    if (motionChanged != 0 && (npc->GetSpecialFlags() & kBroadcastMotionFlag) != 0)
-        Broadcast(buf, PackMotion(buf), 1);
+    if (motionChanged != 0 && (npc->GetSpecialFlags() & kBroadcastMotionFlag) != 0) npc->BroadcastMotion();
     switch (m_Cur.kind) {
         case npc_doing_run:
             m_State.land.blocked = 1;

@@ -187,7 +187,7 @@ public:
     void OnActGroupChged();
     void OnChgRes();
     // The act's hit frames: a cast computes its hit before the frame and applies it on it.
-    void OnActHitPreTrigger(int32_t frame);
+    void OnActPreTrigger(int32_t frame);
     void OnActHitTrigger(int32_t frame);
     // The playing act reached its done frame: a cast is done, a dodge may act again.
     void OnSkillDoneTrigger();
@@ -394,7 +394,7 @@ public:
     int32_t GetDeathStage() const {
         return m_Cur.kind == npc_doing_death ? int32_t(uint32_t(m_Cur.p[3]) >> 28) : -1;
     }
-    bool IsWatingRevive() const { return GetDeathStage() == 3; }
+    bool IsWaitingRevive() const { return GetDeathStage() == 3; }
     static uint32_t PackDeath(std::span<uint8_t> buf, uint32_t id, uint32_t killerId,
                               const SLogicVectorBase& pos, const SDoing& d, uint32_t facing,
                               uint32_t killerChanged);
@@ -445,6 +445,8 @@ private:
     void OnDoingChg(int32_t doing, int32_t p4);
     void ChkDoingChg();
     void ProcAction();
+    // One 50 ms step of the motion controller.
+    void ProcMotion();
     void ProcStatus();
     void OnStand();
     void OnStandup();
@@ -473,6 +475,10 @@ private:
     int32_t SvrDoCombatSkill(SSkill* skill, uint32_t id, int32_t p2, int32_t p3, int32_t p4,
                              uint32_t showSelf);
     int32_t SvrDoSpecialActSkill(SSkill* skill, int32_t p2, int32_t p3, int32_t p4);
+    void SvrDoLifeSkill(SSkill* skill);
+    void SvrDoRideSkill(SSkill* skill);
+    void SvrTransParam(uint32_t id, int32_t p2, int32_t& p3, int32_t p4) const;
+    void ExcChgSkillEnv(const SEnvChange& env);
     bool DoOrdinSkill(SSkill* skill, int32_t p2, int32_t p3, int32_t p4);
     void OnSkill();
     void EndSkill();
@@ -499,6 +505,7 @@ private:
     void OnCatched();
     bool ChkCatchInterrupt();
     void OnSpecialAction();
+    void SpecialExcMove();
     int32_t MergeLandSpecial(const SLogicVectorBase& dest, int32_t runType, uint8_t pending);
     int32_t RunChkMergeSpecial(int32_t x, int32_t y, int32_t runType);
     // The frames an act counts for a knock-away: its second control key's frame, else its first

@@ -255,7 +255,7 @@ void SNpcAction::OnRun() {
             if (missing != 0) {
                 stopDir = side == 0 ? moveDir : (moveDir + kHalfTurn) % 65536;
                 const int32_t limit = npc->IsPlayerBody() ? kPlayerStopTurn : kNpcStopTurn;
-                if (SNpcFoldedTurn(stopDir, facing) > limit) stopDir = SNpcFixDir(facing, stopDir, limit);
+                if (SNpcFoldedTurn(stopDir, facing) > limit) stopDir = FixDir(facing, stopDir, limit);
             }
             ForceSpecial(act, 0, 0, 1, stopDir, 0, 1, 100, 1, 1);
             return;

@@ -337,7 +337,7 @@ void SNpcAction::CalcHurtawayDir(int32_t dir, const SLogicVectorBase& from, cons
     if (mode == 0 || SNpcFoldedTurn(a, dir) <= kNpcHalfTurn / 2)
         out = a;
     else
-        out = SNpcFixDir(dir, a, kNpcHalfTurn / 2);
+        out = FixDir(dir, a, kNpcHalfTurn / 2);
 }
 
 // ---- death
@@ -636,7 +636,7 @@ void SNpcAction::OnSpecialAction() {
     const int32_t loops = m_Cur.p[3] & 0xFF;
     if (loops == kLoopsForever) return;
     if (m_Motion.IsActDone() == 0) {
-        if (m_State.hasLandMove != 0 && OnLandMove(true, m_State.land, true) == 0) m_State.hasLandMove = 0;
+        if (m_State.hasLandMove != 0) SpecialExcMove();
         return;
     }
     const SDoing played = m_Cur;
@@ -647,6 +647,11 @@ void SNpcAction::OnSpecialAction() {
                  npc != nullptr ? int32_t(npc->GetDir()) : -1, played.p[2] >> 16,
                  uint32_t(played.p[2] & 0xFFFF), int32_t(uint32_t(played.p[1]) >> 16),
                  uint32_t(played.p[1] & 0xFF), 1);
+}
+
+// One step of the land move a special carries; its end leaves the special without it.
+void SNpcAction::SpecialExcMove() {
+    if (OnLandMove(true, m_State.land, true) == 0) m_State.hasLandMove = 0;
 }
 
 void SNpcAction::EndSpecial() {

@@ -103,13 +103,7 @@ int32_t SNpcAction::SvrDoSkill(uint32_t skillId, int32_t p2, int32_t p3, int32_t
     if (id == 0) return 1;
     SSkill* skill = nullptr;
     const int32_t result = npc->GetSkillList().CanCast(id, p2, p3, p4, 7, nullptr, &skill);
-    // A follow-up cast in a direction keeps the facing when the running skill asks for it.
-    if (const SSkill* cur = CurSkill()) {
-        const SSkillAttrQueryer curRow(cur->GetSkillId());
-        if ((curRow.GetInt(skill_attr_direct_insect_flag) & 1) != 0 &&
-            uint32_t(curRow.GetInt(skill_attr_direct_insect_skill)) == id && p2 == kCastDirParam)
-            p3 = int32_t(npc->GetDir());
-    }
+    SvrTransParam(id, p2, p3, p4);
     if (result != 0) return result;
     if (skill == nullptr) return 0;
     // The checks passed the cost; a payment failing after them is still a refusal.
@@ -124,8 +118,10 @@ int32_t SNpcAction::SvrDoSkill(uint32_t skillId, int32_t p2, int32_t p3, int32_t
             break;
         case kStyleProduce:
         case kStyleMake:
+            SvrDoLifeSkill(skill);
+            break;
         case kStyleRide:
-            skill->ApplyStatus(npc->GetIndex(), npc->GetIndex(), 1);
+            SvrDoRideSkill(skill);
             break;
         default:
             break;
@@ -134,6 +130,27 @@ int32_t SNpcAction::SvrDoSkill(uint32_t skillId, int32_t p2, int32_t p3, int32_t
     npc->OnSkillEndOut(id);
     if (id != skillId) npc->OnSkillEndOut(skillId);
     return done;
+}
+
+// A follow-up cast in a direction keeps the facing when the running skill asks for it.
+void SNpcAction::SvrTransParam(uint32_t id, int32_t p2, int32_t& p3, int32_t) const {
+    const SSkill* cur = CurSkill();
+    const SNpc* npc = Owner();
+    if (cur == nullptr || npc == nullptr || p2 != kCastDirParam) return;
+    const SSkillAttrQueryer curRow(cur->GetSkillId());
+    if ((curRow.GetInt(skill_attr_direct_insect_flag) & 1) != 0 &&
+        uint32_t(curRow.GetInt(skill_attr_direct_insect_skill)) == id)
+        p3 = int32_t(npc->GetDir());
+}
+
+// A produce or make skill puts its statuses on the caster.
+void SNpcAction::SvrDoLifeSkill(SSkill* skill) {
+    if (const SNpc* npc = Owner()) skill->ApplyStatus(npc->GetIndex(), npc->GetIndex(), 1);
+}
+
+// A ride skill's statuses (the mount) go on the caster.
+void SNpcAction::SvrDoRideSkill(SSkill* skill) {
+    if (const SNpc* npc = Owner()) skill->ApplyStatus(npc->GetIndex(), npc->GetIndex(), 1);
 }
 
 int32_t SNpcAction::SvrDoCombatSkill(SSkill* skill, uint32_t id, int32_t p2, int32_t p3, int32_t p4,
@@ -706,7 +723,11 @@ void SNpcAction::SkillServeEnv() {
     p.U8(kActMsgEnv).U32(npc->GetId()).I32(pos.x).I32(pos.y).I32(pos.z);
     p.I32(m_Env.velocity.x).I32(m_Env.velocity.y).U16(uint32_t(m_Env.limit));
     npc->Broadcast(buf, p.Pos(), 0, 0, 1, 0xFFFFFFFFu, 0);
-    m_Motion.ChgEnv(1, m_Env.velocity, m_Env.accel, m_Env.limit >= 1 ? 1 : 0, m_Env.limit, 0);
+    ExcChgSkillEnv(m_Env);
+}
+
+void SNpcAction::ExcChgSkillEnv(const SEnvChange& env) {
+    m_Motion.ChgEnv(1, env.velocity, env.accel, env.limit >= 1 ? 1 : 0, env.limit, 0);
 }
 
 // ---- frame events
@@ -731,7 +752,7 @@ void SNpcAction::ReleaseDamage() {
     m_Damage = nullptr;
 }
 
-void SNpcAction::OnActHitPreTrigger(int32_t frame) {
+void SNpcAction::OnActPreTrigger(int32_t frame) {
     SSkill* skill = CurSkill();
     if (skill == nullptr) return;
     SDamageHelper* helper = Damage();

@@ -105,7 +105,7 @@ void SNpcMotionActor::MoveTo(const SLogicVectorBase& pos) {
 }
 
 void SNpcMotionActor::OnActHitPreTrigger(int hit) {
-    if (SNpc* npc = Npc(m_Index)) npc->GetAction().OnActHitPreTrigger(hit);
+    if (SNpc* npc = Npc(m_Index)) npc->GetAction().OnActPreTrigger(hit);
 }
 
 void SNpcMotionActor::OnActHitTrigger(int hit) {

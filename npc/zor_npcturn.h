@@ -15,7 +15,7 @@ inline int32_t SNpcFoldedTurn(int32_t a, int32_t b) {
 }
 
 // The facing turned toward want by exactly limit, the short way round, wrapping with 65535.
-inline int32_t SNpcFixDir(int32_t facing, int32_t want, int32_t limit) {
+inline int32_t FixDir(int32_t facing, int32_t want, int32_t limit) {
     int32_t diff = want - facing;
     if (diff > kNpcHalfTurn) diff -= 65536;
     if (diff < -kNpcHalfTurn) diff += 65536;
