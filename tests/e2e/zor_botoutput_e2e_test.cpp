@@ -115,10 +115,10 @@ TEST_F(BotOutputE2E, EveryFamilyTheServerSendsPrintsAsAPlayerReadsIt) {
         {'b', "", 'a', R"(< team: {b} \(player {B}, group \d+\) joins)", ""},
         // The NPC shop (117): the rows with names and prices; a row the shop lacks is refused at
         // once, a purchase without money by the server's system message.
-        {'a', "shop open 1", 'a', R"(< shop 1 "General Store" open, 8 rows: shop buy ROW COUNT)", ""},
+        {'a', "shop open 1", 'a', R"(< shop 1 "General Store" open, 9 rows: shop buy ROW COUNT)", ""},
         {'a', "", 'a', R"(  row 1: Red Potion \(1/1/1\) for 10)", ""},
         {'a', "shop buy 0 1", 'a', "! shop rows count from 1", ""},
-        {'a', "shop buy 9 1", 'a', "! shop 1 has rows 1..8", ""},
+        {'a', "shop buy 10 1", 'a', "! shop 1 has rows 1..9", ""},
         {'a', "shop buy 1 1", 'a', "< system: The operation failed.", ""},
         {'a', "call E2EOutKit", 'a', "< money: bag 500, store 0, trade offer 0", ""},
         // Mail (family 130), sent without opening the window first; its postage needs money.

@@ -31,6 +31,7 @@ using e2e::CallsOf;
 constexpr int32_t kEggGenre = 1, kEggDetail = 6;
 constexpr int kEggRow = 6, kEggPrice = 50;  // the Pet Egg's row of the smith's shop 1 and its price
 constexpr uint32_t kArenaMap = 360;
+constexpr int32_t kTrainerTemplate = 22;  // the trainer by the gate, who opens the mix window
 // The bound of a wait on the server's answer: generous, as the pets' calls pass the database
 // and the suite runs in parallel.
 
@@ -57,10 +58,8 @@ function C2SGate.E2EArena(player, petLevel)
     end
 end
 
-function C2SGate.E2EMixReady(player)
+function C2SGate.E2EMixMoney(player)
     player:GMEarn(5000)
-    player:TaskAddItemStr("2,20,12,1", 1, 0, 0, 0)
-    player:GetSvrUIState():OpenCreatureSingleMix()
 end
 )";
 
@@ -189,7 +188,18 @@ TEST_F(PetE2E, ASingleMixIsDrawnLaterAndAPetIsViewedFromBothWorlds) {
         return true;
     };
     ASSERT_TRUE(addPet() && addPet()) << a->Error();
-    ASSERT_TRUE(players.Run(*a, "call E2EMixReady")) << a->Error();
+    // The money a player earns over many wolves comes from the gate; the Mix Seed is the smith's
+    // (row 9) and the mix window the trainer's (answer 2), as a player finds them.
+    ASSERT_TRUE(players.Run(*a, "call E2EMixMoney;shop open 1;shop buy 9 1")) << a->Error();
+    uint32_t trainer = 0;
+    ASSERT_TRUE(players.Until([&] {
+        for (const auto& [id, actor] : a->Actors())
+            if (actor.templateId == kTrainerTemplate) trainer = id;
+        return trainer != 0;
+    })) << "the trainer in view of the gate";
+    ASSERT_TRUE(players.Run(*a, "talk " + std::to_string(trainer))) << a->Error();
+    ASSERT_TRUE(players.Until([&] { return e2e::TaskMsgs(*a, 3).size() > 0; })) << "the trainer's dialogue";
+    ASSERT_TRUE(players.Run(*a, "answer 2")) << a->Error();
     ASSERT_TRUE(players.Until([&] { return !CallsOf(*a, "OpenSigMix").empty(); }));
     const auto before = e2e::Query("SELECT IFNULL(MAX(id), 0) FROM crt_mix");
     ASSERT_EQ(before.size(), 1u);

@@ -176,7 +176,7 @@ TEST_F(BotMessages, AShopOpensWithItsRowsNamesAndPrices) {
         w.U16(2).U8(0).U16(10000).U16(3).U8(1).U16(5000).U16(4).U8(0).U16(10000);
     });
     EXPECT_EQ(bot::Describe(World(body), kSelf),
-              "shop 1 \"General Store\" open, 8 rows: shop buy ROW COUNT\n"
+              "shop 1 \"General Store\" open, 9 rows: shop buy ROW COUNT\n"
               "  row 1: Red Potion (1/1/1) for 10\n"
               "  row 2: Blue Potion (1/2/1) for 15, sold out\n"
               "  row 3: Iron Sword (0/12/1) for 50\n"
@@ -184,7 +184,8 @@ TEST_F(BotMessages, AShopOpensWithItsRowsNamesAndPrices) {
               "  row 5: Blue Potion (1/2/1) not for sale\n"
               "  row 6: Pet Egg (1/6/1) for 50\n"
               "  row 7: Whistle (1/7/1) for 50\n"
-              "  row 8: Hay (1/8/1) for 10");
+              "  row 8: Hay (1/8/1) for 10\n"
+              "  row 9: Mix Seed (2/20/12) for 100");
     EXPECT_EQ(bot::Describe(World({kS2CShopRefresh, 2, 0, 1}), kSelf), "shop row 2 is for sale again");
 }
 
