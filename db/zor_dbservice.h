@@ -71,6 +71,12 @@ constexpr int32_t kExeRingFull = 668;      // the finished result did not fit th
 // the call: the call may have run and committed all the same, or not at all.
 bool SIsDBLinkError(int32_t exeCode);
 
+// True when a failed call's execution code says the procedure did not run past the failing
+// statement: it never reached the server (no link, or the link was gone before it was sent), or
+// the server stopped it with an error. False for success, for a link lost while the call ran and
+// for the service's own codes, which come after the procedure ran.
+bool SDBCallStopped(int32_t exeCode);
+
 // One stored-procedure channel: its own connection and worker thread.
 class IProcedure : public IZorath {
 public:

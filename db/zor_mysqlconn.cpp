@@ -105,6 +105,12 @@ bool SIsDBLinkError(int32_t exeCode) {
     return exeCode > 0 && SMySQLConnection::IsLinkError(uint32_t(exeCode));
 }
 
+bool SDBCallStopped(int32_t exeCode) {
+    if (exeCode <= 0 || exeCode == kExeSingleResult || exeCode == kExeTableFull || exeCode == kExeRingFull)
+        return false;
+    return exeCode != CR_SERVER_LOST && exeCode != CR_SERVER_LOST_EXTENDED;
+}
+
 unsigned long SMySQLConnection::Escape(char* out, const char* bytes, unsigned long length) {
     if (length == 0) {
         out[0] = '\0';

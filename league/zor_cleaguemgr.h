@@ -253,6 +253,9 @@ public:
     uint32_t GetLeagueSerial() const { return leagueSerial; }
     // The funds a gold store of amount adds (whole units of 1000 gold at the settings' rate).
     static int64_t GoldStoreValue(int32_t amount);
+    // The part of a gold store of amount the league's funds hold under its coffers' limit: all of
+    // it when every unit fits, else the whole units that fit; the rest goes back to the role.
+    static int32_t GoldStoreHeld(const SCLeagueObj& league, int32_t amount);
 
 private:
     // Adds added to the funds of the league by id, loaded or only in the database; a loaded

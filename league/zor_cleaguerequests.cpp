@@ -223,16 +223,31 @@ void SCLeagueMgr::RspStoreGold(uint32_t playerId, int32_t amount, const char* le
                                const char* roleName) {
     if (OnlinePlayer(playerId) != nullptr) return ToFacet(playerId, &SCPlayerLeague::RspStoreGold, amount);
     if (amount <= 0) return;
-    if (StoreToLeague(leagueUuid, GoldStoreValue(amount), false)) return;
+    const SCLeagueObj* league = Named(leagueUuid) ? FindLeague(leagueUuid) : nullptr;
+    const int32_t held = league != nullptr ? GoldStoreHeld(*league, amount) : amount;
+    const int32_t back = held > 0 && StoreToLeague(leagueUuid, GoldStoreValue(held), false) ? amount - held : amount;
+    if (back == 0) return;
     if (Named(roleName))
-        SCPlayerLeague::MailRefund(roleName, amount, -1);
+        SCPlayerLeague::MailRefund(roleName, back, -1);
     else
-        LostStore(leagueUuid, roleName, amount);
+        LostStore(leagueUuid, roleName, back);
 }
 
+namespace {
+constexpr int32_t kGoldPerUnit = 1000;
+}  // namespace
+
 int64_t SCLeagueMgr::GoldStoreValue(int32_t amount) {
-    constexpr int32_t kGoldPerUnit = 1000;
     return int64_t(SCLeagueSettingsOf().goldConvertNum) * (amount / kGoldPerUnit);
+}
+
+int32_t SCLeagueMgr::GoldStoreHeld(const SCLeagueObj& league, int32_t amount) {
+    const int64_t perUnit = GoldStoreValue(kGoldPerUnit);
+    const int64_t units = amount / kGoldPerUnit;
+    const int64_t room = SLeagueFundsRoom(league.GetUnaryAttr(league_unary_gold),
+                                          SCLeagueSettingsOf().GetGoldLmt(league.GetBuildLevel(league_build_coffers)));
+    const int64_t fit = perUnit > 0 ? std::min(units, room / perUnit) : units;
+    return fit == units ? amount : int32_t(fit * kGoldPerUnit);
 }
 
 bool SCLeagueMgr::StoreToLeague(const char* leagueUuid, int64_t added, bool saturate) {

@@ -726,15 +726,13 @@ void SCPlayerLeague::RspStoreGold(int32_t amount) {
         return;
     }
     // The world checked its mirror of the funds; one that lagged behind is caught here, and the
-    // gold goes back rather than past the bound.
+    // gold the coffers cannot hold goes back rather than past the limit.
+    const int32_t held = SCLeagueMgr::GoldStoreHeld(*league, amount);
+    if (held < amount) OnRevertPlayerGold(amount - held, kRefundGold);
+    if (held == 0) return;
     const int64_t funds = league->GetUnaryAttr(league_unary_gold);
-    const int64_t added = SCLeagueMgr::GoldStoreValue(amount);
-    if (!SLeagueFundsTake(funds, added)) {
-        OnRevertPlayerGold(amount, kRefundGold);
-        return;
-    }
-    league->SetUnaryAttr(league_unary_gold, int32_t(funds + added));
-    ModStatisticAllTimeVal(2, amount);
+    league->SetUnaryAttr(league_unary_gold, int32_t(funds + SCLeagueMgr::GoldStoreValue(held)));
+    ModStatisticAllTimeVal(2, held);
     Success(m_Player);
 }
 

@@ -82,9 +82,11 @@ bool MailItem(const SPlayer* player, const SItemTemplateId& id, uint32_t title, 
                                                     0, 0, nullptr, 0, 0, nullptr, -1);
 }
 
-// Whether the world's mirror of the league's funds takes a store's converted value whole.
+// Whether the world's mirror of the league's funds takes a store's converted value whole, under
+// the coffers' limit as the center keeps it.
 bool FundsTake(const SLeagueObj* league, int64_t added) {
-    return league != nullptr && SLeagueFundsTake(league->GetUnaryAttr(league_unary_gold), added);
+    return league != nullptr && added >= 0 &&
+           added <= SLeagueFundsRoom(league->GetUnaryAttr(league_unary_gold), league->GetGoldLimit());
 }
 
 // The id the center stores a store to when it no longer holds the player ("" for none).

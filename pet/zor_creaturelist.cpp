@@ -126,7 +126,7 @@ void SCreatureList::ProcessDbRet(IProcResult* result) {
     if (context == nullptr || length < 2) return;
     const uint8_t sub = context[1];
     if (sub == creature_db_addmix) {
-        ProcessDbAddMix(result);
+        m_Mix.ProcessDbAddMix(result);
     } else if (sub == creature_db_getcrtnum) {
         m_Mix.ProcessDbGetCrtNum(result);
     } else if (sub == creature_db_getmix) {
@@ -577,17 +577,6 @@ void SCreatureList::ReqDrawCreature() {
     SByteWriter(context, sizeof context).U8(kCrtDbResultId).U8(creature_db_getmix).U32(player->GetID());
     SDBGetMixTimeup(player->GetUUIDStr(), GetCreatureMaxCnt() - GetCreatureCnt(), context, sizeof context,
                     player->GetDataSvr());
-}
-
-void SCreatureList::ProcessDbAddMix(IProcResult* result) {
-    uint32_t length = 0;
-    result->GetParam(length);
-    if (length != kCrtAddMixContextSize) return;
-    if (result->GetExeCode() != 0 || result->GetRetCode() == -1) {
-        SWorldSendSocietyMsg(m_PlayerIndex, 1, 0);
-    } else if (LivePlayer(m_PlayerIndex) != nullptr) {
-        SWorldSendSocietyMsg(m_PlayerIndex, 0, 1);
-    }
 }
 
 void SCreatureList::ProcessDbGetMix(IProcResult* result) {

@@ -261,7 +261,6 @@ public:
 
     // ---- mixing results
     void ReqDrawCreature();
-    void ProcessDbAddMix(IProcResult* result);
     void ProcessDbGetMix(IProcResult* result);
     void SendGetMixError(int32_t code) const;
 

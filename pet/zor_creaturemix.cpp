@@ -1,9 +1,12 @@
 #include "pet/zor_creaturemix.h"
 
+#include <cstdio>
+
 #include "actor/zor_npc.h"
 #include "actor/zor_npcstatuslist.h"
 #include "db/log/zor_worldstatisticmgr.h"
 #include "db/zor_dbprocs.h"
+#include "db/zor_dbservice.h"
 #include "item/zor_item.h"
 #include "itemlist/zor_playeritemlist.h"
 #include "pet/zor_creature.h"
@@ -17,6 +20,7 @@
 #include "player/zor_playerset.h"
 #include "player/zor_wplayersvruistate.h"
 #include "runtime/zor_bytecodec.h"
+#include "social/zor_worldchatmgr.h"
 #include "social/zor_wplayerteamagent.h"
 #include "social/zor_wteamregistry.h"
 
@@ -57,6 +61,7 @@ bool SCreatureMix::Init(int32_t playerIndex) {
     m_PartnerId = m_ChosenId = 0;
     m_TwinState = twin_closed;
     m_GeneMixCrt = nullptr;
+    m_Payments.clear();
     return true;
 }
 
@@ -102,23 +107,87 @@ SCreature* SCreatureMix::GetSelCreature() const {
     return player != nullptr && m_ChosenId != 0 ? player->GetCreatureList().SearchID(m_ChosenId) : nullptr;
 }
 
-bool SCreatureMix::QueueMix(const SPlayer& receiver, const SCreature* pet) const {
+bool SCreatureMix::QueueMix(SPlayer& receiver, SCreature* parent, const SCreature* pet, uint32_t payment) const {
     SCreatureTransferDataV4 record;
     pet->GetCreatureTransfersData(record);
     uint8_t context[kCrtAddMixContextSize] = {};
-    SByteWriter(context, sizeof context).U8(kCrtDbResultId).U8(creature_db_addmix).U32(receiver.GetID());
-    return SDBAddCreatureMix(receiver.GetUUIDStr(), SBinary{}, SBinary{record.bytes, uint32_t(sizeof record.bytes)},
-                             context, sizeof context, receiver.GetDataSvr()) != 0;
+    SByteWriter(context, sizeof context)
+        .U8(kCrtDbResultId)
+        .U8(creature_db_addmix)
+        .U32(receiver.GetID())
+        .U32(parent->GetId())
+        .U32(payment);
+    if (SDBAddCreatureMix(receiver.GetUUIDStr(), SBinary{}, SBinary{record.bytes, uint32_t(sizeof record.bytes)},
+                          context, sizeof context, receiver.GetDataSvr()) == 0)
+        return false;
+    parent->AddMixTimes(1);
+    return true;
 }
 
-bool SCreatureMix::SaveSelfMixCreature(const SCreature* parent, const SCreature* pet) const {
-    const SPlayer* player = Self();
-    return player != nullptr && parent != nullptr && pet != nullptr && QueueMix(*player, pet);
+bool SCreatureMix::SaveSelfMixCreature(SCreature* parent, const SCreature* pet, uint32_t payment) {
+    SPlayer* player = Self();
+    return player != nullptr && parent != nullptr && pet != nullptr && QueueMix(*player, parent, pet, payment);
 }
 
-bool SCreatureMix::SaveTarMixCreature(const SCreature* parent, const SCreature* pet) const {
-    const SPlayer* partner = Partner();
-    return partner != nullptr && parent != nullptr && pet != nullptr && QueueMix(*partner, pet);
+bool SCreatureMix::SaveTarMixCreature(SCreature* parent, const SCreature* pet, uint32_t payment) {
+    SPlayer* partner = Partner();
+    return partner != nullptr && parent != nullptr && pet != nullptr && QueueMix(*partner, parent, pet, payment);
+}
+
+uint32_t SCreatureMix::OpenPayment(int32_t money, const SItemTemplateId* item, int32_t bound, int32_t pets) {
+    do {
+        ++m_LastPayment;
+    } while (m_LastPayment == 0 || m_Payments.count(m_LastPayment) != 0);
+    SPayment& paid = m_Payments[m_LastPayment];
+    paid.money = money;
+    paid.hasItem = item != nullptr;
+    if (item != nullptr) paid.item = *item;
+    paid.bound = bound;
+    paid.open = pets;
+    return m_LastPayment;
+}
+
+void SCreatureMix::SettlePayment(uint32_t number, bool stored) {
+    const auto it = m_Payments.find(number);
+    if (it == m_Payments.end()) return;
+    SPayment& paid = it->second;
+    paid.stored = paid.stored || stored;
+    if (--paid.open > 0) return;
+    const SPayment back = paid;
+    m_Payments.erase(it);
+    SPlayer* player = Self();
+    if (back.stored || player == nullptr) return;
+    if (back.money > 0) player->Earn(back.money, kRefundReason, 0, 1);
+    if (back.hasItem)
+        player->SysAddItem(back.item.genre, back.item.detailType, back.item.particular, back.item.level, 1,
+                           kItemCostReason, kItemCostReason, 0, back.bound, 0, 0, -1, -1, -1);
+}
+
+void SCreatureMix::ProcessDbAddMix(IProcResult* result) {
+    uint32_t length = 0;
+    const unsigned char* context = result->GetParam(length);
+    SPlayer* player = Self();
+    if (context == nullptr || length != kCrtAddMixContextSize || player == nullptr) return;
+    SByteReader in(context, length);
+    if (in.At<uint32_t>(2) != player->GetID()) return;
+    const uint32_t parentId = in.At<uint32_t>(6);
+    const uint32_t payment = in.At<uint32_t>(10);
+    const int32_t exe = result->GetExeCode();
+    const bool stored = exe == 0 && result->GetRetCode() != -1;
+    // A link lost while the call ran may have stored the pet all the same: it is counted as
+    // stored, so nothing is given back twice.
+    const bool refused = (exe == 0 && !stored) || SDBCallStopped(exe);
+    if (!stored && !refused) {
+        char line[160];
+        snprintf(line, sizeof line, "Creature mix answer lost, kept as stored, PlyUUID =%s ParentId=%u Code=%d",
+                 player->GetUUIDStr(), parentId, exe);
+        SCreatureSysLog(line);
+    }
+    if (refused) {
+        if (SCreature* parent = player->GetCreatureList().SearchID(parentId)) parent->AddMixTimes(-1);
+    }
+    SettlePayment(payment, !refused);
+    SWorldSendSocietyMsg(m_PlayerIndex, stored ? 0 : 1, stored ? 1 : 0);
 }
 
 void SCreatureMix::AddGeneStatus(SCreature* pet) {
@@ -238,6 +307,7 @@ void SCreatureMix::SelfMix(uint32_t id1, uint32_t id2) {
     int32_t code = creature_mix_money;
     if (player->Pay(cost, kPayReason, 0)) {
         code = BeginSelfMix(id1, id2, failing, queued);
+        // Once the mix item is taken the mix's payment keeps the cost and gives it back.
         if (!queued) player->Earn(cost, kRefundReason, 0, 1);
         if (code == creature_mix_ok) CountSpent(cost);
     }
@@ -275,17 +345,14 @@ int32_t SCreatureMix::BeginSelfMix(uint32_t id1, uint32_t id2, uint32_t& failing
         DestroyAll(made);
         return creature_mix_item;
     }
-    int32_t code = creature_mix_other;
-    if (SaveSelfMixCreature(a, made[0])) {
-        queued = true;
-        a->AddMixTimes(1);
-        if (SaveSelfMixCreature(b, made[1])) {
-            b->AddMixTimes(1);
-            code = creature_mix_ok;
-        }
-    } else {
-        player->SysAddItem(taken.genre, taken.detailType, taken.particular, taken.level, 1, kItemCostReason,
-                           kItemCostReason, 0, bound, 0, 0, -1, -1, -1);
+    queued = true;
+    const uint32_t payment = OpenPayment(GetCost(), &taken, bound, 2);
+    int32_t code = creature_mix_ok;
+    SCreature* parents[2] = {a, b};
+    for (int i = 0; i < 2; ++i) {
+        if (SaveSelfMixCreature(parents[i], made[i], payment)) continue;
+        code = creature_mix_other;
+        SettlePayment(payment, false);
     }
     DestroyAll(made);
     return code;
@@ -374,6 +441,7 @@ void SCreatureMix::TwinMix() {
     } else {
         bool queued = false;
         own = theirs = BeginTwinMix(side, queued);
+        // Once queuing began each side's payment keeps its cost and gives it back.
         if (own == creature_mix_ok) {
             CountSpent(2 * cost);
         } else if (!queued) {
@@ -413,14 +481,18 @@ int32_t SCreatureMix::BeginTwinMix(int32_t& failingSide, bool& queued) {
     }
     SCreature* made[2] = {};
     if (!MakeTwo(own, theirs, made)) return creature_mix_other;
-    int32_t code = creature_mix_other;
-    if (SaveSelfMixCreature(own, made[0])) {
-        queued = true;
-        if (SaveTarMixCreature(theirs, made[1])) {
-            own->AddMixTimes(1);
-            theirs->AddMixTimes(1);
-            code = creature_mix_ok;
-        }
+    queued = true;
+    SCreatureMix& other = MixOf(*partner);
+    const uint32_t ownPayment = OpenPayment(GetCost(), nullptr, 0, 1);
+    const uint32_t theirPayment = other.OpenPayment(GetCost(), nullptr, 0, 1);
+    int32_t code = creature_mix_ok;
+    if (!SaveSelfMixCreature(own, made[0], ownPayment)) {
+        code = creature_mix_other;
+        SettlePayment(ownPayment, false);
+    }
+    if (!SaveTarMixCreature(theirs, made[1], theirPayment)) {
+        code = creature_mix_other;
+        other.SettlePayment(theirPayment, false);
     }
     DestroyAll(made);
     return code;

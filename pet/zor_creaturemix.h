@@ -3,12 +3,16 @@
 // member of a two-member team on the same world, each side offering one pet and receiving one
 // new pet. New pets are not handed over: they are queued in the game database as pending mixes
 // (AddCreatureMix) and drawn later by the pet list. Both new pets are made before either is
-// queued or the mix item taken; money and the item come back only when nothing was queued.
+// queued or the mix item taken. Each receiver keeps what it paid (money, the mix item) until the
+// database has answered for its new pets: a pet the database did not store gives back its
+// parent's mix count, and a payment none of whose pets was stored is given back whole.
 // The partner's state is changed directly. Called on the player's world core thread only.
 #pragma once
 
 #include <cstdint>
+#include <map>
 
+#include "item/zor_itemtemplateid.h"
 #include "player/zor_playerfacet.h"
 
 class IProcResult;
@@ -53,14 +57,19 @@ public:
     static SCreature* GenerateMixCreature(const SCreature* a, const SCreature* b);
     static int32_t GetCost();
     SCreature* GetSelCreature() const;
-    bool SaveSelfMixCreature(const SCreature* parent, const SCreature* pet) const;
-    bool SaveTarMixCreature(const SCreature* parent, const SCreature* pet) const;
+    // Queue pet, bred from parent, for this player or for the partner; on success the parent's
+    // mix count goes up, to be given back if the database does not store the pet. payment is
+    // the receiver's payment number (from OpenPayment) that the answer settles.
+    bool SaveSelfMixCreature(SCreature* parent, const SCreature* pet, uint32_t payment);
+    bool SaveTarMixCreature(SCreature* parent, const SCreature* pet, uint32_t payment);
 
     // ---- opening (the server-driven windows 18 and 19)
     void OpenSingleMix();
     void OpenTwinMix();
     int32_t ChkOpenTwinMix();
     void ProcessDbGetCrtNum(IProcResult* result);
+    // The database's answer for one new pet queued for this player.
+    void ProcessDbAddMix(IProcResult* result);
     void DoOpenSingleMix() const;
     void DoOpenTwinMix();
 
@@ -91,11 +100,27 @@ private:
     static SCreatureMix& MixOf(SPlayer& player);
     // Two new pets from the parents, each with the mix status; false (none kept) on failure.
     bool MakeTwo(const SCreature* a, const SCreature* b, SCreature* made[2]);
-    bool QueueMix(const SPlayer& receiver, const SCreature* pet) const;
+    bool QueueMix(SPlayer& receiver, SCreature* parent, const SCreature* pet, uint32_t payment) const;
+
+    // What one receiver paid for a mix, kept until the database has answered for its pets.
+    struct SPayment {
+        int32_t money = 0;
+        bool hasItem = false;
+        SItemTemplateId item;
+        int32_t bound = 0;
+        int32_t open = 0;     // pets queued and not answered yet
+        bool stored = false;  // some pet of the payment is (or may be) stored
+    };
+    // Keeps a payment for the given count of new pets; its number.
+    uint32_t OpenPayment(int32_t money, const SItemTemplateId* item, int32_t bound, int32_t pets);
+    // One pet of the payment answered; once all have, a payment with none stored goes back.
+    void SettlePayment(uint32_t number, bool stored);
     void AddGeneStatus(SCreature* pet);
 
     uint32_t m_PartnerId = 0;
     uint32_t m_ChosenId = 0;  // the pet offered to a twin mix
     int32_t m_TwinState = twin_closed;
     SCreature* m_GeneMixCrt = nullptr;
+    std::map<uint32_t, SPayment> m_Payments;  // by number; settled by ProcessDbAddMix
+    uint32_t m_LastPayment = 0;
 };

@@ -54,7 +54,9 @@ constexpr uint32_t kCrtCardRecordSize = 11;
 // Database contexts of pet work: [u8 kCrtDbResultId][u8 sub][u32 player id]...
 constexpr uint8_t kCrtDbResultId = 7;
 constexpr uint32_t kCrtDbContextSize = 6;
-constexpr uint32_t kCrtAddMixContextSize = 14;   // [7][0][u32 receiver] and 8 zero bytes
+// [7][0][u32 receiver][u32 parent pet id][u32 payment number]: the receiver's pet whose mix count
+// and the receiver's payment the answer settles.
+constexpr uint32_t kCrtAddMixContextSize = 14;
 constexpr uint32_t kCrtMixCountContextSize = 10;  // [7][1][u32 player][u32 twin flag]
 enum SCreatureDbSub : uint8_t {
     creature_db_addmix = 0,

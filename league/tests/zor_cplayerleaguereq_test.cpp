@@ -417,49 +417,61 @@ TEST_F(CPlayerLeagueReqTest, GameMasterRemovalOfAnOfflineMemberLowersTheCount) {
 TEST_F(CPlayerLeagueReqTest, AStoreWhoseRoleTheCenterNoLongerHoldsReachesTheLeagueById) {
     // The world took the gold (or the platform the premium currency) of role 9, whose center
     // record is gone: the store goes to the league by id, or the gold back to the role by mail.
+    // Ann (1), the leader, is online: her store goes through her facet and a refund to her world.
+    // Either way the league holds what fits under the coffers' limit and the bound, in whole
+    // units, and the rest of the gold goes back.
     SCLeagueObj* iron = AnnLeads();
     ASSERT_NE(iron, nullptr);
     Leagues().Settings().goldConvertNum = 3;
     Leagues().Settings().ibConvertNum = 7;
-    auto mails = [this] {
+    auto refunds = [this] {
         int n = 0;
         const std::vector<std::vector<Bytes>> sent = Drain();
         for (const Bytes& m : sent[0]) {
             const char* name = nullptr;
             SSCRIPTPAKARG args{};
             if (SReadRPCHeader(m.data(), uint32_t(m.size()), 1, name, args) &&
-                std::string(name) == "GM:SendMailToPlayer")
+                (std::string(name) == "GM:SendMailToPlayer" || std::string(name) == "LeagueMgr:RevertPlyGold"))
                 ++n;
         }
         return n;
     };
-    // The coffers' limit of the league's level stays out of the way: the funds' bound is tested.
-    Leagues().Settings().build[iron->GetBuildLevel(league_build_coffers) - 1].gold = INT32_MAX;
+    int32_t& limit = Leagues().Settings().build[iron->GetBuildLevel(league_build_coffers) - 1].gold;
+    const int32_t keptLimit = limit;
     constexpr int32_t top = INT32_MAX;
     struct Case {
         const char* what;
         const char* call;
-        int32_t amount, fundsBefore, fundsAfter, mailed;
+        uint32_t role;
+        int32_t amount, coffers, fundsBefore, fundsAfter, refunded;
     } cases[] = {
-        {"gold, 5 units", "CLeagueMgr:RspStoreGold", 5000, 100, 115, 0},
-        {"gold to the limit", "CLeagueMgr:RspStoreGold", 2000, top - 6, top, 0},
-        {"gold past the limit goes back", "CLeagueMgr:RspStoreGold", 2000, top - 5, top - 5, 1},
-        {"premium currency", "CLeagueMgr:RspStoreIB", 10, 100, 170, 0},
-        {"premium currency is kept to the limit", "CLeagueMgr:RspStoreIB", 10, top - 5, top, 0},
+        {"gold, 5 units", "CLeagueMgr:RspStoreGold", 9, 5000, top, 100, 115, 0},
+        {"gold to the bound", "CLeagueMgr:RspStoreGold", 9, 2000, top, top - 6, top, 0},
+        {"gold past the bound: the unit that fits", "CLeagueMgr:RspStoreGold", 9, 2000, top, top - 5, top - 2, 1},
+        {"gold to the coffers' limit", "CLeagueMgr:RspStoreGold", 9, 5000, 115, 100, 115, 0},
+        {"gold past the coffers' limit: 3 of 5 units", "CLeagueMgr:RspStoreGold", 9, 5000, 110, 100, 109, 1},
+        {"full coffers: all goes back", "CLeagueMgr:RspStoreGold", 9, 5000, 100, 100, 100, 1},
+        {"an online role's store to the limit", "CLeagueMgr:RspStoreGold", 1, 5000, 115, 100, 115, 0},
+        {"an online role's store past the limit", "CLeagueMgr:RspStoreGold", 1, 5000, 110, 100, 109, 1},
+        {"an online role's store into full coffers", "CLeagueMgr:RspStoreGold", 1, 5000, 100, 100, 100, 1},
+        {"premium currency", "CLeagueMgr:RspStoreIB", 9, 10, top, 100, 170, 0},
+        {"premium currency is kept to the bound", "CLeagueMgr:RspStoreIB", 9, 10, top, top - 5, top, 0},
     };
     for (const Case& c : cases) {
+        limit = c.coffers;
         iron->SetUnaryAttr(league_unary_gold, c.fundsBefore);
         Drain();
-        ASSERT_TRUE(FromWorld(c.call, uint32_t(9), c.amount, kIron, "Gone")) << c.what;
+        ASSERT_TRUE(FromWorld(c.call, c.role, c.amount, kIron, c.role == 1 ? "Ann" : "Gone")) << c.what;
         EXPECT_EQ(iron->GetUnaryAttr(league_unary_gold), c.fundsAfter) << c.what;
-        EXPECT_EQ(mails(), c.mailed) << c.what;
+        EXPECT_EQ(refunds(), c.refunded) << c.what;
     }
+    limit = keptLimit;
     // A league the center has not loaded takes the store in its row, kept to the bound.
     db.calls.clear();
     ASSERT_TRUE(FromWorld("CLeagueMgr:RspStoreGold", uint32_t(9), 4000, "lg-away", "Gone"));
     ASSERT_EQ(db.calls.size(), 1u);
     EXPECT_EQ(db.calls[0], "ModifySocietyGold('lg-away',12,2147483647)");
-    EXPECT_EQ(mails(), 0);
+    EXPECT_EQ(refunds(), 0);
 }
 
 }  // namespace

@@ -11,6 +11,8 @@
 #include "actor/zor_npcset.h"
 #include "item/zor_item.h"
 #include "item/zor_itemcfg.h"
+#include "itemlist/zor_itempos.h"
+#include "itemlist/zor_playeritemlist.h"
 #include "map/zor_map.h"
 #include "map/zor_mapset.h"
 #include "map/zor_worldpos.h"
@@ -221,7 +223,8 @@ TEST_F(PlayerLeagueTest, RequestsRefuseInOrderAndSendOneCall) {
         {0, "RspApplyLand(2, 5)", {46}, ""},
         {2, "RspStoreGold(20000)", {45}, ""},
         {0, "RspStoreGold(9999)", {60}, ""},
-        {0, "RspStoreGold(900000)", {21}, ""},
+        {0, "RspStoreGold(60000)", {1}, ""},  // 600,000 funds: past the coffers' limit
+        {0, "RspStoreGold(40000)", {21}, ""},
         {0, "RspBuild(6)", {1}, ""},
         {1, "RspBuild(1)", {31}, ""},
         {0, "RspCancelDiscussSkill()", {}, Rpc("CLeagueMgr:RspCalDisSkill", a)},
@@ -240,6 +243,10 @@ TEST_F(PlayerLeagueTest, RequestsRefuseInOrderAndSendOneCall) {
         {0, "ModMaintainStatistic(7)", {}, Rpc("CLeagueMgr:ModStatistic", a, 1, 7)},
         {0, "ChgWarFlagenState(2)", {}, Rpc("CLeagueMgr:SetLgUnaryAttr", key.c_str(), 21, 2)},
     };
+    // Coffers of level 5 (a limit of 500,000 in the sample); 30,000 gold in the first's purse.
+    Center(SCenterDriver::Attrs(kC2WSyncInfoUnary, kLeague, {{league_unary_coffers_level, 5}}));
+    m_Members[0]->GetItemList().SetRoomMoney(room_itembox, 30000);
+    for (int who : {0, 1, 2}) Codes(who);  // the members are told the change
     for (const auto& row : cases) {
         Me(row.who);
         Call("Me:GetLeague():" + row.call);
@@ -567,26 +574,29 @@ TEST_F(MemberTest, StoringPremiumCurrencyCreditsOnlyWhenPaid) {
     }
 }
 
-// A store that would carry the league's funds (as the center last told this world) past
-// INT32_MAX is refused with code 1 before the gold or the premium currency is taken, and the
-// center is not asked; one that fills them to the top goes on. The sample converts 1,000 gold
-// into 10,000 funds and one premium unit into 10.
+// A store that would carry the league's funds (as the center last told this world) past its
+// coffers' limit (100,000 at level 1 and 500,000 at level 5 in the sample) is refused with code 1
+// before the gold or the premium currency is taken, and the center is not asked; one that fills
+// them to the limit goes on. The sample converts 1,000 gold into 10,000 funds and one premium
+// unit into 10.
 TEST_F(MemberTest, AStoreThatWouldOverflowTheFundsIsRefusedBeforeAnythingIsTaken) {
     me->SetSyncAttr(kSyncIB, 1000, 0);
     ASSERT_TRUE(me->GMEarn(1000000));
     const struct {
         const char* gate;
-        int32_t amount, funds;
+        int32_t amount, coffers, funds;
         bool refused;
     } cases[] = {
-        {"LgStoreGold", 10000, INT32_MAX - 99999, true},    // 100,000 more: one past the top
-        {"LgStoreGold", 10000, INT32_MAX - 100000, false},  // to the top
-        {"LgStoreGold", 10000, INT32_MAX, true},
-        {"LgStoreIB", 10, INT32_MAX - 99, true},  // 100 more
-        {"LgStoreIB", 10, INT32_MAX - 100, false},
+        {"LgStoreGold", 10000, 1, 1, true},        // 100,000 more: one past the limit
+        {"LgStoreGold", 10000, 1, 0, false},       // to the limit
+        {"LgStoreGold", 10000, 5, 400000, false},  // a higher level holds more
+        {"LgStoreGold", 10000, 1, INT32_MAX, true},
+        {"LgStoreIB", 10, 1, 100000 - 99, true},  // 100 more
+        {"LgStoreIB", 10, 1, 100000 - 100, false},
     };
     for (const auto& c : cases) {
-        Center(SCenterDriver::Attrs(kC2WSyncInfoUnary, kLeague, {{league_unary_gold, c.funds}}));
+        Center(SCenterDriver::Attrs(kC2WSyncInfoUnary, kLeague,
+                                    {{league_unary_coffers_level, c.coffers}, {league_unary_gold, c.funds}}));
         const int32_t money = me->GetMoneyInBox();
         const std::string gold = std::string(c.gate) == "LgStoreGold" ? "gold" : "premium";
         m_Proc.calls.clear();

@@ -1,7 +1,8 @@
 // A single mix through the player's mixing: the opening refused by a pending mix, the check
 // codes of the two pets, and the order of paying: the cost comes back when the mix fails before
 // anything is queued, the mix item is taken only when both new pets were made, and a success
-// queues both pets for the player and counts a mix on each parent.
+// queues both pets for the player and counts a mix on each parent; a pet the database does not
+// store gives its parent's count back, and the cost and the item come back when neither was.
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -171,6 +172,55 @@ TEST_F(MixTest, APendingMixOfEitherRoleRefusesTheOpening) {
         const std::vector<std::string> sent = Take();
         EXPECT_EQ(Count(sent, "OpenSigMix"), c.opens ? 1u : 0u) << c.why;
         EXPECT_EQ(Count(sent, "MixOpnError"), c.opens ? 0u : 1u) << c.why;
+    }
+}
+
+TEST_F(MixTest, AnAnswerThatStoredNoPetGivesItsShareBack) {
+    constexpr int32_t kServerError = 1146;  // the server refused the call
+    constexpr int32_t kNotSent = 2006;      // the link was gone before the call went out
+    constexpr int32_t kLostDuring = 2013;   // the link went while the call ran: it may have stored
+    struct SAnswer {
+        int32_t exe, ret;
+    };
+    struct SCase {
+        const char* why;
+        SAnswer first, second;
+        int32_t countA, countB;
+        bool paymentBack;
+    } cases[] = {
+        {"both stored", {0, 0}, {0, 0}, 1, 1, false},
+        {"both refused by the server", {kServerError, 0}, {kServerError, 0}, 0, 0, true},
+        {"the database was unreachable", {kNotSent, 0}, {kNotSent, 0}, 0, 0, true},
+        {"the procedure answered -1 for the first", {0, -1}, {0, 0}, 0, 1, false},
+        {"the link went during both calls", {kLostDuring, 0}, {kLostDuring, 0}, 1, 1, false},
+    };
+    for (const SCase& c : cases) {
+        ASSERT_TRUE(Player().SysAddItem(kMixSeed.genre, kMixSeed.detailType, kMixSeed.particular, kMixSeed.level, 1,
+                                        12, 12, 0, 0, 0, 0, -1, -1, -1));
+        m_A->StoreUnaryAttr(creature_ua_mixtimes, 0);
+        m_B->StoreUnaryAttr(creature_ua_mixtimes, 0);
+        Player().GetSvrUIState().Open(player_svr_ui_creature_opensignlemix);
+        const int32_t money = Money();
+        const int32_t seeds = Seeds();
+        m_Proc.contexts.clear();
+        Take();
+        Mix().SelfMix(m_A->GetId(), m_B->GetId());
+        ASSERT_EQ(Finished(), creature_mix_ok) << c.why;
+        ASSERT_EQ(m_Proc.contexts.size(), 2u) << c.why;
+        EXPECT_EQ(Money(), money - SCreatureMix::GetCost()) << c.why;
+        EXPECT_EQ(Seeds(), seeds - 1) << c.why;
+        const SAnswer answers[2] = {c.first, c.second};
+        for (int i = 0; i < 2; ++i) {
+            playertest::SFakeResult result;
+            result.exeCode = answers[i].exe;
+            result.retCode = answers[i].ret;
+            result.context = m_Proc.contexts[size_t(i)];
+            Pets().ProcessDbRet(&result);
+        }
+        EXPECT_EQ(m_A->GetUnaryAttr(creature_ua_mixtimes), c.countA) << c.why;
+        EXPECT_EQ(m_B->GetUnaryAttr(creature_ua_mixtimes), c.countB) << c.why;
+        EXPECT_EQ(Money(), c.paymentBack ? money : money - SCreatureMix::GetCost()) << c.why;
+        EXPECT_EQ(Seeds(), c.paymentBack ? seeds : seeds - 1) << c.why;
     }
 }
 

@@ -1,7 +1,8 @@
 // A twin mix between the two members of a team on one world: opening needs a team of exactly
 // two, both sides open together once no mix is pending, the first confirmation only moves its
 // side to state 3 and the second performs the mix for both; when the first player cannot pay
-// nothing is taken from the partner, and when the partner cannot pay the first is refunded.
+// nothing is taken from the partner, and when the partner cannot pay the first is refunded;
+// each side whose new pet the database did not store gets its cost and its pet's count back.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -11,6 +12,7 @@
 
 #include "pet/tests/zor_pettwoplayers.h"
 #include "pet/zor_creaturecfg.h"
+#include "pet/zor_creaturemgr.h"
 #include "pet/zor_creaturemix.h"
 #include "pet/zor_creatureproto.h"
 #include "player/zor_wplayersvruistate.h"
@@ -165,6 +167,30 @@ TEST_F(TwinMixTest, ARefusedChoiceTellsThePartnerNothing) {
     Mix(*m_A).CancelTwinMix();
     EXPECT_EQ(Mix(*m_B).GetTwinState(), SCreatureMix::twin_closed);
     EXPECT_EQ(Mix(*m_B).GetPartnerId(), 0u);
+}
+
+TEST_F(TwinMixTest, ASideWhosePetWasNotStoredGetsItsShareBack) {
+    Open();
+    ChooseAndLock();
+    m_Proc.contexts.clear();
+    Mix(*m_B).TwinMix();
+    Mix(*m_A).TwinMix();
+    ASSERT_EQ(m_Proc.contexts.size(), 2u);
+    ASSERT_EQ(Money(*m_A), kMoney - SCreatureMix::GetCost());
+    ASSERT_EQ(Money(*m_B), kMoney - SCreatureMix::GetCost());
+    // A's pet is stored; B's call is refused by the server.
+    const int32_t exe[2] = {0, 1146};
+    for (int i = 0; i < 2; ++i) {
+        playertest::SFakeResult result;
+        result.exeCode = exe[i];
+        result.retCode = 0;
+        result.context = m_Proc.contexts[size_t(i)];
+        SGetCreatureMgr()->ProcessDbRet(&result);
+    }
+    EXPECT_EQ(Money(*m_A), kMoney - SCreatureMix::GetCost());
+    EXPECT_EQ(m_PetA->GetUnaryAttr(creature_ua_mixtimes), 1);
+    EXPECT_EQ(Money(*m_B), kMoney);
+    EXPECT_EQ(m_PetB->GetUnaryAttr(creature_ua_mixtimes), 0);
 }
 
 }  // namespace

@@ -29,7 +29,9 @@ namespace {
 constexpr uint32_t kWarMap = 324;
 constexpr uint8_t kSignups = 35, kPairings = 37;
 constexpr size_t kPairingsHead = 8, kPairingRecord = 43;
-constexpr int32_t kFunds = 20000, kBid = 10000;
+// A new league holds 50,000 funds of its 100,000 coffers' limit: a store of 5,000 gold (50,000
+// funds) fills it to the limit.
+constexpr int32_t kFunds = 5000, kBid = 10000;
 
 // Test-only gates: gold for a founding and the funds, the league window the steward opens, the
 // caller's money and what his war map knows.
@@ -89,10 +91,12 @@ std::string EarlierWeekImage() {
 class LeagueWarE2E : public e2e::SSupervisedTest {
 protected:
     void SetUp() override {
-        // Level-1 roles found leagues for 1,000 gold with one supporter; a new league signs up
-        // and its members enter the field at once; both war rules pair rank j with rank j + 4.
+        // Level-1 roles found leagues for 1,000 gold with one supporter and store from 1,000
+        // gold; a new league signs up and its members enter the field at once; both war rules
+        // pair rank j with rank j + 4.
         Edit("settings/task/leaguecfg.ini", {{"league_create_lv=", "1"},
                                              {"league_create_gold=", "1000"},
+                                             {"league_gold_min_convert_num=", "1000"},
                                              {"league_create_respond_num=", "1"},
                                              {"league_use_lv=", "1"},
                                              {"signup_need_createtime=", "0"},
