@@ -64,7 +64,8 @@ SBattleRaceMgr::~SBattleRaceMgr() = default;
 bool SBattleRaceMgr::Init() {
     IScriptEnv* env = SGetScriptEnv();
     if (env == nullptr || !env->PushVal(SSCRIPTOBJARG{this, "SBattleRaceMgr"}) || !env->SetGlobal("BRMgr")) {
-        if (ILogicLoger* loger = SGetLoger()) loger->SysDbgLog("SBattleRaceMgr Init failed", 1, 3, 0);
+        if (ILogicLoger* loger = SGetLoger())
+            loger->SysDbgLog("SBattleRaceMgr Init failed", kSysLogServer, kSysLevelImportant, kSysLogNoDb);
         return false;
     }
     return true;

@@ -66,7 +66,8 @@ SItemMgr::~SItemMgr() = default;
 bool SItemMgr::Init() {
     IScriptEnv* env = SGetScriptEnv();
     if (env == nullptr || !env->PushVal(SSCRIPTOBJARG{this, "SItemMgr"}) || !env->SetGlobal("ItemMgr")) {
-        if (ILogicLoger* loger = SGetLoger()) loger->SysDbgLog("SItemMgr Init failed", 1, 3, 0);
+        if (ILogicLoger* loger = SGetLoger())
+            loger->SysDbgLog("SItemMgr Init failed", kSysLogServer, kSysLevelImportant, kSysLogNoDb);
         return false;
     }
     if (!ReloadScripts()) return false;
@@ -163,7 +164,8 @@ void SItemMgr::DestoryItem(int32_t poolIndex) {
     SItem* item = SGetLiveItem(poolIndex);
     if (item == nullptr) return;
     if (item->GetGroundObj() != -1 || item->GetOwner() != -1) {
-        if (ILogicLoger* loger = SGetLoger()) loger->SysDbgLog("Item confused when destroy", 1, 3, 0);
+        if (ILogicLoger* loger = SGetLoger())
+            loger->SysDbgLog("Item confused when destroy", kSysLogServer, kSysLevelImportant, kSysLogNoDb);
     }
     item->Unit();
     item->~SItem();
@@ -324,5 +326,5 @@ void SItemSysLog(int32_t level, const char* format, ...) {
     va_start(args, format);
     vsnprintf(text, sizeof text, format, args);
     va_end(args);
-    loger->SysDbgLog(text, 1, level, 0);
+    loger->SysDbgLog(text, kSysLogServer, SSysDbgLogLevel(level), kSysLogNoDb);
 }

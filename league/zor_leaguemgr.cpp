@@ -47,7 +47,8 @@ SPlayer* Here(uint32_t playerId) {
 }
 
 void Log(const char* text) {
-    if (ILogicLoger* loger = SGetLoger()) loger->SysDbgLog(text, 1, 3, 0);
+    if (ILogicLoger* loger = SGetLoger())
+        loger->SysDbgLog(text, kSysLogServer, kSysLevelImportant, kSysLogNoDb);
 }
 
 bool HasText(const char* text) {

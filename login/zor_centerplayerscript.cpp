@@ -88,7 +88,7 @@ void SCenterPlayerMgr::TestCharge(const char* account, int32_t gameId, int32_t a
     if (ILogicLoger* loger = SGetLoger()) {
         const std::string line = "TestCharge Role:" + std::to_string(player->GetAccount().roleId) +
                                  " Amount:" + std::to_string(amount) + "\n";
-        loger->SysDbgLog(line.c_str(), 16, 3, 0);
+        loger->SysDbgLog(line.c_str(), kSysLogPayment, kSysLevelImportant, kSysLogNoDb);
     }
     player->WorldExcScript("Me:OnIBRecharge()");
 }

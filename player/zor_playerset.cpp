@@ -71,7 +71,8 @@ SPlayerSet::~SPlayerSet() = default;
 bool SPlayerSet::Init() {
     IScriptEnv* env = SGetScriptEnv();
     if (env == nullptr || !env->PushVal(SSCRIPTOBJARG{this, "SPlayerSet"}) || !env->SetGlobal("PlayerSet")) {
-        if (ILogicLoger* loger = SGetLoger()) loger->SysDbgLog("SPlayerSet Init failed", 1, 3, 0);
+        if (ILogicLoger* loger = SGetLoger())
+            loger->SysDbgLog("SPlayerSet Init failed", kSysLogServer, kSysLevelImportant, kSysLogNoDb);
         return false;
     }
     if (!ReloadScripts()) return false;
@@ -358,7 +359,7 @@ void SPlayerSet::TimeTrigger1FPS() {
         if (ILogicLoger* loger = SGetLoger()) {
             char text[128];
             std::snprintf(text, sizeof text, "Data Save retried writes landed: %u\n", m_RetriedLanded);
-            loger->SysDbgLog(text, 4, 3, 0);
+            loger->SysDbgLog(text, kSysLogPlayer, kSysLevelImportant, kSysLogNoDb);
         }
         m_RetriedLanded = 0;
     }

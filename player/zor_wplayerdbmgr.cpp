@@ -487,7 +487,7 @@ void SWPlayerDBMgr::OnLoadRet(int32_t part, IProcResult* result) {
         if (ILogicLoger* loger = SGetLoger()) {
             char text[128];
             std::snprintf(text, sizeof text, "%s Data Load failed DataId:%d\n", player->GetName(), part);
-            loger->SysDbgLog(text, 4, 3, 0);
+            loger->SysDbgLog(text, kSysLogPlayer, kSysLevelImportant, kSysLogNoDb);
         }
         player->OnLoadFailed();
         return;
@@ -503,7 +503,7 @@ void SWPlayerDBMgr::OnLoadRet(int32_t part, IProcResult* result) {
         if (ILogicLoger* loger = SGetLoger()) {
             char text[128];
             std::snprintf(text, sizeof text, "%s DataLoadOther Failed \n", player->GetName());
-            loger->SysDbgLog(text, 4, 3, 0);
+            loger->SysDbgLog(text, kSysLogPlayer, kSysLevelImportant, kSysLogNoDb);
         }
         player->OnLoadFailed();
     }
@@ -531,7 +531,7 @@ void SWPlayerDBMgr::OnSaveRet(int32_t part, IProcResult* result) {
         char text[128];
         std::snprintf(text, sizeof text, "%s Data Save failed DataId:%d Code:%d/%d\n", player->GetName(),
                       part, result->GetExeCode(), result->GetRetCode());
-        loger->SysDbgLog(text, 4, 3, 0);
+        loger->SysDbgLog(text, kSysLogPlayer, kSysLevelImportant, kSysLogNoDb);
     }
 }
 

@@ -103,7 +103,8 @@ uint32_t Prof(const SPlayer* player) {
 }
 
 void IBLog(const char* text) {
-    if (ILogicLoger* loger = SGetLoger()) loger->SysDbgLog(text, 16, 3, 0);
+    if (ILogicLoger* loger = SGetLoger())
+        loger->SysDbgLog(text, kSysLogPayment, kSysLevelImportant, kSysLogNoDb);
 }
 
 }  // namespace

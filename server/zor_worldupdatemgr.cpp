@@ -35,7 +35,8 @@ void SWorldUpdateMgr::DoUpdate(const char* command) {
         env->ClearLoadedHistry();
         if (command != nullptr && *command != '\0' && !env->DoString(command)) {
             if (ILogicLoger* loger = SGetLoger())
-                loger->SysDbgLog("SWorldUpdateMgr do scripit cmd failed.", 3, 1, 0);
+                loger->SysDbgLog("SWorldUpdateMgr do scripit cmd failed.", kSysLogUpdate, kSysLevelInfo,
+                                 kSysLogNoDb);
         }
         env->EnableGlobalDataModify(0);
     }

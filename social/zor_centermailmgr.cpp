@@ -51,7 +51,8 @@ bool SCenterMailMgr::Init() {
     m_InFlight = 0;
     if (env == nullptr || !env->PushVal(SSCRIPTOBJARG{this, "SCenterMailMgr"}) ||
         !env->SetGlobal("CMailMgr")) {
-        if (ILogicLoger* loger = SGetLoger()) loger->SysDbgLog("SCenterMailMgr Init failed", 1, 3, 0);
+        if (ILogicLoger* loger = SGetLoger())
+            loger->SysDbgLog("SCenterMailMgr Init failed", kSysLogServer, kSysLevelImportant, kSysLogNoDb);
         return false;
     }
     return true;
@@ -109,14 +110,16 @@ void SCenterMailMgr::ProcessWorldMsg(uint32_t worldId, const uint8_t* data, int3
                                  system) &&
                 !mail.SendEchoResult(kResultBusy))
                 if (ILogicLoger* loger = SGetLoger())
-                    loger->SysDbgLog("Mail send mail failed ,item lost,world buffer overflow", 5, 3, 0);
+                    loger->SysDbgLog("Mail send mail failed ,item lost,world buffer overflow", kSysLogItem,
+                                     kSysLevelImportant, kSysLogNoDb);
             return;
         }
         case kWMoney:
             if (len != kWMailLen) return;
             if (!mail.DBFetchMailMoney(in.U32()) && !mail.SendEchoResult(kResultBusy))
                 if (ILogicLoger* loger = SGetLoger())
-                    loger->SysDbgLog("Mail fetch money result failed,world buffer overflow", 5, 3, 0);
+                    loger->SysDbgLog("Mail fetch money result failed,world buffer overflow", kSysLogItem,
+                                     kSysLevelImportant, kSysLogNoDb);
             return;
         case kWPlus: {
             const uint32_t mailId = in.U32();
@@ -125,7 +128,8 @@ void SCenterMailMgr::ProcessWorldMsg(uint32_t worldId, const uint8_t* data, int3
             if (!mail.DBFetchMailPlus(mailId, in.Take(size_t(rest)), uint32_t(rest)) &&
                 !mail.SendEchoResult(kResultBusy))
                 if (ILogicLoger* loger = SGetLoger())
-                    loger->SysDbgLog("Mail fetch plus result failed,world buffer overflow", 5, 3, 0);
+                    loger->SysDbgLog("Mail fetch plus result failed,world buffer overflow", kSysLogItem,
+                                     kSysLevelImportant, kSysLogNoDb);
             return;
         }
         case kWDelete:

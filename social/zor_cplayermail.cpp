@@ -27,7 +27,8 @@ constexpr size_t kCtxListLen = 11;
 constexpr uint32_t kFetchMax = 3398;
 
 void Log(const char* line) {
-    if (ILogicLoger* loger = SGetLoger()) loger->SysDbgLog(line, 5, 3, 0);
+    if (ILogicLoger* loger = SGetLoger())
+        loger->SysDbgLog(line, kSysLogItem, kSysLevelImportant, kSysLogNoDb);
 }
 
 SCPlayer* Online(uint32_t playerId) {

@@ -64,7 +64,8 @@ SStatus* CoolDown(SNpc* npc) {
 }
 
 void SysLog(const char* text) {
-    if (ILogicLoger* loger = SGetLoger()) loger->SysDbgLog(text, 5, 3, 0);
+    if (ILogicLoger* loger = SGetLoger())
+        loger->SysDbgLog(text, kSysLogItem, kSysLevelImportant, kSysLogNoDb);
 }
 
 }  // namespace

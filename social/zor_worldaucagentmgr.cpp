@@ -29,7 +29,8 @@ SWorldAucAgentMgr::~SWorldAucAgentMgr() = default;
 bool SWorldAucAgentMgr::Init() {
     IScriptEnv* env = SGetScriptEnv();
     if (env == nullptr || !env->PushVal(SSCRIPTOBJARG{this, "SWorldAucAgentMgr"}) || !env->SetGlobal("AucMgr")) {
-        if (ILogicLoger* loger = SGetLoger()) loger->SysDbgLog("SWorldAucAgentMgr Init failed", 1, 3, 0);
+        if (ILogicLoger* loger = SGetLoger())
+            loger->SysDbgLog("SWorldAucAgentMgr Init failed", kSysLogServer, kSysLevelImportant, kSysLogNoDb);
         return false;
     }
     return true;

@@ -67,7 +67,8 @@ bool SWorldGMCmd::Init() {
     IScriptEnv* env = SGetScriptEnv();
     if (env == nullptr || !env->PushVal(SSCRIPTOBJARG{this, "SWorldGMCmd"}) || !env->SetGlobal("GM") ||
         !ReloadScripts()) {
-        if (ILogicLoger* loger = SGetLoger()) loger->SysDbgLog("SWorldGMCmd Init failed", 1, 3, 0);
+        if (ILogicLoger* loger = SGetLoger())
+            loger->SysDbgLog("SWorldGMCmd Init failed", kSysLogServer, kSysLevelImportant, kSysLogNoDb);
         return false;
     }
     return true;
@@ -220,7 +221,8 @@ std::string SWorldGMCmd::FormatFuncSwitchEnable() {
 }
 
 void SWorldGMCmd::OutputFuncSwitchEnable() {
-    if (ILogicLoger* loger = SGetLoger()) loger->SysDbgLog(FormatFuncSwitchEnable().c_str(), 24, 1, 0);
+    if (ILogicLoger* loger = SGetLoger())
+        loger->SysDbgLog(FormatFuncSwitchEnable().c_str(), kSysLogGM, kSysLevelInfo, kSysLogNoDb);
 }
 
 void SWorldGMCmd::ScriptMemUsedLog() {
@@ -230,5 +232,5 @@ void SWorldGMCmd::ScriptMemUsedLog() {
     char line[96];
     std::snprintf(line, sizeof line, "IScriptEnv CurMemUsed = %d, CurWorldID = %d", int(env->GetCurMemUsed()),
                   int(SGetCurWorldId()));
-    loger->SysDbgLog(line, 5, 1, 0);
+    loger->SysDbgLog(line, kSysLogItem, kSysLevelInfo, kSysLogNoDb);
 }

@@ -47,7 +47,7 @@ bool SPlayerTask::Save(unsigned char* context, uint32_t contextLength) {
                           "map tasks %u\n",
                           player != nullptr ? player->GetName() : "", kTaskRecordMax, out.valsLeft,
                           out.doneLeft, out.notesLeft, out.randLeft);
-            loger->SysDbgLog(text, 4, 3, 0);
+            loger->SysDbgLog(text, kSysLogPlayer, kSysLevelImportant, kSysLogNoDb);
         }
     }
     return SQueueSetRoleData(m_PlayerIndex, kRecordName, buf, out.length, context, contextLength);
