@@ -73,8 +73,7 @@ enum : uint32_t {
 };
 
 void Log(const std::string& text) {
-    if (ILogicLoger* loger = SGetLoger())
-        loger->SysDbgLog(text.c_str(), kSysLogServer, kSysLevelImportant, kSysLogNoDb);
+    SSysDbgLog(text.c_str(), kSysLogServer, kSysLevelImportant, kSysLogNoDb);
 }
 
 void Tick40(void* set) {

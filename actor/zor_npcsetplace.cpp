@@ -18,8 +18,7 @@ namespace {
 constexpr int32_t kTurn = 65536;
 
 void Log(const std::string& text) {
-    if (ILogicLoger* loger = SGetLoger())
-        loger->SysDbgLog(text.c_str(), kSysLogServer, kSysLevelImportant, kSysLogNoDb);
+    SSysDbgLog(text.c_str(), kSysLogServer, kSysLevelImportant, kSysLogNoDb);
 }
 
 int32_t WrapTurn(int32_t angle) {

@@ -23,8 +23,7 @@ const char* const kSaveName = "StatusList";
 void LogUnsaved(int count) {
     char text[96];
     snprintf(text, sizeof(text), "StatusList full, %d statuses not saved", count);
-    if (ILogicLoger* loger = SGetLoger())
-        loger->SysDbgLog(text, kSysLogServer, kSysLevelImportant, kSysLogNoDb);
+    SSysDbgLog(text, kSysLogServer, kSysLevelImportant, kSysLogNoDb);
 }
 
 }  // namespace

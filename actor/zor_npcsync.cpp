@@ -74,8 +74,7 @@ struct SZoneWalk {
             if (player == nullptr || !player->IsValid()) {
                 char text[64];
                 snprintf(text, sizeof(text), "Map %u InvalidPlayerLs", mapTemplate);
-                if (ILogicLoger* loger = SGetLoger())
-                    loger->SysDbgLog(text, kSysLogServer, kSysLevelImportant, kSysLogNoDb);
+                SSysDbgLog(text, kSysLogServer, kSysLevelImportant, kSysLogNoDb);
                 zone.RemovePlayer(players[i]);
                 continue;
             }

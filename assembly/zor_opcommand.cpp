@@ -99,6 +99,6 @@ void SPrintWorldStatus() {
 }
 
 void STestOutputMsg(const char* text) {
-    if (ILogicLoger* loger = SGetLoger()) loger->SysDbgLog(text, kSysLogGeneral, kSysLevelInfo, kSysLogToDb);
+    SSysDbgLog(text, kSysLogGeneral, kSysLevelInfo, kSysLogToDb);
     Say(text);
 }

@@ -64,8 +64,7 @@ SBattleRaceMgr::~SBattleRaceMgr() = default;
 bool SBattleRaceMgr::Init() {
     IScriptEnv* env = SGetScriptEnv();
     if (env == nullptr || !env->PushVal(SSCRIPTOBJARG{this, "SBattleRaceMgr"}) || !env->SetGlobal("BRMgr")) {
-        if (ILogicLoger* loger = SGetLoger())
-            loger->SysDbgLog("SBattleRaceMgr Init failed", kSysLogServer, kSysLevelImportant, kSysLogNoDb);
+        SSysDbgLog("SBattleRaceMgr Init failed", kSysLogServer, kSysLevelImportant, kSysLogNoDb);
         return false;
     }
     return true;

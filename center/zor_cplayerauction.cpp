@@ -93,7 +93,7 @@ int32_t CellInt(IProcResult* result, uint32_t row, uint32_t col) {
 }  // namespace
 
 void SCPlayerAuction::Log(const char* text) {
-    if (ILogicLoger* loger = SGetLoger()) loger->SysDbgLog(text, kSysLogAuction, kSysLevelInfo, kSysLogToDb);
+    SSysDbgLog(text, kSysLogAuction, kSysLevelInfo, kSysLogToDb);
 }
 
 void SCPlayerAuction::Init(SCPlayer* owner) {

@@ -52,8 +52,7 @@ int64_t Premium(const SPlayer* p) {
 }
 
 void LogEnterFailed(const char* text) {
-    if (ILogicLoger* loger = SGetLoger())
-        loger->SysDbgLog(text, kSysLogBattleRace, kSysLevelInfo, kSysLogToDb);
+    SSysDbgLog(text, kSysLogBattleRace, kSysLevelInfo, kSysLogToDb);
 }
 
 }  // namespace

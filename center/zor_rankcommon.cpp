@@ -47,8 +47,7 @@ const char* LeagueName(SCPlayer& player) {
 }
 
 void Log(const std::string& text) {
-    if (ILogicLoger* loger = SGetLoger())
-        loger->SysDbgLog(text.c_str(), kSysLogGeneral, kSysLevelInfo, kSysLogToDb);
+    SSysDbgLog(text.c_str(), kSysLogGeneral, kSysLevelInfo, kSysLogToDb);
 }
 
 bool InAwardHour(uint32_t now, uint32_t last) {

@@ -66,8 +66,7 @@ SItemMgr::~SItemMgr() = default;
 bool SItemMgr::Init() {
     IScriptEnv* env = SGetScriptEnv();
     if (env == nullptr || !env->PushVal(SSCRIPTOBJARG{this, "SItemMgr"}) || !env->SetGlobal("ItemMgr")) {
-        if (ILogicLoger* loger = SGetLoger())
-            loger->SysDbgLog("SItemMgr Init failed", kSysLogServer, kSysLevelImportant, kSysLogNoDb);
+        SSysDbgLog("SItemMgr Init failed", kSysLogServer, kSysLevelImportant, kSysLogNoDb);
         return false;
     }
     if (!ReloadScripts()) return false;
@@ -164,8 +163,7 @@ void SItemMgr::DestoryItem(int32_t poolIndex) {
     SItem* item = SGetLiveItem(poolIndex);
     if (item == nullptr) return;
     if (item->GetGroundObj() != -1 || item->GetOwner() != -1) {
-        if (ILogicLoger* loger = SGetLoger())
-            loger->SysDbgLog("Item confused when destroy", kSysLogServer, kSysLevelImportant, kSysLogNoDb);
+        SSysDbgLog("Item confused when destroy", kSysLogServer, kSysLevelImportant, kSysLogNoDb);
     }
     item->Unit();
     item->~SItem();
@@ -319,12 +317,10 @@ void SWorldSendItemMsg(int32_t playerIndex, int index) {
 }
 
 void SItemSysLog(int32_t level, const char* format, ...) {
-    ILogicLoger* loger = SGetLoger();
-    if (loger == nullptr) return;
     char text[1024];
     va_list args;
     va_start(args, format);
     vsnprintf(text, sizeof text, format, args);
     va_end(args);
-    loger->SysDbgLog(text, kSysLogServer, SSysDbgLogLevel(level), kSysLogNoDb);
+    SSysDbgLog(text, kSysLogServer, SSysDbgLogLevel(level), kSysLogNoDb);
 }

@@ -364,9 +364,8 @@ bool SItem::DoBatchInherit(const SRandomBatchData* source, int sourceCount, int 
             replace = forced || n > SLogicRand(c);
             if (replace) {
                 if (exchanged >= sourceCount || source == nullptr) {
-                    if (ILogicLoger* loger = SGetLoger())
-                        loger->SysDbgLog("Replace BatchInherit Failed, nExchgedCnt overflow", kSysLogServer,
-                                         kSysLevelImportant, kSysLogNoDb);
+                    SSysDbgLog("Replace BatchInherit Failed, nExchgedCnt overflow", kSysLogServer,
+                               kSysLevelImportant, kSysLogNoDb);
                     return false;
                 }
                 const SRandomBatchData& from = source[exchanged++];

@@ -249,7 +249,7 @@ void SCLeagueMgr::LostStore(const char* leagueUuid, const char* roleName, int32_
     char text[256];
     std::snprintf(text, sizeof text, "League store lost: league [%s] role [%s] amount [%d]",
                   leagueUuid != nullptr ? leagueUuid : "", roleName != nullptr ? roleName : "", int(amount));
-    if (ILogicLoger* loger = SGetLoger()) loger->SysDbgLog(text, kSysLogLeague, kSysLevelInfo, kSysLogToDb);
+    SSysDbgLog(text, kSysLogLeague, kSysLevelInfo, kSysLogToDb);
 }
 void SCLeagueMgr::RspStoreSilver(uint32_t playerId, int32_t amount) {
     ToFacet(playerId, &SCPlayerLeague::RspStoreSilver, amount);

@@ -136,8 +136,7 @@ void SCPlayerLeague::AttachLeague(const char* leagueUuid, int32_t position, uint
         char line[256];
         std::snprintf(line, sizeof line, "Attach league failed, player name:%s,LgUUID:%s", m_Player->GetRoleName(),
                       leagueUuid);
-        if (ILogicLoger* loger = SGetLoger())
-            loger->SysDbgLog(line, kSysLogServer, kSysLevelImportant, kSysLogNoDb);
+        SSysDbgLog(line, kSysLogServer, kSysLevelImportant, kSysLogNoDb);
         return;
     }
     uint8_t msg[kMemAttachLen] = {};

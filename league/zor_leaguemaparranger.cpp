@@ -28,7 +28,7 @@ constexpr uint32_t kStatusCol = 7;
 constexpr int32_t kSearchRange = 4096;
 
 void Log(const char* text, SSysDbgLogEvent category) {
-    if (ILogicLoger* loger = SGetLoger()) loger->SysDbgLog(text, category, kSysLevelInfo, kSysLogToDb);
+    SSysDbgLog(text, category, kSysLevelInfo, kSysLogToDb);
 }
 
 // The number of a group name read with "l%d" or "r%d"; 0 when it does not match.

@@ -47,8 +47,7 @@ SPlayer* Here(uint32_t playerId) {
 }
 
 void Log(const char* text) {
-    if (ILogicLoger* loger = SGetLoger())
-        loger->SysDbgLog(text, kSysLogServer, kSysLevelImportant, kSysLogNoDb);
+    SSysDbgLog(text, kSysLogServer, kSysLevelImportant, kSysLogNoDb);
 }
 
 bool HasText(const char* text) {

@@ -72,7 +72,7 @@ int CfgInt(SLeagueCommonKey key) {
 }
 
 void DbgLog(const char* text, SSysDbgLogEvent event) {
-    if (ILogicLoger* loger = SGetLoger()) loger->SysDbgLog(text, event, kSysLevelInfo, kSysLogToDb);
+    SSysDbgLog(text, event, kSysLevelInfo, kSysLogToDb);
 }
 
 // Mails one item of a template to the player's role.

@@ -45,7 +45,7 @@ constexpr uint32_t kQueueNoticeMs = 1000;
 constexpr uint32_t kShutdownWait = 5;
 
 void Log(const char* text, SSysDbgLogEvent event, SSysDbgLogLevel level, uint32_t flags) {
-    if (ILogicLoger* loger = SGetLoger()) loger->SysDbgLog(text, event, level, flags);
+    SSysDbgLog(text, event, level, flags);
 }
 
 void ActiveInvoker(void* self) {

@@ -39,8 +39,7 @@ constexpr int kPlayerTradeDefFix = 89;
 constexpr int kPlayerTradeDefP = 90;
 
 void Log(const char* text) {
-    if (ILogicLoger* loger = SGetLoger())
-        loger->SysDbgLog(text, kSysLogServer, kSysLevelImportant, kSysLogNoDb);
+    SSysDbgLog(text, kSysLogServer, kSysLevelImportant, kSysLogNoDb);
 }
 
 // The position of a SyncData or SyncPos message after the player id: the map as a signed

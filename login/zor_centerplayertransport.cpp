@@ -18,8 +18,7 @@ namespace {
 constexpr int32_t kRpcBuffer = 8192;
 
 void Log(const char* text) {
-    if (ILogicLoger* loger = SGetLoger())
-        loger->SysDbgLog(text, kSysLogServer, kSysLevelImportant, kSysLogNoDb);
+    SSysDbgLog(text, kSysLogServer, kSysLevelImportant, kSysLogNoDb);
 }
 
 void LogTransOverflow(const SCPlayer* player) {

@@ -25,8 +25,7 @@ constexpr uint32_t kBaseSaveInterval = 479;
 void LogName(const SCPlayer* player, const char* text) {
     char line[128];
     std::snprintf(line, sizeof line, "%s%s", player->GetRoleName(), text);
-    if (ILogicLoger* loger = SGetLoger())
-        loger->SysDbgLog(line, kSysLogServer, kSysLevelImportant, kSysLogNoDb);
+    SSysDbgLog(line, kSysLogServer, kSysLevelImportant, kSysLogNoDb);
 }
 
 }  // namespace

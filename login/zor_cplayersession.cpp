@@ -55,7 +55,7 @@ uint32_t Now() {
 }
 
 void Log(const char* text, SSysDbgLogEvent event, SSysDbgLogLevel level, uint32_t flags) {
-    if (ILogicLoger* loger = SGetLoger()) loger->SysDbgLog(text, event, level, flags);
+    SSysDbgLog(text, event, level, flags);
 }
 
 // At most n - 1 characters of src, terminated.

@@ -48,7 +48,7 @@ constexpr uint8_t kCounterVersion = 1;
 constexpr uint32_t kCounterBlobLen = 5;
 
 void Log(const char* text, SSysDbgLogEvent event, SSysDbgLogLevel level, uint32_t flag) {
-    if (ILogicLoger* loger = SGetLoger()) loger->SysDbgLog(text, event, level, flag);
+    SSysDbgLog(text, event, level, flag);
 }
 
 void LogMap(const char* prefix, uint32_t tmpl, const char* suffix, SSysDbgLogEvent event, uint32_t flag) {

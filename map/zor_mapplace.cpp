@@ -23,7 +23,7 @@ namespace {
 // Placement refusals and faults: event 4, level 1, flags 1 unless a step names others.
 void PlaceLog(const std::string& text, SSysDbgLogEvent event = kSysLogPlayer,
               SSysDbgLogLevel level = kSysLevelInfo) {
-    if (ILogicLoger* loger = SGetLoger()) loger->SysDbgLog(text.c_str(), event, level, kSysLogToDb);
+    SSysDbgLog(text.c_str(), event, level, kSysLogToDb);
 }
 
 // The center's war log switch: the "failed, because" lines of placements.

@@ -47,12 +47,11 @@ int32_t Cell(uint32_t templateId, const char* column) {
 
 // Event 15, level 3, flags 1: an entry or exit step found the player moved away.
 void StepLog(const char* step) {
-    if (ILogicLoger* loger = SGetLoger())
-        loger->SysDbgLog(step, kSysLogScript, kSysLevelImportant, kSysLogToDb);
+    SSysDbgLog(step, kSysLogScript, kSysLevelImportant, kSysLogToDb);
 }
 
 void MapLog(const std::string& text, SSysDbgLogEvent event, SSysDbgLogLevel level) {
-    if (ILogicLoger* loger = SGetLoger()) loger->SysDbgLog(text.c_str(), event, level, kSysLogToDb);
+    SSysDbgLog(text.c_str(), event, level, kSysLogToDb);
 }
 
 // A call of "MapEvent".fn with the template id and the map; the player and values follow.

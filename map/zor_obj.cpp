@@ -17,7 +17,7 @@ SMiniBlockSafeAlloc g_Objs;
 namespace {
 
 void ObjLog(const char* text) {
-    if (ILogicLoger* loger = SGetLoger()) loger->SysDbgLog(text, kSysLogItem, kSysLevelInfo, kSysLogToDb);
+    SSysDbgLog(text, kSysLogItem, kSysLevelInfo, kSysLogToDb);
 }
 
 }  // namespace

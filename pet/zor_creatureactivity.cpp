@@ -44,7 +44,7 @@ bool ArenaOn() { return SIsEnableGlobalFuncSwitch(kArenaSwitch) != 0; }
 int32_t FightCfg(int key) { return SCreatureCfgInt(kCrtFight, key); }
 
 void ArenaLog(const char* text) {
-    if (ILogicLoger* loger = SGetLoger()) loger->SysDbgLog(text, kSysLogCreature, kSysLevelInfo, kSysLogToDb);
+    SSysDbgLog(text, kSysLogCreature, kSysLevelInfo, kSysLogToDb);
 }
 
 // A result counts when it ran and its result code is not -1; else the debug trace.

@@ -244,6 +244,5 @@ void SWorldSendCreatureMsg(int32_t playerIndex, int32_t index) {
 }
 
 void SCreatureSysLog(const char* line) {
-    if (ILogicLoger* loger = SGetLoger())
-        loger->SysDbgLog(line, kSysLogServer, kSysLevelVerbose, kSysLogNoDb);
+    SSysDbgLog(line, kSysLogServer, kSysLevelVerbose, kSysLogNoDb);
 }

@@ -40,7 +40,7 @@ constexpr int32_t kEnterGameEvent = 55;
 constexpr int32_t kLeaveGameEvent = 56;
 
 void Log(SSysDbgLogEvent event, const char* text) {
-    if (ILogicLoger* loger = SGetLoger()) loger->SysDbgLog(text, event, kSysLevelImportant, kSysLogNoDb);
+    SSysDbgLog(text, event, kSysLevelImportant, kSysLogNoDb);
 }
 
 void PutPos(char* out, size_t size, const char* label, const SWorldPos& p) {

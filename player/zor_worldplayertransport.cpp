@@ -28,7 +28,7 @@ constexpr uint32_t kOutOfTimePerPass = 8;
 constexpr int32_t kRpcBuffer = 10240;
 
 void Log(SSysDbgLogEvent event, const char* text) {
-    if (ILogicLoger* loger = SGetLoger()) loger->SysDbgLog(text, event, kSysLevelImportant, kSysLogNoDb);
+    SSysDbgLog(text, event, kSysLevelImportant, kSysLogNoDb);
 }
 
 void LogName(SSysDbgLogEvent event, const SPlayer* player, const char* text) {

@@ -78,7 +78,7 @@ private:
 };
 
 void Log(SSysDbgLogEvent event, const char* text) {
-    if (ILogicLoger* loger = SGetLoger()) loger->SysDbgLog(text, event, kSysLevelImportant, kSysLogNoDb);
+    SSysDbgLog(text, event, kSysLevelImportant, kSysLogNoDb);
 }
 
 }  // namespace

@@ -103,8 +103,7 @@ uint32_t Prof(const SPlayer* player) {
 }
 
 void IBLog(const char* text) {
-    if (ILogicLoger* loger = SGetLoger())
-        loger->SysDbgLog(text, kSysLogPayment, kSysLevelImportant, kSysLogNoDb);
+    SSysDbgLog(text, kSysLogPayment, kSysLevelImportant, kSysLogNoDb);
 }
 
 }  // namespace

@@ -105,8 +105,12 @@ int32_t SLogicRunnerLoger::WriteLog(int32_t event, const char* id1, const char* 
     return pushed ? Queue(kProcWriteLog, proc, args, context, contextSize) : 0;
 }
 
+void SSysDbgLog(const char* text, SSysDbgLogEvent event, SSysDbgLogLevel level, uint32_t toDb) {
+    if (ILogicLoger* loger = SGetLoger()) loger->SysDbgLog(text, event, level, toDb);
+}
+
 void SSvrScriptLoger::Print(const char* text) {
-    if (ILogicLoger* loger = SGetLoger()) loger->SysDbgLog(text, kSysLogScript, kSysLevelInfo, kSysLogToDb);
+    SSysDbgLog(text, kSysLogScript, kSysLevelInfo, kSysLogToDb);
 }
 
 namespace {

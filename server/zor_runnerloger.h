@@ -107,6 +107,9 @@ public:
     void Print(const char* text) override;
 };
 
+// Writes a debug line through the calling core's logger; nothing on a thread without a core.
+void SSysDbgLog(const char* text, SSysDbgLogEvent event, SSysDbgLogLevel level, uint32_t toDb);
+
 // Runs a script file of a core's environment; when it fails, cause gets Lua's message (file,
 // line and error) or, when Lua gave none, the path that could not be read.
 bool SDoScriptFile(IScriptEnv* env, const char* path, std::string& cause);

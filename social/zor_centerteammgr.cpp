@@ -29,8 +29,7 @@ SCPlayer* Online(uint32_t id) {
 }
 
 void LogFail(const char* text) {
-    if (ILogicLoger* loger = SGetLoger())
-        loger->SysDbgLog(text, kSysLogServer, kSysLevelImportant, kSysLogNoDb);
+    SSysDbgLog(text, kSysLogServer, kSysLevelImportant, kSysLogNoDb);
 }
 
 }  // namespace

@@ -33,8 +33,7 @@ bool SConstellationMgr::Init() {
     IScriptEnv* env = SGetScriptEnv();
     if (env == nullptr || !env->PushVal(SSCRIPTOBJARG{this, "SConstellationMgr"}) ||
         !env->SetGlobal("ConstellaMgr")) {
-        if (ILogicLoger* loger = SGetLoger())
-            loger->SysDbgLog("SConstellationMgr Init failed", kSysLogServer, kSysLevelImportant, kSysLogNoDb);
+        SSysDbgLog("SConstellationMgr Init failed", kSysLogServer, kSysLevelImportant, kSysLogNoDb);
         return false;
     }
     return true;

@@ -27,8 +27,7 @@ constexpr size_t kCtxListLen = 11;
 constexpr uint32_t kFetchMax = 3398;
 
 void Log(const char* line) {
-    if (ILogicLoger* loger = SGetLoger())
-        loger->SysDbgLog(line, kSysLogItem, kSysLevelImportant, kSysLogNoDb);
+    SSysDbgLog(line, kSysLogItem, kSysLevelImportant, kSysLogNoDb);
 }
 
 SCPlayer* Online(uint32_t playerId) {

@@ -64,8 +64,7 @@ SStatus* CoolDown(SNpc* npc) {
 }
 
 void SysLog(const char* text) {
-    if (ILogicLoger* loger = SGetLoger())
-        loger->SysDbgLog(text, kSysLogItem, kSysLevelImportant, kSysLogNoDb);
+    SSysDbgLog(text, kSysLogItem, kSysLevelImportant, kSysLogNoDb);
 }
 
 }  // namespace

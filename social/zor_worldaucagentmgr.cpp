@@ -29,8 +29,7 @@ SWorldAucAgentMgr::~SWorldAucAgentMgr() = default;
 bool SWorldAucAgentMgr::Init() {
     IScriptEnv* env = SGetScriptEnv();
     if (env == nullptr || !env->PushVal(SSCRIPTOBJARG{this, "SWorldAucAgentMgr"}) || !env->SetGlobal("AucMgr")) {
-        if (ILogicLoger* loger = SGetLoger())
-            loger->SysDbgLog("SWorldAucAgentMgr Init failed", kSysLogServer, kSysLevelImportant, kSysLogNoDb);
+        SSysDbgLog("SWorldAucAgentMgr Init failed", kSysLogServer, kSysLevelImportant, kSysLogNoDb);
         return false;
     }
     return true;

@@ -58,7 +58,7 @@ void SDropAwardStacks(const std::vector<int32_t>& stacks, size_t from) {
 }
 
 void SLogAwardLine(const char* text, SSysDbgLogEvent event) {
-    if (ILogicLoger* loger = SGetLoger()) loger->SysDbgLog(text, event, kSysLevelWarning, kSysLogNoDb);
+    SSysDbgLog(text, event, kSysLevelWarning, kSysLogNoDb);
 }
 
 void SLogLostAward(const char* role, const SItemTemplateId& id, int32_t count) {

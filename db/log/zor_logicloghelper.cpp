@@ -68,7 +68,7 @@ void TraceStack() {
 }
 
 void GMLog(const char* text) {
-    if (ILogicLoger* loger = SGetLoger()) loger->SysDbgLog(text, kSysLogGM, kSysLevelInfo, kSysLogNoDb);
+    SSysDbgLog(text, kSysLogGM, kSysLevelInfo, kSysLogNoDb);
 }
 
 const char* NotNull(const char* text) {
