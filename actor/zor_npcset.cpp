@@ -73,7 +73,7 @@ enum : uint32_t {
 };
 
 void Log(const std::string& text) {
-    if (ILogicLoger* loger = SGetLoger()) loger->SysDbgLog(text.c_str(), 1, 3, 0);
+    SSysDbgLog(text.c_str(), kSysLogServer, kSysLevelImportant, kSysLogNoDb);
 }
 
 void Tick40(void* set) {

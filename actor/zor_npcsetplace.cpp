@@ -18,7 +18,7 @@ namespace {
 constexpr int32_t kTurn = 65536;
 
 void Log(const std::string& text) {
-    if (ILogicLoger* loger = SGetLoger()) loger->SysDbgLog(text.c_str(), 1, 3, 0);
+    SSysDbgLog(text.c_str(), kSysLogServer, kSysLevelImportant, kSysLogNoDb);
 }
 
 int32_t WrapTurn(int32_t angle) {

@@ -23,7 +23,7 @@ const char* const kSaveName = "StatusList";
 void LogUnsaved(int count) {
     char text[96];
     snprintf(text, sizeof(text), "StatusList full, %d statuses not saved", count);
-    if (ILogicLoger* loger = SGetLoger()) loger->SysDbgLog(text, 1, 3, 0);
+    SSysDbgLog(text, kSysLogServer, kSysLevelImportant, kSysLogNoDb);
 }
 
 }  // namespace

@@ -74,7 +74,7 @@ struct SZoneWalk {
             if (player == nullptr || !player->IsValid()) {
                 char text[64];
                 snprintf(text, sizeof(text), "Map %u InvalidPlayerLs", mapTemplate);
-                if (ILogicLoger* loger = SGetLoger()) loger->SysDbgLog(text, 1, 3, 0);
+                SSysDbgLog(text, kSysLogServer, kSysLevelImportant, kSysLogNoDb);
                 zone.RemovePlayer(players[i]);
                 continue;
             }

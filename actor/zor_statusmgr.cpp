@@ -105,7 +105,7 @@ std::string SStatusMgr::FormatStatistic(int threshold) {
 
 void SStatusMgr::OutputStatistic(int threshold) {
     const std::string text = FormatStatistic(threshold);
-    if (ILogicLoger* loger = SGetLoger()) loger->SysDbgLog(text.c_str(), 1, 3, 0);
+    SSysDbgLog(text.c_str(), kSysLogServer, kSysLevelImportant, kSysLogNoDb);
 }
 
 int32_t SStatusMgr::GetStatisticCount(uint32_t templateId) const {

@@ -99,6 +99,6 @@ void SPrintWorldStatus() {
 }
 
 void STestOutputMsg(const char* text) {
-    if (ILogicLoger* loger = SGetLoger()) loger->SysDbgLog(text, 0, 1, 1);
+    SSysDbgLog(text, kSysLogGeneral, kSysLevelInfo, kSysLogToDb);
     Say(text);
 }

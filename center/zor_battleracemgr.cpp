@@ -64,7 +64,7 @@ SBattleRaceMgr::~SBattleRaceMgr() = default;
 bool SBattleRaceMgr::Init() {
     IScriptEnv* env = SGetScriptEnv();
     if (env == nullptr || !env->PushVal(SSCRIPTOBJARG{this, "SBattleRaceMgr"}) || !env->SetGlobal("BRMgr")) {
-        if (ILogicLoger* loger = SGetLoger()) loger->SysDbgLog("SBattleRaceMgr Init failed", 1, 3, 0);
+        SSysDbgLog("SBattleRaceMgr Init failed", kSysLogServer, kSysLevelImportant, kSysLogNoDb);
         return false;
     }
     return true;

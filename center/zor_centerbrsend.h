@@ -90,7 +90,7 @@ inline SBase BaseOf(SCPlayer* p) {
 }
 
 inline void DebugLog(const char* text) {
-    if (ILogicLoger* loger = SGetLoger()) loger->SysDbgLog(text, 0, 1, 1);
+    SSysDbgLog(text, kSysLogGeneral, kSysLevelInfo, kSysLogToDb);
 }
 
 }  // namespace brsend

@@ -112,7 +112,7 @@ void SCenterFirstGiftMGr::ChkSOTRankAwardItem() {
     if (n >= kAwardsPerTask) return ClearSOTRankInfo(taskId);
     const std::string line = " TaskId=" + std::to_string(taskId) + " TaskSaveIdx=" + std::to_string(slot) +
                              " TaskSaveVal=" + std::to_string(n);
-    if (ILogicLoger* loger = SGetLoger()) loger->SysDbgLog(line.c_str(), 0, 1, 1);
+    SSysDbgLog(line.c_str(), kSysLogGeneral, kSysLevelInfo, kSysLogToDb);
     uint8_t buf[kRpcRoom];
     const uint32_t len =
         SPackRPCCall(SC2WRPCPackHeader, buf, kRpcRoom, "FirstGiftMgr:SOTRankAward", taskId, n);

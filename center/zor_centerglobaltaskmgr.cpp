@@ -28,7 +28,7 @@ constexpr uint32_t kEnabledScheduled = 2;
 constexpr uint32_t kBannerSeconds = 5;
 
 void Log(const char* text) {
-    if (ILogicLoger* loger = SGetLoger()) loger->SysDbgLog(text, 0, 1, 1);
+    SSysDbgLog(text, kSysLogGeneral, kSysLevelInfo, kSysLogToDb);
 }
 
 void OnTick(void* self) {

@@ -307,6 +307,6 @@ void SCenterGMCmd::ShowBannerToAll(uint32_t stringId, int32_t a, uint32_t b, con
 
 void SCenterGMCmd::SendLog(int32_t event, const char* text, int32_t level) {
     // The worlds' debug lines arrive here too: they are kept in the center's log as well.
-    if (ILogicLoger* loger = SGetLoger()) loger->SysDbgLog(Text(text), event, level, 0);
+    SSysDbgLog(Text(text), SSysDbgLogEvent(event), SSysDbgLogLevel(level), kSysLogNoDb);
     if (SGlobalServices* services = SGetGlobalService()) services->SendLog(event, Text(text), level);
 }

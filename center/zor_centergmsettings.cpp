@@ -243,7 +243,7 @@ void SCenterGMCmd::SysMemoryLeagueNumLog() {
     char text[64];
     std::snprintf(text, sizeof text, "Center memory league num = %d",
                   leagues != nullptr ? int32_t(leagues->GetLeagues().size()) : 0);
-    if (ILogicLoger* loger = SGetLoger()) loger->SysDbgLog(text, 21, 1, 1);
+    SSysDbgLog(text, kSysLogLeague, kSysLevelInfo, kSysLogToDb);
 }
 
 void SCenterGMCmd::OutputStatisticStatusNum(uint32_t value) {

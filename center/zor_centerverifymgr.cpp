@@ -24,7 +24,7 @@ void OnTick(void* self) {
 void Log(const char* format, int32_t code) {
     char text[64];
     std::snprintf(text, sizeof text, format, code);
-    if (ILogicLoger* loger = SGetLoger()) loger->SysDbgLog(text, 0, 1, 1);
+    SSysDbgLog(text, kSysLogGeneral, kSysLevelInfo, kSysLogToDb);
 }
 
 }  // namespace

@@ -29,7 +29,6 @@ constexpr int32_t kLockBid = 0;
 constexpr int32_t kLockBuyout = 1;
 constexpr int32_t kLockCancel = 2;
 constexpr int32_t kMailTypeAuction = 1;
-constexpr int32_t kLogEvent = 9;
 constexpr const char* kQueueFull = "Aucfailed , db buffer overflow";
 // The searches for goods whose answer was lost: as many rows as a search may give, a require's
 // rows by time left (sort key 2), the most first; a listing or a require lasts 720 hours at most.
@@ -94,7 +93,7 @@ int32_t CellInt(IProcResult* result, uint32_t row, uint32_t col) {
 }  // namespace
 
 void SCPlayerAuction::Log(const char* text) {
-    if (ILogicLoger* loger = SGetLoger()) loger->SysDbgLog(text, kLogEvent, 1, 1);
+    SSysDbgLog(text, kSysLogAuction, kSysLevelInfo, kSysLogToDb);
 }
 
 void SCPlayerAuction::Init(SCPlayer* owner) {

@@ -31,7 +31,6 @@ constexpr int32_t kReasonWagerPay = 299;
 constexpr int32_t kReasonVoucher = 309;
 constexpr int32_t kReasonAwardBindMoney = 310;
 constexpr int32_t kMoneyEvents[4] = {294, 295, 296, 297};
-constexpr int32_t kEnterMapLogEvent = 26;
 
 int32_t Slot(int32_t slot) {
     return SGetCenterComShrData(slot);
@@ -53,7 +52,7 @@ int64_t Premium(const SPlayer* p) {
 }
 
 void LogEnterFailed(const char* text) {
-    if (ILogicLoger* loger = SGetLoger()) loger->SysDbgLog(text, kEnterMapLogEvent, 1, 1);
+    SSysDbgLog(text, kSysLogBattleRace, kSysLevelInfo, kSysLogToDb);
 }
 
 }  // namespace

@@ -18,7 +18,6 @@ namespace rankcommon {
 
 namespace {
 
-constexpr int32_t kLogEvent = 0;
 constexpr int32_t kMailCount = 1;
 constexpr uint32_t kMailBound = 1;
 
@@ -48,7 +47,7 @@ const char* LeagueName(SCPlayer& player) {
 }
 
 void Log(const std::string& text) {
-    if (ILogicLoger* loger = SGetLoger()) loger->SysDbgLog(text.c_str(), kLogEvent, 1, 1);
+    SSysDbgLog(text.c_str(), kSysLogGeneral, kSysLevelInfo, kSysLogToDb);
 }
 
 bool InAwardHour(uint32_t now, uint32_t last) {

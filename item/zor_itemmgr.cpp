@@ -66,7 +66,7 @@ SItemMgr::~SItemMgr() = default;
 bool SItemMgr::Init() {
     IScriptEnv* env = SGetScriptEnv();
     if (env == nullptr || !env->PushVal(SSCRIPTOBJARG{this, "SItemMgr"}) || !env->SetGlobal("ItemMgr")) {
-        if (ILogicLoger* loger = SGetLoger()) loger->SysDbgLog("SItemMgr Init failed", 1, 3, 0);
+        SSysDbgLog("SItemMgr Init failed", kSysLogServer, kSysLevelImportant, kSysLogNoDb);
         return false;
     }
     if (!ReloadScripts()) return false;
@@ -163,7 +163,7 @@ void SItemMgr::DestoryItem(int32_t poolIndex) {
     SItem* item = SGetLiveItem(poolIndex);
     if (item == nullptr) return;
     if (item->GetGroundObj() != -1 || item->GetOwner() != -1) {
-        if (ILogicLoger* loger = SGetLoger()) loger->SysDbgLog("Item confused when destroy", 1, 3, 0);
+        SSysDbgLog("Item confused when destroy", kSysLogServer, kSysLevelImportant, kSysLogNoDb);
     }
     item->Unit();
     item->~SItem();
@@ -317,12 +317,10 @@ void SWorldSendItemMsg(int32_t playerIndex, int index) {
 }
 
 void SItemSysLog(int32_t level, const char* format, ...) {
-    ILogicLoger* loger = SGetLoger();
-    if (loger == nullptr) return;
     char text[1024];
     va_list args;
     va_start(args, format);
     vsnprintf(text, sizeof text, format, args);
     va_end(args);
-    loger->SysDbgLog(text, 1, level, 0);
+    SSysDbgLog(text, kSysLogServer, SSysDbgLogLevel(level), kSysLogNoDb);
 }

@@ -364,8 +364,8 @@ bool SItem::DoBatchInherit(const SRandomBatchData* source, int sourceCount, int 
             replace = forced || n > SLogicRand(c);
             if (replace) {
                 if (exchanged >= sourceCount || source == nullptr) {
-                    if (ILogicLoger* loger = SGetLoger())
-                        loger->SysDbgLog("Replace BatchInherit Failed, nExchgedCnt overflow", 1, 3, 0);
+                    SSysDbgLog("Replace BatchInherit Failed, nExchgedCnt overflow", kSysLogServer,
+                               kSysLevelImportant, kSysLogNoDb);
                     return false;
                 }
                 const SRandomBatchData& from = source[exchanged++];

@@ -54,7 +54,7 @@ constexpr int32_t kBannerLinkType = 4;
 constexpr uint32_t kTmpValViewer = 21;
 
 void ShopLog(const char* text) {
-    if (ILogicLoger* loger = SGetLoger()) loger->SysDbgLog(text, 16, 3, 0);
+    SSysDbgLog(text, kSysLogPayment, kSysLevelImportant, kSysLogNoDb);
 }
 
 // A 64-bit product that a 32-bit signed value must hold; -1 when it does not.

@@ -29,9 +29,6 @@ bool Named(const char* name) {
     return name != nullptr && name[0] != '\0';
 }
 
-// The system log's event of a store that reached no league and no role.
-constexpr int32_t kLostStoreEvent = 21;
-
 }  // namespace
 
 void SCLeagueMgr::RspSrhMem(uint32_t playerId, const char* leagueName, uint32_t listKind, uint32_t coreOnly,
@@ -267,7 +264,7 @@ void SCLeagueMgr::LostStore(const char* leagueUuid, const char* roleName, int32_
     char text[256];
     std::snprintf(text, sizeof text, "League store lost: league [%s] role [%s] amount [%d]",
                   leagueUuid != nullptr ? leagueUuid : "", roleName != nullptr ? roleName : "", int(amount));
-    if (ILogicLoger* loger = SGetLoger()) loger->SysDbgLog(text, kLostStoreEvent, 1, 1);
+    SSysDbgLog(text, kSysLogLeague, kSysLevelInfo, kSysLogToDb);
 }
 void SCLeagueMgr::RspStoreSilver(uint32_t playerId, int32_t amount) {
     ToFacet(playerId, &SCPlayerLeague::RspStoreSilver, amount);

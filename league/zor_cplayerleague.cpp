@@ -24,8 +24,6 @@ namespace {
 
 constexpr uint32_t kNoTime = 0xFFFFFFFFu;
 constexpr uint32_t kChannelSystem = 11;
-constexpr int32_t kLogEvent = 1;
-constexpr int32_t kLogLevel = 3;
 constexpr const char* kRefundTitle = "League refund";
 constexpr const char* kRefundText = "The money the league could not use comes back to you.";
 // Row columns of LoadSocietyMem.
@@ -138,7 +136,7 @@ void SCPlayerLeague::AttachLeague(const char* leagueUuid, int32_t position, uint
         char line[256];
         std::snprintf(line, sizeof line, "Attach league failed, player name:%s,LgUUID:%s", m_Player->GetRoleName(),
                       leagueUuid);
-        if (ILogicLoger* loger = SGetLoger()) loger->SysDbgLog(line, kLogEvent, kLogLevel, 0);
+        SSysDbgLog(line, kSysLogServer, kSysLevelImportant, kSysLogNoDb);
         return;
     }
     uint8_t msg[kMemAttachLen] = {};

@@ -27,8 +27,8 @@ constexpr uint32_t kLandNumberCol = 16;
 constexpr uint32_t kStatusCol = 7;
 constexpr int32_t kSearchRange = 4096;
 
-void Log(const char* text, int category) {
-    if (ILogicLoger* loger = SGetLoger()) loger->SysDbgLog(text, category, 1, 1);
+void Log(const char* text, SSysDbgLogEvent category) {
+    SSysDbgLog(text, category, kSysLevelInfo, kSysLogToDb);
 }
 
 // The number of a group name read with "l%d" or "r%d"; 0 when it does not match.
@@ -41,9 +41,11 @@ int32_t LandOf(const char* group, const char* pattern) {
 
 void SLeagueMapArranger::LoadNpcs(int32_t mapIdx, const char* leagueUuid) {
     SMap* map = g_Maps.Get(mapIdx);
-    if (map == nullptr) return Log("Load league house npc failed, because nMapIdx is invalid!", 21);
+    if (map == nullptr)
+        return Log("Load league house npc failed, because nMapIdx is invalid!", kSysLogLeague);
     const SLeagueObj* league = map->GetOwnLeague();
-    if (league == nullptr) return Log("Load league house npc failed, because pLeague is SNULL!", 21);
+    if (league == nullptr)
+        return Log("Load league house npc failed, because pLeague is SNULL!", kSysLogLeague);
     if (league->LoadMembNpcs(mapIdx, leagueUuid, map->GetTemplateId(), map->GetInstanceId(),
                              GetLandAreaByMapTmpId(map->GetTemplateId())) == 0)
         map->ToClose();
@@ -52,9 +54,11 @@ void SLeagueMapArranger::LoadNpcs(int32_t mapIdx, const char* leagueUuid) {
 void SLeagueMapArranger::OnNpcsLoaded(IProcResult* result, int32_t mapIdx) {
     SMap* map = g_Maps.Get(mapIdx);
     if (map == nullptr || result == nullptr)
-        return Log("Load league house npc failed, because MySql callback nMapIdx is invalid!", 21);
+        return Log("Load league house npc failed, because MySql callback nMapIdx is invalid!", kSysLogLeague);
     const SMapSpawnCfg* spawns = SGetMapSpawnCfg(map->GetTemplateId());
-    if (spawns == nullptr) return Log("Load league house npc failed, because MySql callback MapSpawnCfg is invalid!", 21);
+    if (spawns == nullptr)
+        return Log("Load league house npc failed, because MySql callback MapSpawnCfg is invalid!",
+                   kSysLogLeague);
     SNpcSet* npcs = SGetNpcSet();
     if (npcs == nullptr) return;
     for (uint32_t row = 0; row < result->GetRowCount(); ++row) {
@@ -75,7 +79,7 @@ void SLeagueMapArranger::OnNpcsLoaded(IProcResult* result, int32_t mapIdx) {
         unsigned char* blob = nullptr;
         const uint32_t n = result->GetData(row, kStatusCol, blob);
         if (n > 0 && blob != nullptr && !npc->GetStatusList().LoadFromBuff(blob, int(n)))
-            Log((std::string("Npc status load errer:") + npc->GetName()).c_str(), 7);
+            Log((std::string("Npc status load errer:") + npc->GetName()).c_str(), kSysLogStatus);
         npc->OnReviveAction();
     }
 }

@@ -47,7 +47,7 @@ SPlayer* Here(uint32_t playerId) {
 }
 
 void Log(const char* text) {
-    if (ILogicLoger* loger = SGetLoger()) loger->SysDbgLog(text, 1, 3, 0);
+    SSysDbgLog(text, kSysLogServer, kSysLevelImportant, kSysLogNoDb);
 }
 
 bool HasText(const char* text) {

@@ -174,13 +174,11 @@ int32_t SLeagueObj::GetCurEnterWarMapMemCnt() const {
 }
 
 void SLeagueObj::LogMemb(const char* format, int32_t index) const {
-    ILogicLoger* loger = SGetLoger();
-    if (loger == nullptr) return;
     const SPlayer* player = ValidPlayer(index);
     char text[256];
     std::snprintf(text, sizeof text, format, m_Name, int(SGetCurWorldId()),
                   player != nullptr ? player->GetName() : "");
-    loger->SysDbgLog(text, 1, 3, 0);
+    SSysDbgLog(text, kSysLogServer, kSysLevelImportant, kSysLogNoDb);
 }
 
 void SLeagueObj::RegMemb(int32_t index) {
@@ -348,8 +346,8 @@ void SLeagueObj::ProcessLoadMembNpcs(IProcResult* result) {
     const SMap* map =
         maps != nullptr ? maps->FindMap(in.At<uint32_t>(kDbCtxMapAt), in.At<uint32_t>(kDbCtxInstanceAt)) : nullptr;
     if (map == nullptr) {
-        if (ILogicLoger* loger = SGetLoger())
-            loger->SysDbgLog("Load league house npc failed, because MySql callback pMap is SNULL!", 1, 3, 0);
+        SSysDbgLog("Load league house npc failed, because MySql callback pMap is SNULL!", kSysLogServer,
+                   kSysLevelImportant, kSysLogNoDb);
         return;
     }
     if (SLeagueMgr* leagues = SGetLeagueMgr()) leagues->GetMapArranger().OnNpcsLoaded(result, map->GetIndex());

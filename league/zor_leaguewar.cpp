@@ -73,7 +73,7 @@ void MatchLog(const char* winner, const char* loser, uint32_t level, uint32_t ag
 }
 
 void SysLog(const char* text) {
-    if (ILogicLoger* loger = SGetLoger()) loger->SysDbgLog(text, kSysLogEvent, 1, 1);
+    SSysDbgLog(text, kSysLogLeague, kSysLevelInfo, kSysLogToDb);
 }
 
 }  // namespace lgwar

@@ -11,7 +11,6 @@
 
 namespace lgwar {
 
-constexpr int32_t kSysLogEvent = 21;
 constexpr int32_t kEventSignup = 253;
 constexpr int32_t kEventMatch = 210;
 

@@ -48,7 +48,7 @@ constexpr int32_t kStatusOnEnterTeam = 0;
 constexpr int kPlayerJoinLeagueBuff = 271;  // PlayerCfg key index of the status of a new member
 
 void DbgLog(const char* text) {
-    if (ILogicLoger* loger = SGetLoger()) loger->SysDbgLog(text, 21, 1, 1);
+    SSysDbgLog(text, kSysLogLeague, kSysLevelInfo, kSysLogToDb);
 }
 
 }  // namespace

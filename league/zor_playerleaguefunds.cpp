@@ -56,8 +56,9 @@ using leagueproto::kStrLeaveMailTitle, leagueproto::kStrLeaveMailText;
 using leagueproto::kStrPrayMailTitle, leagueproto::kStrPrayMailText;
 using leagueproto::kStrWarAward, leagueproto::kStrWarAwardText;
 // The award added: its game-event row 194 and the action 29; one the player holds already but
-// could not take is a line of debug event 5.
-const SAwardLog kWarAwardLog{kGainReasonWarAward, 194, 29, "Rmv item failed when activity award item ", 5};
+// could not take is an item line of the debug log.
+const SAwardLog kWarAwardLog{kGainReasonWarAward, 194, 29, "Rmv item failed when activity award item ",
+                             kSysLogItem};
 constexpr uint32_t kWarSwitch = 3;
 constexpr int32_t kCenterWarEntryOpen = 6759;
 constexpr int32_t kWarSignupPage = 8;
@@ -70,8 +71,8 @@ int CfgInt(SLeagueCommonKey key) {
     return cfg != nullptr ? cfg->Get(key) : -1;
 }
 
-void DbgLog(const char* text, int event) {
-    if (ILogicLoger* loger = SGetLoger()) loger->SysDbgLog(text, event, 1, 1);
+void DbgLog(const char* text, SSysDbgLogEvent event) {
+    SSysDbgLog(text, event, kSysLevelInfo, kSysLogToDb);
 }
 
 // Mails one item of a template to the player's role.
@@ -325,11 +326,11 @@ void SPlayerLeague::RspReceiveExchgItem() {
                   player->GetRoleName());
     // The drawn item stays drawn until it reaches the player, in the bag or by mail.
     const int32_t item = SItemMgr::CreateItem(id, 1, 0, "");
-    if (item < 0) return DbgLog(text, 21);
+    if (item < 0) return DbgLog(text, kSysLogLeague);
     if (!player->GetItemList().Add(item, kGainReasonPray, nullptr)) {
         const bool mailed = BagFull(player) && MailItem(player, id, kStrPrayMailTitle, kStrPrayMailText);
         SItemMgr::DestoryItem(item);
-        if (!mailed) return DbgLog(text, 21);
+        if (!mailed) return DbgLog(text, kSysLogLeague);
     }
     m_ExchangeItem = -1;
     NotifyExchange(-1, m_SyncAttr[league_memsync_pray_cnt]);
@@ -485,7 +486,7 @@ void SPlayerLeague::WarAwardItem(uint32_t table, uint32_t win) {
         char text[256];
         std::snprintf(text, sizeof text, "%s member gains activity award item failed, item name: %s\n",
                       player->GetRoleName(), name);
-        DbgLog(text, 5);
+        DbgLog(text, kSysLogItem);
     } else {
         SAddAwardStack(player, item, kWarAwardLog);
     }

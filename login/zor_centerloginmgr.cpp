@@ -44,8 +44,8 @@ constexpr uint32_t kTaskLevel1s = 8;
 constexpr uint32_t kQueueNoticeMs = 1000;
 constexpr uint32_t kShutdownWait = 5;
 
-void Log(const char* text, int32_t event, int32_t level, uint32_t flags) {
-    if (ILogicLoger* loger = SGetLoger()) loger->SysDbgLog(text, event, level, flags);
+void Log(const char* text, SSysDbgLogEvent event, SSysDbgLogLevel level, uint32_t flags) {
+    SSysDbgLog(text, event, level, flags);
 }
 
 void ActiveInvoker(void* self) {
@@ -60,10 +60,10 @@ std::string SignedKey(const char* account, uint32_t signTime) {
     return std::to_string(signTime) + ":" + account;
 }
 
-void LogLine(int32_t event, int32_t level, uint32_t flags, const char* format, ...)
+void LogLine(SSysDbgLogEvent event, SSysDbgLogLevel level, uint32_t flags, const char* format, ...)
     __attribute__((format(printf, 4, 5)));
 
-void LogLine(int32_t event, int32_t level, uint32_t flags, const char* format, ...) {
+void LogLine(SSysDbgLogEvent event, SSysDbgLogLevel level, uint32_t flags, const char* format, ...) {
     char line[512];
     va_list args;
     va_start(args, format);
@@ -152,7 +152,8 @@ bool SCenterLoginMgr::Init() {
     if (cfg.paymentOn != 0) {
         if (!StartPayment()) return false;
     } else {
-        Log("Payment platform off: development mode, any account with a non-empty password logs in", 1, 3, 0);
+        Log("Payment platform off: development mode, any account with a non-empty password logs in",
+            kSysLogServer, kSysLevelImportant, kSysLogNoDb);
     }
     return SRegTimeTask(kTaskLevel50ms, ActiveInvoker, this) &&
            SRegTimeTask(kTaskLevel1s, Active1FPSInvoker, this);
@@ -162,7 +163,8 @@ bool SCenterLoginMgr::StartPayment() {
     const SSvrStartupCfg* cfg = GetGlobalServerStartupCfg();
     SPlatformPayment* payment = cfg != nullptr ? static_cast<SPlatformPayment*>(SCreatePayment(0)) : nullptr;
     if (payment == nullptr) {
-        Log("Payment start failed, Error:no platform client", 16, 3, 1);
+        Log("Payment start failed, Error:no platform client", kSysLogPayment, kSysLevelImportant,
+            kSysLogToDb);
         return false;
     }
     // The recharge listener takes the server's own address only, like the client gate.
@@ -176,7 +178,7 @@ bool SCenterLoginMgr::StartPayment() {
         static_cast<uint32_t>(s.gateId), static_cast<uint32_t>(s.gameId), this, 1);
     if (code != kPayBound) {
         // Where the platform was looked for, never with its password.
-        LogLine(16, 3, 1,
+        LogLine(kSysLogPayment, kSysLevelImportant, kSysLogToDb,
                 "Payment start failed, Error:%d, Host:%s, Port:%d, RechargeIp:%s, RechargePort:%d, GateId:%d",
                 code, cfg->GetStr(kSecPayment, kPayHostName), cfg->GetInt(kSecPayment, kPayPort),
                 cfg->GetStr(kSecPayment, kPayRechargeHost), cfg->GetInt(kSecPayment, kPayRechargePort),
@@ -188,7 +190,7 @@ bool SCenterLoginMgr::StartPayment() {
     m_Payment = payment;
     m_OwnsPayment = 1;
     m_LastReQuery = SGetMilliSecondes();
-    Log("Payment platform bound", 16, 3, 0);
+    Log("Payment platform bound", kSysLogPayment, kSysLevelImportant, kSysLogNoDb);
     return true;
 }
 
@@ -236,7 +238,7 @@ bool SCenterLoginMgr::OpenGate() {
         s.threadNum >= 1 ? static_cast<uint32_t>(s.threadNum) : std::thread::hardware_concurrency();
     if (m_Server == nullptr || !m_Server->Start(s.port & 0xFFFF, s.maxCon + s.maxQueue, s.sendBuff,
                                                 s.recvBuff, kMaxClientPacket, threads, s.bindIp.c_str())) {
-        Log("Net Open Gate failed", 1, 3, 0);
+        Log("Net Open Gate failed", kSysLogServer, kSysLevelImportant, kSysLogNoDb);
         return false;
     }
     m_GateOpen = 1;
@@ -463,7 +465,8 @@ void SCenterLoginMgr::QueryUnAckCashExchg() {
 
 int32_t SCenterLoginMgr::EventNotify(_ZOR_PaymentInfo* info) {
     if (info == nullptr || info->requestCode == m_LastPayState) return 1;
-    LogLine(20, 3, 1, "Payment error suc :%d bConnected:%u nRecCont:%u uSysLastErrCode:%u", info->requestCode,
+    LogLine(kSysLogPaymentState, kSysLevelImportant, kSysLogToDb,
+            "Payment error suc :%d bConnected:%u nRecCont:%u uSysLastErrCode:%u", info->requestCode,
             info->requestBound, info->reconnects, info->lastSysError);
     m_LastPayState = info->requestCode;
     return 1;
@@ -472,9 +475,9 @@ int32_t SCenterLoginMgr::EventNotify(_ZOR_PaymentInfo* info) {
 int32_t SCenterLoginMgr::UserChargeNotify(uint32_t accountId, uint64_t detailId, uint32_t amount, uint32_t a4,
                                           uint32_t a5, uint32_t gameId, uint16_t value16, uint32_t seq) {
     if (a4 != 0 || a5 != 0) {
-        LogLine(16, 3, 1, "UserChargeNotify warning:A:%d Det:%u Am:%d GmeId:%d\n",
-                static_cast<int32_t>(accountId), static_cast<uint32_t>(detailId),
-                static_cast<int32_t>(amount), static_cast<int32_t>(gameId));
+        LogLine(kSysLogPayment, kSysLevelImportant, kSysLogToDb,
+                "UserChargeNotify warning:A:%d Det:%u Am:%d GmeId:%d\n", static_cast<int32_t>(accountId),
+                static_cast<uint32_t>(detailId), static_cast<int32_t>(amount), static_cast<int32_t>(gameId));
     }
     uint8_t ctx[24];
     SByteWriter(ctx, sizeof ctx)
@@ -494,7 +497,8 @@ void SCenterLoginMgr::ProcessDBCharge(IProcResult* result) {
     const uint8_t* ctx = result->GetParam(len);
     if (m_Payment == nullptr || len != 24) return;
     if (result->GetExeCode() != 0) {
-        LogLine(16, 3, 1, "Payment ProcessDBCharge failed, ExcCode:%d\n", result->GetExeCode());
+        LogLine(kSysLogPayment, kSysLevelImportant, kSysLogToDb,
+                "Payment ProcessDBCharge failed, ExcCode:%d\n", result->GetExeCode());
         return;
     }
     SByteReader in(ctx, len);
@@ -512,7 +516,7 @@ void SCenterLoginMgr::ProcessDBCharge(IProcResult* result) {
             break;
         case 1:
             if (result->GetRowCount() == 0) {
-                Log("PaymentUserCharge DB Logic failed\n", 16, 3, 1);
+                Log("PaymentUserCharge DB Logic failed\n", kSysLogPayment, kSysLevelImportant, kSysLogToDb);
                 return;
             }
             code = 1;
@@ -528,7 +532,8 @@ void SCenterLoginMgr::ProcessDBCharge(IProcResult* result) {
             code = -1441;
             break;
         default:
-            LogLine(16, 3, 1, "Payment ProcessDBCharge Unkonwn Code:%d\n", result->GetRetCode());
+            LogLine(kSysLogPayment, kSysLevelImportant, kSysLogToDb,
+                    "Payment ProcessDBCharge Unkonwn Code:%d\n", result->GetRetCode());
             return;
     }
     m_Payment->UserChargeResult(code, accountId, detailId, gameId, balance, kind, seq);
@@ -638,8 +643,8 @@ void SCenterLoginMgr::ProcessDBUncAckCashExchg(IProcResult* result) {
 int32_t SCenterLoginMgr::AckPaid(const char* what, int32_t result, uint64_t detailId,
                                  int (*ack)(unsigned long long, unsigned char*, unsigned int, int)) {
     if (PlatformTook(result)) return ack(detailId, nullptr, 0, -1);
-    LogLine(16, 3, 1, "Payment %s failed, Detail:%d ResultCode:%d \n", what, static_cast<int32_t>(detailId),
-            result);
+    LogLine(kSysLogPayment, kSysLevelImportant, kSysLogToDb, "Payment %s failed, Detail:%d ResultCode:%d \n",
+            what, static_cast<int32_t>(detailId), result);
     return 0;
 }
 
@@ -737,7 +742,8 @@ int32_t SCenterLoginMgr::GetActivityListResult(uint32_t seq, const char* account
     SCPlayer* player = players != nullptr ? players->FindPlayer(seq) : nullptr;
     if (player == nullptr) return 1;
     if (result != 1)
-        LogLine(16, 1, 1, "GetActivityListResult Failed AccName:%s nResultCode:%d", account, result);
+        LogLine(kSysLogPayment, kSysLevelInfo, kSysLogToDb,
+                "GetActivityListResult Failed AccName:%s nResultCode:%d", account, result);
     constexpr uint32_t kMaxItems = 64;
     constexpr uint32_t kItemSize = 48;
     const uint32_t n = items == nullptr ? 0 : count < kMaxItems ? count : kMaxItems;
@@ -757,7 +763,8 @@ int32_t SCenterLoginMgr::DrawActivityResult(uint32_t seq, const char* account, i
     SCPlayer* player = players != nullptr ? players->FindPlayer(seq) : nullptr;
     if (player == nullptr) return 0;
     if (result != 1)
-        LogLine(16, 1, 1, "DrawActivityResult Failed AccName:%s nResultCode:%d", account, result);
+        LogLine(kSysLogPayment, kSysLevelInfo, kSysLogToDb,
+                "DrawActivityResult Failed AccName:%s nResultCode:%d", account, result);
     uint8_t buf[8192];
     const int32_t header = SC2WRPCPackHeader("PlayerSet:ProcessCenterDrawActivityRes", buf, sizeof buf);
     if (header < 0) return 0;
@@ -770,8 +777,9 @@ int32_t SCenterLoginMgr::RolePurchaseRankResult(uint32_t seq, const char* accoun
                                                 const char* roleName, uint32_t value,
                                                 _ZOR_PaymentRoleRankData* records, uint32_t count) {
     if (result != 1)
-        LogLine(16, 1, 1, "RolePurchaseRankResult Failed AccName:%s nResultCode:%d RoleName: %s", account,
-                result, roleName);
+        LogLine(kSysLogPayment, kSysLevelInfo, kSysLogToDb,
+                "RolePurchaseRankResult Failed AccName:%s nResultCode:%d RoleName: %s", account, result,
+                roleName);
     // The platform's names are UTF-8; the ranking shows them in the server's character set.
     for (uint32_t i = 0; records != nullptr && i < count; ++i) {
         char name[256];
@@ -822,7 +830,7 @@ void SCenterLoginMgr::ProcessDbRet(IProcResult* result) {
         (result->GetExeCode() != 0 || result->GetRetCode() != 1)) {
         char line[128];
         std::snprintf(line, sizeof line, "CreateOrUpdateAccount refused Name:%s", session->GetAccount());
-        Log(line, 16, 3, 1);
+        Log(line, kSysLogPayment, kSysLevelImportant, kSysLogToDb);
         session->ToShut(2);
     }
 }
@@ -1138,5 +1146,5 @@ void SCenterLoginMgr::DumpSys() const {
     std::string text = "PlyCnt:" + std::to_string(players != nullptr ? players->GetCount() : 0) + "\n";
     text += "TotalSession:" + std::to_string(GetSessionCount()) + "\n";
     text += SDescribeGlobalPools();
-    Log(text.c_str(), 1, 3, 0);
+    Log(text.c_str(), kSysLogServer, kSysLevelImportant, kSysLogNoDb);
 }

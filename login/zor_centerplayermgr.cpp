@@ -39,7 +39,7 @@ constexpr int kPlayerTradeDefFix = 89;
 constexpr int kPlayerTradeDefP = 90;
 
 void Log(const char* text) {
-    if (ILogicLoger* loger = SGetLoger()) loger->SysDbgLog(text, 1, 3, 0);
+    SSysDbgLog(text, kSysLogServer, kSysLevelImportant, kSysLogNoDb);
 }
 
 // The position of a SyncData or SyncPos message after the player id: the map as a signed

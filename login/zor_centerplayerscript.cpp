@@ -85,10 +85,8 @@ void SCenterPlayerMgr::DumpSys() const {
 void SCenterPlayerMgr::TestCharge(const char* account, int32_t gameId, int32_t amount) {
     SCPlayer* player = account != nullptr ? FindPlayerByAccGame(account, uint32_t(gameId)) : nullptr;
     if (player == nullptr) return;
-    if (ILogicLoger* loger = SGetLoger()) {
-        const std::string line = "TestCharge Role:" + std::to_string(player->GetAccount().roleId) +
-                                 " Amount:" + std::to_string(amount) + "\n";
-        loger->SysDbgLog(line.c_str(), 16, 3, 0);
-    }
+    const std::string line = "TestCharge Role:" + std::to_string(player->GetAccount().roleId) +
+                             " Amount:" + std::to_string(amount) + "\n";
+    SSysDbgLog(line.c_str(), kSysLogPayment, kSysLevelImportant, kSysLogNoDb);
     player->WorldExcScript("Me:OnIBRecharge()");
 }

@@ -18,7 +18,7 @@ namespace {
 constexpr int32_t kRpcBuffer = 8192;
 
 void Log(const char* text) {
-    if (ILogicLoger* loger = SGetLoger()) loger->SysDbgLog(text, 1, 3, 0);
+    SSysDbgLog(text, kSysLogServer, kSysLevelImportant, kSysLogNoDb);
 }
 
 void LogTransOverflow(const SCPlayer* player) {

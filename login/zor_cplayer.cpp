@@ -25,7 +25,7 @@ constexpr uint32_t kBaseSaveInterval = 479;
 void LogName(const SCPlayer* player, const char* text) {
     char line[128];
     std::snprintf(line, sizeof line, "%s%s", player->GetRoleName(), text);
-    if (ILogicLoger* loger = SGetLoger()) loger->SysDbgLog(line, 1, 3, 0);
+    SSysDbgLog(line, kSysLogServer, kSysLevelImportant, kSysLogNoDb);
 }
 
 }  // namespace

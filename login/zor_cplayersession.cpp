@@ -54,8 +54,8 @@ uint32_t Now() {
     return SUnixTimeStamp();
 }
 
-void Log(const char* text, int32_t event, int32_t level, uint32_t flags) {
-    if (ILogicLoger* loger = SGetLoger()) loger->SysDbgLog(text, event, level, flags);
+void Log(const char* text, SSysDbgLogEvent event, SSysDbgLogLevel level, uint32_t flags) {
+    SSysDbgLog(text, event, level, flags);
 }
 
 // At most n - 1 characters of src, terminated.
@@ -243,7 +243,7 @@ void SCPlayerSession::ChkAccValid(const char* where) {
     char line[1024];
     std::snprintf(line, sizeof line, "%s Wrong Connection: Old%s New:%swhen %s", m_Account, m_PeerText, now,
                   where);
-    Log(line, 4, 1, 1);
+    Log(line, kSysLogPlayer, kSysLevelInfo, kSysLogToDb);
 }
 
 int32_t SCPlayerSession::CheckSignedLogin(const uint8_t* pak, int32_t& signedLogin) {
@@ -254,7 +254,7 @@ int32_t SCPlayerSession::CheckSignedLogin(const uint8_t* pak, int32_t& signedLog
     if (std::abs(static_cast<int64_t>(diff)) > cfg.joinOver) {
         std::snprintf(line, sizeof line, "UserAuthentication SynMod Timeouot Name:%s GameId:%d", m_Account,
                       cfg.gameId);
-        Log(line, 16, 3, 1);
+        Log(line, kSysLogPayment, kSysLevelImportant, kSysLogToDb);
         return 14;
     }
     char text[512];
@@ -269,7 +269,7 @@ int32_t SCPlayerSession::CheckSignedLogin(const uint8_t* pak, int32_t& signedLog
     if (!SameSecret(digest, reinterpret_cast<const char*>(pak + kLoginDigestAt), sizeof digest)) {
         std::snprintf(line, sizeof line, "UserAuthentication SynMod Failed Auth Name:%s GameId:%d", m_Account,
                       cfg.gameId);
-        Log(line, 16, 3, 1);
+        Log(line, kSysLogPayment, kSysLevelImportant, kSysLogToDb);
         return 6;
     }
     // A signed login can be seen and sent again: each account and time is taken once.
@@ -277,7 +277,7 @@ int32_t SCPlayerSession::CheckSignedLogin(const uint8_t* pak, int32_t& signedLog
     if (mgr == nullptr || !mgr->TakeSignedLogin(m_Account, t)) {
         std::snprintf(line, sizeof line, "UserAuthentication SynMod Replayed Name:%s GameId:%d", m_Account,
                       cfg.gameId);
-        Log(line, 16, 3, 1);
+        Log(line, kSysLogPayment, kSysLevelImportant, kSysLogToDb);
         return 6;
     }
     signedLogin = 1;
@@ -345,7 +345,7 @@ int32_t SCPlayerSession::StateWaitClientAcceptPwd() {
             char line[128];
             std::snprintf(line, sizeof line, "Invalid cross login:%s Acc: %s",
                           known ? "SvrIdFailed" : "TockenFailed", m_Account);
-            Log(line, 1, 1, 0);
+            Log(line, kSysLogServer, kSysLevelInfo, kSysLogNoDb);
             m_Account[0] = '\0';
             DlyShut(6);
             return kSessShutWait;
@@ -396,7 +396,7 @@ int32_t SCPlayerSession::StateWaitClientAcceptPwd() {
             char line[256];
             std::snprintf(line, sizeof line, "UserAuthentication op failed Name:%s GameId:%d Error:%u",
                           m_Account, cfg.gameId, info.lastSysError);
-            Log(line, 16, 3, 1);
+            Log(line, kSysLogPayment, kSysLevelImportant, kSysLogToDb);
             m_Account[0] = '\0';
             DlyShut(3);
             return kSessShutWait;
@@ -449,7 +449,7 @@ void SCPlayerSession::OnPayAuthResult(int32_t result, uint32_t accountId, uint32
         default: {
             char line[128];
             std::snprintf(line, sizeof line, "OnPayAuthResult Failed:%u nResultCode:%d", m_AccountId, result);
-            Log(line, 16, 1, 1);
+            Log(line, kSysLogPayment, kSysLevelInfo, kSysLogToDb);
         }
     }
     SendResultToClient(code, 0);
@@ -537,7 +537,7 @@ int32_t SCPlayerSession::StateLeaving() {
         // The operator (and a test) learns when the account may log in again.
         char line[96];
         std::snprintf(line, sizeof line, "Acc: %s session closed", m_Account);
-        Log(line, 1, 1, 0);
+        Log(line, kSysLogServer, kSysLevelInfo, kSysLogNoDb);
     }
     return kSessFree;
 }
@@ -570,7 +570,7 @@ int32_t SCPlayerSession::StateWaitListRoleResultEventHandler(int32_t event, void
     char line[256];
     if (exe != 0 || ret == -1) {
         std::snprintf(line, sizeof line, "RoleList failed Name:%s nRet:%d nExc:%d", m_Account, ret, exe);
-        Log(line, 4, 1, 1);
+        Log(line, kSysLogPlayer, kSysLevelInfo, kSysLogToDb);
     }
     uint32_t ctxLen = 0;
     const uint8_t* ctx = result->GetParam(ctxLen);
@@ -581,7 +581,7 @@ int32_t SCPlayerSession::StateWaitListRoleResultEventHandler(int32_t event, void
         SByteReader(ctx, ctxLen).Seek(kCtxAccountLen).Text(ctxAccount, sizeof ctxAccount);
         if (std::strcmp(ctxAccount, m_Account) != 0) {
             std::snprintf(line, sizeof line, "Acc:%s Wroing with:%s", m_Account, ctxAccount);
-            Log(line, 4, 1, 1);
+            Log(line, kSysLogPlayer, kSysLevelInfo, kSysLogToDb);
         }
         const uint32_t rows = result->GetRowCount();
         for (uint32_t r = 0; r < rows && m_ListedCount < kRolesPerPage; ++r) {
@@ -766,7 +766,7 @@ int32_t SCPlayerSession::DoSelect(int32_t index, uint32_t& done) {
                           "EnterGame op failed Name:%s AccID:%u Role ID:%u Ip:%s Port:%u GameID:%d Error:%u",
                           m_Account, m_AccountId, role.roleId, ip, unsigned(port), m_GameId,
                           info.lastSysError);
-            Log(line, 16, 1, 1);
+            Log(line, kSysLogPayment, kSysLevelInfo, kSysLogToDb);
             return 0;
         }
         m_SelectedRole = index;
@@ -821,7 +821,7 @@ uint32_t SCPlayerSession::CreateRole(int32_t profession, int32_t sex, int32_t a,
         char line[256];
         std::snprintf(line, sizeof line, "NSRoleCreate Name:%s AccID:%u Role Name:%s SAnsiToUtf8:%zu",
                       m_Account, m_AccountId, m_Create.name, std::strlen(utf8));
-        Log(line, 16, 1, 1);
+        Log(line, kSysLogPayment, kSysLevelInfo, kSysLogToDb);
         return 0;
     }
     Enter(kSessWaitPayCreate);
@@ -837,7 +837,7 @@ bool SCPlayerSession::TakePlatformAnswer(int32_t waiting, int32_t result) {
     if (result == 1) return true;
     char line[128];
     std::snprintf(line, sizeof line, "OnPayCreateResult Failed AccId:%u nResultCode:%d", m_AccountId, result);
-    Log(line, 16, 1, 1);
+    Log(line, kSysLogPayment, kSysLevelInfo, kSysLogToDb);
     SendResultToClient(17, 0);
     Enter(kSessWaitReq);
     return false;
@@ -939,7 +939,7 @@ int32_t SCPlayerSession::StateWaitDelroleResEventHandler(int32_t event, void* da
         char line[256];
         std::snprintf(line, sizeof line, "DelRole failed Name:%s nRet:%d nExc:%d", m_Account,
                       result->GetRetCode(), result->GetExeCode());
-        Log(line, 4, 1, 1);
+        Log(line, kSysLogPlayer, kSysLevelInfo, kSysLogToDb);
     }
     if (ok && SByteReader(ctx, ctxLen).At<int32_t>(kCtxBodyAt) < m_ListedCount) {
         SendResultToClient(1, 0);
@@ -979,7 +979,7 @@ uint32_t SCPlayerSession::RenameRole(const char* oldName, const char* newName) {
         char line[256];
         std::snprintf(line, sizeof line, "NSRoleRename Name:%s AccID:%u Role Name:%s SAnsiToUtf8:%zu",
                       m_Account, m_AccountId, m_Rename.oldName, std::strlen(utf8));
-        Log(line, 16, 1, 1);
+        Log(line, kSysLogPayment, kSysLevelInfo, kSysLogToDb);
         return 0;
     }
     Enter(kSessWaitPayRename);
@@ -1016,7 +1016,7 @@ int32_t SCPlayerSession::StateWaitRenameEventHandler(int32_t event, void* data) 
     char line[256];
     std::snprintf(line, sizeof line, "Rename failed Name:%s nRet:%d nExc:%d", m_Account, result->GetRetCode(),
                   result->GetExeCode());
-    Log(line, 4, 1, 1);
+    Log(line, kSysLogPlayer, kSysLevelInfo, kSysLogToDb);
     return kSessShutWait;
 }
 
@@ -1029,7 +1029,7 @@ void SCPlayerSession::OnPayEnterGameResult(int32_t result, uint32_t allowance) {
         char line[128];
         std::snprintf(line, sizeof line, "OnPayEnterGame Failed AccId:%u nResultCode:%d", m_AccountId,
                       result);
-        Log(line, 16, 1, 1);
+        Log(line, kSysLogPayment, kSysLevelInfo, kSysLogToDb);
         ToShut(14);
         return;
     }

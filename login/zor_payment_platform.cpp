@@ -77,7 +77,7 @@ uint32_t SPlatformPayment::Release() {
 void SPlatformPayment::LogFault(const char* link, const char* what) {
     char text[160];
     std::snprintf(text, sizeof text, "Payment %s link: %s", link, what);
-    if (ILogicLoger* loger = SGetLoger()) loger->SysDbgLog(text, 16, 3, 0);
+    SSysDbgLog(text, kSysLogPayment, kSysLevelImportant, kSysLogNoDb);
 }
 
 bool SPlatformPayment::ReadFault(const char* link, int32_t readResult) {

@@ -47,14 +47,14 @@ constexpr int32_t kGlobalRecord = 1;
 constexpr uint8_t kCounterVersion = 1;
 constexpr uint32_t kCounterBlobLen = 5;
 
-void Log(const char* text, int32_t event, int32_t level, uint32_t flag) {
-    if (ILogicLoger* loger = SGetLoger()) loger->SysDbgLog(text, event, level, flag);
+void Log(const char* text, SSysDbgLogEvent event, SSysDbgLogLevel level, uint32_t flag) {
+    SSysDbgLog(text, event, level, flag);
 }
 
-void LogMap(const char* prefix, uint32_t tmpl, const char* suffix, int32_t event, uint32_t flag) {
+void LogMap(const char* prefix, uint32_t tmpl, const char* suffix, SSysDbgLogEvent event, uint32_t flag) {
     char text[128];
     std::snprintf(text, sizeof text, "%s%u%s", prefix, tmpl, suffix);
-    Log(text, event, 1, flag);
+    Log(text, event, kSysLevelInfo, flag);
 }
 
 bool IsChannelMap(const SMapTemplateQueryer& row) {
@@ -117,7 +117,7 @@ bool SCenterMapMgr::Init() {
     SChgCenterComShrData(kChnlRecycleShrSlot, SPlayerCommonVar(kPlayerChnlRecycleCnt));
     char text[64];
     std::snprintf(text, sizeof text, "Center Map Ready, WorldNum:%d", m_WorldNum);
-    Log(text, 1, 3, 0);
+    Log(text, kSysLogServer, kSysLevelImportant, kSysLogNoDb);
     Load();
     return true;
 }
@@ -198,7 +198,7 @@ bool SCenterMapMgr::TakeOwner(SInstOwner& reg, uint32_t tmpl, uint32_t id, const
         SCTeam* team = teams != nullptr ? teams->FindTeam(teamId) : nullptr;
         if (team == nullptr) return false;
         team->GetInstTickets().SetInstanceID(tmpl, id);
-        if (IsChannelMap(row)) LogMap("TeamOwner Created:", tmpl, "", 11, 1);
+        if (IsChannelMap(row)) LogMap("TeamOwner Created:", tmpl, "", kSysLogInstance, kSysLogToDb);
         reg.teamId = teamId;
         reg.ownerType = kInstOwnerTeam;
         return true;
@@ -208,7 +208,7 @@ bool SCenterMapMgr::TakeOwner(SInstOwner& reg, uint32_t tmpl, uint32_t id, const
         if (player == nullptr) return false;
         static const int32_t kReenterCol = SMapTplCol("map_instance_reenterable");
         if (row.GetInt(kReenterCol) != 0) player->GetInstance().SetInstanceID(tmpl, id);
-        if (IsChannelMap(row)) LogMap("SignleOwner Created:", tmpl, "", 11, 1);
+        if (IsChannelMap(row)) LogMap("SignleOwner Created:", tmpl, "", kSysLogInstance, kSysLogToDb);
         std::snprintf(reg.ownerKey, sizeof reg.ownerKey, "%s", owner);
         reg.ownerType = kInstOwnerPlayer;
         return true;
@@ -228,14 +228,14 @@ uint32_t SCenterMapMgr::CreateInstance(uint32_t tmpl, int32_t level, int32_t mod
     if (id == 0 || m_Regs[tmpl].count(id) != 0) return 0;
     const uint32_t world = FindWorldForInsArrange(tmpl);
     if (world == 0) {
-        LogMap("FindWorldForInsArrange Failed MapId:", tmpl, "", 11, 1);
+        LogMap("FindWorldForInsArrange Failed MapId:", tmpl, "", kSysLogInstance, kSysLogToDb);
         return 0;
     }
     SInstOwner taken;
     if (!TakeOwner(taken, tmpl, id, owner, teamId, league)) return 0;
     const int32_t mapIndex = SReserveMapBlock();
     if (mapIndex < 0) {
-        LogMap("g_Maps.Require Failed MapId:", tmpl, "", 11, 1);
+        LogMap("g_Maps.Require Failed MapId:", tmpl, "", kSysLogInstance, kSysLogToDb);
         return 0;
     }
     auto it = m_Regs[tmpl].try_emplace(id).first;
@@ -267,7 +267,7 @@ uint32_t SCenterMapMgr::CreateInstance(uint32_t tmpl, int32_t level, int32_t mod
         order.values[i] = params[i];
     uint8_t msg[kInstMsgMax];
     if (!SSendMsgToWorld(world, msg, uint32_t(order.Write(msg)))) {
-        LogMap("Map:", tmpl, " create failed because msg to world failed", 1, 0);
+        LogMap("Map:", tmpl, " create failed because msg to world failed", kSysLogServer, kSysLogNoDb);
         Remove(tmpl, it);
         return 0;
     }
@@ -541,7 +541,7 @@ std::string SCenterMapMgr::ScheduleText() const {
 }
 
 void SCenterMapMgr::DumpSchedule() const {
-    Log(ScheduleText().c_str(), 1, 1, 0);
+    Log(ScheduleText().c_str(), kSysLogServer, kSysLevelInfo, kSysLogNoDb);
 }
 
 void SCenterMapMgr::Load() {
@@ -575,7 +575,7 @@ void SCenterMapMgr::OnLoaded(IProcResult* result) {
         std::snprintf(text, sizeof text,
                       "CenterMapMgr load exc failed, \t\t\t\t\t\t\t\t\t\t\t  RetCode:%d, ExcCode:%d\n", ret,
                       exe);
-        Log(text, 1, 1, 0);
+        Log(text, kSysLogServer, kSysLevelInfo, kSysLogNoDb);
         return;
     }
     unsigned char* blob = nullptr;
@@ -583,7 +583,7 @@ void SCenterMapMgr::OnLoaded(IProcResult* result) {
     // A record shorter than its layout holds no counter.
     if (blob == nullptr || size < kCounterBlobLen) {
         m_Loaded = 1;
-        Log("Svr map load ready\n", 1, 1, 0);
+        Log("Svr map load ready\n", kSysLogServer, kSysLevelInfo, kSysLogNoDb);
         return;
     }
     m_StartCounter = SByteReader(blob, size).At<uint32_t>(1) + 1;
@@ -592,7 +592,7 @@ void SCenterMapMgr::OnLoaded(IProcResult* result) {
         return;
     }
     m_SaveDue = 1;
-    Log("Global mapdata saved failed", 1, 1, 0);
+    Log("Global mapdata saved failed", kSysLogServer, kSysLevelInfo, kSysLogNoDb);
 }
 
 bool SCenterMapMgr::StartupLoop() {

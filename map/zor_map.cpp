@@ -21,7 +21,7 @@ SMapPool g_Maps;
 namespace {
 
 void InitLog(const std::string& text) {
-    if (ILogicLoger* loger = SGetLoger()) loger->SysDbgLog(text.c_str(), 1, 1, 0);
+    SSysDbgLog(text.c_str(), kSysLogServer, kSysLevelInfo, kSysLogNoDb);
 }
 
 uint64_t PackXY(int32_t x, int32_t y) {

@@ -21,8 +21,9 @@
 namespace {
 
 // Placement refusals and faults: event 4, level 1, flags 1 unless a step names others.
-void PlaceLog(const std::string& text, int32_t event = 4, int32_t level = 1) {
-    if (ILogicLoger* loger = SGetLoger()) loger->SysDbgLog(text.c_str(), event, level, 1);
+void PlaceLog(const std::string& text, SSysDbgLogEvent event = kSysLogPlayer,
+              SSysDbgLogLevel level = kSysLevelInfo) {
+    SSysDbgLog(text.c_str(), event, level, kSysLogToDb);
 }
 
 // The center's war log switch: the "failed, because" lines of placements.
@@ -164,7 +165,7 @@ int SMap::AddNpc(int32_t npc, const SLogicVectorBase& pos) {
     SNpc* actor = SLiveNpc(npc);
     if (actor == nullptr || !CanAddNpc(npc, pos, out) || !MapCoordToZoneIdx(out, zone)) return 0;
     if (AddNpc(npc, zone) == 0) {
-        PlaceLog("AddNpc failed to map", 0);
+        PlaceLog("AddNpc failed to map", kSysLogGeneral);
         return 0;
     }
     actor->SetMapZone(m_Index, zone);
@@ -239,7 +240,7 @@ void SMap::RemovePlayer(int32_t playerIndex) {
     const int32_t zone = body->GetZoneIdx();
     OnNpcLeave(body);
     if (player->GetMap() != this) {
-        PlaceLog("OnNpcLeave", 15, 3);
+        PlaceLog("OnNpcLeave", kSysLogScript, kSysLevelImportant);
         return;
     }
     OnPlayerLeave(player);

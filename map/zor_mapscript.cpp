@@ -47,11 +47,11 @@ int32_t Cell(uint32_t templateId, const char* column) {
 
 // Event 15, level 3, flags 1: an entry or exit step found the player moved away.
 void StepLog(const char* step) {
-    if (ILogicLoger* loger = SGetLoger()) loger->SysDbgLog(step, 15, 3, 1);
+    SSysDbgLog(step, kSysLogScript, kSysLevelImportant, kSysLogToDb);
 }
 
-void MapLog(const std::string& text, int32_t event, int32_t level) {
-    if (ILogicLoger* loger = SGetLoger()) loger->SysDbgLog(text.c_str(), event, level, 1);
+void MapLog(const std::string& text, SSysDbgLogEvent event, SSysDbgLogLevel level) {
+    SSysDbgLog(text.c_str(), event, level, kSysLogToDb);
 }
 
 // A call of "MapEvent".fn with the template id and the map; the player and values follow.
@@ -229,7 +229,7 @@ void SMap::InitDirector() {
         m_Director = -1;
         MapLog("Instance Director Init failed MapId:" + std::to_string(m_TemplateId) +
                    " , Director:" + std::to_string(tpl) + " \n",
-               11, 1);
+               kSysLogInstance, kSysLevelInfo);
         return;
     }
     m_Director = index;
@@ -365,7 +365,7 @@ void SMap::ChkValidMap() {
     if (IsGamingInstance() && m_InstanceLv >= kInstWrongLv) {
         MapLog(name + " Map InstWrong: PlayerCnt:" + std::to_string(m_PlayerCount) +
                    " bTeam:" + (m_OwnTeam != 0 ? "1" : "0") + lv + " \n",
-               4, 1);
+               kSysLogPlayer, kSysLevelInfo);
         m_InstWrongReported = 1;
         return;
     }
@@ -373,12 +373,12 @@ void SMap::ChkValidMap() {
     if (tpl == 0) return;
     const SNpc* director = GetDirector();
     if (director == nullptr) {
-        MapLog(name + " Map InstWrong: Director Lose:" + lv + " \n", 4, 1);
+        MapLog(name + " Map InstWrong: Director Lose:" + lv + " \n", kSysLogPlayer, kSysLevelInfo);
         m_InstWrongReported = 1;
     } else if (director->GetTemplateId() != uint32_t(tpl)) {
         MapLog(name + " Map InstWrong: Director wrong: old:" + std::to_string(tpl) +
                    " new:" + std::to_string(director->GetTemplateId()) + " \n",
-               4, 1);
+               kSysLogPlayer, kSysLevelInfo);
         m_InstWrongReported = 1;
     }
 }

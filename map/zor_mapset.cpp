@@ -61,7 +61,7 @@ bool IsInstanceLv(int32_t level) {
 
 void MapLog(uint32_t templateId, const char* suffix) {
     const std::string text = "Map:" + std::to_string(templateId) + suffix;
-    if (ILogicLoger* loger = SGetLoger()) loger->SysDbgLog(text.c_str(), 1, 1, 0);
+    SSysDbgLog(text.c_str(), kSysLogServer, kSysLevelInfo, kSysLogNoDb);
 }
 
 bool IsChannelTemplate(const SMapTemplateQueryer& row) {

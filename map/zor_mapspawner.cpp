@@ -26,7 +26,7 @@ constexpr int32_t kCheckStaticAndDynamic = 3;
 
 void SpawnFailLog(const char* kind, uint32_t id) {
     const std::string text = kind + std::to_string(id) + " Spawn failed";
-    if (ILogicLoger* loger = SGetLoger()) loger->SysDbgLog(text.c_str(), 6, 1, 1);
+    SSysDbgLog(text.c_str(), kSysLogZone, kSysLevelInfo, kSysLogToDb);
 }
 
 // The records of one group refill, reused by every call on the thread.

@@ -17,7 +17,7 @@ SMiniBlockSafeAlloc g_Objs;
 namespace {
 
 void ObjLog(const char* text) {
-    if (ILogicLoger* loger = SGetLoger()) loger->SysDbgLog(text, 5, 1, 1);
+    SSysDbgLog(text, kSysLogItem, kSysLevelInfo, kSysLogToDb);
 }
 
 }  // namespace

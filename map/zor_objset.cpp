@@ -108,8 +108,7 @@ int32_t SObjSet::CreateItemObj(int32_t item, int32_t mapIndex, const SLogicVecto
     SItem* lying = SGetLiveItem(item);
     if (lying == nullptr) return -1;
     if (lying->GetOwner() != -1) {
-        if (ILogicLoger* loger = SGetLoger())
-            loger->SysDbgLog("obj item index confused when create obj", 5, 1, 1);
+        SSysDbgLog("obj item index confused when create obj", kSysLogItem, kSysLevelInfo, kSysLogToDb);
         return -1;
     }
     const int32_t obj = NewObj(uint32_t(lying->GetObjType()), objtype_item, sourceNpc, taskId, deathDrop);

@@ -64,7 +64,7 @@ bool CfgItem(int key, SItemTemplateId& item) {
 }
 
 void Log(const std::string& text) {
-    if (ILogicLoger* loger = SGetLoger()) loger->SysDbgLog((text + "\n").c_str(), 11, 1, 1);
+    SSysDbgLog((text + "\n").c_str(), kSysLogInstance, kSysLevelInfo, kSysLogToDb);
 }
 
 std::string ItemText(const SItemTemplateId& item) {

@@ -22,7 +22,7 @@ namespace {
 void EnterLog(const SPlayer& player, uint32_t templateId, const std::string& reason) {
     const std::string text =
         std::string(player.GetName()) + " ChgMap failed! To:" + std::to_string(templateId) + reason;
-    if (ILogicLoger* loger = SGetLoger()) loger->SysDbgLog(text.c_str(), 4, 1, 1);
+    SSysDbgLog(text.c_str(), kSysLogPlayer, kSysLevelInfo, kSysLogToDb);
 }
 
 }  // namespace

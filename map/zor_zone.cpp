@@ -118,7 +118,7 @@ void SZone::Unit() {
             const std::string text =
                 "NpcIndex massy Map:" + std::to_string(map != nullptr ? map->GetTemplateId() : 0) +
                 " Npc:" + std::to_string(npc->GetTemplateId());
-            if (ILogicLoger* loger = SGetLoger()) loger->SysDbgLog(text.c_str(), 6, 1, 1);
+            SSysDbgLog(text.c_str(), kSysLogZone, kSysLevelInfo, kSysLogToDb);
         }
         SNpcSet* set = SGetNpcSet();
         if (set != nullptr) set->Destroy(index);

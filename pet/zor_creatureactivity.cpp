@@ -35,7 +35,6 @@ constexpr uint32_t kTarFightContextSize = 27;
 constexpr int32_t kReasonWinMoney = 227;
 constexpr int32_t kReasonWinBindMoney = 311;
 constexpr int32_t kReasonLoseBindMoney = 228;
-constexpr SSysDbgLogEvent kArenaLogEvent = 19;
 constexpr size_t kFightBlobSize = 2 + kCrtFightInfoSize;
 constexpr size_t kCrtBlobSize = 2 + kCrtFightCrtInfoSize;
 constexpr size_t kResultBlobSize = 2 + kCrtFightResultSize;
@@ -45,7 +44,7 @@ bool ArenaOn() { return SIsEnableGlobalFuncSwitch(kArenaSwitch) != 0; }
 int32_t FightCfg(int key) { return SCreatureCfgInt(kCrtFight, key); }
 
 void ArenaLog(const char* text) {
-    if (ILogicLoger* loger = SGetLoger()) loger->SysDbgLog(text, kArenaLogEvent, 1, 1);
+    SSysDbgLog(text, kSysLogCreature, kSysLevelInfo, kSysLogToDb);
 }
 
 // A result counts when it ran and its result code is not -1; else the debug trace.

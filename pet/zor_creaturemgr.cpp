@@ -244,5 +244,5 @@ void SWorldSendCreatureMsg(int32_t playerIndex, int32_t index) {
 }
 
 void SCreatureSysLog(const char* line) {
-    if (ILogicLoger* loger = SGetLoger()) loger->SysDbgLog(line, 1, 0, 0);
+    SSysDbgLog(line, kSysLogServer, kSysLevelVerbose, kSysLogNoDb);
 }

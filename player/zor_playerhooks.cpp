@@ -42,10 +42,6 @@ bool IsSkillId(int64_t id) {
     return id >= 1 && id <= int64_t{kSkillIdMax};
 }
 
-// Event and level of the state dump in the core's logger.
-constexpr int32_t kDumpLogEvent = 1;
-constexpr int32_t kDumpLogLevel = 3;
-
 }  // namespace
 
 void SPlayer::OnCombatValChged(int32_t value) {
@@ -176,7 +172,7 @@ void SPlayer::DumpCurState() {
     snprintf(text, sizeof text, "%s CurState:%d Req:%d IsCon:%d CurP:%u CurT:%u\n", GetName(), m_State,
              trans != nullptr ? trans->TransState(m_ID) : 0, m_Messager.IsConnecting() ? 1 : 0,
              m_Messager.GetPacketsThisSecond(), m_Messager.GetLastRecvTime());
-    loger->SysDbgLog(text, kDumpLogEvent, kDumpLogLevel, 0);
+    loger->SysDbgLog(text, kSysLogServer, kSysLevelImportant, kSysLogNoDb);
     const SMap* map = GetMap();
     if (map == nullptr) return;
     const SNpc* body = GetNpc();
@@ -185,7 +181,7 @@ void SPlayer::DumpCurState() {
              GetName(), map->GetTemplateId(), map->GetCreateVal(0), 0u, 0u, 0u,
              body != nullptr ? body->GetPosX() : 0, body != nullptr ? body->GetPosY() : 0,
              body != nullptr ? body->GetPosZ() : 0);
-    loger->SysDbgLog(text, kDumpLogEvent, kDumpLogLevel, 0);
+    loger->SysDbgLog(text, kSysLogServer, kSysLevelImportant, kSysLogNoDb);
 }
 
 void SPlayer::ChgNewRoleFlags(int32_t bits, int32_t on) {

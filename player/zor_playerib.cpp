@@ -153,7 +153,7 @@ bool SPlayer::GMGainVIPScore(int32_t n) {
         return false;
     char line[128];
     std::snprintf(line, sizeof line, "%s Gained VIPScore:%d", GetRoleName(), n);
-    if (ILogicLoger* loger = SGetLoger()) loger->SysDbgLog(line, 14, 3, 0);
+    SSysDbgLog(line, kSysLogVip, kSysLevelImportant, kSysLogNoDb);
     UpdIB();
     return true;
 }

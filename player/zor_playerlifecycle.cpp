@@ -39,8 +39,8 @@ constexpr int32_t kStatusEventLogout = 19;
 constexpr int32_t kEnterGameEvent = 55;
 constexpr int32_t kLeaveGameEvent = 56;
 
-void Log(int level, const char* text) {
-    if (ILogicLoger* loger = SGetLoger()) loger->SysDbgLog(text, level, 3, 0);
+void Log(SSysDbgLogEvent event, const char* text) {
+    SSysDbgLog(text, event, kSysLevelImportant, kSysLogNoDb);
 }
 
 void PutPos(char* out, size_t size, const char* label, const SWorldPos& p) {
@@ -76,7 +76,7 @@ void SPlayer::Trace(const char* text) const {
     if (SGetCenterComShrData(kShrTransTrace) == 0) return;
     char line[512];
     std::snprintf(line, sizeof line, "%s%s", GetName(), text);
-    Log(4, line);
+    Log(kSysLogPlayer, line);
 }
 
 bool SPlayer::SyncCurPlayer() {
@@ -118,7 +118,7 @@ void SPlayer::OnDBLoadReady() {
         PutPos(c, sizeof c, " Leave:", m_LeavePos);
         PutPos(d, sizeof d, " Exchging:", m_ExchgPos);
         std::snprintf(line, sizeof line, "--%sDBLoadReady!%s%s%s%s", GetName(), a, b, c, d);
-        Log(4, line);
+        Log(kSysLogPlayer, line);
     }
     BeginScheduleTrans(kTransEnterWorld);
     PushScheduleTransTask(kTransPointChgTo);
@@ -250,7 +250,7 @@ void SPlayer::Kick(uint8_t reason) {
     char text[160];
     std::snprintf(text, sizeof text, "%s Kick reason:%u %s", GetName(), unsigned(reason),
                   reason < std::size(kWhy) ? kWhy[reason] : "");
-    Log(2, text);
+    Log(kSysLogConnection, text);
     m_Messager.Kick(reason);
     ToLogout();
 }
@@ -290,7 +290,7 @@ void SPlayer::OnTransReqFailed() {
     Kick(kKickTransFailed);
     char text[64];
     std::snprintf(text, sizeof text, "%s OnTransReqFailed wrong kick\n", GetName());
-    Log(2, text);
+    Log(kSysLogConnection, text);
 }
 
 void SPlayer::ToLogout() {

@@ -32,7 +32,7 @@ constexpr int32_t kChnlBusyLimit = 10;
 constexpr int32_t kMapTypeGameInstance = 1;  // map_type_gameinstance
 
 void Always(const char* text) {
-    if (ILogicLoger* loger = SGetLoger()) loger->SysDbgLog(text, 4, 3, 0);
+    SSysDbgLog(text, kSysLogPlayer, kSysLevelImportant, kSysLogNoDb);
 }
 
 SLogicVectorBase Xyz(const SWorldPos& p) {

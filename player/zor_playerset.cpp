@@ -71,7 +71,7 @@ SPlayerSet::~SPlayerSet() = default;
 bool SPlayerSet::Init() {
     IScriptEnv* env = SGetScriptEnv();
     if (env == nullptr || !env->PushVal(SSCRIPTOBJARG{this, "SPlayerSet"}) || !env->SetGlobal("PlayerSet")) {
-        if (ILogicLoger* loger = SGetLoger()) loger->SysDbgLog("SPlayerSet Init failed", 1, 3, 0);
+        SSysDbgLog("SPlayerSet Init failed", kSysLogServer, kSysLevelImportant, kSysLogNoDb);
         return false;
     }
     if (!ReloadScripts()) return false;
@@ -355,11 +355,9 @@ void SPlayerSet::TimeTrigger1FPS() {
     }
     // The database came back and took the whole backlog: say so once, with its size.
     if (!failing && m_RetriedLanded != 0) {
-        if (ILogicLoger* loger = SGetLoger()) {
-            char text[128];
-            std::snprintf(text, sizeof text, "Data Save retried writes landed: %u\n", m_RetriedLanded);
-            loger->SysDbgLog(text, 4, 3, 0);
-        }
+        char text[128];
+        std::snprintf(text, sizeof text, "Data Save retried writes landed: %u\n", m_RetriedLanded);
+        SSysDbgLog(text, kSysLogPlayer, kSysLevelImportant, kSysLogNoDb);
         m_RetriedLanded = 0;
     }
     if (g_CShrData.GetComData(kShrMsgSamples) != 0)

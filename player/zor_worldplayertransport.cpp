@@ -27,14 +27,14 @@ constexpr uint32_t kTaskPeriodMs = 30;
 constexpr uint32_t kOutOfTimePerPass = 8;
 constexpr int32_t kRpcBuffer = 10240;
 
-void Log(int level, const char* text) {
-    if (ILogicLoger* loger = SGetLoger()) loger->SysDbgLog(text, level, 3, 0);
+void Log(SSysDbgLogEvent event, const char* text) {
+    SSysDbgLog(text, event, kSysLevelImportant, kSysLogNoDb);
 }
 
-void LogName(int level, const SPlayer* player, const char* text) {
+void LogName(SSysDbgLogEvent event, const SPlayer* player, const char* text) {
     char line[128];
     std::snprintf(line, sizeof line, "%s%s", player != nullptr ? player->GetName() : "", text);
-    Log(level, line);
+    Log(event, line);
 }
 
 void Task(void* self) {
@@ -65,7 +65,7 @@ bool SWorldPlayerTransport::Init() {
     IScriptEnv* env = SGetScriptEnv();
     if (env == nullptr || !env->PushVal(SSCRIPTOBJARG{this, "SWorldPlayerTransport"}) ||
         !env->SetGlobal("Trans")) {
-        Log(3, "SWorldPlayerTransport Init failed");
+        Log(kSysLogUpdate, "SWorldPlayerTransport Init failed");
         return false;
     }
     m_LogoutLoad = 0;
@@ -74,7 +74,8 @@ bool SWorldPlayerTransport::Init() {
 }
 
 void SWorldPlayerTransport::Unit() {
-    if (!m_TransOut.empty() || !m_Logouts.empty()) Log(4, "SWorldPlayerTransport player trans failed..");
+    if (!m_TransOut.empty() || !m_Logouts.empty())
+        Log(kSysLogPlayer, "SWorldPlayerTransport player trans failed..");
     m_TransOut.clear();
     m_Logouts.clear();
 }
@@ -105,7 +106,7 @@ int32_t SWorldPlayerTransport::ProcessLoginTrans(const uint8_t* data, int32_t le
     if (!SendReqLogout(playerId, 0)) {
         char line[64];
         std::snprintf(line, sizeof line, "%s Login failed due to buffer overflow!", name);
-        Log(4, line);
+        Log(kSysLogPlayer, line);
     }
     return 0;
 }
@@ -141,7 +142,7 @@ void SWorldPlayerTransport::Trans(int32_t playerIndex, uint32_t instanceId) {
 }
 
 void SWorldPlayerTransport::NotiTransDone(uint32_t playerId) {
-    if (!SendEndTrans(playerId)) Log(4, "Trans failed due to buffover flow!");
+    if (!SendEndTrans(playerId)) Log(kSysLogPlayer, "Trans failed due to buffover flow!");
 }
 
 void SWorldPlayerTransport::ReqLogout(uint32_t playerId) {
@@ -181,7 +182,7 @@ bool SWorldPlayerTransport::TransOutPass() {
         }
         set->Remove(entry.playerIndex);
         if (!SendExcTrans(entry.playerId, entry.playerIndex, entry.mapTemplateId, entry.instanceId))
-            LogName(4, player, " Trans failed due to  buffover flow!");
+            LogName(kSysLogPlayer, player, " Trans failed due to  buffover flow!");
         it = m_TransOut.erase(it);
     }
     return false;
@@ -203,14 +204,14 @@ void SWorldPlayerTransport::LogoutPass(uint32_t now) {
                 char line[96];
                 std::snprintf(line, sizeof line, "%s Logout outoftime %u", player->GetName(),
                               now - entry.deadline);
-                Log(1, line);
+                Log(kSysLogServer, line);
                 // An entry whose final save already runs is not saved a second time.
                 if (entry.state == 0) player->Offline();
                 set->Destroy(player->GetIndex());
             } else {
-                Log(1, "Someone logout outoftime");
+                Log(kSysLogServer, "Someone logout outoftime");
             }
-            if (!SendReqLogout(entry.playerId, 0)) Log(4, " PlayerTrans failed,buffer overflow!");
+            if (!SendReqLogout(entry.playerId, 0)) Log(kSysLogPlayer, " PlayerTrans failed,buffer overflow!");
             if (entry.state == 1) --m_LogoutLoad;
             it = m_Logouts.erase(it);
             continue;
@@ -233,7 +234,8 @@ void SWorldPlayerTransport::LogoutPass(uint32_t now) {
             type = player->GetLogoutType();
             set->Destroy(player->GetIndex());
         }
-        if (!SendReqLogout(entry.playerId, int32_t(type))) Log(4, "PlayerTrans failed due to buff overflow!");
+        if (!SendReqLogout(entry.playerId, int32_t(type)))
+            Log(kSysLogPlayer, "PlayerTrans failed due to buff overflow!");
         --m_LogoutLoad;
         it = m_Logouts.erase(it);
     }

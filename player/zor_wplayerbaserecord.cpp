@@ -77,8 +77,8 @@ private:
     uint32_t m_Col = 0;
 };
 
-void Log(int level, const char* text) {
-    if (ILogicLoger* loger = SGetLoger()) loger->SysDbgLog(text, level, 3, 0);
+void Log(SSysDbgLogEvent event, const char* text) {
+    SSysDbgLog(text, event, kSysLevelImportant, kSysLogNoDb);
 }
 
 }  // namespace
@@ -160,7 +160,7 @@ bool SWPlayerDBMgr::ApplyBaseInfo(const SPlayerDBBaseInfo& info) {
     if (std::strncmp(info.account, player->GetAccount(), sizeof info.account) != 0) {
         char text[128];
         std::snprintf(text, sizeof text, "Acc:%s Wroing with:%s", player->GetAccount(), info.account);
-        Log(4, text);
+        Log(kSysLogPlayer, text);
     }
     player->SetAccount(info.account);
     player->ApplyBaseRecord(info);

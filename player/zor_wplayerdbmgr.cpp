@@ -484,11 +484,9 @@ void SWPlayerDBMgr::OnLoadRet(int32_t part, IProcResult* result) {
     // A part that failed stays unloaded, so that no save of this login writes over the
     // role's good data.
     if (!OnPartLoaded(part, result)) {
-        if (ILogicLoger* loger = SGetLoger()) {
-            char text[128];
-            std::snprintf(text, sizeof text, "%s Data Load failed DataId:%d\n", player->GetName(), part);
-            loger->SysDbgLog(text, 4, 3, 0);
-        }
+        char text[128];
+        std::snprintf(text, sizeof text, "%s Data Load failed DataId:%d\n", player->GetName(), part);
+        SSysDbgLog(text, kSysLogPlayer, kSysLevelImportant, kSysLogNoDb);
         player->OnLoadFailed();
         return;
     }
@@ -500,11 +498,9 @@ void SWPlayerDBMgr::OnLoadRet(int32_t part, IProcResult* result) {
         player->OnDBLoadReady();
     }
     if (part == kDBBaseData && !LoadOther()) {
-        if (ILogicLoger* loger = SGetLoger()) {
-            char text[128];
-            std::snprintf(text, sizeof text, "%s DataLoadOther Failed \n", player->GetName());
-            loger->SysDbgLog(text, 4, 3, 0);
-        }
+        char text[128];
+        std::snprintf(text, sizeof text, "%s DataLoadOther Failed \n", player->GetName());
+        SSysDbgLog(text, kSysLogPlayer, kSysLevelImportant, kSysLogNoDb);
         player->OnLoadFailed();
     }
 }
@@ -527,11 +523,11 @@ void SWPlayerDBMgr::OnSaveRet(int32_t part, IProcResult* result) {
     kept.again = 1;
     if (kept.failing++ != 0) return;
     const SPlayer* player = Player();
-    if (ILogicLoger* loger = SGetLoger(); loger != nullptr && player != nullptr) {
+    if (player != nullptr) {
         char text[128];
         std::snprintf(text, sizeof text, "%s Data Save failed DataId:%d Code:%d/%d\n", player->GetName(),
                       part, result->GetExeCode(), result->GetRetCode());
-        loger->SysDbgLog(text, 4, 3, 0);
+        SSysDbgLog(text, kSysLogPlayer, kSysLevelImportant, kSysLogNoDb);
     }
 }
 

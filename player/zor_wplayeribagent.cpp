@@ -103,7 +103,7 @@ uint32_t Prof(const SPlayer* player) {
 }
 
 void IBLog(const char* text) {
-    if (ILogicLoger* loger = SGetLoger()) loger->SysDbgLog(text, 16, 3, 0);
+    SSysDbgLog(text, kSysLogPayment, kSysLevelImportant, kSysLogNoDb);
 }
 
 }  // namespace

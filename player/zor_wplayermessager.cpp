@@ -245,7 +245,7 @@ void SWPlayerMessager::ProcessClientMsg(const SReceivePass& pass) {
         if (g_CShrData.GetComData(kShrPackNumLog) != 0) {
             char text[32];
             snprintf(text, sizeof text, "PackNum:%u\n", m_PacketsThisSecond);
-            if (ILogicLoger* loger = SGetLoger()) loger->SysDbgLog(text, 1, 3, 0);
+            SSysDbgLog(text, kSysLogServer, kSysLevelImportant, kSysLogNoDb);
         }
         return true;
     };
@@ -259,7 +259,7 @@ void SWPlayerMessager::ProcessClientMsg(const SReceivePass& pass) {
         if (!SProcessPlayerMsg(m_PlayerIndex, data, int32_t(length))) {
             char text[64];
             snprintf(text, sizeof text, "%s Protocol wrong kick\n", player->GetName());
-            if (ILogicLoger* loger = SGetLoger()) loger->SysDbgLog(text, 1, 3, 0);
+            SSysDbgLog(text, kSysLogServer, kSysLevelImportant, kSysLogNoDb);
             player->Kick(kKickProtocol);
             return;
         }

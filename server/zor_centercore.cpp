@@ -51,10 +51,10 @@ SCenterCore::~SCenterCore() {
     Release();
 }
 
-bool SCenterCore::Log(const char* format, int32_t number, int32_t event, int32_t level) {
+bool SCenterCore::Log(const char* format, int32_t number, SSysDbgLogEvent event, SSysDbgLogLevel level) {
     char text[256];
     snprintf(text, sizeof text, format, "Center", number);
-    m_Loger.SysDbgLog(text, event, level, 0);
+    m_Loger.SysDbgLog(text, event, level, kSysLogNoDb);
     return false;
 }
 
@@ -63,7 +63,7 @@ bool SCenterCore::Fail(const char* format, int32_t number, const char* cause) {
     snprintf(text, sizeof text, format, "Center", number);
     std::string line = text;
     if (cause != nullptr && *cause != '\0') line += std::string(": ") + cause;
-    m_Loger.SysDbgLog(line.c_str(), 1, 3, 0);
+    m_Loger.SysDbgLog(line.c_str(), kSysLogServer, kSysLevelImportant, kSysLogNoDb);
     SWriteStartupFailure(line.c_str());
     return false;
 }
@@ -198,7 +198,8 @@ void SCenterCore::StartupLoop(const std::atomic<uint32_t>* stopFlag) {
         return;
     }
     Log("%s OpenGate Suc");
-    m_Loger.SysDbgLog(("Center Gate listening on " + GateAddress(SGetGateSettings())).c_str(), 1, 3, 0);
+    m_Loger.SysDbgLog(("Center Gate listening on " + GateAddress(SGetGateSettings())).c_str(), kSysLogServer,
+                      kSysLevelImportant, kSysLogNoDb);
     SNoteServerReady();
     SGetGlobalService()->SendSvrStartupReady();
     printf("Server Start ready ...\n");
@@ -221,7 +222,7 @@ void SCenterCore::EffecientStatistic() {
     text << "Center "
          << " EffecientStat:" << SOEndl();
     m_EfStat.Output(text, -1, 8);
-    m_Loger.SysDbgLog(text.GetText().c_str(), 17, 0, 0);
+    m_Loger.SysDbgLog(text.GetText().c_str(), kSysLogStat, kSysLevelVerbose, kSysLogNoDb);
 }
 
 void SCenterCore::Breathe(const std::atomic<uint32_t>* stopFlag) {

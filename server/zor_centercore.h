@@ -49,7 +49,8 @@ protected:
 private:
     // Logs text (a format filled with "Center" and an optional number); false, for the
     // failing steps of Init.
-    bool Log(const char* format, int32_t number = 0, int32_t event = 1, int32_t level = 3);
+    bool Log(const char* format, int32_t number = 0, SSysDbgLogEvent event = kSysLogServer,
+             SSysDbgLogLevel level = kSysLevelImportant);
     // Logs a failed start-up step, with its cause when there is one after ": ", and reports
     // it as the process's start-up failure; false.
     bool Fail(const char* format, int32_t number = 0, const char* cause = nullptr);

@@ -101,7 +101,7 @@ void SCenterUpdateMgr::Finish() {
         text << name << " State " << static_cast<int>(m_Updater->GetTaskStatus(name.c_str())) << " ";
     }
     text << "]" << SOEndl();
-    if (ILogicLoger* loger = SGetLoger()) loger->SysDbgLog(text.GetText().c_str(), 3, 1, 0);
+    SSysDbgLog(text.GetText().c_str(), kSysLogUpdate, kSysLevelInfo, kSysLogNoDb);
     m_Updater->EndUpdate();
     Clear();
 }

@@ -139,5 +139,5 @@ bool SEfSampleHelper::FormatData(const char* title, int32_t threshold, SOutput& 
 void SEfSampleHelper::OutputData(const char* title, int32_t threshold) {
     SStrOutput text;
     if (!FormatData(title, threshold, text)) return;
-    if (ILogicLoger* loger = SGetLoger()) loger->SysDbgLog(text.GetText().c_str(), 17, 1, 1);
+    SSysDbgLog(text.GetText().c_str(), kSysLogStat, kSysLevelInfo, kSysLogToDb);
 }

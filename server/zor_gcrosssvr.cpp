@@ -84,13 +84,13 @@ void SGCrossSvr::Log(LogKind kind, const char* format, ...) {
     va_end(args);
     switch (kind) {
         case LogKind::Link:
-            loger->SysDbgLog(text, 0, 1, 1);
+            loger->SysDbgLog(text, kSysLogGeneral, kSysLevelInfo, kSysLogToDb);
             break;
         case LogKind::Control:
-            loger->SysDbgLog(text, 1, 3, 0);
+            loger->SysDbgLog(text, kSysLogServer, kSysLevelImportant, kSysLogNoDb);
             break;
         case LogKind::State:
-            loger->SysDbgLog(text, 1, 1, 0);
+            loger->SysDbgLog(text, kSysLogServer, kSysLevelInfo, kSysLogNoDb);
             break;
     }
 }

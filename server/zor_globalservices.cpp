@@ -224,7 +224,9 @@ void SGlobalServices::Reports() {
             case 4:
                 if (m_StatOn) {
                     std::string text = ProcList(" DBOp:", false, true);
-                    if (g_CenterCore != nullptr) g_CenterCore->GetLoger().SysDbgLog(text.c_str(), 1, 1, 1);
+                    if (g_CenterCore != nullptr)
+                        g_CenterCore->GetLoger().SysDbgLog(text.c_str(), kSysLogServer, kSysLevelInfo,
+                                                           kSysLogToDb);
                 }
                 break;
             case 5:

@@ -48,7 +48,8 @@ int32_t SLogicRunnerLoger::CommonLog(SCommonLogEvent event, const SLUUID* id1, c
     return WriteLog(event, str(id1), str(id2), str(id3), text, value, count, extra, context, 1, db);
 }
 
-void SLogicRunnerLoger::SysDbgLog(const char* text, SSysDbgLogEvent event, int32_t level, uint32_t toDb) {
+void SLogicRunnerLoger::SysDbgLog(const char* text, SSysDbgLogEvent event, SSysDbgLogLevel level,
+                                  uint32_t toDb) {
     SServerCore* core = SGetCurServerCore();
     if (core == nullptr) {
         ToTextLog(text);
@@ -104,8 +105,12 @@ int32_t SLogicRunnerLoger::WriteLog(int32_t event, const char* id1, const char* 
     return pushed ? Queue(kProcWriteLog, proc, args, context, contextSize) : 0;
 }
 
+void SSysDbgLog(const char* text, SSysDbgLogEvent event, SSysDbgLogLevel level, uint32_t toDb) {
+    if (ILogicLoger* loger = SGetLoger()) loger->SysDbgLog(text, event, level, toDb);
+}
+
 void SSvrScriptLoger::Print(const char* text) {
-    if (ILogicLoger* loger = SGetLoger()) loger->SysDbgLog(text, 15, 1, 1);
+    SSysDbgLog(text, kSysLogScript, kSysLevelInfo, kSysLogToDb);
 }
 
 namespace {

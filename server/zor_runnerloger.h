@@ -16,7 +16,45 @@
 #include "script/zor_scriptenv.h"
 
 using SCommonLogEvent = int32_t;
-using SSysDbgLogEvent = int32_t;
+
+// The kind of a debug line: the event number of its "WriteSystemLog" row and of the line sent to
+// the center or the supervisor, named after the code that writes it.
+enum SSysDbgLogEvent : int32_t {
+    kSysLogGeneral = 0,        // test output, center module notes, cross-server link changes
+    kSysLogServer = 1,         // start-up, module initialisation, server faults and dumps
+    kSysLogConnection = 2,     // the world-center channel, players kicked
+    kSysLogUpdate = 3,         // live update commands, the player transport's start
+    kSysLogPlayer = 4,         // player records, loading, saving and map changes
+    kSysLogItem = 5,           // items, scene objects, mail and game-master notes
+    kSysLogZone = 6,           // actors and missiles of a zone
+    kSysLogStatus = 7,         // statuses of a stored actor
+    kSysLogAuction = 9,        // auction house
+    kSysLogInstance = 11,      // instances and the center's map schedule
+    kSysLogSkill = 12,         // skill records
+    kSysLogVip = 14,           // VIP score
+    kSysLogScript = 15,        // script output and faults, money traces
+    kSysLogPayment = 16,       // payment platform and premium shop
+    kSysLogStat = 17,          // efficiency statistics
+    kSysLogCreature = 19,      // creatures (pets) and their arena
+    kSysLogPaymentState = 20,  // the payment platform's link state
+    kSysLogLeague = 21,        // leagues
+    kSysLogGM = 24,            // game-master command output
+    kSysLogBattleRace = 26,    // battle-race maps
+};
+
+// The weight of a debug line, passed with it to the center's scripts and to the supervisor; the
+// server itself does not read it.
+enum SSysDbgLogLevel : int32_t {
+    kSysLevelVerbose = 0,    // periodic prints
+    kSysLevelInfo = 1,       // ordinary lines
+    kSysLevelWarning = 2,    // a step given up that the player may notice
+    kSysLevelImportant = 3,  // failures and what an operator must see (start-up, money)
+    kSysLevelUrgent = 5,     // a system mail refused
+};
+
+// toDb of SysDbgLog: the line becomes a "WriteSystemLog" row, or goes to the center or the text log.
+constexpr uint32_t kSysLogToDb = 1;
+constexpr uint32_t kSysLogNoDb = 0;
 
 // Procedure ids of the two log procedures in the procedure table.
 constexpr int kProcWriteLog = 279;
@@ -28,7 +66,7 @@ class ILogicLoger {
 public:
     virtual int32_t CommonLog(SCommonLogEvent event, const SLUUID* id1, const SLUUID* id2, const SLUUID* id3,
                               int64_t value, int32_t count, const char* text, uint32_t extra, int32_t db) = 0;
-    virtual void SysDbgLog(const char* text, SSysDbgLogEvent event, int32_t level, uint32_t toDb) = 0;
+    virtual void SysDbgLog(const char* text, SSysDbgLogEvent event, SSysDbgLogLevel level, uint32_t toDb) = 0;
 
 protected:
     ~ILogicLoger() = default;
@@ -45,7 +83,7 @@ public:
 
     int32_t CommonLog(SCommonLogEvent event, const SLUUID* id1, const SLUUID* id2, const SLUUID* id3,
                       int64_t value, int32_t count, const char* text, uint32_t extra, int32_t db) override;
-    void SysDbgLog(const char* text, SSysDbgLogEvent event, int32_t level, uint32_t toDb) override;
+    void SysDbgLog(const char* text, SSysDbgLogEvent event, SSysDbgLogLevel level, uint32_t toDb) override;
 
     // "WriteSystemLog"(event, text with its terminator or NULL) on the calling core's log
     // channel; 1 when queued.
@@ -68,6 +106,9 @@ class SSvrScriptLoger : public IScriptPrinter {
 public:
     void Print(const char* text) override;
 };
+
+// Writes a debug line through the calling core's logger; nothing on a thread without a core.
+void SSysDbgLog(const char* text, SSysDbgLogEvent event, SSysDbgLogLevel level, uint32_t toDb);
 
 // Runs a script file of a core's environment; when it fails, cause gets Lua's message (file,
 // line and error) or, when Lua gave none, the path that could not be read.

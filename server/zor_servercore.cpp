@@ -88,7 +88,7 @@ bool SServerCore::InitDBProcs(IDBService* service, const SCoreDBSettings& settin
         } else {
             snprintf(text, sizeof text, format, "Center", child, error, login.database.c_str());
         }
-        m_Loger.SysDbgLog(text, 1, 3, 0);
+        m_Loger.SysDbgLog(text, kSysLogServer, kSysLevelImportant, kSysLogNoDb);
         char cause[512];
         service->GetCnnErrorText(cause, sizeof cause);
         SWriteStartupFailure((std::string(text, strcspn(text, "\n")) + ": " + cause).c_str());
@@ -134,7 +134,8 @@ void SServerCore::Drain(IProcedure* proc) {
 void SServerCore::EndTurn(uint64_t start, uint32_t players) {
     std::vector<std::string> lines;
     if (!m_PassReport.Turn(start, SGetMicroSecondes(), players, m_Scheduler, lines)) return;
-    for (const std::string& line : lines) m_Loger.SysDbgLog(line.c_str(), 17, 3, 0);
+    for (const std::string& line : lines)
+        m_Loger.SysDbgLog(line.c_str(), kSysLogStat, kSysLevelImportant, kSysLogNoDb);
 }
 
 void SServerCore::ProcessDBRet() {

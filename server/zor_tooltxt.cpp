@@ -93,8 +93,8 @@ bool SToolTxt::Build() {
                 const int len = tab.GetValLen(r, 2);
                 if (len > kMaxText) {
                     // At start-up the loading thread runs no core and has no logger.
-                    if (ILogicLoger* loger = SGetLoger())
-                        loger->SysDbgLog("server start failed, because tooltxt str so long", 1, 3, 0);
+                    SSysDbgLog("server start failed, because tooltxt str so long", kSysLogServer,
+                               kSysLevelImportant, kSysLogNoDb);
                     return false;
                 }
                 char* text = static_cast<char*>(m_Store.Alloc(size_t(len) + 1));

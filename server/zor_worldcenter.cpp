@@ -18,7 +18,7 @@ const SChannelCache::SDirection kWorldToCenter{"World to Center Buffer Overflow!
                                                "World to Center Buffer SendFailed!", -1};
 
 void SLogChannelFailure(const char* text) {
-    if (ILogicLoger* loger = SGetLoger()) loger->SysDbgLog(text, 2, 1, 1);
+    SSysDbgLog(text, kSysLogConnection, kSysLevelInfo, kSysLogToDb);
 }
 
 void SChannelCache::Init(uint32_t target, const SDirection& direction) {

@@ -33,7 +33,7 @@ SWorldCore::~SWorldCore() {
     Release();
 }
 
-bool SWorldCore::Log(const char* format, int32_t event, int32_t level, uint32_t toDb) {
+bool SWorldCore::Log(const char* format, SSysDbgLogEvent event, SSysDbgLogLevel level, uint32_t toDb) {
     char text[256];
     snprintf(text, sizeof text, format, m_Name);
     m_Loger.SysDbgLog(text, event, level, toDb);
@@ -45,7 +45,7 @@ bool SWorldCore::Fail(const char* format, const std::string& cause) {
     snprintf(text, sizeof text, format, m_Name);
     std::string line = text;
     if (!cause.empty()) line += ": " + cause;
-    m_Loger.SysDbgLog(line.c_str(), 1, 3, 0);
+    m_Loger.SysDbgLog(line.c_str(), kSysLogServer, kSysLevelImportant, kSysLogNoDb);
     SWriteStartupFailure((std::string(m_Name) + " " + line).c_str());
     return false;
 }
@@ -116,7 +116,7 @@ void SWorldCore::StartupLoop(const std::atomic<uint32_t>* stopFlag) {
     ReportState(kWorldReportReady);
     char text[64];
     snprintf(text, sizeof text, "WorldL%u ready \n", m_WorldId);
-    m_Loger.SysDbgLog(text, 17, 3, 1);
+    m_Loger.SysDbgLog(text, kSysLogStat, kSysLevelImportant, kSysLogToDb);
     m_Scheduler.Start();
 }
 

@@ -49,7 +49,8 @@ protected:
 
 private:
     // Logs format filled with the core's name; false, for the failing steps of Init.
-    bool Log(const char* format, int32_t event = 1, int32_t level = 3, uint32_t toDb = 0);
+    bool Log(const char* format, SSysDbgLogEvent event = kSysLogServer,
+             SSysDbgLogLevel level = kSysLevelImportant, uint32_t toDb = kSysLogNoDb);
     // Logs a failed step (format filled with the core's name, then ": " and the cause when
     // there is one) and reports it as the process's start-up failure; false.
     bool Fail(const char* format, const std::string& cause = std::string());

@@ -34,8 +34,7 @@ void SWorldUpdateMgr::DoUpdate(const char* command) {
         env->EnableGlobalDataModify(1);
         env->ClearLoadedHistry();
         if (command != nullptr && *command != '\0' && !env->DoString(command)) {
-            if (ILogicLoger* loger = SGetLoger())
-                loger->SysDbgLog("SWorldUpdateMgr do scripit cmd failed.", 3, 1, 0);
+            SSysDbgLog("SWorldUpdateMgr do scripit cmd failed.", kSysLogUpdate, kSysLevelInfo, kSysLogNoDb);
         }
         env->EnableGlobalDataModify(0);
     }

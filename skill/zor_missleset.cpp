@@ -12,12 +12,11 @@
 namespace {
 
 constexpr uint32_t kTimeLevel20FPS = 3;
-constexpr int32_t kFailEvent = 6;
 
 void CreateFailLog(uint32_t templateId, uint32_t mapId) {
     const std::string text =
         "Missle Create failed:" + std::to_string(templateId) + " MapId:" + std::to_string(mapId);
-    if (ILogicLoger* loger = SGetLoger()) loger->SysDbgLog(text.c_str(), kFailEvent, 1, 1);
+    SSysDbgLog(text.c_str(), kSysLogZone, kSysLevelInfo, kSysLogToDb);
 }
 
 }  // namespace

@@ -19,8 +19,6 @@ namespace {
 
 constexpr const char* kRecordName = "SkillList";
 constexpr int kConnectSkills = 5;
-// "Skill Data LoadFailed!" goes to the log database as this event.
-constexpr int32_t kLoadFailedEvent = 12;
 
 }  // namespace
 
@@ -90,8 +88,7 @@ bool SNpcSkillList::LoadFromBuffAt(const unsigned char* data, int length, uint32
         // A skill that cannot be added (no template row, or no room in the pool) fails the
         // load, so that the save of this login does not write the list without it.
         if (!SSkillAttrQueryer(id).IsValid() || !InnerAddSkill(id, SSkillMgr::GetSkillInitStatus(id))) {
-            if (ILogicLoger* loger = SGetLoger())
-                loger->SysDbgLog("Skill Data LoadFailed!", kLoadFailedEvent, 1, 1);
+            SSysDbgLog("Skill Data LoadFailed!", kSysLogSkill, kSysLevelInfo, kSysLogToDb);
             return false;
         }
         SSkill* skill = FindSkill(id);

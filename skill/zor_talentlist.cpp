@@ -186,7 +186,7 @@ bool STalentList::LoadFromBuff(const uint8_t* data, int32_t length) {
             char text[128];
             std::snprintf(text, sizeof text, "Role:%s Talent data load failed, TalentType:%d, LeftPoint:%d",
                           player->GetName(), index, left);
-            if (ILogicLoger* loger = SGetLoger()) loger->SysDbgLog(text, 4, 3, 0);
+            SSysDbgLog(text, kSysLogPlayer, kSysLevelImportant, kSysLogNoDb);
             FixClearTalentStyle(index, allowed);
         }
     }

@@ -103,7 +103,7 @@ bool SCenterChatMgr::Init() {
     if (env == nullptr || !env->PushVal(SSCRIPTOBJARG{this, "SCenterChatMgr"}) ||
         !env->SetGlobal("CChatMgr") ||
         !SRegTimeTask(kTimeTaskLevel, &SCenterChatMgr::ChkCleanInvoker, this)) {
-        if (ILogicLoger* loger = SGetLoger()) loger->SysDbgLog("SCenterChatMgr Init failed", 1, 3, 0);
+        SSysDbgLog("SCenterChatMgr Init failed", kSysLogServer, kSysLevelImportant, kSysLogNoDb);
         return false;
     }
     SChgCenterComShrData(kGlobalRoomSwitch, 1);

@@ -65,7 +65,7 @@ bool SCenterFriendMgr::Init() {
     IScriptEnv* env = SGetScriptEnv();
     if (env == nullptr || !env->PushVal(SSCRIPTOBJARG{this, "SCenterFriendMgr"}) ||
         !env->SetGlobal("CFrdMgr")) {
-        if (ILogicLoger* loger = SGetLoger()) loger->SysDbgLog("SCenterFriendMgr Init failed", 1, 3, 0);
+        SSysDbgLog("SCenterFriendMgr Init failed", kSysLogServer, kSysLevelImportant, kSysLogNoDb);
         return false;
     }
     return true;

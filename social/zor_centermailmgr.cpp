@@ -51,7 +51,7 @@ bool SCenterMailMgr::Init() {
     m_InFlight = 0;
     if (env == nullptr || !env->PushVal(SSCRIPTOBJARG{this, "SCenterMailMgr"}) ||
         !env->SetGlobal("CMailMgr")) {
-        if (ILogicLoger* loger = SGetLoger()) loger->SysDbgLog("SCenterMailMgr Init failed", 1, 3, 0);
+        SSysDbgLog("SCenterMailMgr Init failed", kSysLogServer, kSysLevelImportant, kSysLogNoDb);
         return false;
     }
     return true;
@@ -108,15 +108,15 @@ void SCenterMailMgr::ProcessWorldMsg(uint32_t worldId, const uint8_t* data, int3
             if (!mail.DBSendMail(receiver, title, content, contentLen, attach, attachLen, money, price,
                                  system) &&
                 !mail.SendEchoResult(kResultBusy))
-                if (ILogicLoger* loger = SGetLoger())
-                    loger->SysDbgLog("Mail send mail failed ,item lost,world buffer overflow", 5, 3, 0);
+                SSysDbgLog("Mail send mail failed ,item lost,world buffer overflow", kSysLogItem,
+                           kSysLevelImportant, kSysLogNoDb);
             return;
         }
         case kWMoney:
             if (len != kWMailLen) return;
             if (!mail.DBFetchMailMoney(in.U32()) && !mail.SendEchoResult(kResultBusy))
-                if (ILogicLoger* loger = SGetLoger())
-                    loger->SysDbgLog("Mail fetch money result failed,world buffer overflow", 5, 3, 0);
+                SSysDbgLog("Mail fetch money result failed,world buffer overflow", kSysLogItem,
+                           kSysLevelImportant, kSysLogNoDb);
             return;
         case kWPlus: {
             const uint32_t mailId = in.U32();
@@ -124,8 +124,8 @@ void SCenterMailMgr::ProcessWorldMsg(uint32_t worldId, const uint8_t* data, int3
             if (!in.Ok() || rest < 0 || len != 12 + size_t(rest) || size_t(rest) % kRecordLen != 0) return;
             if (!mail.DBFetchMailPlus(mailId, in.Take(size_t(rest)), uint32_t(rest)) &&
                 !mail.SendEchoResult(kResultBusy))
-                if (ILogicLoger* loger = SGetLoger())
-                    loger->SysDbgLog("Mail fetch plus result failed,world buffer overflow", 5, 3, 0);
+                SSysDbgLog("Mail fetch plus result failed,world buffer overflow", kSysLogItem,
+                           kSysLevelImportant, kSysLogNoDb);
             return;
         }
         case kWDelete:

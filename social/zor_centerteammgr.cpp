@@ -29,7 +29,7 @@ SCPlayer* Online(uint32_t id) {
 }
 
 void LogFail(const char* text) {
-    if (ILogicLoger* loger = SGetLoger()) loger->SysDbgLog(text, 1, 3, 0);
+    SSysDbgLog(text, kSysLogServer, kSysLevelImportant, kSysLogNoDb);
 }
 
 }  // namespace

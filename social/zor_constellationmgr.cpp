@@ -33,7 +33,7 @@ bool SConstellationMgr::Init() {
     IScriptEnv* env = SGetScriptEnv();
     if (env == nullptr || !env->PushVal(SSCRIPTOBJARG{this, "SConstellationMgr"}) ||
         !env->SetGlobal("ConstellaMgr")) {
-        if (ILogicLoger* loger = SGetLoger()) loger->SysDbgLog("SConstellationMgr Init failed", 1, 3, 0);
+        SSysDbgLog("SConstellationMgr Init failed", kSysLogServer, kSysLevelImportant, kSysLogNoDb);
         return false;
     }
     return true;

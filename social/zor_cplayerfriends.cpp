@@ -105,7 +105,7 @@ void SCPlayerFriends::OnLoaded(IProcResult* result) {
         SFrdRecord record;
         // A damaged record leaves the list unloaded, so that nothing is saved over it.
         if (!SReadFrdRecord(data, length, record)) {
-            if (ILogicLoger* loger = SGetLoger()) loger->SysDbgLog("FriendsList record damaged", 1, 3, 0);
+            SSysDbgLog("FriendsList record damaged", kSysLogServer, kSysLevelImportant, kSysLogNoDb);
             return;
         }
         LoadFrdTransferData(record);

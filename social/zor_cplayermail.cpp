@@ -27,7 +27,7 @@ constexpr size_t kCtxListLen = 11;
 constexpr uint32_t kFetchMax = 3398;
 
 void Log(const char* line) {
-    if (ILogicLoger* loger = SGetLoger()) loger->SysDbgLog(line, 5, 3, 0);
+    SSysDbgLog(line, kSysLogItem, kSysLevelImportant, kSysLogNoDb);
 }
 
 SCPlayer* Online(uint32_t playerId) {

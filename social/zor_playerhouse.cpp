@@ -64,7 +64,7 @@ SStatus* CoolDown(SNpc* npc) {
 }
 
 void SysLog(const char* text) {
-    if (ILogicLoger* loger = SGetLoger()) loger->SysDbgLog(text, 5, 3, 0);
+    SSysDbgLog(text, kSysLogItem, kSysLevelImportant, kSysLogNoDb);
 }
 
 }  // namespace

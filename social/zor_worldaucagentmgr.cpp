@@ -29,7 +29,7 @@ SWorldAucAgentMgr::~SWorldAucAgentMgr() = default;
 bool SWorldAucAgentMgr::Init() {
     IScriptEnv* env = SGetScriptEnv();
     if (env == nullptr || !env->PushVal(SSCRIPTOBJARG{this, "SWorldAucAgentMgr"}) || !env->SetGlobal("AucMgr")) {
-        if (ILogicLoger* loger = SGetLoger()) loger->SysDbgLog("SWorldAucAgentMgr Init failed", 1, 3, 0);
+        SSysDbgLog("SWorldAucAgentMgr Init failed", kSysLogServer, kSysLevelImportant, kSysLogNoDb);
         return false;
     }
     return true;

@@ -100,7 +100,7 @@ SWorldChatMgr::~SWorldChatMgr() = default;
 bool SWorldChatMgr::Init() {
     IScriptEnv* env = SGetScriptEnv();
     if (env == nullptr || !env->PushVal(SSCRIPTOBJARG{this, "SWorldChatMgr"}) || !env->SetGlobal("ChatMgr")) {
-        if (ILogicLoger* loger = SGetLoger()) loger->SysDbgLog("SWorldChatMgr Init failed", 1, 3, 0);
+        SSysDbgLog("SWorldChatMgr Init failed", kSysLogServer, kSysLevelImportant, kSysLogNoDb);
         return false;
     }
     return true;

@@ -58,7 +58,7 @@ bool SWorldFriendAgentMgr::Init() {
     IScriptEnv* env = SGetScriptEnv();
     if (env == nullptr || !env->PushVal(SSCRIPTOBJARG{this, "SWorldFriendAgentMgr"}) ||
         !env->SetGlobal("FrdMgr")) {
-        if (ILogicLoger* loger = SGetLoger()) loger->SysDbgLog("SWorldFriendAgentMgr Init failed", 1, 3, 0);
+        SSysDbgLog("SWorldFriendAgentMgr Init failed", kSysLogServer, kSysLevelImportant, kSysLogNoDb);
         return false;
     }
     return true;

@@ -13,7 +13,7 @@ SWorldGameMasterMgr::~SWorldGameMasterMgr() = default;
 bool SWorldGameMasterMgr::Init() {
     IScriptEnv* env = SGetScriptEnv();
     if (env == nullptr || !env->PushVal(SSCRIPTOBJARG{this, "SWorldGameMasterMgr"}) || !env->SetGlobal("GMMgr")) {
-        if (ILogicLoger* loger = SGetLoger()) loger->SysDbgLog("SWorldGameMasterMgr Init failed", 1, 3, 0);
+        SSysDbgLog("SWorldGameMasterMgr Init failed", kSysLogServer, kSysLevelImportant, kSysLogNoDb);
         return false;
     }
     return true;

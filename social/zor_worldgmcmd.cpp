@@ -67,7 +67,7 @@ bool SWorldGMCmd::Init() {
     IScriptEnv* env = SGetScriptEnv();
     if (env == nullptr || !env->PushVal(SSCRIPTOBJARG{this, "SWorldGMCmd"}) || !env->SetGlobal("GM") ||
         !ReloadScripts()) {
-        if (ILogicLoger* loger = SGetLoger()) loger->SysDbgLog("SWorldGMCmd Init failed", 1, 3, 0);
+        SSysDbgLog("SWorldGMCmd Init failed", kSysLogServer, kSysLevelImportant, kSysLogNoDb);
         return false;
     }
     return true;
@@ -220,15 +220,14 @@ std::string SWorldGMCmd::FormatFuncSwitchEnable() {
 }
 
 void SWorldGMCmd::OutputFuncSwitchEnable() {
-    if (ILogicLoger* loger = SGetLoger()) loger->SysDbgLog(FormatFuncSwitchEnable().c_str(), 24, 1, 0);
+    SSysDbgLog(FormatFuncSwitchEnable().c_str(), kSysLogGM, kSysLevelInfo, kSysLogNoDb);
 }
 
 void SWorldGMCmd::ScriptMemUsedLog() {
     IScriptEnv* env = SGetScriptEnv();
-    ILogicLoger* loger = SGetLoger();
-    if (env == nullptr || loger == nullptr) return;
+    if (env == nullptr) return;
     char line[96];
     std::snprintf(line, sizeof line, "IScriptEnv CurMemUsed = %d, CurWorldID = %d", int(env->GetCurMemUsed()),
                   int(SGetCurWorldId()));
-    loger->SysDbgLog(line, 5, 1, 0);
+    SSysDbgLog(line, kSysLogItem, kSysLevelInfo, kSysLogNoDb);
 }

@@ -50,7 +50,7 @@ bool SWorldMailAgentMgr::Init() {
     IScriptEnv* env = SGetScriptEnv();
     if (env == nullptr || !env->PushVal(SSCRIPTOBJARG{this, "SWorldMailAgentMgr"}) ||
         !env->SetGlobal("MailMgr")) {
-        if (ILogicLoger* loger = SGetLoger()) loger->SysDbgLog("SWorldMailAgentMgr Init failed", 1, 3, 0);
+        SSysDbgLog("SWorldMailAgentMgr Init failed", kSysLogServer, kSysLevelImportant, kSysLogNoDb);
         return false;
     }
     return true;
@@ -113,11 +113,9 @@ void SWorldMailAgentMgr::ProcessCenterMsg(const uint8_t* data, int32_t length) {
 // ---- system mail
 
 bool SWorldMailAgentMgr::Refuse(const char* receiver, int32_t plusNum, const char* reason) {
-    if (ILogicLoger* loger = SGetLoger()) {
-        const std::string line = std::string("Sysmail:szReciever ") + (receiver != nullptr ? receiver : "") +
-                                 " Plus:" + std::to_string(plusNum) + "  " + reason + "\n";
-        loger->SysDbgLog(line.c_str(), 5, 5, 0);
-    }
+    const std::string line = std::string("Sysmail:szReciever ") + (receiver != nullptr ? receiver : "") +
+                             " Plus:" + std::to_string(plusNum) + "  " + reason + "\n";
+    SSysDbgLog(line.c_str(), kSysLogItem, kSysLevelUrgent, kSysLogNoDb);
     return false;
 }
 

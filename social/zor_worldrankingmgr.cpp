@@ -103,7 +103,7 @@ bool SWorldRankingMgr::Init() {
     IScriptEnv* env = SGetScriptEnv();
     if (env == nullptr || !env->PushVal(SSCRIPTOBJARG{this, "SWorldRankingMgr"}) ||
         !env->SetGlobal("WRankMgr")) {
-        if (ILogicLoger* loger = SGetLoger()) loger->SysDbgLog("SWorldRankingMgr Init failed", 1, 3, 0);
+        SSysDbgLog("SWorldRankingMgr Init failed", kSysLogServer, kSysLevelImportant, kSysLogNoDb);
         return false;
     }
     m_StatueVersion = 0;
@@ -289,9 +289,8 @@ void SWorldRankingMgr::UpdateStatue(const char* name, int32_t value, int32_t poi
 }
 
 void SWorldRankingMgr::OnStatueSex(IProcResult* result) {
-    ILogicLoger* loger = SGetLoger();
-    auto log = [loger](const std::string& text) {
-        if (loger != nullptr) loger->SysDbgLog(text.c_str(), 1, 3, 0);
+    auto log = [](const std::string& text) {
+        SSysDbgLog(text.c_str(), kSysLogServer, kSysLevelImportant, kSysLogNoDb);
     };
     uint32_t length = 0;
     const uint8_t* ctx = result->GetParam(length);

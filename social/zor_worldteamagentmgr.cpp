@@ -55,7 +55,7 @@ bool SWorldTeamAgentMgr::Init() {
     if (env == nullptr || !env->PushVal(SSCRIPTOBJARG{this, "SWorldTeamAgentMgr"}) ||
         !env->SetGlobal("TeamMgr") ||
         !SRegTimeTask(kTimeTaskLevel, &SWorldTeamAgentMgr::ActiveInvoker, this)) {
-        if (ILogicLoger* loger = SGetLoger()) loger->SysDbgLog("SWorldTeamAgentMgr Init failed", 1, 3, 0);
+        SSysDbgLog("SWorldTeamAgentMgr Init failed", kSysLogServer, kSysLevelImportant, kSysLogNoDb);
         return false;
     }
     return true;

@@ -113,7 +113,7 @@ void SWPlayerGMAgent::ReqAssess(uint32_t questionId, int32_t assessment) {
     char line[160];
     std::snprintf(line, sizeof line, "Assess GM question failed,PlyName=%s,QueID=%d,AssType=%d", player->GetName(),
                   int(questionId), int(assessment));
-    if (ILogicLoger* loger = SGetLoger()) loger->SysDbgLog(line, 5, 3, 0);
+    SSysDbgLog(line, kSysLogItem, kSysLevelImportant, kSysLogNoDb);
 }
 
 void SWPlayerGMAgent::ProcessDBRet(IProcResult* result) {

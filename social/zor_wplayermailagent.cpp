@@ -57,7 +57,7 @@ int32_t Cfg(int key) {
 }
 
 void Log(const std::string& line) {
-    if (ILogicLoger* loger = SGetLoger()) loger->SysDbgLog(line.c_str(), 5, 3, 0);
+    SSysDbgLog(line.c_str(), kSysLogItem, kSysLevelImportant, kSysLogNoDb);
 }
 
 }  // namespace

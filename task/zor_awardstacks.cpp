@@ -57,8 +57,8 @@ void SDropAwardStacks(const std::vector<int32_t>& stacks, size_t from) {
     for (size_t i = from; i < stacks.size(); ++i) SItemMgr::DestoryItem(stacks[i]);
 }
 
-void SLogAwardLine(const char* text, int32_t event) {
-    if (ILogicLoger* loger = SGetLoger()) loger->SysDbgLog(text, event, 2, 0);
+void SLogAwardLine(const char* text, SSysDbgLogEvent event) {
+    SSysDbgLog(text, event, kSysLevelWarning, kSysLogNoDb);
 }
 
 void SLogLostAward(const char* role, const SItemTemplateId& id, int32_t count) {

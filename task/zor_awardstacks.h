@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "item/zor_itemtemplateid.h"
+#include "server/zor_runnerloger.h"
 
 class SPlayer;
 
@@ -17,7 +18,7 @@ struct SAwardLog {
     int32_t logReason;      // the item-added game log's reason
     int32_t actionKind;     // the recorded spy action
     const char* failRmv;    // logged when a stack the player already owns could not be added
-    int32_t failEvent = 1;  // the debug-log event of failRmv
+    SSysDbgLogEvent failEvent = kSysLogServer;  // the debug-log event of failRmv
 };
 
 // count units of the template in stacks of at most maxStack, bound when bind; false (every
@@ -29,7 +30,7 @@ bool SCreateAwardStacks(const SItemTemplateId& id, int32_t count, int32_t maxSta
 // destroyed unless it already belongs to the player, which log.failRmv tells. True when added.
 bool SAddAwardStack(SPlayer* player, int32_t stack, const SAwardLog& log);
 // A line of the award code in the core's running log, of debug-log event event.
-void SLogAwardLine(const char* text, int32_t event = 1);
+void SLogAwardLine(const char* text, SSysDbgLogEvent event = kSysLogServer);
 // The line of a reward neither added nor mailed: the role, the template and the count.
 void SLogLostAward(const char* role, const SItemTemplateId& id, int32_t count);
 // Destroys the stacks not yet given.

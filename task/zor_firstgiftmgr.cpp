@@ -61,7 +61,7 @@ bool SFirstGiftMgr::Init() {
     m_Festivals.reserve(kReservedFestivals);
     IScriptEnv* env = SGetScriptEnv();
     if (env == nullptr || !env->PushVal(SSCRIPTOBJARG{this, "SFirstGiftMgr"}) || !env->SetGlobal("FirstGiftMgr")) {
-        if (ILogicLoger* loger = SGetLoger()) loger->SysDbgLog("SFirstGiftMgr Init failed", 1, 3, 0);
+        SSysDbgLog("SFirstGiftMgr Init failed", kSysLogServer, kSysLevelImportant, kSysLogNoDb);
         return false;
     }
     return true;

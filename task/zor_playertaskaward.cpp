@@ -324,7 +324,7 @@ void SPlayerTask::ReqGainOfflineAward(int32_t mode) {
     char line[128];
     std::snprintf(line, sizeof line, "ReqGainOfflineAward Failed, because cost gold failed ! Cost Gold:%d",
                   cost);
-    if (ILogicLoger* loger = SGetLoger()) loger->SysDbgLog(line, 1, 2, 0);
+    SSysDbgLog(line, kSysLogServer, kSysLevelWarning, kSysLogNoDb);
 }
 
 void SPlayerTask::OnGainTaskOfflineResult(uint32_t success, int32_t mode) {

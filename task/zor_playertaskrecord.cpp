@@ -39,16 +39,14 @@ bool SPlayerTask::Save(unsigned char* context, uint32_t contextLength) {
     uint8_t buf[kTaskRecordMax];
     const SWriteResult out = WriteRecord(buf);
     if (out.valsLeft + out.doneLeft + out.notesLeft + out.randLeft != 0) {
-        if (ILogicLoger* loger = SGetLoger()) {
-            const SPlayer* player = Player();
-            char text[192];
-            std::snprintf(text, sizeof text,
-                          "%s TaskList cut at %u bytes: left out values %u, done counters %u, tasks %u, "
-                          "map tasks %u\n",
-                          player != nullptr ? player->GetName() : "", kTaskRecordMax, out.valsLeft,
-                          out.doneLeft, out.notesLeft, out.randLeft);
-            loger->SysDbgLog(text, 4, 3, 0);
-        }
+        const SPlayer* player = Player();
+        char text[192];
+        std::snprintf(text, sizeof text,
+                      "%s TaskList cut at %u bytes: left out values %u, done counters %u, tasks %u, "
+                      "map tasks %u\n",
+                      player != nullptr ? player->GetName() : "", kTaskRecordMax, out.valsLeft, out.doneLeft,
+                      out.notesLeft, out.randLeft);
+        SSysDbgLog(text, kSysLogPlayer, kSysLevelImportant, kSysLogNoDb);
     }
     return SQueueSetRoleData(m_PlayerIndex, kRecordName, buf, out.length, context, contextLength);
 }

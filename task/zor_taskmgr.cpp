@@ -50,7 +50,7 @@ bool STaskMgr::Init() {
     IScriptEnv* env = SGetScriptEnv();
     if (env == nullptr || !env->PushVal(SSCRIPTOBJARG{this, "STaskMgr"}) || !env->SetGlobal("TaskMgr") ||
         !SRegTimeTask(kBillboardLevel, OnBillboardTick, this)) {
-        if (ILogicLoger* loger = SGetLoger()) loger->SysDbgLog("STaskMgr Init failed", 1, 3, 0);
+        SSysDbgLog("STaskMgr Init failed", kSysLogServer, kSysLevelImportant, kSysLogNoDb);
         return false;
     }
     return ReloadScripts() != 0;

@@ -13,10 +13,6 @@
 
 namespace {
 
-constexpr int kTraceEvent = 15;
-constexpr int kTraceLevel = 3;
-constexpr int kGMEvent = 24;
-constexpr int kGMLevel = 1;
 constexpr size_t kTemplateTextSize = 64;
 
 // The live player of pool slot p, or null.
@@ -68,11 +64,11 @@ void TraceStack() {
     if (loger == nullptr) return;
     char lines[ZOR_BACKTRACE_FRAMES][ZOR_BACKTRACE_LINE];
     const int n = SBacktrace(lines);
-    for (int i = 0; i < n; ++i) loger->SysDbgLog(lines[i], kTraceEvent, kTraceLevel, 1);
+    for (int i = 0; i < n; ++i) loger->SysDbgLog(lines[i], kSysLogScript, kSysLevelImportant, kSysLogToDb);
 }
 
 void GMLog(const char* text) {
-    if (ILogicLoger* loger = SGetLoger()) loger->SysDbgLog(text, kGMEvent, kGMLevel, 0);
+    SSysDbgLog(text, kSysLogGM, kSysLevelInfo, kSysLogNoDb);
 }
 
 const char* NotNull(const char* text) {

@@ -26,7 +26,7 @@ public:
                       const char*, uint32_t, int32_t) override {
         return 0;
     }
-    void SysDbgLog(const char* text, SSysDbgLogEvent event, int32_t level, uint32_t toDb) override {
+    void SysDbgLog(const char* text, SSysDbgLogEvent event, SSysDbgLogLevel level, uint32_t toDb) override {
         lines.push_back(text);
         kinds.push_back(std::to_string(event) + "/" + std::to_string(level) + "/" + std::to_string(toDb));
     }

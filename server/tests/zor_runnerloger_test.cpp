@@ -76,7 +76,7 @@ TEST(RunnerLoger, RecordsReachTheLogDatabase) {
     std::string text = tag + " it's";
     EXPECT_EQ(loger->CommonLog(31, &idA, nullptr, &idC, -1234567890123ll, 7, text.c_str(), 4000000000u, -1),
               1);
-    loger->SysDbgLog((tag + " sys").c_str(), 12, 1, 1);
+    loger->SysDbgLog((tag + " sys").c_str(), kSysLogSkill, kSysLevelInfo, kSysLogToDb);
     core.GetScriptPrinter().Print((tag + " printed").c_str());
     EXPECT_EQ(core.GetLoger().WriteSystemLog(13, "", nullptr, 0, 0), 1);
     int results = 0;
@@ -120,7 +120,7 @@ TEST(RunnerLoger, DebugLinesGoToTheCenterOrToTheRunningLog) {
     {
         zortest::SOnCore on(&world, &mgr);
         EXPECT_EQ(world.GetLoger().Init(), 1);
-        SGetLoger()->SysDbgLog("to the center", 5, 2, 0);
+        SGetLoger()->SysDbgLog("to the center", kSysLogItem, kSysLevelWarning, kSysLogNoDb);
         ASSERT_TRUE(world.GetCommunication().FlushMsgToCenter());
     }
     EXPECT_FALSE(std::filesystem::exists(kRunningLogPath));
@@ -139,15 +139,16 @@ TEST(RunnerLoger, DebugLinesGoToTheCenterOrToTheRunningLog) {
     {
         zortest::SOnCore on(&center, &mgr);
         EXPECT_EQ(center.GetLoger().Init(), 1);
-        SGetLoger()->SysDbgLog("center line", 17, 0, 0);
+        SGetLoger()->SysDbgLog("center line", kSysLogStat, kSysLevelVerbose, kSysLogNoDb);
     }
-    center.GetLoger().SysDbgLog("main thread line", 1, 3, 1);  // no core: the text log, whatever toDb says
+    center.GetLoger().SysDbgLog("main thread line", kSysLogServer, kSysLevelImportant,
+                                kSysLogToDb);  // no core: the text log, whatever toDb says
     std::string text = zortest::ReadFile(kRunningLogPath);
     const char* lines =
         R"(\d{4}-\d\d-\d\d \d\d:\d\d:\d\d -> center line\n\d{4}-\d\d-\d\d \d\d:\d\d:\d\d -> main thread line\n)";
     EXPECT_TRUE(SRegexpMatch(lines, text.c_str())) << text;
     center.GetLoger().Unit();
-    world.GetLoger().SysDbgLog("lost", 1, 1, 0);  // a world has no text log
+    world.GetLoger().SysDbgLog("lost", kSysLogServer, kSysLevelInfo, kSysLogNoDb);  // a world has no text log
 }
 
 TEST(EfStat, ContributionsFoldsAndThePrintedBlock) {
