@@ -112,8 +112,9 @@ endfunction()
 
 # The include check: at every build, an include path with a ".." segment anywhere in the tree
 # fails it (cmake/zor_includecheck.py). It looks at every source below the root except build
-# folders.
+# folders, and reports the game layer's folder-to-folder include edges and heaviest headers.
 set(ZOR_INCLUDE_CHECK ${CMAKE_SOURCE_DIR}/cmake/zor_includecheck.py)
+string(REPLACE ";" "," zor_game_paths "${ZOR_GAME_FOLDERS};db/log")
 file(GLOB zor_top LIST_DIRECTORIES true ${CMAKE_SOURCE_DIR}/*)
 set(zor_tree_sources "")
 foreach(dir IN LISTS zor_top)
@@ -129,6 +130,7 @@ configure_file(${CMAKE_BINARY_DIR}/zor_sources.txt.new ${CMAKE_BINARY_DIR}/zor_s
 add_custom_command(
   OUTPUT ${CMAKE_BINARY_DIR}/zor_includecheck.stamp
   COMMAND python3 ${ZOR_INCLUDE_CHECK} ${CMAKE_BINARY_DIR}/zor_sources.txt ${CMAKE_BINARY_DIR}/zor_includecheck.stamp
+          "${zor_game_paths}"
   DEPENDS ${ZOR_INCLUDE_CHECK} ${CMAKE_BINARY_DIR}/zor_sources.txt ${zor_tree_sources}
   COMMENT "Checking the tree for relative includes")
 add_custom_target(zor_include_check ALL DEPENDS ${CMAKE_BINARY_DIR}/zor_includecheck.stamp)
