@@ -220,8 +220,10 @@ void SCLeagueMgr::RspStoreGold(uint32_t playerId, int32_t amount, const char* le
                                const char* roleName) {
     if (OnlinePlayer(playerId) != nullptr) return ToFacet(playerId, &SCPlayerLeague::RspStoreGold, amount);
     if (amount <= 0) return;
+    // A league this center has not loaded has funds and coffers it cannot see, which its row
+    // would cut the store to: the gold goes back whole rather than past them.
     const SCLeagueObj* league = Named(leagueUuid) ? FindLeague(leagueUuid) : nullptr;
-    const int32_t held = league != nullptr ? GoldStoreHeld(*league, amount) : amount;
+    const int32_t held = league != nullptr ? GoldStoreHeld(*league, amount) : 0;
     const int32_t back = held > 0 && StoreToLeague(leagueUuid, GoldStoreValue(held), false) ? amount - held : amount;
     if (back == 0) return;
     if (Named(roleName))

@@ -117,6 +117,7 @@ public:
     SCreatureActivity& GetActivity() { return m_Activity; }
     SCreatureActivity* GetActivityObj() { return &m_Activity; }
     SCreatureMix* GetCreatureMix() { return &m_Mix; }
+    const SCreatureMix& GetCreatureMix() const { return m_Mix; }
 
     // ---- trade (called by the player trade)
     int32_t AddTradeCreature(uint32_t id, int32_t& tmplOut, int32_t& inOfferOut);

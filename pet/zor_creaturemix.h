@@ -92,6 +92,8 @@ public:
     SCreature* GetGeneMixCrt() const { return m_GeneMixCrt; }
     uint32_t GetPartnerId() const { return m_PartnerId; }
     uint32_t GetChosenId() const { return m_ChosenId; }
+    // Whether a payment waits for the database's answer; the player's logout waits for it.
+    bool IsAwaitingAnswer() const { return !m_Payments.empty(); }
     int32_t GetTwinState() const { return m_TwinState; }
 
 private:

@@ -719,11 +719,13 @@ public:
     }
     bool CanExcTrans() const { return m_Counter[kCounterLoading] == 0; }
     // A logout waits (within its deadline) for the answers that move money, premium or goods: of
-    // mail, of a cash shop operation (its price, payment, market trade), and of a premium payment
-    // or VIP score cost, whose answer gives what it bought.
+    // mail, of a cash shop operation (its price, payment, market trade), of a premium payment or
+    // VIP score cost, whose answer gives what it bought, and of a pet mix, whose answer settles
+    // what the mix took.
     bool CanExcLogout() const {
         return m_State == kPlayerStateLogout && m_Counter[kCounterMail] == 0 &&
-               !m_IBAgent.IsAwaitingAnswer() && m_IBShopAgent.GetComplexOp() == ibshop::kOpNone;
+               !m_IBAgent.IsAwaitingAnswer() && m_IBShopAgent.GetComplexOp() == ibshop::kOpNone &&
+               !m_CreatureList.GetCreatureMix().IsAwaitingAnswer();
     }
 
     // Nested switches: each disable raises the action's counter (stopping at 255), each

@@ -466,12 +466,12 @@ TEST_F(CPlayerLeagueReqTest, AStoreWhoseRoleTheCenterNoLongerHoldsReachesTheLeag
         EXPECT_EQ(refunds(), c.refunded) << c.what;
     }
     limit = keptLimit;
-    // A league the center has not loaded takes the store in its row, kept to the bound.
+    // A league the center has not loaded: its funds and coffers are unknown here, so its row
+    // is left alone and the gold goes back whole by mail.
     db.calls.clear();
     ASSERT_TRUE(FromWorld("CLeagueMgr:RspStoreGold", uint32_t(9), 4000, "lg-away", "Gone"));
-    ASSERT_EQ(db.calls.size(), 1u);
-    EXPECT_EQ(db.calls[0], "ModifySocietyGold('lg-away',12,2147483647)");
-    EXPECT_EQ(refunds(), 0);
+    EXPECT_FALSE(Called("ModifySocietyGold"));
+    EXPECT_EQ(refunds(), 1);
 }
 
 }  // namespace

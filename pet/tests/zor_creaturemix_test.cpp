@@ -2,7 +2,8 @@
 // codes of the two pets, and the order of paying: the cost comes back when the mix fails before
 // anything is queued, the mix item is taken only when both new pets were made, and a success
 // queues both pets for the player and counts a mix on each parent; a pet the database does not
-// store gives its parent's count back, and the cost and the item come back when neither was.
+// store gives its parent's count back, and the cost and the item come back when neither was;
+// a logout waits for those answers.
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -15,6 +16,8 @@
 #include "pet/tests/zor_trainingworld.h"
 #include "pet/zor_creaturemix.h"
 #include "pet/zor_creatureproto.h"
+#include "player/zor_playerset.h"
+#include "player/zor_worldplayertransport.h"
 #include "player/zor_wplayersvruistate.h"
 #include "runtime/zor_bytecodec.h"
 #include "tests/support/zor_fakeresult.h"
@@ -222,6 +225,46 @@ TEST_F(MixTest, AnAnswerThatStoredNoPetGivesItsShareBack) {
         EXPECT_EQ(Money(), c.paymentBack ? money : money - SCreatureMix::GetCost()) << c.why;
         EXPECT_EQ(Seeds(), c.paymentBack ? seeds : seeds - 1) << c.why;
     }
+}
+
+TEST_F(MixTest, ALogoutWaitsForTheAnswersThatSettleTheMix) {
+    // The player leaves right after the mix, before the database answered: the logout pass
+    // starts the final save (its first calls to the database) only once both answers came, so
+    // the refused mix's cost and seed reach the role's saved record.
+    SWorldPlayerTransport* trans = SGetWorldPlayerTransport();
+    SPlayerSet* set = SGetPlayerSet();
+    ASSERT_TRUE(trans != nullptr && set != nullptr);
+    const int32_t money = Money();
+    const int32_t seeds = Seeds();
+    m_Proc.contexts.clear();
+    Take();
+    Mix().SelfMix(m_A->GetId(), m_B->GetId());
+    ASSERT_EQ(Finished(), creature_mix_ok);
+    ASSERT_EQ(m_Proc.contexts.size(), 2u);
+    EXPECT_EQ(Money(), money - SCreatureMix::GetCost());
+    EXPECT_EQ(Seeds(), seeds - 1);
+    set->Add(Player().GetIndex());
+    ASSERT_EQ(set->FindPlayer(Player().GetID()), &Player());
+    Player().ReqLogout();
+    ASSERT_EQ(trans->TransState(Player().GetID()), 2);
+    // The pass's database calls, the final save's among them.
+    auto passCalls = [&] {
+        const size_t before = m_Proc.calls.size();
+        trans->PrcocessTask(true);
+        return m_Proc.calls.size() - before;
+    };
+    for (size_t i = 0; i < 2; ++i) {
+        EXPECT_EQ(passCalls(), 0u) << "the final save waits for answer " << i;
+        constexpr int32_t kNotSent = 2006;
+        playertest::SFakeResult result;
+        result.exeCode = kNotSent;
+        result.context = m_Proc.contexts[i];
+        Pets().ProcessDbRet(&result);
+    }
+    EXPECT_EQ(Money(), money);
+    EXPECT_EQ(Seeds(), seeds);
+    EXPECT_GT(passCalls(), 0u) << "the final save starts once the mix is settled";
+    set->Remove(Player().GetIndex());
 }
 
 }  // namespace
