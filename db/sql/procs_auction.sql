@@ -175,19 +175,27 @@ END//
 -- Commits the bid or buyout the role locked at that price. The previous bidder's money goes back;
 -- a buyout sends the item to the buyer and the price to the seller and ends the listing. @result
 -- 1 done, 0 when the role holds no such lock; one row: the seller and the outbid role (empty
--- when none).
+-- when none). p_token is the center's token of the call, as NewRequire's: asked again with it
+-- and a price of 0, it tells whether the bid committed before its answer was lost (no row then).
 DROP PROCEDURE IF EXISTS `BidAuction`//
-CREATE PROCEDURE `BidAuction`(IN p_id INT, IN p_name BLOB, IN p_uuid BLOB, IN p_price INT)
-BEGIN
+CREATE PROCEDURE `BidAuction`(IN p_id INT, IN p_name BLOB, IN p_uuid BLOB, IN p_price INT,
+                              IN p_token BIGINT UNSIGNED)
+body: BEGIN
   DECLARE v_found INT DEFAULT 0;
   DECLARE v_mode INT DEFAULT 0;
   DECLARE v_seller VARBINARY(64) DEFAULT '';
   DECLARE v_bidder VARBINARY(64) DEFAULT '';
   DECLARE v_bid INT DEFAULT 0;
   DECLARE v_record BLOB DEFAULT NULL;
+  DECLARE v_token BIGINT UNSIGNED DEFAULT IFNULL(p_token, 0);
   DECLARE EXIT HANDLER FOR SQLEXCEPTION BEGIN ROLLBACK; RESIGNAL; END;
   SET @result = 0;
   START TRANSACTION;
+  IF v_token <> 0 AND CallTokenNew(v_token) = 0 THEN
+    SET @result = CallTokenResult(v_token);
+    COMMIT;
+    LEAVE body;
+  END IF;
   SELECT 1, lock_mode, seller_name, bidder_name, bid_price, record
     INTO v_found, v_mode, v_seller, v_bidder, v_bid, v_record
     FROM auction_sale
@@ -206,6 +214,9 @@ BEGIN
        WHERE id = p_id;
     END IF;
     SET @result = 1;
+  END IF;
+  IF v_token <> 0 THEN
+    UPDATE call_token SET result = @result WHERE token = v_token;
   END IF;
   COMMIT;
   IF v_found = 1 THEN
@@ -284,17 +295,26 @@ END//
 
 -- Stores a require of p_hours hours for p_count items. @result its id; 0 when refused (no buyer, a
 -- unit price or count below 1, no duration). The center keeps the money the world took until this
--- answers, and gives it back on a refusal or an error alike; when the answer is lost with the
--- link, a search of the buyer's requires for one made since the call tells it whether it was
--- stored.
+-- answers, and gives it back on a refusal or an error alike. p_token is the center's token of the
+-- call: a call with a token already recorded answers that call's outcome and stores nothing, so
+-- when the answer is lost with the link the center asks again with that token and no duration,
+-- which tells whether the require was stored (and, if it was not, records the call as refused).
 DROP PROCEDURE IF EXISTS `NewRequire`//
 CREATE PROCEDURE `NewRequire`(IN p_name BLOB, IN p_uuid BLOB, IN p_item_name BLOB, IN p_hours INT,
                               IN p_unit INT, IN p_tax INT, IN p_count INT, IN p_r1 INT, IN p_r2 INT, IN p_r3 INT,
                               IN p_r4 INT, IN p_r5 INT, IN p_genre INT, IN p_detail INT, IN p_particular INT,
-                              IN p_level INT, IN p_flag INT, IN p_fee INT)
-BEGIN
+                              IN p_level INT, IN p_flag INT, IN p_fee INT, IN p_token BIGINT UNSIGNED)
+body: BEGIN
   DECLARE v_now INT UNSIGNED DEFAULT UNIX_TIMESTAMP();
+  DECLARE v_token BIGINT UNSIGNED DEFAULT IFNULL(p_token, 0);
+  DECLARE EXIT HANDLER FOR SQLEXCEPTION BEGIN ROLLBACK; RESIGNAL; END;
   SET @result = 0;
+  START TRANSACTION;
+  IF v_token <> 0 AND CallTokenNew(v_token) = 0 THEN
+    SET @result = CallTokenResult(v_token);
+    COMMIT;
+    LEAVE body;
+  END IF;
   IF p_name IS NOT NULL AND p_name <> '' AND p_uuid IS NOT NULL AND p_uuid <> '' AND p_unit >= 1
      AND p_count >= 1 AND p_tax >= 0 AND p_hours > 0 THEN
     INSERT INTO auction_require (buyer_name, buyer_uuid, item_name, unit_price, tax, count_left, min_colour,
@@ -304,6 +324,10 @@ BEGIN
               p_genre, p_detail, p_particular, p_level, p_flag, p_fee, v_now, v_now + LEAST(p_hours, 720) * 3600);
     SET @result = LAST_INSERT_ID();
   END IF;
+  IF v_token <> 0 THEN
+    UPDATE call_token SET result = @result WHERE token = v_token;
+  END IF;
+  COMMIT;
 END//
 
 -- Locks a live require for a role filling p_count of its items with an item of that template

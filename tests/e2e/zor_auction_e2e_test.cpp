@@ -461,8 +461,8 @@ TEST_F(AuctionE2E, ARequireTheDatabaseFailsGivesItsMoneyBackOnce) {
 // The database link drops while a listing, a require, a bid or a bid's give-back mail is written
 // (a gate of the test holds the write; the link drops; the write then fails or is stored) and
 // comes back. Every item and unit of money the world took is then in exactly one place: a market
-// row, or one give-back mail written once the database is back. A write stored gives nothing
-// back or no second mail, and a stop in order adds none.
+// row (a bid stored stands), or one give-back mail written once the database is back. A write
+// stored gives nothing back or no second mail, and a stop in order adds none.
 TEST_F(AuctionE2E, AWriteWhoseLinkDropsLosesNothingAndGivesNothingTwice) {
     if (!zortest::NeedDb()) GTEST_SKIP();
     const int port = e2e::FreePort();
@@ -482,11 +482,12 @@ TEST_F(AuctionE2E, AWriteWhoseLinkDropsLosesNothingAndGivesNothingTwice) {
         {"a listing stored before the link dropped", kListing, true},
         {"a require the database does not store", kRequire, false},
         {"a require stored before the link dropped", kRequire, true},
-        // The bids refused while the link is up release their lock of the listing; the last
-        // one's release fails with the link, so it comes last.
+        // The bids refused release their lock of the listing; the one stored stands, so it
+        // comes last.
         {"a bid's give-back mail the database does not store", kGiveBack, false},
         {"a bid's give-back mail stored before the link dropped", kGiveBack, true},
         {"a bid the database does not store", kBid, false},
+        {"a bid stored before the link dropped", kBid, true},
     };
     // Each role's give-back mails once its case has settled, checked again after the stop.
     std::vector<std::pair<std::string, std::vector<std::string>>> owed;
@@ -559,10 +560,16 @@ TEST_F(AuctionE2E, AWriteWhoseLinkDropsLosesNothingAndGivesNothingTwice) {
                 break;
             case kBid:
             case kGiveBack:
-                // The bid's money: in one mail, the listing without a bid.
+                // The bid's money: in the listing as its bid, or in one mail and the listing
+                // without a bid.
                 EXPECT_EQ(taken, 150);
-                EXPECT_EQ(Cell("SELECT bid_price FROM auction_sale WHERE id = " + sale), "0");
-                mails = {"150:0"};
+                if (c.stored && c.road == kBid) {
+                    EXPECT_EQ(Cell("SELECT CONCAT(bid_price, ':', bidder_name) FROM auction_sale WHERE id = " + sale),
+                              "150:" + role);
+                } else {
+                    EXPECT_EQ(Cell("SELECT bid_price FROM auction_sale WHERE id = " + sale), "0");
+                    mails = {"150:0"};
+                }
                 break;
             }
             EXPECT_EQ(AuctionMails(role), mails);
