@@ -6,7 +6,8 @@
 DELIMITER //
 
 -- One auction mail (a function, so that the procedure list stays the server's), p_text its text
--- (none when NULL): 1 when stored.
+-- (none when NULL): 1 when stored. Callers assign its value (SET), never DO it: DO turns an
+-- error of the insert into a warning, and the goods the mail carries would be lost.
 DROP PROCEDURE IF EXISTS `AucMail`//
 DROP FUNCTION IF EXISTS `AucMail`//
 CREATE FUNCTION `AucMail`(p_receiver BLOB, p_title BLOB, p_attach BLOB, p_money INT, p_text BLOB) RETURNS INT
@@ -203,10 +204,10 @@ body: BEGIN
      AND lock_mode IN (0, 1) AND p_price > bid_price
    FOR UPDATE;
   IF v_found = 1 THEN
-    DO AucMail(v_bidder, 'Auction outbid', NULL, v_bid, NULL);
+    SET @auc_mail = AucMail(v_bidder, 'Auction outbid', NULL, v_bid, NULL);
     IF v_mode = 1 THEN
-      DO AucMail(p_name, 'Auction bought', v_record, 0, NULL);
-      DO AucMail(v_seller, 'Auction sold', NULL, p_price, NULL);
+      SET @auc_mail = AucMail(p_name, 'Auction bought', v_record, 0, NULL);
+      SET @auc_mail = AucMail(v_seller, 'Auction sold', NULL, p_price, NULL);
       DELETE FROM auction_sale WHERE id = p_id;
     ELSE
       UPDATE auction_sale SET bid_price = p_price, bidder_name = IFNULL(p_name, ''), bidder_uuid = p_uuid,
@@ -242,8 +243,8 @@ BEGIN
    WHERE id = p_id AND settle = 0 AND seller_uuid = p_uuid AND lock_uuid = p_uuid AND p_uuid <> ''
    FOR UPDATE;
   IF v_found = 1 THEN
-    DO AucMail(v_seller, 'Auction cancelled', v_record, 0, NULL);
-    DO AucMail(v_bidder, 'Auction outbid', NULL, v_bid, NULL);
+    SET @auc_mail = AucMail(v_seller, 'Auction cancelled', v_record, 0, NULL);
+    SET @auc_mail = AucMail(v_bidder, 'Auction outbid', NULL, v_bid, NULL);
     DELETE FROM auction_sale WHERE id = p_id;
     SET @result = 1;
   END IF;
@@ -377,8 +378,8 @@ BEGIN
      AND p_count >= 1 AND p_count <= count_left AND LENGTH(p_record) = 481
    FOR UPDATE;
   IF v_found = 1 THEN
-    DO AucMail(v_buyer, 'Require filled', p_record, 0, NULL);
-    DO AucMail(p_name, 'Require sold', NULL, v_unit * p_count, NULL);
+    SET @auc_mail = AucMail(v_buyer, 'Require filled', p_record, 0, NULL);
+    SET @auc_mail = AucMail(p_name, 'Require sold', NULL, v_unit * p_count, NULL);
     UPDATE auction_require SET count_left = count_left - p_count, lock_uuid = '', lock_until = 0, lock_count = 0
      WHERE id = p_id;
     DELETE FROM auction_require WHERE id = p_id AND count_left <= 0;
@@ -408,7 +409,7 @@ BEGIN
      AND (lock_until <= v_now OR lock_uuid = p_uuid)
    FOR UPDATE;
   IF v_found = 1 THEN
-    DO AucMail(v_buyer, 'Require cancelled', NULL, v_money, NULL);
+    SET @auc_mail = AucMail(v_buyer, 'Require cancelled', NULL, v_money, NULL);
     DELETE FROM auction_require WHERE id = p_id;
     SET @result = 1;
   END IF;
@@ -434,8 +435,8 @@ BEGIN
     FROM auction_sale WHERE id = p_id AND settle = 0 AND lock_until <= v_now
    FOR UPDATE;
   IF v_found = 1 THEN
-    DO AucMail(v_seller, IFNULL(p_title, 'Auction returned'), v_record, 0, p_text);
-    DO AucMail(v_bidder, IFNULL(p_title, 'Auction returned'), NULL, v_bid, p_text);
+    SET @auc_mail = AucMail(v_seller, IFNULL(p_title, 'Auction returned'), v_record, 0, p_text);
+    SET @auc_mail = AucMail(v_bidder, IFNULL(p_title, 'Auction returned'), NULL, v_bid, p_text);
     DELETE FROM auction_sale WHERE id = p_id;
     SET @result = 1;
   END IF;
@@ -462,8 +463,8 @@ BEGIN
      AND bid_price = p_price
    FOR UPDATE;
   IF v_found = 1 THEN
-    DO AucMail(v_bidder, 'Auction won', v_record, 0, NULL);
-    DO AucMail(v_seller, 'Auction sold', NULL, p_price, NULL);
+    SET @auc_mail = AucMail(v_bidder, 'Auction won', v_record, 0, NULL);
+    SET @auc_mail = AucMail(v_seller, 'Auction sold', NULL, p_price, NULL);
     DELETE FROM auction_sale WHERE id = p_id;
     SET @result = 1;
   END IF;
@@ -487,7 +488,7 @@ BEGIN
     FROM auction_require WHERE id = p_id AND settle = 0 AND lock_until <= v_now
    FOR UPDATE;
   IF v_found = 1 THEN
-    DO AucMail(v_buyer, IFNULL(p_title, 'Require returned'), NULL, v_money, p_text);
+    SET @auc_mail = AucMail(v_buyer, IFNULL(p_title, 'Require returned'), NULL, v_money, p_text);
     DELETE FROM auction_require WHERE id = p_id;
     SET @result = 1;
   END IF;

@@ -5,8 +5,10 @@
 // back, a fill delivers and pays, and the operator's steps sell a listing to its bidder or give
 // listings and requires back, each once and never while a role holds them locked; the checks
 // settle every overdue listing and require no role holds, once, and the unlock frees every listing.
-// A require or a bid made again under its token answers the first call's outcome.
+// A require or a bid made again under its token answers the first call's outcome; a mail that
+// cannot be stored undoes its step.
 #include <gtest/gtest.h>
+#include <mysql.h>
 #include <unistd.h>
 
 #include <cstdint>
@@ -78,6 +80,22 @@ TEST_F(AuctionProcsTest, ABuyoutDeliversAndPays) {
     EXPECT_EQ(rows[0], (std::vector<std::string>{m_tag + "s", ""}));
     EXPECT_EQ(Mails(), (std::vector<std::string>{"b:Auction bought:0:481", "s:Auction sold:100:0"}));
     EXPECT_EQ(Call("LockAuction(" + id + ", 100, 1, " + R("c") + ")"), "0") << "sold";
+}
+
+// A mail the database cannot store undoes the step that sends it: a buyout whose item mail fails
+// is not made, and the listing stays as it was.
+TEST_F(AuctionProcsTest, AMailThatCannotBeStoredUndoesItsStep) {
+    const std::string id = List();
+    ASSERT_EQ(Call("LockAuction(" + id + ", 100, 1, " + R("b") + ")"), "1");
+    const std::string trigger = m_tag + "nomail";
+    ASSERT_TRUE(m_db.Exec("CREATE TRIGGER " + trigger + " BEFORE INSERT ON mail FOR EACH ROW IF NEW.receiver = " +
+                          R("b") + " THEN SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'refused'; END IF"));
+    const std::string call = "CALL BidAuction(" + id + ", " + R("b") + ", " + R("b") + ", 100, 0)";
+    const int failed = mysql_query(m_db.Handle(), call.c_str());
+    m_db.Exec("DROP TRIGGER " + trigger);
+    EXPECT_NE(failed, 0) << "the error is the answer";
+    EXPECT_EQ(m_db.Query("SELECT COUNT(*) FROM auction_sale WHERE id = " + id)[0][0], "1");
+    EXPECT_TRUE(Mails().empty()) << "nor the price to the seller";
 }
 
 TEST_F(AuctionProcsTest, BidsReturnTheOutbidMoneyAndACancelReturnsEverything) {
