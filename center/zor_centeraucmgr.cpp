@@ -2,7 +2,7 @@
 
 #include <cstdio>
 #include <cstring>
-#include <ctime>
+#include <random>
 
 #include "center/zor_cplayerauction.h"
 #include "db/zor_dbservice.h"
@@ -65,9 +65,9 @@ void SCenterAucMgr::ProcessDbRet(IProcResult* result) {
     case kDbSell: return ProcessDBSellRet(result);
     case kDbReqAdd: return ProcessDBReqAddRet(result);
     case kDbFindSale:
-    case kDbFindReq: return SettleFound(result);
+    case kDbFindReq:
+    case kDbFindBid: return SettleFound(result);
     case kDbGiveBack: return GiveBackRet(result);
-    case kDbFindMail: return GiveBackFound(result);
     default: break;
     }
     if (SCPlayer* player = Online(SByteReader(ctx, length).At<uint32_t>(2))) player->GetAuction().ProcessDBRet(result);
@@ -94,6 +94,19 @@ uint32_t SCenterAucMgr::Keep(const SAucKept& kept) {
     return m_LastKept;
 }
 
+void SCenterAucMgr::KeepLost(const SAucKept& kept) {
+    Lost(m_Kept.find(Keep(kept)));
+}
+
+uint64_t SCenterAucMgr::NewToken() {
+    if (m_NextToken == 0) {
+        std::random_device random;
+        m_NextToken = (uint64_t(random()) << 32) | random();
+    }
+    if (++m_NextToken == 0) ++m_NextToken;
+    return m_NextToken;
+}
+
 namespace {
 
 // The number the goods of an answer are kept under; 0 when its context is not a long one.
@@ -117,24 +130,25 @@ void SCenterAucMgr::Settle(IProcResult* result, uint32_t kind) {
     const auto it = m_Kept.find(KeptNumber(result));
     // The answer must be the kind of call the goods were kept for.
     if (it == m_Kept.end() || it->second.unsure || it->second.kind != kind) return;
-    if (SIsDBLinkError(result->GetExeCode())) {
-        // The insert may have committed before the link went: nothing goes back until a search
-        // once the database returns tells whether the row is there.
-        it->second.unsure = true;
-        SCPlayerAuction::Log("Auction answer lost with the database link: settled when it returns");
-        it->second.asked = SCPlayerAuction::Find(it->second, it->first);
-        return;
-    }
+    if (SIsDBLinkError(result->GetExeCode())) return Lost(it);
     Finish(it, result->GetExeCode() == 0 && result->GetRetCode() != 0);
+}
+
+void SCenterAucMgr::Lost(std::map<uint32_t, SAucKept>::iterator it) {
+    // The call may have committed before the link went: nothing goes back until the call that
+    // finds it tells, once the database returns.
+    it->second.unsure = true;
+    SCPlayerAuction::Log("Auction answer lost with the database link: settled when it returns");
+    it->second.asked = SCPlayerAuction::Find(it->second, it->first);
 }
 
 void SCenterAucMgr::SettleFound(IProcResult* result) {
     const auto it = m_Kept.find(KeptNumber(result));
     if (it == m_Kept.end() || !it->second.unsure) return;
     it->second.asked = false;
-    // A search that failed is asked again on a later retry.
+    // A finding call that failed is asked again on a later retry.
     if (result->GetExeCode() != 0 || result->GetRetCode() < 0) return;
-    Finish(it, SCPlayerAuction::Found(it->second, result, uint32_t(std::time(nullptr))));
+    Finish(it, SCPlayerAuction::Found(it->second, result));
 }
 
 void SCenterAucMgr::Finish(std::map<uint32_t, SAucKept>::iterator it, bool stored) {
@@ -155,6 +169,7 @@ bool SCenterAucMgr::GiveBack(const char* role, int32_t money, const uint8_t* rec
     back.money = money > 0 ? money : 0;
     back.hasRecord = record != nullptr;
     if (record != nullptr) std::memcpy(back.record, record, sizeof back.record);
+    back.token = NewToken();
     back.queued = SCPlayerAuction::SendGiveBack(back, m_LastGiveBack);
     return true;
 }
@@ -162,14 +177,8 @@ bool SCenterAucMgr::GiveBack(const char* role, int32_t money, const uint8_t* rec
 void SCenterAucMgr::GiveBackRet(IProcResult* result) {
     const auto it = m_GiveBacks.find(KeptNumber(result));
     if (it == m_GiveBacks.end()) return;
-    if (SIsDBLinkError(result->GetExeCode())) {
-        // The mail may have been stored before the link went: a search tells before it is
-        // written again.
-        it->second.unsure = true;
-        it->second.asked = SCPlayerAuction::FindGiveBack(it->second, it->first);
-        return;
-    }
-    // Not run (an error undid it): written again on a later retry.
+    // Not stored (an error undid it) or its answer lost with the link: written again on a later
+    // retry under its token, which stores it once.
     if (result->GetExeCode() != 0) {
         it->second.queued = false;
         return;
@@ -178,30 +187,12 @@ void SCenterAucMgr::GiveBackRet(IProcResult* result) {
     m_GiveBacks.erase(it);
 }
 
-void SCenterAucMgr::GiveBackFound(IProcResult* result) {
-    const auto it = m_GiveBacks.find(KeptNumber(result));
-    if (it == m_GiveBacks.end() || !it->second.unsure) return;
-    it->second.asked = false;
-    // A search that failed is asked again on a later retry.
-    if (result->GetExeCode() != 0 || result->GetRetCode() < 0) return;
-    if (SCPlayerAuction::FoundGiveBack(it->second, result, uint32_t(std::time(nullptr)))) {
-        m_GiveBacks.erase(it);
-        return;
-    }
-    it->second.unsure = false;
-    it->second.queued = SCPlayerAuction::SendGiveBack(it->second, it->first);
-}
-
 void SCenterAucMgr::Retry() {
     const uint32_t now = SGetMilliSecondes();
     if (int32_t(now - m_RetryAt) < 0) return;
     m_RetryAt = now + kRetryMs;
     for (auto& [number, back] : m_GiveBacks) {
-        if (back.unsure) {
-            if (!back.asked && !(back.asked = SCPlayerAuction::FindGiveBack(back, number))) break;
-        } else if (!back.queued && !(back.queued = SCPlayerAuction::SendGiveBack(back, number))) {
-            break;
-        }
+        if (!back.queued && !(back.queued = SCPlayerAuction::SendGiveBack(back, number))) break;
     }
     for (auto& [number, kept] : m_Kept) {
         if (kept.unsure && !kept.asked && !(kept.asked = SCPlayerAuction::Find(kept, number))) break;

@@ -3,9 +3,10 @@
 // auction facet of the online player they name, and drops those of players who are not online.
 // It keeps the goods the world took for a listing sale or a posted require until "NewAuction" or
 // "NewRequire" answers, so that a failed one gives them back even when their owner has logged
-// out; an answer lost with the database link leaves them kept until a search finds the row or
-// finds none. It keeps every give-back mail until the database has stored it, writing it again
-// while the database cannot take it, and a stop in order waits for both. The markets live in the
+// out; an answer lost with the database link (also a bid's) leaves them kept until the call is
+// found by its record or its token, or found not made. It keeps every give-back mail until the
+// database has stored it, writing it again while the database cannot take it, and a stop in
+// order waits for both. It hands out the calls' tokens. The markets live in the
 // game database. Center core thread only.
 #pragma once
 
@@ -18,9 +19,10 @@
 
 class SCPlayer;
 
-// Goods the world took for a listing sale or a posted require, on their way to the database: whose
-// they are, on which world, for which operation (the OpResult kind: 2 a sale, 7 a require), and
-// what (the money: a sale's fee or a require's price, tax and charge; a sale's item record).
+// Goods the world took for a listing sale, a posted require or a bid, on their way to the
+// database: whose they are, on which world, for which operation (the OpResult kind: 2 a sale, 7 a
+// require, 4 a buyout, 5 a bid), and what (the money: a sale's fee, a require's price, tax and
+// charge, or a bid's price; a sale's item record).
 struct SAucKept {
     uint32_t playerId = 0;
     uint32_t worldId = 0;
@@ -29,33 +31,29 @@ struct SAucKept {
     bool hasRecord = false;
     char owner[aucproto::kRoleNameField] = {};
     uint8_t record[aucproto::kItemRecordLen] = {};
-    // What finds the row again when the answer was lost with the link: the owner's uuid, when
-    // the call was queued (Unix seconds); a sale's buyout or a require's unit price, and a
-    // require's hours and template.
+    // What finds the call again when its answer was lost with the link: the owner's uuid, a
+    // sale's buyout, a bid's listing, and the call's token (a require's or a bid's, unique to it).
     char uuid[aucproto::kUUIDField] = {};
-    uint32_t sentAt = 0;
     int32_t price = 0;
-    int32_t hours = 0;
-    int32_t tpl[4] = {};
-    // The answer was lost: the goods wait for the search that settles them (asked: it is queued).
+    uint32_t listing = 0;
+    uint64_t token = 0;
+    // The answer was lost: the goods wait for the call that settles them (asked: it is queued).
     bool unsure = false;
     bool asked = false;
 };
 
 // Goods owed to a role by one system mail, kept until the mail is stored (queued: its call
-// waits for an answer; told: the owner was told of the mail when it was first queued; sentAt:
-// Unix seconds when it was last queued). unsure: the answer was lost with the link, and a search
-// (asked: queued) tells whether the mail is stored before it is written again.
+// waits for an answer; told: the owner was told of the mail when it was first queued). Every
+// writing of the mail carries its token, so one whose answer was lost is written again and
+// stored once.
 struct SAucGiveBack {
     char owner[aucproto::kRoleNameField] = {};
     int32_t money = 0;
     bool hasRecord = false;
     uint8_t record[aucproto::kItemRecordLen] = {};
+    uint64_t token = 0;
     bool queued = false;
     bool told = false;
-    uint32_t sentAt = 0;
-    bool unsure = false;
-    bool asked = false;
 };
 
 class SCenterAucMgr : public ICenterLogicModule {
@@ -81,6 +79,11 @@ public:
     uint32_t Keep(const SAucKept& kept);
     // The goods' call was not queued: they are forgotten (their owner gets them back at once).
     void Drop(uint32_t number) { m_Kept.erase(number); }
+    // Keeps goods whose call's answer was lost with the link until the call is found.
+    void KeepLost(const SAucKept& kept);
+    // The token of a new call (never 0; drawn at random at the first, so that the runs of the
+    // center do not share tokens).
+    uint64_t NewToken();
     // Owes goods to a role by one mail, kept until the database stores it; false when
     // kMaxGiveBacks are already owed.
     bool GiveBack(const char* role, int32_t money, const uint8_t* record);
@@ -96,14 +99,14 @@ private:
     void ProcessDBReqAddRet(IProcResult* result);
     // Settles the goods of an answer when they were kept for that kind of call.
     void Settle(IProcResult* result, uint32_t kind);
-    // The answer of a search for goods whose answer was lost.
+    // The goods at it lost their answer: the call that finds it is queued.
+    void Lost(std::map<uint32_t, SAucKept>::iterator it);
+    // The answer of a call that finds goods whose answer was lost.
     void SettleFound(IProcResult* result);
     void GiveBackRet(IProcResult* result);
-    // The answer of a search for a give-back mail whose answer was lost.
-    void GiveBackFound(IProcResult* result);
     // Ends the kept goods at it: stored, or given back.
     void Finish(std::map<uint32_t, SAucKept>::iterator it, bool stored);
-    // Queues again the give-backs and the searches whose first call was not queued or failed,
+    // Queues again the give-backs and the finding calls whose first call was not queued or failed,
     // at most once per kRetryMs.
     void Retry();
 
@@ -113,6 +116,8 @@ private:
     std::map<uint32_t, SAucGiveBack> m_GiveBacks;
     uint32_t m_LastGiveBack = 0;
     uint32_t m_RetryAt = 0;  // milliseconds: the next retry, not before
+    // The next token: random at start, so no two runs of the center share one.
+    uint64_t m_NextToken = 0;
     bool m_StopWaitLogged = false;  // the stop's wait for goods and give-backs is logged once
 };
 

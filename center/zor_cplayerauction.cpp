@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
-#include <ctime>
 
 #include "center/zor_centeraucmgr.h"
 #include "db/zor_dbprocs.h"
@@ -18,7 +17,6 @@
 #include "server/zor_stringres.h"
 #include "social/zor_aucproto.h"
 #include "social/zor_centermailmgr.h"
-#include "social/zor_mailproto.h"
 
 using namespace aucproto;
 
@@ -30,11 +28,8 @@ constexpr int32_t kLockBuyout = 1;
 constexpr int32_t kLockCancel = 2;
 constexpr int32_t kMailTypeAuction = 1;
 constexpr const char* kQueueFull = "Aucfailed , db buffer overflow";
-// The searches for goods whose answer was lost: as many rows as a search may give, a require's
-// rows by time left (sort key 2), the most first; a listing or a require lasts 720 hours at most.
+// The search for a sale whose answer was lost: as many rows as a search may give.
 constexpr int32_t kFindRows = 50;
-constexpr int32_t kSortTimeLeft = 2;
-constexpr int64_t kMaxHours = 720;
 
 const char* AucString(int32_t index) {
     const SStringRes* res = SGetStringRes();
@@ -200,30 +195,10 @@ bool SCPlayerAuction::SendGiveBack(SAucGiveBack& back, uint32_t number) {
     if (mail == nullptr ||
         !mail->SysSendMail(back.owner, AucString(kStrFailed), AucString(kStrFailed), kMailTypeAuction, back.money, 0,
                            back.hasRecord ? back.record : nullptr, back.hasRecord ? uint32_t(kItemRecordLen) : 0,
-                           AucString(kStrMailSender), kMainDb, ctx.bytes, ctx.length, !back.told))
+                           AucString(kStrMailSender), kMainDb, ctx.bytes, ctx.length, !back.told, back.token))
         return false;
     back.told = true;
-    back.sentAt = uint32_t(std::time(nullptr));
     return true;
-}
-
-bool SCPlayerAuction::FindGiveBack(const SAucGiveBack& back, uint32_t number) {
-    if (SIsCurSvrDataLimit()) return false;
-    SAucCtx ctx(kDbFindMail, 0, number);
-    return SDBGetMailList(back.owner, AucString(kStrMailSender), AucString(kStrFailed), -1, kFindRows, 0, 0, ctx.bytes,
-                          ctx.length, kMainDb) != 0;
-}
-
-bool SCPlayerAuction::FoundGiveBack(const SAucGiveBack& back, IProcResult* result, uint32_t now) {
-    // Rows: id, sender, title, state, sender type, mail type, money, price, whether it carries
-    // an attachment, seconds left; a mail stored since it was queued lasts its days from then.
-    const int64_t since = int64_t(back.sentAt) + int64_t(mailproto::kKeepDays) * 86400;
-    for (uint32_t r = 0; r < result->GetRowCount(); ++r) {
-        if (CellInt(result, r, 6) == back.money && (CellInt(result, r, 8) != 0) == back.hasRecord &&
-            int64_t(CellInt(result, r, 9)) + int64_t(now) >= since)
-            return true;
-    }
-    return false;
 }
 
 bool SCPlayerAuction::Find(const SAucKept& kept, uint32_t number) {
@@ -236,28 +211,26 @@ bool SCPlayerAuction::Find(const SAucKept& kept, uint32_t number) {
                                 rec.At<uint16_t>(kRecLevelAt), 0, kept.price, kept.price, kFindRows, 0, 0, 1,
                                 ctx.bytes, ctx.length, kMainDb) != 0;
     }
-    SAucCtx ctx(kDbFindReq, kept.playerId, number);
-    return SDBSearchRequire(nullptr, -1, kept.price, kept.price, -1, -1, -1, kept.uuid, kept.tpl[0], kept.tpl[1],
-                            kept.tpl[2], kept.tpl[3], kFindRows, 0, kSortTimeLeft, 0, ctx.bytes, ctx.length,
-                            kMainDb) != 0;
+    // No duration and no price: the call made again stores nothing.
+    if (kept.kind == kOpReqAdd) {
+        SAucCtx ctx(kDbFindReq, kept.playerId, number);
+        return SDBNewRequire(kept.owner, kept.uuid, "", 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, kept.token,
+                             ctx.bytes, ctx.length, kMainDb) != 0;
+    }
+    SAucCtx ctx(kDbFindBid, kept.playerId, number);
+    return SDBBidAuction(int(kept.listing), kept.owner, kept.uuid, 0, kept.token, ctx.bytes, ctx.length, kMainDb) != 0;
 }
 
-bool SCPlayerAuction::Found(const SAucKept& kept, IProcResult* result, uint32_t now) {
-    const uint32_t rows = result->GetRowCount();
-    if (kept.kind == kOpSell) {
-        // The record carries the item's own uuid: only this listing has it.
-        for (uint32_t r = 0; r < rows; ++r) {
-            unsigned char* blob = nullptr;
-            if (result->GetData(r, 5, blob) == kItemRecordLen && blob != nullptr &&
-                std::memcmp(blob, kept.record, kItemRecordLen) == 0)
-                return true;
-        }
-        return false;
+bool SCPlayerAuction::Found(const SAucKept& kept, IProcResult* result) {
+    if (kept.kind != kOpSell) return result->GetRetCode() != 0;
+    // The record carries the item's own uuid: only this listing has it.
+    for (uint32_t r = 0; r < result->GetRowCount(); ++r) {
+        unsigned char* blob = nullptr;
+        if (result->GetData(r, 5, blob) == kItemRecordLen && blob != nullptr &&
+            std::memcmp(blob, kept.record, kItemRecordLen) == 0)
+            return true;
     }
-    // A role posts one require at a time, so one made since the call was queued is this one: it
-    // expires its hours after the insert, which came after the call was queued.
-    const int64_t hours = std::min<int64_t>(kept.hours, kMaxHours);
-    return rows > 0 && int64_t(CellInt(result, 0, 4)) + int64_t(now) >= int64_t(kept.sentAt) + hours * 3600;
+    return false;
 }
 
 bool SCPlayerAuction::ReqDBSearch(const uint8_t* msg) {
@@ -307,11 +280,11 @@ bool SCPlayerAuction::ReqDBUnlockAll() {
     return SDBUnlockAllAuction(ctx.bytes, ctx.length, kMainDb) != 0;
 }
 
-bool SCPlayerAuction::ReqDBUpdatePrice(uint32_t listingId, int32_t price) {
+bool SCPlayerAuction::ReqDBUpdatePrice(uint32_t listingId, int32_t price, uint64_t token) {
     if (m_Owner == nullptr || SIsCurSvrDataLimit()) return false;
     SAucCtx ctx(kDbBid, m_Owner->GetID());
-    return SDBBidAuction(int(listingId), m_Owner->GetRoleName(), m_Owner->GetUUID(), price, ctx.bytes, ctx.length,
-                         kMainDb) != 0;
+    return SDBBidAuction(int(listingId), m_Owner->GetRoleName(), m_Owner->GetUUID(), price, token, ctx.bytes,
+                         ctx.length, kMainDb) != 0;
 }
 
 bool SCPlayerAuction::ReqDBCancel(uint32_t listingId) {
@@ -334,7 +307,7 @@ bool SCPlayerAuction::ReqDBReqSearch(const uint8_t* msg) {
                             kMainDb) != 0;
 }
 
-bool SCPlayerAuction::ReqDBReqAdd(uint32_t kept, const uint8_t* msg) {
+bool SCPlayerAuction::ReqDBReqAdd(uint32_t kept, uint64_t token, const uint8_t* msg) {
     if (m_Owner == nullptr || SIsCurSvrDataLimit()) return false;
     SByteReader in(msg, kWReqAddLen);
     const SFieldText name(msg, 22, kItemNameField);
@@ -343,7 +316,7 @@ bool SCPlayerAuction::ReqDBReqAdd(uint32_t kept, const uint8_t* msg) {
                          in.At<int32_t>(90), in.At<int32_t>(78), in.At<int32_t>(54), in.At<int32_t>(58),
                          in.At<int32_t>(62), in.At<int32_t>(66), in.At<int32_t>(70), int(in.At<uint32_t>(6)),
                          int(in.At<uint32_t>(10)), int(in.At<uint32_t>(14)), int(in.At<uint32_t>(18)),
-                         in.At<int8_t>(94), in.At<int32_t>(86), ctx.bytes, ctx.length, kMainDb) != 0;
+                         in.At<int8_t>(94), in.At<int32_t>(86), token, ctx.bytes, ctx.length, kMainDb) != 0;
 }
 
 bool SCPlayerAuction::ReqDBReqLock(const uint8_t* msg) {
@@ -399,14 +372,23 @@ SAucKept SCPlayerAuction::Kept(uint8_t kind, uint32_t worldId, int32_t money) co
     std::memcpy(kept.owner, owner, strnlen(owner, sizeof kept.owner - 1));
     const char* uuid = m_Owner->GetUUID();
     std::memcpy(kept.uuid, uuid, strnlen(uuid, sizeof kept.uuid - 1));
-    kept.sentAt = uint32_t(std::time(nullptr));
     return kept;
 }
 
 namespace {
 
 const char* CallOf(const SAucKept& kept) {
-    return kept.kind == SCPlayerAuction::kOpSell ? "NewAuction" : "NewRequire";
+    switch (kept.kind) {
+    case SCPlayerAuction::kOpSell: return "NewAuction";
+    case SCPlayerAuction::kOpReqAdd: return "NewRequire";
+    default: return "BidAuction";
+    }
+}
+
+// The token of a new require or bid; 0 (none) without the auction module.
+uint64_t NewToken() {
+    SCenterAucMgr* mgr = SGetCenterAucMgr();
+    return mgr != nullptr ? mgr->NewToken() : 0;
 }
 
 void GiveBackKept(const SAucKept& kept, const char* why) {
@@ -418,7 +400,8 @@ void GiveBackKept(const SAucKept& kept, const char* why) {
 bool SCPlayerAuction::KeepAndCall(const SAucKept& kept, const uint8_t* msg) {
     SCenterAucMgr* mgr = SGetCenterAucMgr();
     const uint32_t number = mgr != nullptr ? mgr->Keep(kept) : 0;
-    if (number != 0 && (kept.kind == kOpSell ? ReqDBSell(number, msg) : ReqDBReqAdd(number, msg))) return true;
+    if (number != 0 && (kept.kind == kOpSell ? ReqDBSell(number, msg) : ReqDBReqAdd(number, kept.token, msg)))
+        return true;
     if (mgr != nullptr) mgr->Drop(number);
     Log(kQueueFull);
     GiveBackKept(kept, CallOf(kept));
@@ -471,7 +454,8 @@ void SCPlayerAuction::ProcessMoneyDecRet(uint32_t /*worldId*/, const uint8_t* ms
         Notice(Aucdef::auction_op_notenouph_money);
         return ClearOp();
     }
-    if (ReqDBUpdatePrice(listing, price)) return;
+    m_BidToken = NewToken();
+    if (ReqDBUpdatePrice(listing, price, m_BidToken)) return;
     ReqDBUnlock(listing);
     GiveBack("BidAuction", price, nullptr);
     Notice(Aucdef::auction_op_failed);
@@ -493,9 +477,7 @@ void SCPlayerAuction::ProcessReqAdd(uint32_t worldId, const uint8_t* msg, int32_
     const int64_t total = int64_t(in.At<int32_t>(78)) * (int64_t(in.At<int32_t>(74)) + in.At<int32_t>(90)) +
                           in.At<int32_t>(86);
     SAucKept kept = Kept(kOpReqAdd, worldId, total > 0 && total <= INT32_MAX ? int32_t(total) : 0);
-    kept.price = in.At<int32_t>(74);
-    kept.hours = in.At<int32_t>(82);
-    for (int i = 0; i < 4; ++i) kept.tpl[i] = int32_t(in.At<uint32_t>(6 + 4 * size_t(i)));
+    kept.token = NewToken();
     if (Busy()) return GiveBackKept(kept, "a busy NewRequire");
     if (KeepAndCall(kept, msg)) Begin(kOpReqAdd, 0, worldId);
 }
@@ -660,11 +642,16 @@ void SCPlayerAuction::Settle(SCPlayer* owner, const SAucKept& kept, bool stored)
         SendOpResultKind(owner, kept.worldId, kept.kind, 1);
     else
         GiveBackKept(kept, CallOf(kept));
-    if (kept.kind != kOpReqAdd) return;
-    if (!stored) Log("auction sell failed");
+    if (kept.kind == kOpSell) return;
+    if (!stored && kept.kind == kOpReqAdd) Log("auction sell failed");
     SCPlayerAuction* facet = owner != nullptr ? &owner->GetAuction() : nullptr;
-    if (facet == nullptr || facet->m_OpKind != kOpReqAdd) return;
-    if (!stored) facet->Notice(Aucdef::auction_op_failed);
+    if (facet == nullptr || facet->m_OpKind != kept.kind) return;
+    if (!stored) {
+        if (kept.kind != kOpReqAdd) facet->ReqDBUnlock(kept.listing);
+        facet->Notice(Aucdef::auction_op_failed);
+    } else if (kept.kind == kOpBuyout) {
+        MailNotice(owner, kStrSold);
+    }
     facet->ClearOp();
 }
 
@@ -695,6 +682,15 @@ void SCPlayerAuction::ProcessDBLockRet(IProcResult* result) {
 
 void SCPlayerAuction::ProcessDBUpdatePriceRet(IProcResult* result) {
     if (m_OpKind != kOpBuyout && m_OpKind != kOpBid) return;
+    SCenterAucMgr* mgr = SGetCenterAucMgr();
+    if (SIsDBLinkError(result->GetExeCode()) && mgr != nullptr) {
+        // The bid may have committed before the link went: the auction module keeps its money
+        // until the bid's token tells; the operation waits for it.
+        SAucKept kept = Kept(uint8_t(m_OpKind), m_Values[0], int32_t(m_Values[1]));
+        kept.listing = m_Values[2];
+        kept.token = m_BidToken;
+        return mgr->KeepLost(kept);
+    }
     if (!Succeeded(result)) {
         // The money the world took for the bid goes back; the lock is released.
         ReqDBUnlock(m_Values[2]);

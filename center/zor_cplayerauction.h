@@ -56,10 +56,10 @@ public:
     bool ReqDBLock(uint32_t listingId, int32_t price, int32_t mode);
     bool ReqDBUnlock(uint32_t listingId);
     bool ReqDBUnlockAll();
-    bool ReqDBUpdatePrice(uint32_t listingId, int32_t price);
+    bool ReqDBUpdatePrice(uint32_t listingId, int32_t price, uint64_t token);
     bool ReqDBCancel(uint32_t listingId);
     bool ReqDBReqSearch(const uint8_t* msg);
-    bool ReqDBReqAdd(uint32_t kept, const uint8_t* msg);
+    bool ReqDBReqAdd(uint32_t kept, uint64_t token, const uint8_t* msg);
     bool ReqDBReqLock(const uint8_t* msg);
     bool ReqDBReqUnlock(uint32_t requireId);
     bool ReqDBReqUpdate(uint32_t requireId, const uint8_t* record);
@@ -84,25 +84,21 @@ public:
     void ProcessDBRet(IProcResult* result);
     // The end of kept goods; owner is their role when online, else null. Stored: OpResult 1
     // with the goods' kind to their world. Not stored (refused or a database error): the goods go
-    // back by one mail titled with notice 20. A require, its owner's pending operation, then ends
-    // (notice 1 when not stored); a sale leaves the pending operation as it is.
+    // back by one mail titled with notice 20. A require or a bid, its owner's pending operation,
+    // then ends (notice 1 when not stored, and a bid's listing is unlocked); a sale leaves the
+    // pending operation as it is.
     static void Settle(SCPlayer* owner, const SAucKept& kept, bool stored);
-    // Queues the search for kept goods whose answer was lost (context number: the goods'
-    // number): a sale among its seller's listings of that template and buyout, a require among
-    // its buyer's of that template and unit price, the newest first; true when queued.
+    // Queues the call that finds kept goods whose answer was lost (context number: the goods'
+    // number); true when queued. A sale is searched among its seller's listings of that template
+    // and buyout; a require or a bid is asked again with its token and nothing to store, which
+    // answers the outcome of the call made with it (and records one not made as refused).
     static bool Find(const SAucKept& kept, uint32_t number);
-    // True when the search's rows hold the kept goods: a sale's exact item record, or a require
-    // made since its call was queued (now: Unix seconds when the answer is read).
-    static bool Found(const SAucKept& kept, IProcResult* result, uint32_t now);
-    // Queues the mail of a give-back under its number, its owner told of it the first time;
-    // true when queued.
+    // True when the finding call's answer holds the kept goods: a sale's exact item record, or
+    // the stored outcome of a require's or a bid's token.
+    static bool Found(const SAucKept& kept, IProcResult* result);
+    // Queues the mail of a give-back under its number and token, its owner told of it the first
+    // time; true when queued.
     static bool SendGiveBack(SAucGiveBack& back, uint32_t number);
-    // Queues the search for a give-back mail whose answer was lost, among its owner's auction
-    // mails of that title, the newest first; true when queued.
-    static bool FindGiveBack(const SAucGiveBack& back, uint32_t number);
-    // True when the search's rows hold a mail of the give-back's money and attachment stored
-    // since it was last queued (now: Unix seconds when the answer is read).
-    static bool FoundGiveBack(const SAucGiveBack& back, IProcResult* result, uint32_t now);
     // An auction line of the system log.
     static void Log(const char* text);
 
@@ -137,6 +133,9 @@ private:
     // The amount of the money demand the world has not answered yet, given back when its answer
     // comes after the operation ended.
     int32_t m_DemandedMoney = 0;
+    // The token of the pending bid's commit, by which the auction module finds it when its
+    // answer is lost.
+    uint64_t m_BidToken = 0;
     // The item record of a fill between ItemDecRet and the fill's result, for giving it back.
     uint8_t m_FillRecord[481] = {};
 };

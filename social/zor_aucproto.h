@@ -139,12 +139,12 @@ enum SAucDbKind : uint8_t {
     kDbReqUnlock = 10,
     kDbReqFill = 11,
     kDbReqCancel = 12,
-    // The center's own calls for goods it keeps: a give-back mail, and the searches that find a
-    // listing, a require or a give-back mail whose answer was lost with the database link.
+    // The center's own calls for goods it keeps: a give-back mail, and the calls that find a
+    // listing, a require or a bid whose answer was lost with the database link.
     kDbGiveBack = 13,
     kDbFindSale = 14,
     kDbFindReq = 15,
-    kDbFindMail = 16,
+    kDbFindBid = 16,
     kDbKindNum = 17,
 };
 constexpr size_t kDbCtxShort = 6;

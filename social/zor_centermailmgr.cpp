@@ -180,7 +180,7 @@ void SCenterMailMgr::ProcessReqSendSysMail(uint32_t, const uint8_t* data, int32_
 bool SCenterMailMgr::SysSendMail(const char* receiver, const char* title, const char* content,
                                  int32_t mailType, int32_t money, int32_t price, const uint8_t* records,
                                  uint32_t recordBytes, const char* sender, int32_t databaseSelector,
-                                 uint8_t* context, uint32_t contextLength, bool notify) {
+                                 uint8_t* context, uint32_t contextLength, bool notify, uint64_t token) {
     if (receiver == nullptr || receiver[0] == 0 || !Storable(title, content, money, price)) return false;
     const uint32_t ticket = QueryImportantOPTicket();
     const char* from = DefaultSender(sender);
@@ -191,7 +191,7 @@ bool SCenterMailMgr::SysSendMail(const char* receiver, const char* title, const 
     uint8_t ctx[6];
     SByteWriter(ctx, sizeof ctx).U8(kDbId).U8(kDbSysMail).U32(ticket);
     const bool own = context == nullptr;
-    if (SDBSendMail(from, receiver, title, 0, kSenderTypeSys, mailType,
+    if (SDBSendMail(from, receiver, title, token, kSenderTypeSys, mailType,
                     SBinary{content, uint32_t(std::strlen(content) + 1)}, SBinary{records, recordBytes},
                     money, price, kKeepDays, 0, 0, own ? ctx : context,
                     own ? uint32_t(sizeof ctx) : contextLength, databaseSelector) == 0)

@@ -38,11 +38,12 @@ public:
     // ---- system mail
     // Queues one system mail, telling an online receiver unless notify is cleared (a mail
     // written again). A caller that waits for the mail's own answer passes its context: the
-    // result then goes to the caller's module, not counted in flight here.
+    // result then goes to the caller's module, not counted in flight here. A caller that may
+    // write the mail again passes its token (0 none): the database stores the mail once.
     bool SysSendMail(const char* receiver, const char* title, const char* content, int32_t mailType,
                      int32_t money, int32_t price, const uint8_t* records, uint32_t recordBytes,
                      const char* sender, int32_t databaseSelector, uint8_t* context = nullptr,
-                     uint32_t contextLength = 0, bool notify = true);
+                     uint32_t contextLength = 0, bool notify = true, uint64_t token = 0);
     // The script form: no attachments, the default sender, the main database; 1 or 0.
     int32_t ScriptSysSendMail(const char* receiver, const char* title, const char* content, int32_t mailType,
                               int32_t money, int32_t price);

@@ -20,6 +20,14 @@ namespace {
 
 using Bytes = maptest::Bytes;
 
+// The token a call ends with: its last argument; empty when there is none or it is 0.
+std::string TokenOf(const std::string& call) {
+    const size_t end = call.rfind(')');
+    const size_t start = end == std::string::npos ? end : call.rfind(',', end);
+    const std::string token = start == std::string::npos ? "" : call.substr(start + 1, end - start - 1);
+    return token == "0" ? "" : token;
+}
+
 constexpr uint32_t kWorld = 2;
 constexpr uint32_t kBuyer = 1, kSeller = 2, kRival = 3;
 
@@ -193,7 +201,10 @@ TEST_F(CenterAuctionTest, ABuyoutLocksTakesTheMoneyCommitsAndTellsEveryone) {
     auto ret = Msg(kWMoneyDecRet, kBuyer, kWMoneyDecRetLen);
     ret[6] = 1;
     From(ret);
-    EXPECT_EQ(Db(), std::vector<std::string>{"BidAuction(40,'role1','u1',500)"});
+    const auto commit = Db();
+    ASSERT_EQ(commit.size(), 1u);
+    EXPECT_EQ(commit[0].rfind("BidAuction(40,'role1','u1',500,", 0), 0u) << commit[0];
+    EXPECT_FALSE(TokenOf(commit[0]).empty()) << "with its token: " << commit[0];
     Answer(Ctx(kDbBid, kBuyer), {{"role2", "role3"}});
     sent = Sent();
     ASSERT_EQ(sent.auction.size(), 1u);
@@ -323,10 +334,10 @@ TEST_F(CenterAuctionTest, AFailedSaleOrRequireGivesBackOnce) {
         Sent();
         Answer(Bytes(ctx.begin(), ctx.end()), {}, c.ret, c.exe);
         if (c.exe == 2013) {
-            // The answer was lost with the link: nothing goes back until a search finds no row.
+            // The answer was lost with the link: nothing goes back until the call is found not made.
             const auto search = Db();
             ASSERT_EQ(search.size(), 1u);
-            EXPECT_EQ(search[0].rfind(c.require ? "SearchRequire(" : "SearchAuction(", 0), 0u) << search[0];
+            EXPECT_EQ(search[0].rfind(c.require ? "NewRequire(" : "SearchAuction(", 0), 0u) << search[0];
             EXPECT_TRUE(Sent().mails.empty());
             const std::string asked = db.contexts.back();
             Answer(Bytes(asked.begin(), asked.end()), {}, 0, 0);
@@ -353,63 +364,87 @@ TEST_F(CenterAuctionTest, AFailedSaleOrRequireGivesBackOnce) {
     }
 }
 
-// A sale or a require whose answer was lost with the link is settled by a search among its
-// owner's rows: the sale's exact item record, or a require made since the call, is stored
-// (OpResult with the kind, nothing given back); another row is not, and the goods go back by
-// one mail.
-TEST_F(CenterAuctionTest, AnAnswerLostWithTheLinkIsSettledByASearch) {
+// A sale, a require or a bid whose answer was lost with the link is settled by the call that
+// finds it: the sale by its exact item record among its seller's listings, a require or a bid by
+// the same call made again with its token and nothing to store, which answers that token's
+// outcome. Stored: the OpResult with the kind, nothing given back (a bid stands, its listing
+// locked no more by it). Not stored: the goods go back by one mail, a bid's listing is unlocked.
+TEST_F(CenterAuctionTest, AnAnswerLostWithTheLinkIsSettledByItsOwnCall) {
     const std::string rec = Record(3), other = Record(4);
+    enum SRoad { kSale, kRequire, kBid };
     struct SCase {
-        bool require;
+        SRoad road;
         bool matches;
     };
-    for (const SCase c : {SCase{false, true}, SCase{false, false}, SCase{true, true}, SCase{true, false}}) {
-        SCOPED_TRACE(std::string(c.require ? "require " : "sale ") + (c.matches ? "found" : "not found"));
-        std::vector<uint8_t> msg;
-        std::vector<std::string> row;
-        if (c.require) {
-            msg = Msg(kWReqAdd, kSeller, kWReqAddLen);
+    for (const SCase c : {SCase{kSale, true}, SCase{kSale, false}, SCase{kRequire, true}, SCase{kRequire, false},
+                          SCase{kBid, true}, SCase{kBid, false}}) {
+        SCOPED_TRACE(std::to_string(c.road) + (c.matches ? " found" : " not found"));
+        std::vector<std::vector<std::string>> rows;
+        int32_t found = 1;
+        if (c.road == kRequire) {
+            auto msg = Msg(kWReqAdd, kSeller, kWReqAddLen);
             SByteWriter(msg.data() + 74, 20).I32(10).I32(2).I32(24).I32(3).I32(1);
-            // id, buyer, unit price, count left, seconds left: a whole day left is a require made
-            // since the call, an hour left an older one.
-            row = {"41", "role2", "10", "2", c.matches ? "86400" : "3600", "0", "12", "1", "1", "0"};
-        } else {
-            msg = Msg(kWSell, kSeller, kWSellLen);
+            From(msg);
+            found = c.matches ? 41 : 0;
+        } else if (c.road == kSale) {
+            auto msg = Msg(kWSell, kSeller, kWSellLen);
             std::memcpy(&msg[kSellRecordAt], rec.data(), rec.size());
             SByteWriter(msg.data() + 580, 12).I32(50).I32(12).I32(7);
-            row = {"41", "role2", "10", "50", "43200", c.matches ? rec : other};
+            From(msg);
+            rows = {{"41", "role2", "10", "50", "43200", c.matches ? rec : other}};
+        } else {
+            From(Deal(kWCompete, kSeller, 41, 70));
+            Answer(Ctx(kDbLock, kSeller));
+            Db();
+            auto ret = Msg(kWMoneyDecRet, kSeller, kWMoneyDecRetLen);
+            ret[6] = 1;
+            From(ret);
+            found = c.matches ? 1 : 0;
         }
-        From(msg);
-        ASSERT_EQ(Db().size(), 1u);
+        auto calls = Db();
+        ASSERT_EQ(calls.size(), 1u);
+        const std::string first = calls[0];
         const std::string ctx = db.contexts.back();
         Sent();
         Answer(Bytes(ctx.begin(), ctx.end()), {}, 0, 2013);
-        auto calls = Db();
+        calls = Db();
         ASSERT_EQ(calls.size(), 1u);
-        const std::string search = calls[0];
-        EXPECT_NE(search.find(c.require ? "'u2'" : "'role2'"), std::string::npos) << "the owner: " << search;
-        EXPECT_NE(search.find(c.require ? ",10,10," : ",50,50,"), std::string::npos) << "the price: " << search;
+        const std::string finder = calls[0];
+        if (c.road == kSale) {
+            EXPECT_NE(finder.find("'role2'"), std::string::npos) << "the owner: " << finder;
+            EXPECT_NE(finder.find(",50,50,"), std::string::npos) << "the buyout: " << finder;
+        } else {
+            // The call again, with the same token and nothing to store: no duration, no price.
+            EXPECT_FALSE(TokenOf(first).empty()) << first;
+            EXPECT_EQ(TokenOf(finder), TokenOf(first)) << finder;
+            const char* again = c.road == kRequire ? "NewRequire('role2','u2','',0," : "BidAuction(41,'role2','u2',0,";
+            EXPECT_EQ(finder.rfind(again, 0), 0u) << finder;
+        }
         EXPECT_TRUE(Sent().auction.empty());
-        EXPECT_EQ(Agent(kSeller).GetOpKind(), c.require ? 7u : 0u);
+        const uint32_t pending = c.road == kRequire ? 7u : c.road == kBid ? 5u : 0u;
+        EXPECT_EQ(Agent(kSeller).GetOpKind(), pending) << "the operation waits";
 
         const std::string asked = db.contexts.back();
-        Answer(Bytes(asked.begin(), asked.end()), {row}, 1, 0);
+        Answer(Bytes(asked.begin(), asked.end()), rows, found, 0);
         calls = Db();
         const SSent sent = Sent();
         if (c.matches) {
-            EXPECT_TRUE(calls.empty()) << "nothing given back";
+            EXPECT_TRUE(calls.empty()) << "nothing given back: " << ::testing::PrintToString(calls);
             ASSERT_EQ(sent.auction.size(), 1u);
             EXPECT_EQ(sent.auction[0][1], kCenterOpResult);
-            EXPECT_EQ(sent.auction[0][6], c.require ? 7 : 2);
+            EXPECT_EQ(sent.auction[0][6], c.road == kRequire ? 7 : c.road == kBid ? 5 : 2);
             EXPECT_EQ(sent.auction[0][7], 1);
         } else {
-            ASSERT_EQ(calls.size(), 1u);
+            ASSERT_EQ(calls.size(), c.road == kBid ? 2u : 1u) << ::testing::PrintToString(calls);
             EXPECT_EQ(calls[0].rfind("SendMail(", 0), 0u) << calls[0];
+            if (c.road == kBid) {
+                EXPECT_EQ(calls[1], "UnlockAuction(41,'u2')");
+            }
             EXPECT_EQ(sent.mails, std::vector<std::string>{Mail(kSeller, 20)});
             EXPECT_TRUE(sent.auction.empty());
         }
         EXPECT_EQ(Agent(kSeller).GetOpKind(), 0u);
-        Answer(Bytes(asked.begin(), asked.end()), {row}, 1, 0);
+        Answer(Bytes(asked.begin(), asked.end()), rows, found, 0);
         EXPECT_TRUE(Db().empty()) << "settled once";
         EXPECT_TRUE(Sent().auction.empty());
     }

@@ -6,7 +6,8 @@
 DELIMITER //
 
 -- One auction mail (a function, so that the procedure list stays the server's), p_text its text
--- (none when NULL): 1 when stored.
+-- (none when NULL): 1 when stored. Callers assign its value (SET), never DO it: DO turns an
+-- error of the insert into a warning, and the goods the mail carries would be lost.
 DROP PROCEDURE IF EXISTS `AucMail`//
 DROP FUNCTION IF EXISTS `AucMail`//
 CREATE FUNCTION `AucMail`(p_receiver BLOB, p_title BLOB, p_attach BLOB, p_money INT, p_text BLOB) RETURNS INT
@@ -175,19 +176,27 @@ END//
 -- Commits the bid or buyout the role locked at that price. The previous bidder's money goes back;
 -- a buyout sends the item to the buyer and the price to the seller and ends the listing. @result
 -- 1 done, 0 when the role holds no such lock; one row: the seller and the outbid role (empty
--- when none).
+-- when none). p_token is the center's token of the call, as NewRequire's: asked again with it
+-- and a price of 0, it tells whether the bid committed before its answer was lost (no row then).
 DROP PROCEDURE IF EXISTS `BidAuction`//
-CREATE PROCEDURE `BidAuction`(IN p_id INT, IN p_name BLOB, IN p_uuid BLOB, IN p_price INT)
-BEGIN
+CREATE PROCEDURE `BidAuction`(IN p_id INT, IN p_name BLOB, IN p_uuid BLOB, IN p_price INT,
+                              IN p_token BIGINT UNSIGNED)
+body: BEGIN
   DECLARE v_found INT DEFAULT 0;
   DECLARE v_mode INT DEFAULT 0;
   DECLARE v_seller VARBINARY(64) DEFAULT '';
   DECLARE v_bidder VARBINARY(64) DEFAULT '';
   DECLARE v_bid INT DEFAULT 0;
   DECLARE v_record BLOB DEFAULT NULL;
+  DECLARE v_token BIGINT UNSIGNED DEFAULT IFNULL(p_token, 0);
   DECLARE EXIT HANDLER FOR SQLEXCEPTION BEGIN ROLLBACK; RESIGNAL; END;
   SET @result = 0;
   START TRANSACTION;
+  IF v_token <> 0 AND CallTokenNew(v_token) = 0 THEN
+    SET @result = CallTokenResult(v_token);
+    COMMIT;
+    LEAVE body;
+  END IF;
   SELECT 1, lock_mode, seller_name, bidder_name, bid_price, record
     INTO v_found, v_mode, v_seller, v_bidder, v_bid, v_record
     FROM auction_sale
@@ -195,10 +204,10 @@ BEGIN
      AND lock_mode IN (0, 1) AND p_price > bid_price
    FOR UPDATE;
   IF v_found = 1 THEN
-    DO AucMail(v_bidder, 'Auction outbid', NULL, v_bid, NULL);
+    SET @auc_mail = AucMail(v_bidder, 'Auction outbid', NULL, v_bid, NULL);
     IF v_mode = 1 THEN
-      DO AucMail(p_name, 'Auction bought', v_record, 0, NULL);
-      DO AucMail(v_seller, 'Auction sold', NULL, p_price, NULL);
+      SET @auc_mail = AucMail(p_name, 'Auction bought', v_record, 0, NULL);
+      SET @auc_mail = AucMail(v_seller, 'Auction sold', NULL, p_price, NULL);
       DELETE FROM auction_sale WHERE id = p_id;
     ELSE
       UPDATE auction_sale SET bid_price = p_price, bidder_name = IFNULL(p_name, ''), bidder_uuid = p_uuid,
@@ -206,6 +215,9 @@ BEGIN
        WHERE id = p_id;
     END IF;
     SET @result = 1;
+  END IF;
+  IF v_token <> 0 THEN
+    UPDATE call_token SET result = @result WHERE token = v_token;
   END IF;
   COMMIT;
   IF v_found = 1 THEN
@@ -231,8 +243,8 @@ BEGIN
    WHERE id = p_id AND settle = 0 AND seller_uuid = p_uuid AND lock_uuid = p_uuid AND p_uuid <> ''
    FOR UPDATE;
   IF v_found = 1 THEN
-    DO AucMail(v_seller, 'Auction cancelled', v_record, 0, NULL);
-    DO AucMail(v_bidder, 'Auction outbid', NULL, v_bid, NULL);
+    SET @auc_mail = AucMail(v_seller, 'Auction cancelled', v_record, 0, NULL);
+    SET @auc_mail = AucMail(v_bidder, 'Auction outbid', NULL, v_bid, NULL);
     DELETE FROM auction_sale WHERE id = p_id;
     SET @result = 1;
   END IF;
@@ -284,17 +296,26 @@ END//
 
 -- Stores a require of p_hours hours for p_count items. @result its id; 0 when refused (no buyer, a
 -- unit price or count below 1, no duration). The center keeps the money the world took until this
--- answers, and gives it back on a refusal or an error alike; when the answer is lost with the
--- link, a search of the buyer's requires for one made since the call tells it whether it was
--- stored.
+-- answers, and gives it back on a refusal or an error alike. p_token is the center's token of the
+-- call: a call with a token already recorded answers that call's outcome and stores nothing, so
+-- when the answer is lost with the link the center asks again with that token and no duration,
+-- which tells whether the require was stored (and, if it was not, records the call as refused).
 DROP PROCEDURE IF EXISTS `NewRequire`//
 CREATE PROCEDURE `NewRequire`(IN p_name BLOB, IN p_uuid BLOB, IN p_item_name BLOB, IN p_hours INT,
                               IN p_unit INT, IN p_tax INT, IN p_count INT, IN p_r1 INT, IN p_r2 INT, IN p_r3 INT,
                               IN p_r4 INT, IN p_r5 INT, IN p_genre INT, IN p_detail INT, IN p_particular INT,
-                              IN p_level INT, IN p_flag INT, IN p_fee INT)
-BEGIN
+                              IN p_level INT, IN p_flag INT, IN p_fee INT, IN p_token BIGINT UNSIGNED)
+body: BEGIN
   DECLARE v_now INT UNSIGNED DEFAULT UNIX_TIMESTAMP();
+  DECLARE v_token BIGINT UNSIGNED DEFAULT IFNULL(p_token, 0);
+  DECLARE EXIT HANDLER FOR SQLEXCEPTION BEGIN ROLLBACK; RESIGNAL; END;
   SET @result = 0;
+  START TRANSACTION;
+  IF v_token <> 0 AND CallTokenNew(v_token) = 0 THEN
+    SET @result = CallTokenResult(v_token);
+    COMMIT;
+    LEAVE body;
+  END IF;
   IF p_name IS NOT NULL AND p_name <> '' AND p_uuid IS NOT NULL AND p_uuid <> '' AND p_unit >= 1
      AND p_count >= 1 AND p_tax >= 0 AND p_hours > 0 THEN
     INSERT INTO auction_require (buyer_name, buyer_uuid, item_name, unit_price, tax, count_left, min_colour,
@@ -304,6 +325,10 @@ BEGIN
               p_genre, p_detail, p_particular, p_level, p_flag, p_fee, v_now, v_now + LEAST(p_hours, 720) * 3600);
     SET @result = LAST_INSERT_ID();
   END IF;
+  IF v_token <> 0 THEN
+    UPDATE call_token SET result = @result WHERE token = v_token;
+  END IF;
+  COMMIT;
 END//
 
 -- Locks a live require for a role filling p_count of its items with an item of that template
@@ -353,8 +378,8 @@ BEGIN
      AND p_count >= 1 AND p_count <= count_left AND LENGTH(p_record) = 481
    FOR UPDATE;
   IF v_found = 1 THEN
-    DO AucMail(v_buyer, 'Require filled', p_record, 0, NULL);
-    DO AucMail(p_name, 'Require sold', NULL, v_unit * p_count, NULL);
+    SET @auc_mail = AucMail(v_buyer, 'Require filled', p_record, 0, NULL);
+    SET @auc_mail = AucMail(p_name, 'Require sold', NULL, v_unit * p_count, NULL);
     UPDATE auction_require SET count_left = count_left - p_count, lock_uuid = '', lock_until = 0, lock_count = 0
      WHERE id = p_id;
     DELETE FROM auction_require WHERE id = p_id AND count_left <= 0;
@@ -384,7 +409,7 @@ BEGIN
      AND (lock_until <= v_now OR lock_uuid = p_uuid)
    FOR UPDATE;
   IF v_found = 1 THEN
-    DO AucMail(v_buyer, 'Require cancelled', NULL, v_money, NULL);
+    SET @auc_mail = AucMail(v_buyer, 'Require cancelled', NULL, v_money, NULL);
     DELETE FROM auction_require WHERE id = p_id;
     SET @result = 1;
   END IF;
@@ -410,8 +435,8 @@ BEGIN
     FROM auction_sale WHERE id = p_id AND settle = 0 AND lock_until <= v_now
    FOR UPDATE;
   IF v_found = 1 THEN
-    DO AucMail(v_seller, IFNULL(p_title, 'Auction returned'), v_record, 0, p_text);
-    DO AucMail(v_bidder, IFNULL(p_title, 'Auction returned'), NULL, v_bid, p_text);
+    SET @auc_mail = AucMail(v_seller, IFNULL(p_title, 'Auction returned'), v_record, 0, p_text);
+    SET @auc_mail = AucMail(v_bidder, IFNULL(p_title, 'Auction returned'), NULL, v_bid, p_text);
     DELETE FROM auction_sale WHERE id = p_id;
     SET @result = 1;
   END IF;
@@ -438,8 +463,8 @@ BEGIN
      AND bid_price = p_price
    FOR UPDATE;
   IF v_found = 1 THEN
-    DO AucMail(v_bidder, 'Auction won', v_record, 0, NULL);
-    DO AucMail(v_seller, 'Auction sold', NULL, p_price, NULL);
+    SET @auc_mail = AucMail(v_bidder, 'Auction won', v_record, 0, NULL);
+    SET @auc_mail = AucMail(v_seller, 'Auction sold', NULL, p_price, NULL);
     DELETE FROM auction_sale WHERE id = p_id;
     SET @result = 1;
   END IF;
@@ -463,7 +488,7 @@ BEGIN
     FROM auction_require WHERE id = p_id AND settle = 0 AND lock_until <= v_now
    FOR UPDATE;
   IF v_found = 1 THEN
-    DO AucMail(v_buyer, IFNULL(p_title, 'Require returned'), NULL, v_money, p_text);
+    SET @auc_mail = AucMail(v_buyer, IFNULL(p_title, 'Require returned'), NULL, v_money, p_text);
     DELETE FROM auction_require WHERE id = p_id;
     SET @result = 1;
   END IF;

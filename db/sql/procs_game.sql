@@ -963,17 +963,52 @@ BEGIN
   SELECT COUNT(*) INTO @result FROM mail WHERE id = p_id AND expires_at > v_now;
 END//
 
+-- Records a caller's token for the call now being made, in that call's transaction: 1 when the
+-- token is new (the call goes on and stores its outcome in the token's row), 0 when a call with
+-- it is recorded (a call with it still under way is waited for). Each new token drops a few tokens
+-- past their 30 days.
+DROP FUNCTION IF EXISTS `CallTokenNew`//
+CREATE FUNCTION `CallTokenNew`(p_token BIGINT UNSIGNED) RETURNS INT
+MODIFIES SQL DATA
+BEGIN
+  DECLARE v_now INT UNSIGNED DEFAULT UNIX_TIMESTAMP();
+  INSERT IGNORE INTO call_token (token, made_at) VALUES (p_token, v_now);
+  IF ROW_COUNT() = 0 THEN
+    RETURN 0;
+  END IF;
+  DELETE FROM call_token WHERE made_at < v_now - 30 * 86400 LIMIT 8;
+  RETURN 1;
+END//
+
+-- The outcome recorded for a token (0 when none is).
+DROP FUNCTION IF EXISTS `CallTokenResult`//
+CREATE FUNCTION `CallTokenResult`(p_token BIGINT UNSIGNED) RETURNS INT
+READS SQL DATA
+BEGIN
+  RETURN IFNULL((SELECT result FROM call_token WHERE token = p_token), 0);
+END//
+
 -- Stores a mail for an existing role, kept p_keep days. A player's mail (p_day_limit and
 -- p_capacity above 0) is refused when the sender sent p_day_limit mails in the last day or the
--- receiver's box holds p_capacity mails. Negative money or price is refused.
+-- receiver's box holds p_capacity mails. Negative money or price is refused. p_token (0 none) is
+-- the caller's token of this mail: a call with a token already recorded answers its outcome and
+-- stores nothing, so a mail asked for again after its answer was lost is stored once.
 DROP PROCEDURE IF EXISTS `SendMail`//
-CREATE PROCEDURE `SendMail`(IN p_sender BLOB, IN p_receiver BLOB, IN p_title BLOB, IN p_reserved INT,
+CREATE PROCEDURE `SendMail`(IN p_sender BLOB, IN p_receiver BLOB, IN p_title BLOB, IN p_token BIGINT UNSIGNED,
                             IN p_sender_type INT, IN p_mail_type INT, IN p_content BLOB,
                             IN p_attach BLOB, IN p_money INT, IN p_price INT, IN p_keep INT,
                             IN p_day_limit INT, IN p_capacity INT)
-BEGIN
+body: BEGIN
   DECLARE v_now INT UNSIGNED DEFAULT UNIX_TIMESTAMP();
+  DECLARE v_token BIGINT UNSIGNED DEFAULT IFNULL(p_token, 0);
+  DECLARE EXIT HANDLER FOR SQLEXCEPTION BEGIN ROLLBACK; RESIGNAL; END;
   SET @result = 0;
+  START TRANSACTION;
+  IF v_token <> 0 AND CallTokenNew(v_token) = 0 THEN
+    SET @result = CallTokenResult(v_token);
+    COMMIT;
+    LEAVE body;
+  END IF;
   IF p_receiver IS NOT NULL AND p_receiver <> '' AND COALESCE(p_money, 0) >= 0
      AND COALESCE(p_price, 0) >= 0
      AND EXISTS (SELECT 1 FROM role_list WHERE role_name = p_receiver)
@@ -989,6 +1024,10 @@ BEGIN
               v_now + GREATEST(COALESCE(p_keep, 30), 1) * 86400);
     SET @result = 1;
   END IF;
+  IF v_token <> 0 THEN
+    UPDATE call_token SET result = @result WHERE token = v_token;
+  END IF;
+  COMMIT;
 END//
 
 -- One mail to every role of at least level p_min_level (0 for all), kept p_keep days.

@@ -327,6 +327,17 @@ CREATE TABLE IF NOT EXISTS mail (
   KEY (sender, sent_at)
 ) ENGINE=InnoDB;
 
+-- The outcome of each call made with a caller's token (a give-back mail, a require, a bid), kept
+-- 30 days: the first call with a token decides, and a later one with it (the caller asking again
+-- after its answer was lost with the link) answers that outcome and changes nothing. result: the
+-- call's @result.
+CREATE TABLE IF NOT EXISTS call_token (
+  token BIGINT UNSIGNED NOT NULL PRIMARY KEY,
+  result INT NOT NULL DEFAULT 0,
+  made_at INT UNSIGNED NOT NULL,
+  KEY (made_at)
+) ENGINE=InnoDB;
+
 -- Work waiting for an offline role: kind 4 a private chat message (its record in data).
 CREATE TABLE IF NOT EXISTS offline_op (
   id BIGINT UNSIGNED NOT NULL AUTO_INCREMENT PRIMARY KEY,

@@ -5,9 +5,13 @@
 // back, a fill delivers and pays, and the operator's steps sell a listing to its bidder or give
 // listings and requires back, each once and never while a role holds them locked; the checks
 // settle every overdue listing and require no role holds, once, and the unlock frees every listing.
+// A require or a bid made again under its token answers the first call's outcome; a mail that
+// cannot be stored undoes its step.
 #include <gtest/gtest.h>
+#include <mysql.h>
 #include <unistd.h>
 
+#include <cstdint>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -34,7 +38,10 @@ protected:
         m_db.Exec("DELETE FROM mail WHERE receiver LIKE '" + m_tag + "%'");
         m_db.Exec("DELETE FROM auction_sale WHERE seller_uuid LIKE '" + m_tag + "%'");
         m_db.Exec("DELETE FROM auction_require WHERE buyer_uuid LIKE '" + m_tag + "%'");
+        m_db.Exec("DELETE FROM call_token WHERE token BETWEEN " + Token(0) + " AND " + Token(9));
     }
+    // Tokens of this process only.
+    static std::string Token(int n) { return std::to_string(uint64_t(getpid()) * 100 + uint64_t(n) + 1); }
     std::string R(const std::string& who) { return "'" + m_tag + who + "'"; }
     std::string Result() { return m_db.Query("SELECT @result")[0][0]; }
     std::string Call(const std::string& call) {
@@ -67,7 +74,7 @@ TEST_F(AuctionProcsTest, ABuyoutDeliversAndPays) {
     EXPECT_EQ(Call("LockAuction(" + id + ", 100, 1, " + R("s") + ")"), "0") << "the seller's own";
     EXPECT_EQ(Call("LockAuction(" + id + ", 100, 1, " + R("b") + ")"), "1");
     EXPECT_EQ(Call("LockAuction(" + id + ", 100, 1, " + R("c") + ")"), "0") << "locked by another role";
-    auto rows = m_db.Query("CALL BidAuction(" + id + ", " + R("b") + ", " + R("b") + ", 100)");
+    auto rows = m_db.Query("CALL BidAuction(" + id + ", " + R("b") + ", " + R("b") + ", 100, 0)");
     EXPECT_EQ(Result(), "1");
     ASSERT_EQ(rows.size(), 1u);
     EXPECT_EQ(rows[0], (std::vector<std::string>{m_tag + "s", ""}));
@@ -75,16 +82,32 @@ TEST_F(AuctionProcsTest, ABuyoutDeliversAndPays) {
     EXPECT_EQ(Call("LockAuction(" + id + ", 100, 1, " + R("c") + ")"), "0") << "sold";
 }
 
+// A mail the database cannot store undoes the step that sends it: a buyout whose item mail fails
+// is not made, and the listing stays as it was.
+TEST_F(AuctionProcsTest, AMailThatCannotBeStoredUndoesItsStep) {
+    const std::string id = List();
+    ASSERT_EQ(Call("LockAuction(" + id + ", 100, 1, " + R("b") + ")"), "1");
+    const std::string trigger = m_tag + "nomail";
+    ASSERT_TRUE(m_db.Exec("CREATE TRIGGER " + trigger + " BEFORE INSERT ON mail FOR EACH ROW IF NEW.receiver = " +
+                          R("b") + " THEN SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'refused'; END IF"));
+    const std::string call = "CALL BidAuction(" + id + ", " + R("b") + ", " + R("b") + ", 100, 0)";
+    const int failed = mysql_query(m_db.Handle(), call.c_str());
+    m_db.Exec("DROP TRIGGER " + trigger);
+    EXPECT_NE(failed, 0) << "the error is the answer";
+    EXPECT_EQ(m_db.Query("SELECT COUNT(*) FROM auction_sale WHERE id = " + id)[0][0], "1");
+    EXPECT_TRUE(Mails().empty()) << "nor the price to the seller";
+}
+
 TEST_F(AuctionProcsTest, BidsReturnTheOutbidMoneyAndACancelReturnsEverything) {
     const std::string id = List();
     EXPECT_EQ(Call("LockAuction(" + id + ", 5, 0, " + R("b") + ")"), "0") << "below the start price";
     EXPECT_EQ(Call("LockAuction(" + id + ", 100, 0, " + R("b") + ")"), "0") << "a bid at the buyout";
     EXPECT_EQ(Call("LockAuction(" + id + ", 50, 0, " + R("b") + ")"), "1");
-    EXPECT_EQ(Call("BidAuction(" + id + ", " + R("b") + ", " + R("b") + ", 40)"), "0") << "not the locked price";
-    EXPECT_EQ(Call("BidAuction(" + id + ", " + R("b") + ", " + R("b") + ", 50)"), "1");
+    EXPECT_EQ(Call("BidAuction(" + id + ", " + R("b") + ", " + R("b") + ", 40, 0)"), "0") << "not the locked price";
+    EXPECT_EQ(Call("BidAuction(" + id + ", " + R("b") + ", " + R("b") + ", 50, 0)"), "1");
     EXPECT_EQ(Call("LockAuction(" + id + ", 50, 0, " + R("c") + ")"), "0") << "not above the bid";
     EXPECT_EQ(Call("LockAuction(" + id + ", 60, 0, " + R("c") + ")"), "1");
-    auto rows = m_db.Query("CALL BidAuction(" + id + ", " + R("c") + ", " + R("c") + ", 60)");
+    auto rows = m_db.Query("CALL BidAuction(" + id + ", " + R("c") + ", " + R("c") + ", 60, 0)");
     ASSERT_EQ(rows.size(), 1u);
     EXPECT_EQ(rows[0][1], m_tag + "b") << "the outbid role";
     EXPECT_EQ(Mails(), std::vector<std::string>{"b:Auction outbid:50:0"});
@@ -99,8 +122,8 @@ TEST_F(AuctionProcsTest, LocksExpireAndOverdueListingsSettle) {
     EXPECT_EQ(Call("LockAuction(" + id + ", 50, 0, " + R("b") + ")"), "1");
     ASSERT_TRUE(m_db.Exec("UPDATE auction_sale SET lock_until = UNIX_TIMESTAMP() - 1 WHERE id = " + id));
     EXPECT_EQ(Call("LockAuction(" + id + ", 60, 0, " + R("c") + ")"), "1") << "an expired lock is free";
-    EXPECT_EQ(Call("BidAuction(" + id + ", " + R("b") + ", " + R("b") + ", 50)"), "0") << "the lock was lost";
-    EXPECT_EQ(Call("BidAuction(" + id + ", " + R("c") + ", " + R("c") + ", 60)"), "1");
+    EXPECT_EQ(Call("BidAuction(" + id + ", " + R("b") + ", " + R("b") + ", 50, 0)"), "0") << "the lock was lost";
+    EXPECT_EQ(Call("BidAuction(" + id + ", " + R("c") + ", " + R("c") + ", 60, 0)"), "1");
     const std::string lone = List();
     ASSERT_TRUE(m_db.Exec("UPDATE auction_sale SET expires_at = UNIX_TIMESTAMP() - 1 WHERE id IN (" + id + ", " +
                           lone + ")"));
@@ -125,7 +148,8 @@ TEST_F(AuctionProcsTest, SearchesFilterSortAndCount) {
 
 TEST_F(AuctionProcsTest, RefusedListingsAndRequiresMailNothing) {
     EXPECT_EQ(List(0), "0") << "no duration";
-    EXPECT_EQ(Call("NewRequire(" + R("b") + ", " + R("b") + ", 'Herb', 2, 10, 1, 0, 0, 0, 0, 0, 0, 1, 2, 3, 4, -1, 3)"),
+    EXPECT_EQ(
+        Call("NewRequire(" + R("b") + ", " + R("b") + ", 'Herb', 2, 10, 1, 0, 0, 0, 0, 0, 0, 1, 2, 3, 4, -1, 3, 0)"),
               "0")
         << "no count";
     EXPECT_TRUE(Mails().empty()) << "the center gives back what the world took";
@@ -133,7 +157,7 @@ TEST_F(AuctionProcsTest, RefusedListingsAndRequiresMailNothing) {
 
 TEST_F(AuctionProcsTest, ARequireIsFilledAndCancelled) {
     const std::string id =
-        Call("NewRequire(" + R("b") + ", " + R("b") + ", 'Herb', 2, 10, 1, 5, 2, 0, 0, 0, 0, 1, 2, 3, 4, -1, 3)");
+        Call("NewRequire(" + R("b") + ", " + R("b") + ", 'Herb', 2, 10, 1, 5, 2, 0, 0, 0, 0, 1, 2, 3, 4, -1, 3, 0)");
     ASSERT_NE(id, "0");
     const std::string lock = "LockRequire(" + id + ", 2, %c, 0, 0, 1, 2, 3, 4, 0, '', " + R("s") + ")";
     auto colour = [&](char c) {
@@ -159,15 +183,64 @@ TEST_F(AuctionProcsTest, ARequireIsFilledAndCancelled) {
     EXPECT_EQ(Mails(), std::vector<std::string>{"b:Require cancelled:33:0"});
 }
 
+// A require or a bid made with a token stores its outcome under it: the call made again with that
+// token (as the center does, with nothing to store, when the answer was lost) answers that
+// outcome and changes nothing, also once the require has ended or the bid was outbid; a token
+// first seen with nothing to store is recorded as refused, so the call made with it later stores
+// nothing either. Two identical requires made at once under their own tokens are two calls.
+TEST_F(AuctionProcsTest, ACallMadeAgainWithItsTokenAnswersItsOutcomeAndChangesNothing) {
+    const std::string herb = "'Herb', 2, 10, 1, 2, 0, 0, 0, 0, 0, 1, 2, 3, 4, -1, 3, ";
+    const std::string probe =
+        "NewRequire(" + R("b") + ", " + R("b") + ", '', 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, ";
+    auto requires_ = [&] {
+        return m_db.Query("SELECT COUNT(*) FROM auction_require WHERE buyer_uuid = " + R("b"))[0][0];
+    };
+    const std::string id = Call("NewRequire(" + R("b") + ", " + R("b") + ", " + herb + Token(0) + ")");
+    ASSERT_NE(id, "0");
+    const std::string twin = Call("NewRequire(" + R("b") + ", " + R("b") + ", " + herb + Token(1) + ")");
+    EXPECT_NE(twin, id) << "an identical require of its own";
+    EXPECT_NE(twin, "0");
+    EXPECT_EQ(Call("NewRequire(" + R("b") + ", " + R("b") + ", " + herb + Token(0) + ")"), id) << "made again";
+    EXPECT_EQ(Call(probe + Token(0) + ")"), id);
+    EXPECT_EQ(Call(probe + Token(1) + ")"), twin);
+    EXPECT_EQ(requires_(), "2");
+    EXPECT_EQ(Call(probe + Token(2) + ")"), "0") << "never made";
+    EXPECT_EQ(Call("NewRequire(" + R("b") + ", " + R("b") + ", " + herb + Token(2) + ")"), "0")
+        << "recorded as not made";
+    EXPECT_EQ(requires_(), "2");
+    // Filled in full, the require ends; its token still answers.
+    ASSERT_EQ(Call("LockRequire(" + id + ", 2, 0, 0, 0, 1, 2, 3, 4, 0, '', " + R("s") + ")"), "1");
+    m_db.Query("CALL FillRequire(" + id + ", " + R("s") + ", " + R("s") + ", REPEAT('h', 481), 2)");
+    ASSERT_EQ(Result(), "1");
+    EXPECT_EQ(Call(probe + Token(0) + ")"), id);
+    EXPECT_EQ(requires_(), "1");
+    Mails();
+
+    const std::string sale = List();
+    ASSERT_EQ(Call("LockAuction(" + sale + ", 50, 0, " + R("b") + ")"), "1");
+    const std::string bid = "BidAuction(" + sale + ", " + R("b") + ", " + R("b") + ", ";
+    EXPECT_EQ(Call(bid + "50, " + Token(3) + ")"), "1");
+    EXPECT_TRUE(m_db.Query("CALL " + bid + "0, " + Token(3) + ")").empty()) << "no row when asked again";
+    EXPECT_EQ(Result(), "1") << "the bid stands";
+    ASSERT_EQ(Call("LockAuction(" + sale + ", 60, 0, " + R("c") + ")"), "1");
+    ASSERT_EQ(Call("BidAuction(" + sale + ", " + R("c") + ", " + R("c") + ", 60, " + Token(4) + ")"), "1");
+    EXPECT_EQ(Call(bid + "0, " + Token(3) + ")"), "1") << "outbid since, it still stood";
+    EXPECT_EQ(Call(bid + "0, " + Token(5) + ")"), "0") << "never made";
+    ASSERT_EQ(Call("LockAuction(" + sale + ", 70, 0, " + R("b") + ")"), "1");
+    EXPECT_EQ(Call(bid + "70, " + Token(5) + ")"), "0") << "recorded as not made";
+    EXPECT_EQ(m_db.Query("SELECT bid_price FROM auction_sale WHERE id = " + sale)[0][0], "60");
+    EXPECT_EQ(Mails(), std::vector<std::string>{"b:Auction outbid:50:0"});
+}
+
 TEST_F(AuctionProcsTest, OperatorStepsSellOrGiveBackOnceAndWaitForLocks) {
     const std::string sold = List(), back = List(), bare = List();
     for (const auto& [id, price, who] : {std::tuple{sold, 50, "b"}, std::tuple{back, 30, "c"}}) {
         const std::string bid = std::to_string(price);
         ASSERT_EQ(Call("LockAuction(" + id + ", " + bid + ", 0, " + R(who) + ")"), "1");
-        ASSERT_EQ(Call("BidAuction(" + id + ", " + R(who) + ", " + R(who) + ", " + bid + ")"), "1");
+        ASSERT_EQ(Call("BidAuction(" + id + ", " + R(who) + ", " + R(who) + ", " + bid + ", 0)"), "1");
     }
     const std::string require = Call("NewRequire(" + R("b") + ", " + R("b") +
-                                     ", 'Herb', 2, 10, 1, 3, 0, 0, 0, 0, 0, 1, 2, 3, 4, -1, 3)");
+                                     ", 'Herb', 2, 10, 1, 3, 0, 0, 0, 0, 0, 1, 2, 3, 4, -1, 3, 0)");
     ASSERT_EQ(Call("LockAuction(" + sold + ", 60, 0, " + R("d") + ")"), "1");
     ASSERT_EQ(Call("LockRequire(" + require + ", 1, 0, 0, 0, 1, 2, 3, 4, 0, '', " + R("d") + ")"), "1");
     const struct {

@@ -1,9 +1,11 @@
 // The mail and offline-operation procedures: a mail reaches only an existing role within its
 // box and day limits, pages list newest first under their filters, money and attachments are
-// taken once, a returned mail goes back to its sender once, and chat lines are logged.
+// taken once, a returned mail goes back to its sender once, a mail sent again under its token is
+// stored once, and chat lines are logged.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -39,7 +41,10 @@ protected:
             m_db.Exec("DELETE FROM offline_op WHERE receiver = '" + role + "' OR sender = '" + role + "'");
             m_db.Exec("DELETE FROM role_list WHERE role_name = '" + role + "'");
         }
+        m_db.Exec("DELETE FROM call_token WHERE token = " + Token());
     }
+    // A token of this process only.
+    static std::string Token() { return std::to_string(uint64_t(getpid()) * 100 + 99); }
     // The call's @result after its result sets.
     std::string Call(const std::string& call) {
         m_db.Query("CALL " + call);
@@ -148,6 +153,29 @@ TEST_F(MailProcsTest, ReturnedMailGoesBackToItsSenderOnce) {
     EXPECT_EQ(Call("ReturnMail(" + id + ", 'Re:', 30)"), "0") << "a returned mail stays";
     ASSERT_EQ(Call("SendMail('sys', '" + m_b + "', 'sys', 0, 2, 0, '', '', 0, 0, 30, 0, 0)"), "1");
     EXPECT_EQ(Call("ReturnMail(" + IdOf("sys") + ", 'Re:', 30)"), "0") << "system mail is not returned";
+}
+
+// A system mail sent with a token is stored once however often it is sent again with it, also
+// after its receiver deleted it; without a token each sending stores one.
+TEST_F(MailProcsTest, AMailSentAgainWithItsTokenIsStoredOnce) {
+    const std::string send = "SendMail('sys', '" + m_b + "', 'back', %t, 2, 1, '', '', 70, 0, 30, 0, 0)";
+    auto with = [&](const std::string& token) {
+        std::string s = send;
+        s.replace(s.find("%t"), 2, token);
+        return Call(s);
+    };
+    auto count = [&] {
+        return m_db.Query("SELECT COUNT(*) FROM mail WHERE receiver = '" + m_b + "' AND title = 'back'")[0][0];
+    };
+    EXPECT_EQ(with(Token()), "1");
+    EXPECT_EQ(with(Token()), "1") << "answered as stored";
+    EXPECT_EQ(count(), "1");
+    ASSERT_TRUE(m_db.Exec("DELETE FROM mail WHERE id = " + IdOf("back")));
+    EXPECT_EQ(with(Token()), "1");
+    EXPECT_EQ(count(), "0") << "not stored again";
+    EXPECT_EQ(with("0"), "1");
+    EXPECT_EQ(with("0"), "1");
+    EXPECT_EQ(count(), "2");
 }
 
 TEST_F(MailProcsTest, OfflineOperationsReachOnlyRolesWithinTheirLimits) {

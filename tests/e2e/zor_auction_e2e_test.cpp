@@ -16,6 +16,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <iterator>
 #include <thread>
 #include <vector>
 
@@ -461,8 +462,8 @@ TEST_F(AuctionE2E, ARequireTheDatabaseFailsGivesItsMoneyBackOnce) {
 // The database link drops while a listing, a require, a bid or a bid's give-back mail is written
 // (a gate of the test holds the write; the link drops; the write then fails or is stored) and
 // comes back. Every item and unit of money the world took is then in exactly one place: a market
-// row, or one give-back mail written once the database is back. A write stored gives nothing
-// back or no second mail, and a stop in order adds none.
+// row (a bid stored stands), or one give-back mail written once the database is back. A write
+// stored gives nothing back or no second mail, and a stop in order adds none.
 TEST_F(AuctionE2E, AWriteWhoseLinkDropsLosesNothingAndGivesNothingTwice) {
     if (!zortest::NeedDb()) GTEST_SKIP();
     const int port = e2e::FreePort();
@@ -472,7 +473,7 @@ TEST_F(AuctionE2E, AWriteWhoseLinkDropsLosesNothingAndGivesNothingTwice) {
     run.WriteIni();
     ASSERT_TRUE(Start());
 
-    enum SRoad { kListing, kRequire, kBid, kGiveBack };
+    enum SRoad { kListing, kRequire, kBid, kGiveBack, kBuyout };
     const struct {
         const char* name;
         SRoad road;
@@ -482,16 +483,22 @@ TEST_F(AuctionE2E, AWriteWhoseLinkDropsLosesNothingAndGivesNothingTwice) {
         {"a listing stored before the link dropped", kListing, true},
         {"a require the database does not store", kRequire, false},
         {"a require stored before the link dropped", kRequire, true},
-        // The bids refused while the link is up release their lock of the listing; the last
-        // one's release fails with the link, so it comes last.
+        // The bids refused release their lock of the listing; the one stored stands, so it
+        // comes last.
         {"a bid's give-back mail the database does not store", kGiveBack, false},
         {"a bid's give-back mail stored before the link dropped", kGiveBack, true},
         {"a bid the database does not store", kBid, false},
+        {"a bid stored before the link dropped", kBid, true},
+        // The buyout stored ends the listing, so it comes last.
+        {"a buyout the database does not store", kBuyout, false},
+        {"a buyout stored before the link dropped", kBuyout, true},
     };
     // Each role's give-back mails once its case has settled, checked again after the stop.
     std::vector<std::pair<std::string, std::vector<std::string>>> owed;
+    size_t stood = 0;  // the entry of owed of the bid that stood
     {
-        e2e::SPlayers players(run, 8);
+        // A bot for the seller and one for each case.
+        e2e::SPlayers players(run, uint32_t(1 + std::size(cases)));
         // The listing the bid goes to, stored while the link is up.
         const std::string roleS = e2e::Unique("als");
         bot::SBot* s = players.Enter(e2e::Unique("alas"), roleS);
@@ -517,6 +524,7 @@ TEST_F(AuctionE2E, AWriteWhoseLinkDropsLosesNothingAndGivesNothingTwice) {
                             c.road == kRequire   ? "NEW.buyer_name = " + quoted
                             : c.road == kListing ? "NEW.seller_name = " + quoted
                             : c.road == kBid     ? "NEW.bidder_name = " + quoted
+                            : c.road == kBuyout  ? "NEW.receiver = " + quoted + " AND NEW.title = 'Auction bought'"
                                                  : "NEW.receiver = " + quoted);
             // The give-back's bid is refused by the database while the link is up.
             std::unique_ptr<SFailingWrites> refusedBid;
@@ -524,6 +532,7 @@ TEST_F(AuctionE2E, AWriteWhoseLinkDropsLosesNothingAndGivesNothingTwice) {
                 refusedBid = std::make_unique<SFailingWrites>("UPDATE", "auction_sale", "bidder_name", role);
             const std::string step = c.road == kListing ? "auc sell " + std::to_string(Sword(*b)) + " 100 300 12"
                                      : c.road == kRequire ? "auc require 0 12 1 1 50 2 24"
+                                     : c.road == kBuyout  ? "auc buy " + sale + " 500"
                                                           : "auc bid " + sale + " 150";
             ASSERT_TRUE(DropUnder(players, *b, relay, gate, step, c.stored)) << b->Error();
             ASSERT_TRUE(relay.Open());
@@ -559,10 +568,25 @@ TEST_F(AuctionE2E, AWriteWhoseLinkDropsLosesNothingAndGivesNothingTwice) {
                 break;
             case kBid:
             case kGiveBack:
-                // The bid's money: in one mail, the listing without a bid.
+                // The bid's money: in the listing as its bid, or in one mail and the listing
+                // without a bid.
                 EXPECT_EQ(taken, 150);
-                EXPECT_EQ(Cell("SELECT bid_price FROM auction_sale WHERE id = " + sale), "0");
-                mails = {"150:0"};
+                if (c.stored && c.road == kBid) {
+                    EXPECT_EQ(Cell("SELECT CONCAT(bid_price, ':', bidder_name) FROM auction_sale WHERE id = " + sale),
+                              "150:" + role);
+                    stood = owed.size();
+                } else {
+                    EXPECT_EQ(Cell("SELECT bid_price FROM auction_sale WHERE id = " + sale), "0");
+                    mails = {"150:0"};
+                }
+                break;
+            case kBuyout:
+                // The price: paid for the sword (mailed to the buyer, the bid that stood mailed
+                // back to its bidder), or in one mail and the listing as it was.
+                EXPECT_EQ(taken, 500);
+                EXPECT_EQ(Cell("SELECT bid_price FROM auction_sale WHERE id = " + sale), c.stored ? "" : "150");
+                mails = {c.stored ? "0:481" : "500:0"};
+                if (c.stored) owed[stood].second = {"150:0"};
                 break;
             }
             EXPECT_EQ(AuctionMails(role), mails);
@@ -570,6 +594,7 @@ TEST_F(AuctionE2E, AWriteWhoseLinkDropsLosesNothingAndGivesNothingTwice) {
         }
     }
 
+    EXPECT_EQ(AuctionMails(owed[stood].first), owed[stood].second);
     // A stop in order writes nothing more back.
     ASSERT_TRUE(run.SendLine("q"));
     EXPECT_EQ(run.WaitExit(e2e::kWaitMs), 0);
