@@ -225,10 +225,15 @@ TEST_P(BRCrossE2E, TheChildShowsTheWarServersFinalsFlowersCountThereAndAWagerCol
     EXPECT_TRUE(players.Until(
         [&] { return LogRows("event = 309 AND amount = 145 AND object_a = '" + role + "'") == 1; }, 20000))
         << ::testing::PrintToString(e2e::SocietyCodes(b));
-    EXPECT_EQ(LogRows("event = 301 AND text = 'Series=0, AgainstIdx=0, AwardIB=145, AwardBindMoney=0' AND "
-                      "object_a = '" +
-                      role + "'"),
-              1u);
+    // The war server's award row is written by its own log channel, apart from the child's.
+    EXPECT_TRUE(players.Until(
+        [&] {
+            return LogRows(
+                       "event = 301 AND text = 'Series=0, AgainstIdx=0, AwardIB=145, AwardBindMoney=0' AND "
+                       "object_a = '" +
+                       role + "'") == 1;
+        },
+        20000));
 }
 
 }  // namespace
