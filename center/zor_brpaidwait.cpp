@@ -1,7 +1,5 @@
 #include "center/zor_brpaidwait.h"
 
-#include <utility>
-
 uint32_t SBRPaidWait::Keep(SCharge charge, uint32_t now) {
     do {
         ++m_LastTicket;
@@ -9,6 +7,14 @@ uint32_t SBRPaidWait::Keep(SCharge charge, uint32_t now) {
     charge.deadline = now + m_Wait;
     m_Kept[m_LastTicket] = std::move(charge);
     return m_LastTicket;
+}
+
+bool SBRPaidWait::Restore(uint32_t ticket, SCharge charge, uint32_t now) {
+    if (ticket == 0 || m_Kept.count(ticket) != 0) return false;
+    charge.deadline = now;
+    m_Kept[ticket] = std::move(charge);
+    m_LastTicket = std::max(m_LastTicket, ticket);
+    return true;
 }
 
 bool SBRPaidWait::Take(uint32_t ticket, const char* roleId, SCharge& out) {
@@ -19,15 +25,14 @@ bool SBRPaidWait::Take(uint32_t ticket, const char* roleId, SCharge& out) {
     return true;
 }
 
-std::vector<SBRPaidWait::SCharge> SBRPaidWait::TakeExpired(uint32_t now) {
-    std::vector<SCharge> out;
-    for (auto it = m_Kept.begin(); it != m_Kept.end();) {
-        if (int32_t(now - it->second.deadline) >= 0) {
-            out.push_back(std::move(it->second));
-            it = m_Kept.erase(it);
-        } else {
-            ++it;
-        }
-    }
+std::vector<std::pair<uint32_t, std::string>> SBRPaidWait::Due(uint32_t now) const {
+    std::vector<std::pair<uint32_t, std::string>> out;
+    for (const auto& [ticket, charge] : m_Kept)
+        if (int32_t(now - charge.deadline) >= 0) out.emplace_back(ticket, charge.roleId);
     return out;
+}
+
+void SBRPaidWait::Asked(uint32_t ticket, uint32_t now) {
+    const auto it = m_Kept.find(ticket);
+    if (it != m_Kept.end()) it->second.deadline = now + m_Wait;
 }

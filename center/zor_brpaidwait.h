@@ -1,15 +1,19 @@
 // SBRPaidWait: a child server's battle race charges that wait for the war server's answer. A
 // player's world took the money of a paid step (flowers, eggs, a wager, a watch seat) and the
 // child forwarded the booking to the war server with a ticket; the charge is kept under that
-// ticket until the war server answers it (booked, or refused with a give-back) or until the wait
-// ends, when the child gives it back itself. A ticket is taken out once, so whichever comes first
-// settles the charge and the other finds nothing. It owns the kept charges only; the clock is the
+// ticket until the war server answers it: booked, or not booked (refused, or cancelled at the
+// child's asking) with a give-back. Once its wait ends the child asks the war server to cancel the
+// ticket and keeps the charge until the answer, asking again after each further wait. A ticket
+// is taken out once, so the first answer settles the charge and a later one finds nothing. It
+// owns the kept charges only (their rows in the database are the caller's); the clock is the
 // caller's (seconds). Center core thread only.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 class SBRPaidWait {
@@ -24,13 +28,22 @@ public:
     };
 
     void SetWait(uint32_t seconds) { m_Wait = seconds > 0 ? seconds : kDefaultWaitSeconds; }
+    // Tickets handed out from now on follow first (the unix time at start-up), so a restarted
+    // child hands out none that the war server still remembers from before.
+    void StartTickets(uint32_t first) { m_LastTicket = std::max(m_LastTicket, first); }
     // Keeps a charge taken at now; its ticket (never 0).
     uint32_t Keep(SCharge charge, uint32_t now);
-    // Takes out the charge of a ticket kept for roleId; false when none is kept (answered or
-    // given back already, or another role's).
+    // Keeps a charge read back at start-up under its ticket, due at once; false when that
+    // ticket is kept already.
+    bool Restore(uint32_t ticket, SCharge charge, uint32_t now);
+    // Takes out the charge of a ticket kept for roleId; false when none is kept (settled
+    // already, or another role's).
     bool Take(uint32_t ticket, const char* roleId, SCharge& out);
-    // Takes out every charge whose wait has ended at now.
-    std::vector<SCharge> TakeExpired(uint32_t now);
+    // The tickets, with their roles, whose wait has ended at now; they stay kept.
+    std::vector<std::pair<uint32_t, std::string>> Due(uint32_t now) const;
+    // The war server was asked about a ticket at now: it is due again when another wait ends.
+    void Asked(uint32_t ticket, uint32_t now);
+    size_t Size() const { return m_Kept.size(); }
 
 private:
     std::map<uint32_t, SCharge> m_Kept;  // by ticket

@@ -30,6 +30,7 @@ constexpr uint32_t kCrossRankSwitch = 39;
 constexpr uint32_t kBannerMs = 2000;
 constexpr int32_t kBannerFirst = 4;
 constexpr int32_t kBannerSecond = 3;
+constexpr uint32_t kForgetTicketsEvery = 600;
 
 void OnTick(void* self) {
     static_cast<SCenterBattleRaceMgr*>(self)->TimeTrigger1FPS();
@@ -92,6 +93,10 @@ bool SCenterBattleRaceMgr::Init() {
     m_Champion[0] = 0;
     const SSvrStartupCfg* cfg = GetGlobalServerStartupCfg();
     m_PaidWait.SetWait(cfg != nullptr ? uint32_t(std::max(cfg->GetInt(kSecCross, kCrossAnswerWait), 0)) : 0);
+    if (IsChild()) {
+        m_PaidWait.StartTickets(SSvrUnixTimeStamp());
+        DoLoadPaid();
+    }
     DoLoadBattleRaceData();
     DoGetBattleRankCnt(1);
     return true;
@@ -129,7 +134,12 @@ int32_t SCenterBattleRaceMgr::GetCurEnterMemCnt(uint32_t against, uint32_t side)
 }
 
 void SCenterBattleRaceMgr::TimeTrigger1FPS() {
-    if (IsChild()) ExpirePaidWaits();
+    if (IsChild()) {
+        if (m_PaidLoadAt != 0 && int32_t(m_Tick - m_PaidLoadAt) >= 0) DoLoadPaid();
+        ExpirePaidWaits();
+    } else if (IsWarSvr() && m_Tick % kForgetTicketsEvery == 0) {
+        m_Tickets.Forget(SSvrUnixTimeStamp());
+    }
     ActiveNormalBattle();
     if (m_Loaded == 0) {
         // Mend: a failed read of the saved block is asked again, so the race does not stay dead.

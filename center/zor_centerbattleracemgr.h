@@ -14,6 +14,7 @@
 #include "center/zor_battleracedata.h"
 #include "center/zor_battleracesigns.h"
 #include "center/zor_brpaidwait.h"
+#include "center/zor_brticketbook.h"
 #include "center/zor_crolebrfinals.h"
 #include "runtime/zor_bytecodec.h"
 #include "server/zor_logicmodule.h"
@@ -53,6 +54,7 @@ public:
         kDbGetBattleRankCnt = 12,
         kDbChkQualifyCnt = 13,
         kDbCrossRankAward = 14,
+        kDbLoadPaid = 15,
     };
     // Bits of the synchronisation mask.
     static constexpr uint32_t kSyncState = 1;
@@ -285,14 +287,19 @@ public:
     // online player, or, for a player offline, as a command its world runs at the next login.
     void PayBack(uint32_t svrId, const char* roleId, const char* name, const SPaid& paid);
     // Child: the war server's give-back for one of its players. With a ticket it settles that
-    // kept charge and gives back what the child kept, once; a ticket no longer kept (its wait
-    // ended and the charge came back) gives nothing. Without one (a stored command run at a
+    // kept charge and gives back what the child kept, once; a ticket no longer kept (settled
+    // by an earlier answer) gives nothing. Without one (a stored command run at a
     // login) it gives back the amounts it names.
     void ProcWarPayBack(const char* roleId, const char* name, int32_t kind, int32_t paid, int32_t bound,
                         uint32_t ticket = 0);
     // Child: the war server booked the paid step of a ticket; the kept charge stands. A ticket no
-    // longer kept was given back when its wait ended: the give-back stands too, and it is logged.
+    // longer kept was settled by an earlier answer, which stands; it is logged.
     void ProcWarPaidBooked(const char* roleId, uint32_t ticket);
+    // War server: a child whose wait for the answer on a ticket ended asks to cancel it. A booked
+    // ticket is answered booked (ProcWarPaidBooked), one refused or never booked with a give-back
+    // of the kept charge (ProcWarPayBack with the ticket), whose booking is refused from now on; a
+    // booking still in hand is answered when it ends.
+    void RmtCancelPaid(uint32_t svrId, const char* roleId, uint32_t ticket);
     int32_t DoChkWager(uint32_t svrId, const char* roleId, int32_t round, int32_t against, int32_t group,
                        int32_t currency, int32_t amount);
     int32_t DoWager(uint32_t svrId, const char* roleId, const char* name, int32_t round, int32_t against,
@@ -363,10 +370,19 @@ private:
     // given back at once. False when it was not sent.
     template <class... A>
     bool ForwardPaid(SCPlayer* p, const SPaid& paid, const char* call, A... args);
-    // Child: gives back the kept charges whose wait for the war server has ended.
+    // Child: asks the war server to cancel the tickets whose wait for its answer has ended; a
+    // charge stays kept until the answer (asked again while the link is down).
     void ExpirePaidWaits();
+    // Child: takes out the kept charge of a ticket and drops its row; false when none is kept.
+    bool TakePaid(uint32_t ticket, const char* roleId, SBRPaidWait::SCharge& out);
+    // Child: reads back the charges kept before a restart; they are due at once.
+    void DoLoadPaid();
+    void ProcessDbLoadPaid(IProcResult* result);
+    // War server: a child's booking of a ticket arrives; false when the ticket was cancelled or
+    // booked before, whose booking is then dropped.
+    bool BeginPaid(uint32_t svrId, const char* roleId, uint32_t ticket);
     // War server: tells the child of svrId that the paid step of its ticket is booked.
-    static void ConfirmPaid(uint32_t svrId, const char* roleId, uint32_t ticket);
+    void ConfirmPaid(uint32_t svrId, const char* roleId, uint32_t ticket);
     // War server: a child's call over its link for a role; the slot and its server id.
     static bool FromChildLink(const char* roleId, int32_t& slot, uint32_t& svrId);
     // The role's finals record of group index 0 or 1 of a match; null when none.
@@ -410,7 +426,9 @@ private:
     SBattleRaceAgainstTable m_Against;
     SBattleRaceSignTable m_Signs;
     std::map<std::string, SCRoleBRFinals> m_Finals;  // by role UUID text, byte order
-    SBRPaidWait m_PaidWait;  // child: charges forwarded to the war server, until its answer
+    SBRPaidWait m_PaidWait;     // child: charges forwarded to the war server, until its answer
+    uint32_t m_PaidLoadAt = 0;  // child: the tick at which the kept charges are read (again); 0 read
+    SBRTicketBook m_Tickets;    // war server: its children's tickets, booked or not
     char m_Champion[SCRoleBRFinals::kNameSize] = {};
     std::map<std::string, uint32_t> m_InFlight;  // kind, role, round, against -> since when
     using SWarHandler = void (SCenterBattleRaceMgr::*)(const uint8_t*, uint32_t);

@@ -12,7 +12,7 @@
 namespace {
 
 constexpr uint32_t kSaveBuffer = 16384;
-constexpr uint8_t kMaxKind = 14;
+constexpr uint8_t kMaxKind = 15;
 constexpr uint32_t kFinalistRows = 8;
 constexpr uint32_t kLoadFinalsContext = 6;
 
@@ -117,6 +117,10 @@ void SCenterBattleRaceMgr::ProcessDbRet(IProcResult* result) {
     // Mend: a failed read of the saved block is asked again, so it is not dropped with the rest.
     if (ctx[1] == kDbLoadBRData) {
         ProcessDbLoadBRData(result);
+        return;
+    }
+    if (ctx[1] == kDbLoadPaid) {
+        ProcessDbLoadPaid(result);
         return;
     }
     if (result->GetExeCode() != 0 || result->GetRetCode() == -1) return;

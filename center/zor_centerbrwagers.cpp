@@ -268,7 +268,7 @@ void SCenterBattleRaceMgr::RmtRspDoWager(uint32_t, const char* roleId, int32_t r
                                          int32_t bound, const char* name, uint32_t ticket) {
     int32_t slot = -1;
     uint32_t svrId = 0;
-    if (!FromChildLink(roleId, slot, svrId)) return;
+    if (!FromChildLink(roleId, slot, svrId) || !BeginPaid(svrId, roleId, ticket)) return;
     const SPaid back{WagerPayKind(currency), paid, bound, ticket};
     const int32_t code = DoWager(svrId, roleId, name, round, against, group, currency, amount, back);
     if (code == 0) return;
@@ -490,7 +490,7 @@ void SCenterBattleRaceMgr::RmtRspDoPlyOp(uint32_t, const char* roleId, const cha
                                          uint32_t ticket) {
     int32_t slot = -1;
     uint32_t svrId = 0;
-    if (!FromChildLink(roleId, slot, svrId)) return;
+    if (!FromChildLink(roleId, slot, svrId) || !BeginPaid(svrId, roleId, ticket)) return;
     const int32_t code = DoPlyOp(svrId, roleId, name, prof, level, round, against, group, kind, count);
     if (code == 0) return ConfirmPaid(svrId, roleId, ticket);
     LogRole("Player Op failed, because call remote DoPlyOp failed, RoleName = %s\n", name);
@@ -692,7 +692,7 @@ void SCenterBattleRaceMgr::RmtRspDoEnterW(uint32_t, const char* roleId, int32_t 
                                           int32_t paid, int32_t bound, const char* name, uint32_t ticket) {
     int32_t slot = -1;
     uint32_t svrId = 0;
-    if (!FromChildLink(roleId, slot, svrId)) return;
+    if (!FromChildLink(roleId, slot, svrId) || !BeginPaid(svrId, roleId, ticket)) return;
     const int32_t code = DoEnterWatch(svrId, roleId, against, group);
     if (code != 0) {
         LogRole("Player enter watch failed, because call remote DoEnterWatch failed, RoleUUID = %s\n",
@@ -708,6 +708,7 @@ void SCenterBattleRaceMgr::RmtRspDoEnterW(uint32_t, const char* roleId, int32_t 
 // ---- giving back what a failed paid step took
 
 void SCenterBattleRaceMgr::PayBack(uint32_t svrId, const char* roleId, const char* name, const SPaid& paid) {
+    if (IsWarSvr()) m_Tickets.Settle(svrId, paid.ticket, false, SSvrUnixTimeStamp());
     if (paid.amount < 1 || Empty(roleId)) return;
     const char* who = name != nullptr ? name : "";
     if (IsWarSvr()) {
@@ -722,9 +723,9 @@ void SCenterBattleRaceMgr::PayBack(uint32_t svrId, const char* roleId, const cha
         return;
     // A player offline (or leaving) gets it at the next login, through the same call.
     if (p != nullptr) who = p->GetRoleName();
-    const std::string command = "CBRMgr:ProcWarPayBack(" + SScriptLiteral(roleId) + "," + SScriptLiteral(who) +
-                                "," + std::to_string(paid.kind) + "," + std::to_string(paid.amount) + "," +
-                                std::to_string(paid.bound) + ")";
+    const std::string command = "CBRMgr:ProcWarPayBack(" + SScriptLiteral(roleId) + "," +
+                                SScriptLiteral(who) + "," + std::to_string(paid.kind) + "," +
+                                std::to_string(paid.amount) + "," + std::to_string(paid.bound) + ")";
     SCenterGMCmd* gm = SGetCenterGMCmd();
     if (gm == nullptr || !gm->Save(who, command.c_str()))
         LogRole("Player pay back failed, because the command cannot be stored, RoleUUID = %s\n", roleId);
@@ -735,9 +736,8 @@ void SCenterBattleRaceMgr::ProcWarPayBack(const char* roleId, const char* name, 
     if (IsWarSvr()) return;
     if (ticket == 0) return PayBack(SGetSvrId(), roleId, name, {kind, paid, bound});
     SBRPaidWait::SCharge kept;
-    if (!m_PaidWait.Take(ticket, roleId, kept)) {
-        LogRole("Player pay back dropped, because the charge came back when its wait ended, RoleUUID = %s\n",
-                roleId);
+    if (!TakePaid(ticket, roleId, kept)) {
+        LogRole("Player pay back dropped, because the charge was settled already, RoleUUID = %s\n", roleId);
         return;
     }
     PayBack(SGetSvrId(), kept.roleId.c_str(), kept.name.c_str(), {kept.kind, kept.amount, kept.bound});
@@ -745,12 +745,37 @@ void SCenterBattleRaceMgr::ProcWarPayBack(const char* roleId, const char* name, 
 
 void SCenterBattleRaceMgr::ProcWarPaidBooked(const char* roleId, uint32_t ticket) {
     SBRPaidWait::SCharge kept;
-    if (IsWarSvr() || m_PaidWait.Take(ticket, roleId, kept)) return;
-    LogRole("Player paid step booked after its charge came back when the wait ended, RoleUUID = %s\n", roleId);
+    if (IsWarSvr() || TakePaid(ticket, roleId, kept)) return;
+    LogRole("Player paid step booked after its charge was settled already, RoleUUID = %s\n", roleId);
+}
+
+void SCenterBattleRaceMgr::RmtCancelPaid(uint32_t, const char* roleId, uint32_t ticket) {
+    int32_t slot = -1;
+    uint32_t svrId = 0;
+    if (!FromChildLink(roleId, slot, svrId) || ticket == 0) return;
+    switch (m_Tickets.Cancel(svrId, ticket, SSvrUnixTimeStamp())) {
+        case SBRTicketBook::kBooked:
+            brsend::ToChild(slot, "CBRMgr:ProcWarPaidBooked", roleId, ticket);
+            break;
+        case SBRTicketBook::kPending:
+            break;
+        default:
+            brsend::ToChild(slot, "CBRMgr:ProcWarPayBack", roleId, "", 0, 0, 0, ticket);
+            break;
+    }
+}
+
+bool SCenterBattleRaceMgr::BeginPaid(uint32_t svrId, const char* roleId, uint32_t ticket) {
+    if (m_Tickets.Begin(svrId, ticket, SSvrUnixTimeStamp())) return true;
+    LogRole("Player paid step dropped, because its ticket was cancelled or booked before, RoleUUID = %s\n",
+            roleId);
+    return false;
 }
 
 void SCenterBattleRaceMgr::ConfirmPaid(uint32_t svrId, const char* roleId, uint32_t ticket) {
-    if (ticket != 0) brsend::ToChild(ChildOf(svrId), "CBRMgr:ProcWarPaidBooked", roleId, ticket);
+    if (ticket == 0) return;
+    m_Tickets.Settle(svrId, ticket, true, SSvrUnixTimeStamp());
+    brsend::ToChild(ChildOf(svrId), "CBRMgr:ProcWarPaidBooked", roleId, ticket);
 }
 
 template <class... A>
@@ -764,20 +789,62 @@ bool SCenterBattleRaceMgr::ForwardPaid(SCPlayer* p, const SPaid& paid, const cha
         charge.amount = paid.amount;
         charge.bound = paid.bound;
         ticket = m_PaidWait.Keep(std::move(charge), m_Tick);
+        SDBAddBattleRacePaid(ticket, p->GetUUID(), p->GetRoleName(), paid.kind, paid.amount, paid.bound,
+                             nullptr, 0, -1);
     }
     if (brsend::ToParent(call, args..., ticket)) return true;
     SBRPaidWait::SCharge dropped;
-    if (ticket != 0) m_PaidWait.Take(ticket, p->GetUUID(), dropped);
+    if (ticket != 0) TakePaid(ticket, p->GetUUID(), dropped);
     SCenterSendSocietyMsg(p, kMsgFailed, 0);
     PayBack(SGetSvrId(), p->GetUUID(), p->GetRoleName(), paid);
     return false;
 }
 
+bool SCenterBattleRaceMgr::TakePaid(uint32_t ticket, const char* roleId, SBRPaidWait::SCharge& out) {
+    if (!m_PaidWait.Take(ticket, roleId, out)) return false;
+    // The row goes before the charge is given back: a restart in between gives nothing twice.
+    SDBDelBattleRacePaid(ticket, nullptr, 0, -1);
+    return true;
+}
+
 void SCenterBattleRaceMgr::ExpirePaidWaits() {
-    for (const SBRPaidWait::SCharge& c : m_PaidWait.TakeExpired(m_Tick)) {
-        LogRole("Player pay back, because the war server did not answer in time, RoleUUID = %s\n",
-                c.roleId.c_str());
-        PayBack(SGetSvrId(), c.roleId.c_str(), c.name.c_str(), {c.kind, c.amount, c.bound});
+    for (const auto& [ticket, roleId] : m_PaidWait.Due(m_Tick)) {
+        if (!brsend::ToParent("CBRMgr:RmtCancelPaid", SGetSvrId(), roleId.c_str(), ticket)) continue;
+        m_PaidWait.Asked(ticket, m_Tick);
+        LogRole("Player paid step asked back, because the war server did not answer in time, RoleUUID = %s\n",
+                roleId.c_str());
+    }
+}
+
+void SCenterBattleRaceMgr::DoLoadPaid() {
+    uint8_t ctx[2] = {uint8_t(kIds.dbId), kDbLoadPaid};
+    m_PaidLoadAt = SDBLoadBattleRacePaid(ctx, sizeof ctx, -1) != 0 ? 0 : m_Tick + kLoadRetrySeconds;
+}
+
+void SCenterBattleRaceMgr::ProcessDbLoadPaid(IProcResult* result) {
+    if (result->GetExeCode() != 0 || result->GetRetCode() == -1) {
+        m_PaidLoadAt = m_Tick + kLoadRetrySeconds;
+        return;
+    }
+    // The text cells are the column's bytes, not terminated.
+    const auto text = [result](uint32_t row, uint32_t col) {
+        const char* cell = nullptr;
+        const uint32_t length = result->GetData(row, col, cell);
+        return cell != nullptr ? std::string(cell, length) : std::string();
+    };
+    for (uint32_t row = 0; row < result->GetRowCount(); ++row) {
+        SBRPaidWait::SCharge c;
+        c.roleId = text(row, 1);
+        c.name = text(row, 2);
+        const std::string roleId = c.roleId;
+        c.kind = Cell(result, row, 3);
+        c.amount = Cell(result, row, 4);
+        c.bound = Cell(result, row, 5);
+        uint32_t ticket = 0;
+        result->GetData(row, 0, ticket);
+        if (!m_PaidWait.Restore(ticket, std::move(c), m_Tick))
+            LogRole("Player kept charge not read back, because its ticket is kept already, RoleUUID = %s\n",
+                    roleId.c_str());
     }
 }
 

@@ -1,7 +1,7 @@
 -- Battle race records of the game database: the rankings of the battles and the qualifying race,
--- the finalists, the flower and egg gifts and the wagers. A writer of one role's record sets
--- @result 0 when written and 1 for a missing role id (nothing written); a reader or a clear sets it
--- to the rows it read or the ranked roles.
+-- the finalists, the flower and egg gifts, the wagers and a child server's kept charges. A writer
+-- of one role's record sets @result 0 when written and 1 for a missing role id (nothing written);
+-- a reader or a clear sets it to the rows it read or the ranked roles.
 DELIMITER //
 
 -- Creates or refreshes a role's record of a ranking kind (0 the qualifying race, 1 the cross-server
@@ -303,6 +303,41 @@ BEGIN
   SET @result = -1;
   DELETE FROM battle_race_wager;
   SET @result = ROW_COUNT();
+END//
+
+-- A child server's kept charge of a ticket (see battle_race_paid); a ticket already kept keeps
+-- its charge and sets @result 2.
+DROP PROCEDURE IF EXISTS `AddBattleRacePaid`//
+CREATE PROCEDURE `AddBattleRacePaid`(IN p_ticket INT UNSIGNED, IN p_role BLOB, IN p_name BLOB, IN p_kind INT,
+                                     IN p_amount INT, IN p_bound INT)
+BEGIN
+  SET @result = -1;
+  IF p_role IS NULL OR p_role = '' THEN
+    SET @result = 1;
+  ELSE
+    INSERT IGNORE INTO battle_race_paid (ticket, role_uuid, role_name, kind, amount, bound)
+      VALUES (p_ticket, p_role, COALESCE(p_name, ''), p_kind, p_amount, p_bound);
+    SET @result = IF(ROW_COUNT() = 1, 0, 2);
+  END IF;
+END//
+
+-- Drops the kept charge of a settled ticket; @result the rows dropped (0 or 1).
+DROP PROCEDURE IF EXISTS `DelBattleRacePaid`//
+CREATE PROCEDURE `DelBattleRacePaid`(IN p_ticket INT UNSIGNED)
+BEGIN
+  SET @result = -1;
+  DELETE FROM battle_race_paid WHERE ticket = p_ticket;
+  SET @result = ROW_COUNT();
+END//
+
+-- Every kept charge, by ticket: ticket, role, name, money kind, amount, bound part. @result the
+-- rows.
+DROP PROCEDURE IF EXISTS `LoadBattleRacePaid`//
+CREATE PROCEDURE `LoadBattleRacePaid`()
+BEGIN
+  SET @result = -1;
+  SELECT ticket, role_uuid, role_name, kind, amount, bound FROM battle_race_paid ORDER BY ticket;
+  SET @result = FOUND_ROWS();
 END//
 
 DELIMITER ;

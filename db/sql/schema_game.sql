@@ -484,6 +484,19 @@ CREATE TABLE IF NOT EXISTS battle_race_wager (
   PRIMARY KEY (role_uuid, round_idx, against_idx, currency)
 ) ENGINE=InnoDB;
 
+-- The battle race charges a child server keeps, by its ticket, while it waits for the war
+-- server's answer on their booking: the role and its name, the money kind, the amount the world
+-- took and of premium currency its bound part. Read at the child's start, so no charge is lost
+-- with the process.
+CREATE TABLE IF NOT EXISTS battle_race_paid (
+  ticket INT UNSIGNED NOT NULL PRIMARY KEY,
+  role_uuid VARBINARY(64) NOT NULL,
+  role_name VARBINARY(64) NOT NULL DEFAULT '',
+  kind INT NOT NULL DEFAULT 0,
+  amount INT NOT NULL DEFAULT 0,
+  bound INT NOT NULL DEFAULT 0
+) ENGINE=InnoDB;
+
 -- Two marks of a listed role that the role list shows: the moment the role was marked deleted
 -- (0 while it is not; a marked role is skipped by the login until it is resumed or removed for
 -- good) and the right to choose a new name (set by a game master, used up by the rename).

@@ -1,6 +1,7 @@
 // The battle race's qualifying and finalist procedures on the real tables: qualify counts added
 // to a role's record and read back, the eight best qualifiers made finalists with their saved
-// data, the clears; the gift ranking's page; the season's reset of the scores of a kind.
+// data, the clears; the gift ranking's page; the season's reset of the scores of a kind; a child
+// server's kept charges added, read back and dropped.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -34,6 +35,7 @@ protected:
         m_db.Exec("DELETE FROM battle_race WHERE kind = 0");
         m_db.Exec("DELETE FROM battle_race_finals");
         m_db.Exec("DELETE FROM battle_race_op");
+        m_db.Exec("DELETE FROM battle_race_paid");
     }
     Rows Call(const std::string& call) { return m_db.Query("CALL " + call); }
     std::string Result() { return m_db.Query("SELECT @result")[0][0]; }
@@ -137,6 +139,26 @@ TEST_F(BattleRaceSeasonProcsTest, TheSeasonResetsAKindsScoresAndLossesAreSetPerR
                            .call = "RefreshBattleRaceOpRank()",
                            .result = "3"},
                       });
+}
+
+TEST_F(BattleRaceProcsTest, KeptChargesAreAddedReadBackByTicketAndDroppedOnce) {
+    Call("AddBattleRacePaid(9, 'r2', 'Watcher', 2, 50, 0)");
+    EXPECT_EQ(Result(), "0");
+    Call("AddBattleRacePaid(4294967295, 'r1', 'Giver', 1, 3, 1)");
+    EXPECT_EQ(Result(), "0");
+    // A ticket already kept keeps its charge; a missing role keeps nothing.
+    Call("AddBattleRacePaid(9, 'r3', 'Other', 1, 7, 7)");
+    EXPECT_EQ(Result(), "2");
+    Call("AddBattleRacePaid(10, '', 'Nobody', 1, 7, 7)");
+    EXPECT_EQ(Result(), "1");
+    EXPECT_EQ(Call("LoadBattleRacePaid()"),
+              (Rows{{"9", "r2", "Watcher", "2", "50", "0"}, {"4294967295", "r1", "Giver", "1", "3", "1"}}));
+    EXPECT_EQ(Result(), "2");
+    Call("DelBattleRacePaid(9)");
+    EXPECT_EQ(Result(), "1");
+    Call("DelBattleRacePaid(9)");
+    EXPECT_EQ(Result(), "0");
+    EXPECT_EQ(Call("LoadBattleRacePaid()"), (Rows{{"4294967295", "r1", "Giver", "1", "3", "1"}}));
 }
 
 }  // namespace

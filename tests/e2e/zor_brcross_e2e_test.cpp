@@ -5,11 +5,15 @@
 // reads the eight finalists from the child's copy of the war server's data; three flowers on match
 // 0 cost its premium currency once and count on the war server; a wager of 100 on the side that
 // then wins the match (the map's report stood in for by the war server's script) collects 145.
-// With the war server's answers withheld, the child gives a flower's charge back once its wait
-// ends, and neither a late refusal nor a late booking moves the money again.
+// With the war server's answers withheld, the child keeps a flower's charge (in its database too)
+// until the war server, asked to cancel the ticket once the wait ends, answers booked or not:
+// exactly one of the two stands, also for a booking that arrives late, and a charge kept when the
+// child is killed is settled after its restart.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <csignal>
+#include <cstdio>
 #include <ctime>
 #include <string>
 #include <vector>
@@ -92,12 +96,14 @@ protected:
     }
     // Logs a new player in on the child (account and role names of the test's own bases) with
     // 1000 in premium currency, and waits until the link's full push has brought the eight
-    // finalists to the child; the bot, or null.
-    bot::SBot* EnterFunded(e2e::SPlayers& players, const std::string& base, std::string& role) {
-        const std::string account = e2e::Unique(base + "a");
+    // finalists to the child; the bot, or null. With roleName, also the role's name.
+    bot::SBot* EnterFunded(e2e::SPlayers& players, const std::string& base, std::string& role,
+                           std::string* roleName = nullptr) {
+        const std::string account = e2e::Unique(base + "a"), name = e2e::Unique(base + "r");
+        if (roleName != nullptr) *roleName = name;
         bot::SBot& b = players.New(account);
         b.KeepMessages(true);
-        if (!players.Enter(b, e2e::Unique(base + "r")) || !players.Ask(b, "E2EBRWho") ||
+        if (!players.Enter(b, name) || !players.Ask(b, "E2EBRWho") ||
             CallsOf(b, "E2EBRWho").back().texts.empty()) {
             ADD_FAILURE() << "entered and asked who: " << b.Error();
             return nullptr;
@@ -125,17 +131,19 @@ protected:
     // Asks the bot's premium currency until it reads want, for 20 s at most.
     static bool Purse(e2e::SPlayers& players, bot::SBot& b, double want) {
         for (int i = 0; i < 100; ++i, players.Until([] { return false; }, 200))
-            if (const auto v = players.Ask(b, "E2EBRPurse"); v && v->size() == 1 && (*v)[0] == want) return true;
+            if (const auto v = players.Ask(b, "E2EBRPurse"); v && v->size() == 1 && (*v)[0] == want)
+                return true;
         return false;
     }
     // Asks a page until one of its kind satisfies done.
     template <class Done>
-    static bool PageUntil(e2e::SPlayers& players, bot::SBot& b, const std::string& step, const std::string& head,
-                          Done done) {
+    static bool PageUntil(e2e::SPlayers& players, bot::SBot& b, const std::string& step,
+                          const std::string& head, Done done) {
         for (int i = 0; i < 60; ++i) {
             const size_t before = Pages(b, head).size();
             if (!players.Run(b, "wait 300;" + step)) return false;
-            if (players.Until([&] { return Pages(b, head).size() > before; }, 2000) && done(Pages(b, head).back()))
+            if (players.Until([&] { return Pages(b, head).size() > before; }, 2000) &&
+                done(Pages(b, head).back()))
                 return true;
         }
         return false;
@@ -217,10 +225,15 @@ TEST_P(BRCrossE2E, TheChildShowsTheWarServersFinalsFlowersCountThereAndAWagerCol
     EXPECT_TRUE(players.Until(
         [&] { return LogRows("event = 309 AND amount = 145 AND object_a = '" + role + "'") == 1; }, 20000))
         << ::testing::PrintToString(e2e::SocietyCodes(b));
-    EXPECT_EQ(LogRows("event = 301 AND text = 'Series=0, AgainstIdx=0, AwardIB=145, AwardBindMoney=0' AND "
-                      "object_a = '" +
-                      role + "'"),
-              1u);
+    // The war server's award row is written by its own log channel, apart from the child's.
+    EXPECT_TRUE(players.Until(
+        [&] {
+            return LogRows(
+                       "event = 301 AND text = 'Series=0, AgainstIdx=0, AwardIB=145, AwardBindMoney=0' AND "
+                       "object_a = '" +
+                       role + "'") == 1;
+        },
+        20000));
 }
 
 }  // namespace
@@ -228,94 +241,143 @@ TEST_P(BRCrossE2E, TheChildShowsTheWarServersFinalsFlowersCountThereAndAWagerCol
 namespace {
 
 // The child's wait for the war server's answer: ten seconds, room for the test to see the charge
-// taken before it comes back.
+// taken before the child asks for it back.
 class BRCrossWaitE2E : public BRCrossE2E {
 protected:
     void SetUp() override {
         game.Set("Cross", "AnswerWait", "10");
         BRCrossE2E::SetUp();
     }
+    // The child's kept charges of a role, as ticket rows.
+    static size_t KeptRows(const std::string& role) {
+        return e2e::Query("SELECT ticket FROM battle_race_paid WHERE role_uuid = '" + role + "'").size();
+    }
+    // The flowers the war server counted for a role, once its database has them all (want),
+    // within a minute; what it counted.
+    std::string Flowers(e2e::SPlayers& players, const std::string& role, const std::string& want) {
+        const std::string sql =
+            "SELECT COALESCE(SUM(op_count), 0) FROM battle_race_op WHERE kind = 0 AND role_uuid = '" + role +
+            "'";
+        std::string row;
+        for (int i = 0; i < 300 && !(OnOwn(sql, &row) && row == want); ++i)
+            players.Until([] { return false; }, 200);
+        return row;
+    }
 };
 
 INSTANTIATE_TEST_SUITE_P(Clock, BRCrossWaitE2E, ::testing::Values(e2e::SClockAt{"Wednesday", 3, 12, 0, 0}),
                          e2e::ClockAtName);
 
-// The war server's gate of the flower bookings: while hold is 1 a booking is held unanswered;
-// the next booking first hands the held one on, at round lateRound (2 has no match, so the war
-// server refuses it and gives back; 0 books it). The center's globals are fixed once it runs, so
-// the state lives in a table of its own under TaskEnv.
+// The war server's gate of the flower bookings and of the child's cancels. While hold is 1 a
+// booking is held unanswered; the next booking first hands the held one on (late). With release
+// 1 a cancel first hands the held booking on, so that it is booked just before the cancel
+// arrives. The center's globals are fixed once it runs, so the state lives in a table of its own
+// under TaskEnv; cancels counts the cancels that came.
 constexpr const char* kHoldGate = R"(
-TaskEnv.E2EGate = {hold = 1, lateRound = 2}
+TaskEnv.E2EGate = {hold = 1, release = 0, cancels = 0}
+local function late(gate)
+    if gate.held ~= nil then
+        local held = gate.held
+        gate.held = nil
+        CBRMgr:RmtRspDoPlyOp(unpack(held))
+    end
+end
 CrossGate['CBRMgr:RmtRspDoPlyOp'] = function(...)
-    local gate, args = TaskEnv.E2EGate, {...}
+    local gate = TaskEnv.E2EGate
     if gate.hold == 1 then
-        gate.held = args
+        gate.held = {...}
         return
     end
-    if gate.held ~= nil then
-        local late = gate.held
-        gate.held = nil
-        late[6] = gate.lateRound
-        CBRMgr:RmtRspDoPlyOp(unpack(late))
-    end
-    CBRMgr:RmtRspDoPlyOp(unpack(args))
+    late(gate)
+    CBRMgr:RmtRspDoPlyOp(...)
+end
+CrossGate['CBRMgr:RmtCancelPaid'] = function(...)
+    local gate = TaskEnv.E2EGate
+    gate.cancels = gate.cancels + 1
+    if gate.release == 1 then late(gate) end
+    CBRMgr:RmtCancelPaid(...)
 end
 )";
 
-TEST_P(BRCrossWaitE2E, AnUnansweredChargeComesBackOnceAndALateAnswerMovesNoMoney) {
+TEST_P(BRCrossWaitE2E, AnUnansweredChargeIsEitherBookedOrGivenBackNeverBoth) {
     e2e::SPlayers players(game.Port());
     std::string role;
     bot::SBot* funded = EnterFunded(players, "brw", role);
     ASSERT_NE(funded, nullptr);
     bot::SBot& b = *funded;
     Chunk(kHoldGate);
-    const std::string dropped = "Player pay back dropped, because the charge came back when its wait ended, "
-                                "RoleUUID = " + role + "%";
-    const std::string lateBooked =
-        "Player paid step booked after its charge came back when the wait ended, RoleUUID = " + role + "%";
-    const std::string timedOut = "Player pay back, because the war server did not answer in time, RoleUUID = " +
-                                 role + "%";
-    // Flowers whose booking the war server holds: taken, then given back once the wait ends.
-    const auto heldAndGivenBack = [&](int count, double before) {
+    const std::string asked =
+        "Player paid step asked back, because the war server did not answer in time, "
+        "RoleUUID = " +
+        role + "%";
+    const std::string dropped =
+        "Player paid step dropped, because its ticket was cancelled or booked before, RoleUUID = " + role +
+        "%";
+    // Flowers whose booking the war server holds: taken and kept, until the wait ends and the
+    // child asks the war server to cancel the ticket.
+    const auto held = [&](int count, double before) {
         SCOPED_TRACE(count);
-        const int givenBack = e2e::SystemLogRows(timedOut);
+        const int asks = e2e::SystemLogRows(asked);
         EXPECT_TRUE(players.Run(b, "wait 300;br op 0 0 0 0 " + std::to_string(count))) << b.Error();
         EXPECT_TRUE(Purse(players, b, before - count)) << "the world took the flowers";
-        bool held = false;
-        for (int i = 0; i < 100 && !held; ++i, players.Until([] { return false; }, 200))
-            held = Value("TaskEnv.E2EGate.held ~= nil") == "true";
-        EXPECT_TRUE(held) << "the war server holds the booking";
-        EXPECT_TRUE(e2e::WaitForRows(timedOut, givenBack + 1, e2e::kWaitMs)) << "the wait ended";
-        EXPECT_TRUE(Purse(players, b, before)) << "the charge came back";
-    };
-    // A booking that the war server answers, after it has handed on the held one.
-    const auto booked = [&](int count, double before) {
-        SCOPED_TRACE(count);
-        const size_t answers = CallsOf(b, "BRPlyOpSuc").size();
-        Chunk("TaskEnv.E2EGate.hold = 0");
-        EXPECT_TRUE(players.Run(b, "wait 300;br op 0 0 0 0 " + std::to_string(count))) << b.Error();
-        EXPECT_TRUE(players.Until([&] { return CallsOf(b, "BRPlyOpSuc").size() > answers; }, e2e::kWaitMs));
-        EXPECT_TRUE(Purse(players, b, before - count)) << "only the answered booking is paid";
+        EXPECT_TRUE(players.Until([&] { return KeptRows(role) == 1; })) << "the child keeps the charge";
+        EXPECT_TRUE(e2e::WaitForRows(asked, asks + 1, e2e::kWaitMs)) << "the wait ended";
     };
 
-    heldAndGivenBack(3, 1000);
-    // The held booking refused late: its give-back finds the charge returned and gives nothing.
-    booked(2, 1000);
-    EXPECT_EQ(e2e::SystemLogRows(dropped), 1);
+    // The booking never came before the cancel: the charge comes back, and the booking that
+    // arrives late (before the next one, which is answered) is refused without a give-back.
+    held(3, 1000);
+    EXPECT_TRUE(Purse(players, b, 1000)) << "the charge came back";
+    EXPECT_TRUE(players.Until([&] { return KeptRows(role) == 0; }));
+    const size_t answers = CallsOf(b, "BRPlyOpSuc").size();
+    Chunk("TaskEnv.E2EGate.hold = 0");
+    ASSERT_TRUE(players.Run(b, "wait 300;br op 0 0 0 0 2")) << b.Error();
+    EXPECT_TRUE(players.Until([&] { return CallsOf(b, "BRPlyOpSuc").size() > answers; }, e2e::kWaitMs));
+    EXPECT_TRUE(e2e::WaitForRows(dropped, 1, e2e::kWaitMs)) << "the late booking was refused";
+    EXPECT_TRUE(Purse(players, b, 998)) << "only the answered booking is paid";
+    EXPECT_EQ(Flowers(players, role, "2"), "2") << "the refused booking counts no flowers";
 
-    // The held booking booked late: the give-back stands, and nothing is taken again.
-    Chunk("TaskEnv.E2EGate.hold = 1; TaskEnv.E2EGate.lateRound = 0");
-    heldAndGivenBack(1, 998);
-    booked(1, 998);
-    EXPECT_EQ(e2e::SystemLogRows(lateBooked), 1);
-    EXPECT_EQ(e2e::SystemLogRows(timedOut), 2) << "each charge came back once";
-    EXPECT_TRUE(Purse(players, b, 997));
-    // The war server counted the answered bookings and the late one: 2 + 1 + 1.
-    const std::string booking = "SELECT SUM(op_count) FROM battle_race_op WHERE kind = 0 AND role_uuid = '" +
-                                role + "'";
-    std::string row;
-    for (int i = 0; i < 300 && !(OnOwn(booking, &row) && row == "4"); ++i) players.Until([] { return false; }, 200);
-    EXPECT_EQ(row, "4");
+    // The booking came just before the cancel: the charge stands, booked once.
+    Chunk("TaskEnv.E2EGate.hold = 1; TaskEnv.E2EGate.release = 1");
+    held(1, 998);
+    EXPECT_EQ(Flowers(players, role, "3"), "3");
+    EXPECT_TRUE(players.Until([&] { return KeptRows(role) == 0; })) << "the booking settled the charge";
+    EXPECT_TRUE(Purse(players, b, 997)) << "nothing came back";
+    EXPECT_EQ(Value("TaskEnv.E2EGate.cancels"), "2");
+}
+
+TEST_P(BRCrossWaitE2E, AChargeKeptWhenTheChildIsKilledComesBackAfterItsRestart) {
+    std::string role, name, account;
+    {
+        e2e::SPlayers players(game.Port());
+        bot::SBot* funded = EnterFunded(players, "brk", role, &name);
+        ASSERT_NE(funded, nullptr);
+        account = funded->Account();
+        Chunk(kHoldGate);
+        ASSERT_TRUE(players.Run(*funded, "wait 300;br op 0 0 0 0 4")) << funded->Error();
+        ASSERT_TRUE(Purse(players, *funded, 996)) << "the world took the flowers";
+        ASSERT_TRUE(players.Until([&] { return KeptRows(role) == 1; })) << "the child keeps the charge";
+        // The child dies while the war server holds the booking.
+        ASSERT_EQ(kill(game.Pid(), SIGKILL), 0);
+        ASSERT_NE(game.WaitExit(10000), -1);
+        game.CloseInput();
+        std::remove(game.Path("stdout.txt").c_str());  // the next start's ready line is its own
+    }
+    EXPECT_EQ(KeptRows(role), 1u) << "the charge outlived the child";
+    Chunk("TaskEnv.E2EGate.held = nil");
+    ASSERT_TRUE(game.Start());
+    ASSERT_TRUE(game.WaitForText("stdout.txt", kReady, kStartMs)) << game.StartReport();
+    // The restarted child asks the war server, which never booked the ticket: the charge comes
+    // back once, at the role's next login.
+    e2e::SPlayers players(game.Port());
+    EXPECT_TRUE(players.Until([&] { return KeptRows(role) == 0; })) << "the charge was settled";
+    EXPECT_EQ(Value("TaskEnv.E2EGate.cancels"), "1");
+    bot::SBot* again = players.Reenter(account, name);
+    ASSERT_NE(again, nullptr);
+    again->KeepMessages(true);
+    EXPECT_TRUE(Purse(players, *again, 1000))
+        << "the charge came back: " << ::testing::PrintToString(players.Ask(*again, "E2EBRPurse"));
+    EXPECT_EQ(Flowers(players, role, "0"), "0") << "the war server counted no flowers";
 }
 
 }  // namespace

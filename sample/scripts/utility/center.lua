@@ -95,7 +95,7 @@ end
 local kBattleRaceFromChild = {
     "RmtRspSignQulify", "RmtRspChkPlyOp", "RmtRspDoPlyOp", "RmtRspChkWager", "RmtRspDoWager",
     "RmtRspDrawLots", "RmtRspChkEnterW", "RmtRspDoEnterW", "RmtRspEnterM", "RmtRspRecWAward",
-    "RmtRspSrhOPR", "RmtRspSrhQR", "RmtOffUpdatePlyBRInfo", "RmtChgCrossBattleScore",
+    "RmtRspSrhOPR", "RmtRspSrhQR", "RmtOffUpdatePlyBRInfo", "RmtChgCrossBattleScore", "RmtCancelPaid",
 }
 local kBattleRaceFromParent = {
     "ProcBroadcastState", "GMNtyClearBattleRace", "ArrangeBattleRank", "NotifyCancelSignQ",
