@@ -95,8 +95,8 @@ void SItem::UnpackInlyData(const uint8_t* entries, int entryCount, const uint32_
         const int32_t index = SItemMgr::CreateItem(id, 1, ids != nullptr ? ids[i] : 0, "");
         SItem* stone = SGetLiveItem(index);
         if (stone == nullptr) {
-            SItemSysLog(3, "unpack inly data failed create item(%d), tempid=%d,%d,%d,%d\n", index, id.genre,
-                        id.detailType, id.particular, id.level);
+            SItemSysLog(kSysLogItem, "unpack inly data failed create item(%d), tempid=%d,%d,%d,%d\n", index,
+                        id.genre, id.detailType, id.particular, id.level);
             continue;
         }
         stone->m_Attrs[itemattr_overdate] = int32_t(overdate);

@@ -126,13 +126,14 @@ bool SItem::UnpackItem() {
         const int32_t index = SItemMgr::CreateItem(desc->GetTemplateId(), count, 0, "");
         SItem* item = SGetLiveItem(index);
         if (item == nullptr) {
-            SItemSysLog(3, "%s Unpack gains item failed, item name: %s\n", owner->GetName(), desc->GetName());
+            SItemSysLog(kSysLogItem, "%s Unpack gains item failed, item name: %s\n", owner->GetName(),
+                        desc->GetName());
             continue;
         }
         item->RandomGen(0);
         SItemAddFeedback feedback;
         if (!list.Add(index, item_gain_type_unpack, &feedback)) {
-            if (item->GetOwner() == player) SItemSysLog(3, "Rmv item failed when Unpack gains ");
+            if (item->GetOwner() == player) SItemSysLog(kSysLogItem, "Rmv item failed when Unpack gains ");
             SItemMgr::DestoryItem(index);
             continue;
         }

@@ -384,7 +384,7 @@ bool SPlayerBuySell::ExcuteBuy(uint32_t row, int32_t count) {
         if (!g_GBuysellMgr.ChkBuy(int(m_ShopId), int(row), take)) return false;
         if (!CostMoney(kind, param, price)) {
             g_GBuysellMgr.ReturnStock(int(m_ShopId), int(row), take);
-            SItemSysLog(5, "CostMoney failed when buy %s", player->GetName());
+            SItemSysLog(kSysLogItem, "CostMoney failed when buy %s", player->GetName());
             return false;
         }
         const int32_t index = SItemMgr::CreateItem(id, take, 0, "");
@@ -397,7 +397,7 @@ bool SPlayerBuySell::ExcuteBuy(uint32_t row, int32_t count) {
             added = items.Add(index, item_gain_type_buy, &feedback);
             if (!added) {
                 if (item->GetOwner() == m_PlayerIndex)
-                    SItemSysLog(5, "Rmv item failed when buy %s", player->GetName());
+                    SItemSysLog(kSysLogItem, "Rmv item failed when buy %s", player->GetName());
                 else
                     SItemMgr::DestoryItem(index);
             }
@@ -490,7 +490,7 @@ bool SPlayerBuySell::DoSellNormal(SItem& item, int32_t count) {
     if (money < 0) return false;
     SPlayerItemList& items = player->GetItemList();
     if (!items.ChkSellSpace()) {
-        SItemSysLog(5, "Item chksellspace from player failed when sell!");
+        SItemSysLog(kSysLogItem, "Item chksellspace from player failed when sell!");
         SWorldSendItemMsg(m_PlayerIndex, kItemMsgOpFailed);
         return false;
     }
@@ -530,9 +530,9 @@ bool SPlayerBuySell::BuyBack(uint32_t itemId, int32_t count) {
     if (copy != nullptr) {
         added = items.Add(index, item_gain_type_buy, &feedback);
         if (!added) {
-            SItemSysLog(5, "Add item failed when buyback with money costed");
+            SItemSysLog(kSysLogItem, "Add item failed when buyback with money costed");
             if (copy->GetOwner() == m_PlayerIndex)
-                SItemSysLog(5, "Add item failed seriesly when buyback %s", player->GetName());
+                SItemSysLog(kSysLogItem, "Add item failed seriesly when buyback %s", player->GetName());
             else
                 SItemMgr::DestoryItem(index);
         }

@@ -82,14 +82,15 @@ void SPlayerItemList::ChkMapDrop() {
         const SLogicVectorBase pos = body->GetPos();
         if (item == nullptr || !Remove(id, kCostReasonThrow)) break;
         if (item->GetOwner() == m_PlayerIndex) {
-            SItemSysLog(5, "%sMap chg drop failed from %s", item->GetName(), owner->GetName());
+            SItemSysLog(kSysLogItem, "%sMap chg drop failed from %s", item->GetName(), owner->GetName());
             break;
         }
         item->OnDestroy(m_PlayerIndex, kDestroyReasonMapDrop, 0, nullptr);
         owner->GetSpyer().RecordNamedAction(kSpyMapDrop, kPlayerStrMapDrop, item->GetName());
-        const int32_t obj = objects != nullptr ? objects->CreateItemObj(index, body->GetMapIdx(), pos, body->GetId(),
-                                                                         0, body->IsDead() ? 1 : 0, -1)
-                                               : -1;
+        const int32_t obj = objects != nullptr
+                                ? objects->CreateItemObj(index, body->GetMapIdx(), pos, body->GetId(), 0,
+                                                         body->IsDead() ? 1 : 0, -1)
+                                : -1;
         if (obj < 0) SItemMgr::DestoryItem(index);
     }
 }
@@ -136,8 +137,7 @@ void SPlayerItemList::PaymentUseItem(int32_t genre, int32_t detail, int32_t part
     char text[64];
     std::snprintf(text, sizeof text, "%d-%d-%d-%d", genre, detail, particular, level);
     uint8_t buf[kCenterCallRoom];
-    const uint32_t len =
-        SPackRPCCall(SW2CRPCPackHeader, buf, kCenterCallRoom, "CPlayerMgr:PaymentUseItem", owner->GetID(),
-                     static_cast<const char*>(text), param);
+    const uint32_t len = SPackRPCCall(SW2CRPCPackHeader, buf, kCenterCallRoom, "CPlayerMgr:PaymentUseItem",
+                                      owner->GetID(), static_cast<const char*>(text), param);
     if (len != 0) SSendMsgToCenter(buf, len);
 }

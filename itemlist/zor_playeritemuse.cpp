@@ -108,7 +108,7 @@ bool SPlayerItemList::DirectEatMecidineLocal(SItemIndex::iterator entry, int32_t
         return true;
     }
     if (!Remove(id, kCostReasonUse)) {
-        SItemSysLog(5, "UseItem Del Item Failed!");
+        SItemSysLog(kSysLogItem, "UseItem Del Item Failed!");
         return true;
     }
     item->OnDestroy(m_PlayerIndex, kDestroyReasonUse, 0, nullptr);
