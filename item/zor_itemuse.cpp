@@ -18,6 +18,7 @@
 #include "map/zor_map.h"
 #include "pet/zor_creaturelist.h"
 #include "player/zor_player.h"
+#include "player/zor_playerproto.h"
 #include "script/zor_scriptcallhelper.h"
 #include "server/zor_logicrand.h"
 #include "server/zor_servercore.h"
@@ -27,7 +28,6 @@ namespace {
 constexpr int32_t kPriceMax = 2147483647;
 constexpr int32_t kUnpackLogReason = 218;
 constexpr int32_t kSpyActionUseItem = 3;
-constexpr int32_t kPlayerStrUseItem = 10;
 constexpr int32_t kFlagUsableWhenDead = 2;
 constexpr int32_t kMapItemLimitCates = 5;
 constexpr int32_t kUseTypeWithTemplate = 2;

@@ -14,6 +14,7 @@
 #include "itemlist/zor_playeritemlist.h"
 #include "map/zor_objset.h"
 #include "player/zor_player.h"
+#include "player/zor_playerproto.h"
 #include "player/zor_wplayersvruistate.h"
 #include "runtime/zor_bytecodec.h"
 #include "server/zor_rpcpack.h"
@@ -27,9 +28,7 @@ constexpr int32_t kDestroyReasonMapDrop = 46;
 constexpr int32_t kDestroyReasonUse = 43;
 constexpr int32_t kCostReasonUse = 1;
 constexpr int32_t kSpyThrow = 7;
-constexpr int32_t kPlayerStrThrow = 14;
 constexpr int32_t kSpyMapDrop = 19;
-constexpr int32_t kPlayerStrMapDrop = 25;
 constexpr size_t kMapDropMost = 32;
 constexpr int32_t kCenterCallRoom = 256;
 

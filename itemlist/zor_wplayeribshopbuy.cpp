@@ -47,7 +47,6 @@ constexpr int kEventBuyWithIB = 41;
 constexpr int kEventBuyWithVoucher = 225;
 constexpr int kEventShopWithIB = 106;
 constexpr int kEventShopWithVoucher = 226;
-constexpr int32_t kPlayerStrCashShop = 22;
 constexpr uint32_t kBannerShowMs = 2000;
 constexpr int32_t kBannerNameType = 3;
 constexpr int32_t kBannerLinkType = 4;
