@@ -10,6 +10,7 @@
 #include "item/zor_itemtemplateid.h"
 #include "map/zor_map.h"
 #include "player/zor_player.h"
+#include "player/zor_playerproto.h"
 #include "runtime/zor_logicmath.h"
 #include "script/zor_scriptcallhelper.h"
 #include "server/zor_servercore.h"
@@ -21,7 +22,6 @@ constexpr int32_t kDialogReach = 300;  // beyond the template's dialog radius
 constexpr int32_t kBindSpecialAct = 151;
 constexpr int32_t kDlgStyleLeaveFight = 0x10;
 constexpr int32_t kSpyActionDialog = 14;
-constexpr int kPlayerStrDialog = 20;
 constexpr size_t kSpyTextMax = 64;
 constexpr uint64_t kFollowerCursorEnd = uint64_t(1) << 32;
 
@@ -266,7 +266,8 @@ void SNpc::UpdateBindedWhenMove(const SLogicVectorBase& delta) {
 
 void SNpc::UpdateBindedWhenTurn(int32_t deltaDir) {
     MoveBinded([&](const SNpc& bound) {
-        const SLogicVectorBase offset{bound.m_Pos.x - m_Pos.x, bound.m_Pos.y - m_Pos.y, bound.m_Pos.z - m_Pos.z};
+        const SLogicVectorBase offset{bound.m_Pos.x - m_Pos.x, bound.m_Pos.y - m_Pos.y,
+                                      bound.m_Pos.z - m_Pos.z};
         SLogicVectorBase turned{};
         g_MathUtility.RotVectorByZAxis(offset, deltaDir, turned);
         return SLogicVectorBase{turned.x - offset.x, turned.y - offset.y, 0};

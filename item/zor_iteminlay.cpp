@@ -94,8 +94,8 @@ bool SItem::PlaceInlayCopy(int slot, const SItem& stone, uint32_t take) {
     const int32_t index = SItemMgr::CreateItem(stone.GetTemplateId(), 1, 0, "");
     SItem* copy = SGetLiveItem(index);
     if (copy == nullptr) {
-        SItemSysLog(3, "%s inly stone failed  stoneitem(%d)\n", owner != nullptr ? owner->GetName() : "",
-                    index);
+        SItemSysLog(kSysLogItem, "%s inly stone failed  stoneitem(%d)\n",
+                    owner != nullptr ? owner->GetName() : "", index);
         return false;
     }
     copy->SetAttrNoSync(itemattr_bind, 1);

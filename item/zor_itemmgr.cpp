@@ -163,7 +163,7 @@ void SItemMgr::DestoryItem(int32_t poolIndex) {
     SItem* item = SGetLiveItem(poolIndex);
     if (item == nullptr) return;
     if (item->GetGroundObj() != -1 || item->GetOwner() != -1) {
-        SSysDbgLog("Item confused when destroy", kSysLogServer, kSysLevelImportant, kSysLogNoDb);
+        SItemSysLog(kSysLogItem, "Item confused when destroy");
     }
     item->Unit();
     item->~SItem();
@@ -316,11 +316,11 @@ void SWorldSendItemMsg(int32_t playerIndex, int index) {
         chat->SysMsgIdTo(playerIndex, stringId, index, kItemSysMsgType, 0);
 }
 
-void SItemSysLog(int32_t level, const char* format, ...) {
+void SItemSysLog(SSysDbgLogEvent event, const char* format, ...) {
     char text[1024];
     va_list args;
     va_start(args, format);
     vsnprintf(text, sizeof text, format, args);
     va_end(args);
-    SSysDbgLog(text, kSysLogServer, SSysDbgLogLevel(level), kSysLogNoDb);
+    SSysDbgLog(text, event, kSysLevelInfo, kSysLogToDb);
 }

@@ -18,6 +18,7 @@
 #include "item/zor_itemproto.h"
 #include "server/zor_logicmodule.h"
 #include "server/zor_moduleids.h"
+#include "server/zor_runnerloger.h"
 
 class SPlayerItemList;
 
@@ -103,8 +104,9 @@ private:
     static std::atomic<uint32_t> m_IDGen;
 };
 
-// Writes a formatted line (at most 1023 characters) to the calling core's system debug log.
-void SItemSysLog(int32_t level, const char* format, ...) __attribute__((format(printf, 2, 3)));
+// Writes a formatted line (at most 1023 characters) of the given kind to the calling core's
+// system debug log, as a "WriteSystemLog" row of the log database.
+void SItemSysLog(SSysDbgLogEvent event, const char* format, ...) __attribute__((format(printf, 2, 3)));
 
 // The calling world core's module; null off the world threads.
 SItemMgr* SGetItemMgr();

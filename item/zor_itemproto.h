@@ -13,6 +13,12 @@ constexpr uint8_t kS2CItemAttr = 105;
 constexpr uint8_t kS2CItemInlay = 116;
 constexpr uint8_t kS2CItemBatches = 110;
 constexpr uint8_t kS2CItemPendingBatches = 109;
+// Their lengths: an item's fields before its pack text; the others whole.
+constexpr uint32_t kItemMsgHead = 138;
+constexpr uint32_t kItemAttrMsgSize = 10;
+constexpr uint32_t kItemInlayMsgSize = 295;
+constexpr uint32_t kItemBatchMsgSize = 39;
+constexpr uint32_t kItemPendingMsgSize = 43;
 
 // The center's item messages: the module byte, the sub id, then the sub's fields. Treasure
 // results: the name field, a byte, the entry count at kTreasureCountAt, a byte and the

@@ -4,6 +4,7 @@
 
 #include "item/zor_item.h"
 #include "item/zor_itemcfg.h"
+#include "item/zor_itemmgr.h"
 #include "runtime/zor_bytecodec.h"
 #include "server/zor_centershrdata.h"
 #include "server/zor_logicrand.h"
@@ -364,8 +365,7 @@ bool SItem::DoBatchInherit(const SRandomBatchData* source, int sourceCount, int 
             replace = forced || n > SLogicRand(c);
             if (replace) {
                 if (exchanged >= sourceCount || source == nullptr) {
-                    SSysDbgLog("Replace BatchInherit Failed, nExchgedCnt overflow", kSysLogServer,
-                               kSysLevelImportant, kSysLogNoDb);
+                    SItemSysLog(kSysLogItem, "Replace BatchInherit Failed, nExchgedCnt overflow");
                     return false;
                 }
                 const SRandomBatchData& from = source[exchanged++];

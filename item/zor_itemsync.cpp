@@ -17,11 +17,6 @@
 
 namespace {
 
-constexpr uint32_t kItemMsgHead = 138;
-constexpr uint32_t kAttrMsgSize = 10;
-constexpr uint32_t kInlayMsgSize = 295;
-constexpr uint32_t kBatchMsgSize = 39;
-constexpr uint32_t kPendingMsgSize = 43;
 constexpr uint32_t kRecordFlagBits = 2 | 4 | 8 | 16 | 32 | 64;
 constexpr uint32_t kCrtEquipFlagBits = 2 | 4 | 16 | 32 | 64;
 constexpr int kPackTextChars = 246;
@@ -95,8 +90,8 @@ void SItem::UnpackInlyData(const uint8_t* entries, int entryCount, const uint32_
         const int32_t index = SItemMgr::CreateItem(id, 1, ids != nullptr ? ids[i] : 0, "");
         SItem* stone = SGetLiveItem(index);
         if (stone == nullptr) {
-            SItemSysLog(3, "unpack inly data failed create item(%d), tempid=%d,%d,%d,%d\n", index, id.genre,
-                        id.detailType, id.particular, id.level);
+            SItemSysLog(kSysLogItem, "unpack inly data failed create item(%d), tempid=%d,%d,%d,%d\n", index,
+                        id.genre, id.detailType, id.particular, id.level);
             continue;
         }
         stone->m_Attrs[itemattr_overdate] = int32_t(overdate);
@@ -166,14 +161,14 @@ void SItem::SyncItem(int32_t player, const SItemPos& pos, int32_t flag) {
 
 void SItem::SyncAttribute(int attr, int32_t value) {
     if (attr < 0 || attr >= itemattr_num || !ValidPlayer(m_Owner)) return;
-    uint8_t msg[kAttrMsgSize];
+    uint8_t msg[kItemAttrMsgSize];
     SByteWriter(msg, sizeof msg).U8(kS2CItemAttr).U32(m_ID).U8(uint32_t(attr)).I32(value);
     SSendMsgToPlayer(m_Owner, msg, sizeof msg, 0);
 }
 
 void SItem::SyncItemInlay(int32_t player, uint32_t flag) {
     if (!ValidPlayer(player)) return;
-    uint8_t msg[kInlayMsgSize];
+    uint8_t msg[kItemInlayMsgSize];
     uint8_t entries[kItemInlayPackSize];
     uint32_t ids[kItemInlaySlots] = {};
     PackInlyData(entries, ids);
@@ -189,7 +184,7 @@ void SItem::SyncItemInlay(int32_t player, uint32_t flag) {
 
 void SItem::SyncReplaceBatchData(int32_t player, int32_t reason) {
     if (!ValidPlayer(player)) return;
-    uint8_t msg[kBatchMsgSize];
+    uint8_t msg[kItemBatchMsgSize];
     uint8_t batches[kItemBatchPackSize];
     PackRandomData(batches);
     SByteWriter(msg, sizeof msg).U8(kS2CItemBatches).U32(m_ID).Bytes(batches, sizeof batches).I32(reason);
@@ -206,7 +201,7 @@ void SItem::SyncScriptMsg(const char* name, int32_t value) const {
 
 void SItem::SyncResetBatchData(int32_t player, int32_t reason, int32_t index) {
     if (!ValidPlayer(player)) return;
-    uint8_t msg[kPendingMsgSize];
+    uint8_t msg[kItemPendingMsgSize];
     uint8_t batches[kItemBatchPackSize];
     PackResetData(batches);
     SByteWriter(msg, sizeof msg)

@@ -185,7 +185,7 @@ uint32_t SItemTransHelper::LoadAllItemData(SPlayerItemList& list, const uint8_t*
             const int32_t stackLimit = form.IsValid() ? form.GetInt(kItemAttrStack) : 0;
             if (!CountFits(record.count, stackLimit)) {
                 if (owner != nullptr)
-                    SItemSysLog(3, "Role:%s Item data load failed:%s, ItemCount:%d", role,
+                    SItemSysLog(kSysLogItem, "Role:%s Item data load failed:%s, ItemCount:%d", role,
                                 form.IsValid() ? form.GetStr(kItemAttrName) : "", record.count);
                 continue;
             }
@@ -206,7 +206,8 @@ uint32_t SItemTransHelper::LoadAllItemData(SPlayerItemList& list, const uint8_t*
                 kept.push_back(index);
             } else {
                 if (owner != nullptr)
-                    SItemSysLog(3, "Acc:%s Role:%s Item data load failed:%s", account, role, item->GetName());
+                    SItemSysLog(kSysLogItem, "Acc:%s Role:%s Item data load failed:%s", account, role,
+                                item->GetName());
                 SItemMgr::DestoryItem(index);
                 failed = true;
                 break;
@@ -221,11 +222,11 @@ uint32_t SItemTransHelper::LoadAllItemData(SPlayerItemList& list, const uint8_t*
     if (equipChanged) list.OnEquipChanged(0, 1);
     for (int32_t index : kept) {
         if (list.Add(index, item_gain_type_init, nullptr)) {
-            SItemSysLog(3, "%s Item data load pos wrong --> replace:%s", account, role);
+            SItemSysLog(kSysLogItem, "%s Item data load pos wrong --> replace:%s", account, role);
             continue;
         }
         const SItem* item = SGetLiveItem(index);
-        SItemSysLog(3, "Acc:%s Role:%s Item data load failed:%s", account, role,
+        SItemSysLog(kSysLogItem, "Acc:%s Role:%s Item data load failed:%s", account, role,
                     item != nullptr ? item->GetName() : "");
         SItemMgr::DestoryItem(index);
     }

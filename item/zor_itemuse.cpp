@@ -18,6 +18,7 @@
 #include "map/zor_map.h"
 #include "pet/zor_creaturelist.h"
 #include "player/zor_player.h"
+#include "player/zor_playerproto.h"
 #include "script/zor_scriptcallhelper.h"
 #include "server/zor_logicrand.h"
 #include "server/zor_servercore.h"
@@ -27,7 +28,6 @@ namespace {
 constexpr int32_t kPriceMax = 2147483647;
 constexpr int32_t kUnpackLogReason = 218;
 constexpr int32_t kSpyActionUseItem = 3;
-constexpr int32_t kPlayerStrUseItem = 10;
 constexpr int32_t kFlagUsableWhenDead = 2;
 constexpr int32_t kMapItemLimitCates = 5;
 constexpr int32_t kUseTypeWithTemplate = 2;
@@ -126,13 +126,14 @@ bool SItem::UnpackItem() {
         const int32_t index = SItemMgr::CreateItem(desc->GetTemplateId(), count, 0, "");
         SItem* item = SGetLiveItem(index);
         if (item == nullptr) {
-            SItemSysLog(3, "%s Unpack gains item failed, item name: %s\n", owner->GetName(), desc->GetName());
+            SItemSysLog(kSysLogItem, "%s Unpack gains item failed, item name: %s\n", owner->GetName(),
+                        desc->GetName());
             continue;
         }
         item->RandomGen(0);
         SItemAddFeedback feedback;
         if (!list.Add(index, item_gain_type_unpack, &feedback)) {
-            if (item->GetOwner() == player) SItemSysLog(3, "Rmv item failed when Unpack gains ");
+            if (item->GetOwner() == player) SItemSysLog(kSysLogItem, "Rmv item failed when Unpack gains ");
             SItemMgr::DestoryItem(index);
             continue;
         }

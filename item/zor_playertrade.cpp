@@ -312,12 +312,12 @@ bool SPlayerTrade::ExcExchange() {
         owner->Earn(t1, kMoneyReasonTaxRefund, 0, 1);
     };
     if (!payer->Pay(d, kMoneyReasonNone, 0)) {
-        SItemSysLog(10, "%s Trade pay failed %d", payer->GetName(), d);
+        SItemSysLog(kSysLogTrade, "%s Trade pay failed %d", payer->GetName(), d);
         refundTaxes();
         return false;
     }
     if (!receiver->Earn(d, kMoneyReasonNone, 0, 1)) {
-        SItemSysLog(10, "%s Trade earn failed %d", receiver->GetName(), d);
+        SItemSysLog(kSysLogTrade, "%s Trade earn failed %d", receiver->GetName(), d);
         payer->Earn(d, kMoneyReasonNone, 0, 1);
         refundTaxes();
         return false;
@@ -377,7 +377,7 @@ void SPlayerTrade::DoTradeToBothCreature() {
             }
             // The receiver cannot take it: the giver keeps it.
             if (giver->GetCreatureList().AddKept(pet) != 0) continue;
-            SItemSysLog(19, "Creature lost when trade, PlyUUID =%s TmpId=%u Lv=%d Type=%d",
+            SItemSysLog(kSysLogCreature, "Creature lost when trade, PlyUUID =%s TmpId=%u Lv=%d Type=%d",
                         receiver->GetUUIDStr(), pet->GetTemplateID(0), pet->GetLv(), pet->GetType());
             SCreatureMgr::DestoryCreature(pet);
         }
@@ -425,7 +425,7 @@ void SPlayerTrade::DoTradeToBothRide() {
             // The receiver cannot take it: the giver keeps it.
             ride->SetBelong(giver->GetIndex());
             if (giver->GetRideList().Add(ride) != 0) continue;
-            SItemSysLog(22, "Ride lost when trade, PlyUUID =%s TmpId=%u Color=%d Lv=%d FeedLv=%d",
+            SItemSysLog(kSysLogRide, "Ride lost when trade, PlyUUID =%s TmpId=%u Color=%d Lv=%d FeedLv=%d",
                         receiver->GetUUIDStr(), ride->GetTemplateId(), ride->GetColor(), ride->GetLv(),
                         ride->GetUnaryAttr(ride_ua_feedlv));
             ride->Unit();

@@ -54,9 +54,7 @@ constexpr int32_t kCostReasonBuyBack = 12;
 constexpr int32_t kEventBuy = 31;
 constexpr int32_t kEventBuyBack = 32;
 constexpr int32_t kSpySell = 5;
-constexpr int32_t kPlayerStrSell = 12;
 constexpr int32_t kSpyBuy = 6;
-constexpr int32_t kPlayerStrBuy = 13;
 constexpr int32_t kBattleScoreKind = 0;
 constexpr int32_t kSpecialSellSubType = 2;
 constexpr int32_t kSexAny = 2;
@@ -384,7 +382,7 @@ bool SPlayerBuySell::ExcuteBuy(uint32_t row, int32_t count) {
         if (!g_GBuysellMgr.ChkBuy(int(m_ShopId), int(row), take)) return false;
         if (!CostMoney(kind, param, price)) {
             g_GBuysellMgr.ReturnStock(int(m_ShopId), int(row), take);
-            SItemSysLog(5, "CostMoney failed when buy %s", player->GetName());
+            SItemSysLog(kSysLogItem, "CostMoney failed when buy %s", player->GetName());
             return false;
         }
         const int32_t index = SItemMgr::CreateItem(id, take, 0, "");
@@ -397,7 +395,7 @@ bool SPlayerBuySell::ExcuteBuy(uint32_t row, int32_t count) {
             added = items.Add(index, item_gain_type_buy, &feedback);
             if (!added) {
                 if (item->GetOwner() == m_PlayerIndex)
-                    SItemSysLog(5, "Rmv item failed when buy %s", player->GetName());
+                    SItemSysLog(kSysLogItem, "Rmv item failed when buy %s", player->GetName());
                 else
                     SItemMgr::DestoryItem(index);
             }
@@ -490,7 +488,7 @@ bool SPlayerBuySell::DoSellNormal(SItem& item, int32_t count) {
     if (money < 0) return false;
     SPlayerItemList& items = player->GetItemList();
     if (!items.ChkSellSpace()) {
-        SItemSysLog(5, "Item chksellspace from player failed when sell!");
+        SItemSysLog(kSysLogItem, "Item chksellspace from player failed when sell!");
         SWorldSendItemMsg(m_PlayerIndex, kItemMsgOpFailed);
         return false;
     }
@@ -530,9 +528,9 @@ bool SPlayerBuySell::BuyBack(uint32_t itemId, int32_t count) {
     if (copy != nullptr) {
         added = items.Add(index, item_gain_type_buy, &feedback);
         if (!added) {
-            SItemSysLog(5, "Add item failed when buyback with money costed");
+            SItemSysLog(kSysLogItem, "Add item failed when buyback with money costed");
             if (copy->GetOwner() == m_PlayerIndex)
-                SItemSysLog(5, "Add item failed seriesly when buyback %s", player->GetName());
+                SItemSysLog(kSysLogItem, "Add item failed seriesly when buyback %s", player->GetName());
             else
                 SItemMgr::DestoryItem(index);
         }

@@ -17,7 +17,6 @@ namespace {
 
 constexpr int32_t kCostReasonReplace = 25;
 constexpr int32_t kDestroyReasonReplace = 280;
-constexpr int32_t kCostLogLevel = 5;
 constexpr uint32_t kModeItemsTaken = 1;
 constexpr uint32_t kModePremium = 2;
 constexpr uint32_t kModeBound = 4;
@@ -34,7 +33,7 @@ bool CostItemOf(const STabRowQueryer& row, SItemTemplateId& id) {
 }
 
 void CostLog(const SPlayer& owner, const char* what) {
-    SItemSysLog(kCostLogLevel, "%s%s", owner.GetRoleName(), what);
+    SItemSysLog(kSysLogItem, "%s%s", owner.GetRoleName(), what);
 }
 
 }  // namespace
@@ -138,7 +137,7 @@ void SPlayerItemList::OnReplaceCostIBResult(uint32_t ok, uint32_t, int32_t funcT
     ReleaseHeld(m_Held, ok == 0);
     if (owner == nullptr) return;
     if (ok == 0) {
-        SItemSysLog(kCostLogLevel, "%s replace costib failed, FuncType:%d ReplaceID:%u", owner->GetRoleName(),
+        SItemSysLog(kSysLogItem, "%s replace costib failed, FuncType:%d ReplaceID:%u", owner->GetRoleName(),
                     funcType, priceFixId);
         if (funcType == kCostFuncFoster) m_FosterPending = 0;
         return;
@@ -190,7 +189,7 @@ void SPlayerItemList::ReleaseHeld(SHeldCost& from, bool giveBack) {
     if (held.money > 0) owner->Earn(held.money, kMoneyReasonUnionRefund, 0, 1);
     for (const SItemTransferDataV3& part : held.items) {
         if (!Add(part, item_gain_type_init, nullptr))
-            SItemSysLog(kCostLogLevel, "%s held cost item not given back, General:%d Detail:%d Count:%d",
+            SItemSysLog(kSysLogItem, "%s held cost item not given back, General:%d Detail:%d Count:%d",
                         owner->GetRoleName(), part.head.genre, part.head.detail, int(part.count));
     }
 }

@@ -172,8 +172,8 @@ void SPlayerItemList::DoFosterEquipReq(uint32_t itemId, int32_t mode) {
         !ParseTemplate(items->GetFosterStoneTempID(), stone))
         return;
     const auto failed = [&](const char* what, const SItemTemplateId& id, int32_t count) {
-        SItemSysLog(5, "%s%s%d Detail:%d Particular:%d Level:%d Count:%d", owner->GetRoleName(), what,
-                    id.genre, id.detailType, id.particular, id.level, count);
+        SItemSysLog(kSysLogItem, "%s%s%d Detail:%d Particular:%d Level:%d Count:%d", owner->GetRoleName(),
+                    what, id.genre, id.detailType, id.particular, id.level, count);
     };
     // The materials are held until the cost is paid, and given back when it is not.
     SHeldCost materials;

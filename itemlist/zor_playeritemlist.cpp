@@ -246,7 +246,7 @@ bool SPlayerItemList::Save(unsigned char* context, uint32_t contextLength) {
     uint8_t* buffer = mgr->GetItemBlobBuffer();
     const uint32_t length = SItemTransHelper().SaveAllItemData(*this, buffer, kItemBlobSize);
     if (length == 0) {
-        SItemSysLog(0, "%s Item save failed", player->GetName());
+        SItemSysLog(kSysLogGeneral, "%s Item save failed", player->GetName());
         return false;
     }
     // The suits and the appearance go with the list: one that cannot be queued fails the part,
@@ -712,7 +712,7 @@ bool SPlayerItemList::DoRemove(SItemIndex::iterator entry, int32_t count) {
         return true;
     }
     if (place.pos == pos_room_itembox_extend || place.pos == pos_room_store_extend) {
-        SItemSysLog(5, "Item removed from extend room!");
+        SItemSysLog(kSysLogItem, "Item removed from extend room!");
         return false;
     }
     if (place.pos == pos_room_stone) DeActiveStone();

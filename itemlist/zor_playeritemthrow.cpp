@@ -14,6 +14,7 @@
 #include "itemlist/zor_playeritemlist.h"
 #include "map/zor_objset.h"
 #include "player/zor_player.h"
+#include "player/zor_playerproto.h"
 #include "player/zor_wplayersvruistate.h"
 #include "runtime/zor_bytecodec.h"
 #include "server/zor_rpcpack.h"
@@ -27,9 +28,7 @@ constexpr int32_t kDestroyReasonMapDrop = 46;
 constexpr int32_t kDestroyReasonUse = 43;
 constexpr int32_t kCostReasonUse = 1;
 constexpr int32_t kSpyThrow = 7;
-constexpr int32_t kPlayerStrThrow = 14;
 constexpr int32_t kSpyMapDrop = 19;
-constexpr int32_t kPlayerStrMapDrop = 25;
 constexpr size_t kMapDropMost = 32;
 constexpr int32_t kCenterCallRoom = 256;
 
@@ -82,14 +81,15 @@ void SPlayerItemList::ChkMapDrop() {
         const SLogicVectorBase pos = body->GetPos();
         if (item == nullptr || !Remove(id, kCostReasonThrow)) break;
         if (item->GetOwner() == m_PlayerIndex) {
-            SItemSysLog(5, "%sMap chg drop failed from %s", item->GetName(), owner->GetName());
+            SItemSysLog(kSysLogItem, "%sMap chg drop failed from %s", item->GetName(), owner->GetName());
             break;
         }
         item->OnDestroy(m_PlayerIndex, kDestroyReasonMapDrop, 0, nullptr);
         owner->GetSpyer().RecordNamedAction(kSpyMapDrop, kPlayerStrMapDrop, item->GetName());
-        const int32_t obj = objects != nullptr ? objects->CreateItemObj(index, body->GetMapIdx(), pos, body->GetId(),
-                                                                         0, body->IsDead() ? 1 : 0, -1)
-                                               : -1;
+        const int32_t obj = objects != nullptr
+                                ? objects->CreateItemObj(index, body->GetMapIdx(), pos, body->GetId(), 0,
+                                                         body->IsDead() ? 1 : 0, -1)
+                                : -1;
         if (obj < 0) SItemMgr::DestoryItem(index);
     }
 }
@@ -136,8 +136,7 @@ void SPlayerItemList::PaymentUseItem(int32_t genre, int32_t detail, int32_t part
     char text[64];
     std::snprintf(text, sizeof text, "%d-%d-%d-%d", genre, detail, particular, level);
     uint8_t buf[kCenterCallRoom];
-    const uint32_t len =
-        SPackRPCCall(SW2CRPCPackHeader, buf, kCenterCallRoom, "CPlayerMgr:PaymentUseItem", owner->GetID(),
-                     static_cast<const char*>(text), param);
+    const uint32_t len = SPackRPCCall(SW2CRPCPackHeader, buf, kCenterCallRoom, "CPlayerMgr:PaymentUseItem",
+                                      owner->GetID(), static_cast<const char*>(text), param);
     if (len != 0) SSendMsgToCenter(buf, len);
 }

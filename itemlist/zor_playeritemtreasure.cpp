@@ -234,7 +234,9 @@ void SPlayerItemList::OnGainTreasureItems(int32_t area, int32_t count) {
     if (links.empty()) return;
     std::vector<uint8_t> msg(kCenterTreasureHead + kTreasureLinkSize * links.size(), 0);
     SByteWriter w(msg.data(), msg.size());
-    w.U8(ibshop::kCenterItemModule).U8(ibshop::kCenterTreasureSub).Text(owner->GetRoleName(), kCenterNameSize);
+    w.U8(ibshop::kCenterItemModule)
+        .U8(ibshop::kCenterTreasureSub)
+        .Text(owner->GetRoleName(), kCenterNameSize);
     w.U8(uint32_t(owner->GetNpc() != nullptr ? owner->GetNpc()->GetProfession() : 0))
         .U8(uint32_t(links.size()))
         .U8(uint32_t(area));
@@ -244,7 +246,7 @@ void SPlayerItemList::OnGainTreasureItems(int32_t area, int32_t count) {
 
 void SPlayerItemList::OnAddTreasureItemFailed(const SItemTemplateId& id, int32_t reason) {
     SItemSysLog(
-        5, "%s%d,%d,%d,%d",
+        kSysLogItem, "%s%d,%d,%d,%d",
         reason == 1 ? "TreasureItem AddToRoom Failed:" : "Create TreasureItem Failed, got an invalid Index:",
         id.genre, id.detailType, id.particular, id.level);
 }
@@ -336,7 +338,7 @@ void SPlayerItemList::ReqLottery(int32_t panel, int32_t page, int32_t count, int
         count)
         return;
     if (use > 0 && !HoldInItemBox(m_Held, deduction, use, kCostReasonLottery, kDestroyReasonLottery)) {
-        SItemSysLog(5, "Lottery, remove deduction failed");
+        SItemSysLog(kSysLogItem, "Lottery, remove deduction failed");
         return ReleaseHeld(m_Held, true);
     }
     m_PendingCashOp = kCashOpLottery;
@@ -353,8 +355,8 @@ void SPlayerItemList::OnGainLotteryItems(uint32_t paid, int32_t panel, int32_t p
     SPlayer* owner = GetBelongPlayer();
     const SLotteryCfg* lottery = SGetLotteryCfg();
     if (owner == nullptr || lottery == nullptr || panel < 0 || panel >= kLotteryPanels) return;
-    if (count > kLotteryDrawMax || count < 0) return SItemSysLog(5, "Lottery, nRandomCnt overflow");
-    if (paid == 0) return SItemSysLog(5, "Lottery, pay IB failed");
+    if (count > kLotteryDrawMax || count < 0) return SItemSysLog(kSysLogItem, "Lottery, nRandomCnt overflow");
+    if (paid == 0) return SItemSysLog(kSysLogItem, "Lottery, pay IB failed");
     if (const int32_t kind = kPanelSpendKind[panel]; kind >= 0) {
         const int32_t task = GetRewardTaskVal(kind);
         SPlayerTask& tasks = owner->GetTask();

@@ -37,7 +37,6 @@ constexpr int32_t kStatDegradeGain = 53;
 constexpr int kUpgradeStatusEvent = 0;
 constexpr int kEventUpgrade = 237;
 constexpr int kEventRapidUpgrade = 265;
-constexpr int32_t kUpgradeLogLevel = 5;
 constexpr uint32_t kRateIndexSlot = 5124;
 constexpr uint32_t kRateDirectionSlot = 5125;
 constexpr uint32_t kRates = 5;
@@ -240,11 +239,11 @@ int32_t SPlayerItemList::PayRapidUpgradeCost(uint32_t equipId, int32_t level, in
         return 0;
     const int32_t stones = int32_t(std::min<int64_t>(have, need));
     if (stones > 0 && !HoldInItemBox(m_Held, stone, stones, kCostReasonUpgrade, kDestroyReasonUpgrade)) {
-        SItemSysLog(kUpgradeLogLevel, "RapidUpgrade, remove upgrade stone failed");
+        SItemSysLog(kSysLogItem, "RapidUpgrade, remove upgrade stone failed");
         return 0;
     }
     if (!HoldMoney(m_Held, int32_t(money))) {
-        SItemSysLog(kUpgradeLogLevel, "RapidUpgrade, pay gold failed");
+        SItemSysLog(kSysLogItem, "RapidUpgrade, pay gold failed");
         return 0;
     }
     ibTotal += premium;
@@ -258,7 +257,7 @@ void SPlayerItemList::DoRapidUpgrade(uint32_t paid, uint32_t equipId, uint32_t p
     std::vector<int32_t> levels;
     levels.swap(m_RapidLevels);
     if (paid == 0) {
-        SItemSysLog(kUpgradeLogLevel, "RapidUpgrade, pay IB failed");
+        SItemSysLog(kSysLogItem, "RapidUpgrade, pay IB failed");
         return;
     }
     SPlayer* owner = GetBelongPlayer();

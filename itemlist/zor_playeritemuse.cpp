@@ -13,6 +13,7 @@
 #include "itemlist/zor_itemrequestproto.h"
 #include "itemlist/zor_playeritemlist.h"
 #include "player/zor_player.h"
+#include "player/zor_playerproto.h"
 #include "player/zor_wplayeractiondelayer.h"
 #include "player/zor_wplayeribagent.h"
 #include "runtime/zor_bytecodec.h"
@@ -24,7 +25,6 @@ constexpr uint32_t kGroupCoolDownLength = 10;
 constexpr uint8_t kGroupCoolDownStarted = 0;
 constexpr uint8_t kGroupCoolDownRemoved = 1;
 constexpr int32_t kSpyActionUseItem = 3;
-constexpr int32_t kPlayerStrUseItem = 10;
 constexpr int kComItemEventUse = 54;
 constexpr int32_t kCostReasonUse = 1;
 constexpr int32_t kDestroyReasonUse = 43;
@@ -108,7 +108,7 @@ bool SPlayerItemList::DirectEatMecidineLocal(SItemIndex::iterator entry, int32_t
         return true;
     }
     if (!Remove(id, kCostReasonUse)) {
-        SItemSysLog(5, "UseItem Del Item Failed!");
+        SItemSysLog(kSysLogItem, "UseItem Del Item Failed!");
         return true;
     }
     item->OnDestroy(m_PlayerIndex, kDestroyReasonUse, 0, nullptr);

@@ -35,7 +35,6 @@ constexpr int32_t kFlagSaleAllowed = 4;  // bit of the synced flags the scripts 
 constexpr uint32_t kFigureRideSlot = 6;
 constexpr int32_t kRemoveReasonSold = 5;
 constexpr int32_t kDestroyReasonSold = 14;
-constexpr int32_t kLostPetLogLevel = 19;
 constexpr char kFilterFill = '*';
 constexpr int64_t kMostTotal = 2000000000;
 
@@ -407,7 +406,7 @@ void SPlayerSale::ReqBuyCreature(uint32_t petId) {
         // The buyer cannot take it after all: the seller keeps it and the buyer its money.
         buyer->Earn(price, kPayReason, 0, 1);
         if (seller->GetCreatureList().AddKept(taken) != 0) return;
-        SItemSysLog(kLostPetLogLevel, "Creature lost when sale, PlyUUID =%s TmpId=%u Lv=%d Type=%d",
+        SItemSysLog(kSysLogCreature, "Creature lost when sale, PlyUUID =%s TmpId=%u Lv=%d Type=%d",
                     buyer->GetUUIDStr(), taken->GetTemplateID(0), taken->GetLv(), taken->GetType());
         SCreatureMgr::DestoryCreature(taken);
         return;

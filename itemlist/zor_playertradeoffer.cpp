@@ -159,7 +159,7 @@ bool SPlayerItemList::DoTradeTo(SPlayerItemList& partner) {
             lot->from->DoAdd(lot->index, {pos_room_trade, lot->x, 0}, item_gain_type_init, nullptr, 0);
             lot->from->SyncTradeOppositeItem({pos_room_trade, lot->x, 0});
         }
-        SItemSysLog(5, "%s Trade items given back", self->GetName());
+        SItemSysLog(kSysLogItem, "%s Trade items given back", self->GetName());
         return false;
     }
     const int32_t logLevel = SItemCfgInt(kItemCommonVar, kItemLogLvMinKey);
@@ -179,18 +179,18 @@ void SPlayerItemList::CancelTrade() {
         if (item == nullptr) continue;
         SItemPos place;
         if (!FreeCell(*this, *item, place)) {
-            SItemSysLog(5, "Item kept in the trade offer when cancel trade");
+            SItemSysLog(kSysLogItem, "Item kept in the trade offer when cancel trade");
             continue;
         }
         const int32_t index = item->GetPoolIndex();
         const uint32_t id = item->GetID();
         if (!TradeRmv(id)) {
-            SItemSysLog(5, "Rmv item failed when cancel trade");
+            SItemSysLog(kSysLogItem, "Rmv item failed when cancel trade");
             continue;
         }
         if (!DoAdd(index, place, item_gain_type_normal, nullptr, 1)) {
             // The cell was free a moment ago: the item goes back where it lay.
-            SItemSysLog(5, "Add item failed when cancel trade");
+            SItemSysLog(kSysLogItem, "Add item failed when cancel trade");
             DoAdd(index, {pos_room_trade, x, 0}, item_gain_type_init, nullptr, 0);
         }
     }

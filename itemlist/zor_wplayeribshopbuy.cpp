@@ -47,15 +47,10 @@ constexpr int kEventBuyWithIB = 41;
 constexpr int kEventBuyWithVoucher = 225;
 constexpr int kEventShopWithIB = 106;
 constexpr int kEventShopWithVoucher = 226;
-constexpr int32_t kPlayerStrCashShop = 22;
 constexpr uint32_t kBannerShowMs = 2000;
 constexpr int32_t kBannerNameType = 3;
 constexpr int32_t kBannerLinkType = 4;
 constexpr uint32_t kTmpValViewer = 21;
-
-void ShopLog(const char* text) {
-    SSysDbgLog(text, kSysLogPayment, kSysLevelImportant, kSysLogNoDb);
-}
 
 // A 64-bit product that a 32-bit signed value must hold; -1 when it does not.
 int64_t Fits32(int64_t value) {
@@ -145,11 +140,9 @@ void SWPlayerIBShopAgent::ProcessPriceRet(IProcResult* result, uint32_t length) 
     const bool gift = m_Receiver[0] != '\0';
     const SItemTemplateId& t = m_Template;
     if (!BuyIBItemPreChk(m_ShopType, t, m_WelfareSlot)) {
-        char line[256];
-        std::snprintf(line, sizeof line,
-                      " buy IB item failed, ShopType:%d General:%d Detail:%d Particular:%d Level:%d\n", m_ShopType,
-                      t.genre, t.detailType, t.particular, t.level);
-        ShopLog(line);
+        SItemSysLog(kSysLogItem,
+                    " buy IB item failed, ShopType:%d General:%d Detail:%d Particular:%d Level:%d\n",
+                    m_ShopType, t.genre, t.detailType, t.particular, t.level);
         return EndBuy(kResFailed);
     }
     SItemMgr* mgr = SGetItemMgr();
@@ -195,7 +188,8 @@ void SWPlayerIBShopAgent::ProcessPriceRet(IProcResult* result, uint32_t length) 
     if (cost < 0) return EndBuy(kResFailed);
     if (cost > player->GetSyncAttr(kSyncVoucher)) return EndBuy(kResNoIB);
     player->ModVoucher(-int32_t(cost));
-    if (SWorldStatisticMgr* stats = SGetWorldStatistic()) stats->ConcurrencyComChg(kStatVoucherSpent, int(cost));
+    if (SWorldStatisticMgr* stats = SGetWorldStatistic())
+        stats->ConcurrencyComChg(kStatVoucherSpent, int(cost));
     SUUID id;
     SUUID::Generate(id);
     const SLUUID uuid(id);
@@ -208,10 +202,8 @@ void SWPlayerIBShopAgent::OnCostIBResult(int32_t result, int32_t cost, const cha
     if (player == nullptr || m_Op != kOpBuy || m_Phase != kPhasePay) return;
     const bool gift = m_Receiver[0] != '\0';
     if (result != 0) {
-        char line[160];
-        std::snprintf(line, sizeof line, "IBShopFailed:%s Result:%d RecId:%d\n", player->GetRoleName(), result,
-                      int(m_RecordId));
-        ShopLog(line);
+        SItemSysLog(kSysLogItem, "IBShopFailed:%s Result:%d RecId:%d\n", player->GetRoleName(), result,
+                    int(m_RecordId));
         int32_t code = result;
         if (result == kResNoIB) code = gift ? kResGiftNoIB : (m_BindPay != 0 ? kResNoIB : kResNoPlainIB);
         return EndBuy(code);
@@ -221,15 +213,16 @@ void SWPlayerIBShopAgent::OnCostIBResult(int32_t result, int32_t cost, const cha
     DoBoardcastLimitBuyItem();
     const SItemTemplateId t = m_Template;
     const int32_t count = m_Multiplier * m_UnitCount;
-    const bool delivered = gift ? DeliverGift(count, bound, uuid) : DeliverOwn(bound, uuid, paidWithIB, amountA, amountB);
+    const bool delivered =
+        gift ? DeliverGift(count, bound, uuid) : DeliverOwn(bound, uuid, paidWithIB, amountA, amountB);
     if (!delivered) {
         GiveBack(cost, paidWithIB, amountB);
         return EndBuy(kResFailed);
     }
     OnBuyIBItemSuc(m_ShopType, t, m_WelfareSlot);
-    SLogicLogHelper::LogPlayerIBItemEvent(m_PlayerIndex, t.genre, t.detailType, t.particular, t.level, m_Multiplier,
-                                          cost, paidWithIB != 0 ? kEventShopWithIB : kEventShopWithVoucher,
-                                          SLUUID(uuid), m_Receiver);
+    SLogicLogHelper::LogPlayerIBItemEvent(
+        m_PlayerIndex, t.genre, t.detailType, t.particular, t.level, m_Multiplier, cost,
+        paidWithIB != 0 ? kEventShopWithIB : kEventShopWithVoucher, SLUUID(uuid), m_Receiver);
     EndBuy(kResOk);
 }
 
@@ -241,8 +234,7 @@ void SWPlayerIBShopAgent::LogBuyFailure(const char* what, int32_t count, bool wi
                                 m_Template.detailType, m_Template.particular, m_Template.level, count);
     if (withRecord && n > 0 && size_t(n) < sizeof line)
         std::snprintf(line + n, sizeof line - size_t(n), "RecId:%d", int(m_RecordId));
-    std::strncat(line, "\n", sizeof line - std::strlen(line) - 1);
-    ShopLog(line);
+    SItemSysLog(kSysLogItem, "%s\n", line);
 }
 
 bool SWPlayerIBShopAgent::DeliverGift(int32_t count, int32_t bound, const char* uuid) {
@@ -284,7 +276,7 @@ bool SWPlayerIBShopAgent::DeliverOwn(int32_t bound, const char* uuid, uint32_t p
     if (!player->GetItemList().Add(index, item_gain_type_ibshopbuy, &feedback)) {
         LogBuyFailure(" IBShopAddItem failed,ItemId:", m_UnitCount, true);
         if (item->GetOwner() == m_PlayerIndex) {
-            SItemSysLog(5, "Rmv item failed when buy in ibshop %s", player->GetName());
+            SItemSysLog(kSysLogItem, "Rmv item failed when buy in ibshop %s", player->GetName());
             // The item stays with the player, so nothing is given back.
             return true;
         }
@@ -295,8 +287,8 @@ bool SWPlayerIBShopAgent::DeliverOwn(int32_t bound, const char* uuid, uint32_t p
         if (bound == 0) held->SyncAttribute(itemattr_bind, 0);
         if (held->GetLogLevel() >= SItemCfgInt(kItemCommonVar, kItemLogLvMinKey))
             SLogicLogHelper::LogPlayerAddItem(m_PlayerIndex, feedback.index,
-                                              paidWithIB != 0 ? kEventBuyWithIB : kEventBuyWithVoucher, m_UnitCount,
-                                              m_RecordId, m_UnitCount, nullptr);
+                                              paidWithIB != 0 ? kEventBuyWithIB : kEventBuyWithVoucher,
+                                              m_UnitCount, m_RecordId, m_UnitCount, nullptr);
         player->GetSpyer().RecordNamedAction(kSpyCashShop, kPlayerStrCashShop, held->GetName());
     }
     return true;
@@ -319,8 +311,8 @@ void SWPlayerIBShopAgent::GiveBack(int32_t cost, uint32_t paidWithIB, int32_t bo
 bool SWPlayerIBShopAgent::BuyIBItemPreChk(int32_t shopType, const SItemTemplateId& id, int32_t welfareSlot) {
     if (shopType != ib_shop_gifts) return true;
     SPlayer* player = Player();
-    return player != nullptr &&
-           player->GetWelfareHouse().CheckCanBuy(welfareSlot, id.genre, id.detailType, id.particular, id.level);
+    return player != nullptr && player->GetWelfareHouse().CheckCanBuy(welfareSlot, id.genre, id.detailType,
+                                                                      id.particular, id.level);
 }
 
 void SWPlayerIBShopAgent::OnBuyIBItemSuc(int32_t shopType, const SItemTemplateId& id, int32_t welfareSlot) {
@@ -331,7 +323,7 @@ void SWPlayerIBShopAgent::OnBuyIBItemSuc(int32_t shopType, const SItemTemplateId
 }
 
 void SWPlayerIBShopAgent::IBShopAgentAddStatusEvent(int32_t genre, int32_t detail, int32_t particular,
-                                                     int32_t level, int32_t gift) {
+                                                    int32_t level, int32_t gift) {
     SPlayer* player = Player();
     SNpc* body = player != nullptr ? player->GetNpc() : nullptr;
     SItemMgr* mgr = SGetItemMgr();
@@ -339,8 +331,8 @@ void SWPlayerIBShopAgent::IBShopAgentAddStatusEvent(int32_t genre, int32_t detai
     m_ShownItem = mgr->GetDescItem(genre, detail, particular, level);
     const int status = SPlayerCommonVar(kPlayerCommonIBBuyBuff);
     if (status > 0)
-        body->GetStatusList().AddStatus(int(body->GetId()), uint32_t(status), uint32_t(gift), 0, 0, 0, nullptr, 0,
-                                        0, -2);
+        body->GetStatusList().AddStatus(int(body->GetId()), uint32_t(status), uint32_t(gift), 0, 0, 0,
+                                        nullptr, 0, 0, -2);
     m_ShownItem = nullptr;
 }
 
@@ -372,9 +364,10 @@ void SWPlayerIBShopAgent::DoBoardcastLimitBuyItem() {
     if (desc == nullptr) return;
     char leftText[16];
     std::snprintf(leftText, sizeof leftText, "%d", left);
-    chat->GlobalMsg(uint32_t(id), kBannerShowMs, 0, 0, desc->GetName(), leftText, "", "", 1, kBannerNameType, 0, 1);
-    chat->GlobalMsg(uint32_t(id), kBannerShowMs, 0, 0, chat->GetItemLinkStr(Player(), desc), leftText, "", "", 1,
-                    kBannerLinkType, 0, 1);
+    chat->GlobalMsg(uint32_t(id), kBannerShowMs, 0, 0, desc->GetName(), leftText, "", "", 1, kBannerNameType,
+                    0, 1);
+    chat->GlobalMsg(uint32_t(id), kBannerShowMs, 0, 0, chat->GetItemLinkStr(Player(), desc), leftText, "", "",
+                    1, kBannerLinkType, 0, 1);
 }
 
 void SWPlayerIBShopAgent::ReqCheckSecretShop() {
@@ -382,8 +375,9 @@ void SWPlayerIBShopAgent::ReqCheckSecretShop() {
     if (player == nullptr) return;
     uint8_t ctx[kCtxHead];
     Head(ctx, sizeof ctx, kDbSecretCheck);
-    SDBSearchIBShop(uint32_t(Shr(player, player_shrc_role_id)), int32_t(player->GetTask().GetTmpVal(kTmpValViewer)),
-                    "", 1, -1, ib_shop_secret, -1, 0, -1, -1, 0, 1, 0, ctx, sizeof ctx, player->GetDataSvr());
+    SDBSearchIBShop(uint32_t(Shr(player, player_shrc_role_id)),
+                    int32_t(player->GetTask().GetTmpVal(kTmpValViewer)), "", 1, -1, ib_shop_secret, -1, 0, -1,
+                    -1, 0, 1, 0, ctx, sizeof ctx, player->GetDataSvr());
 }
 
 void SWPlayerIBShopAgent::ProcessSecretCheckRet(IProcResult* result) {
@@ -403,7 +397,8 @@ void SWPlayerIBShopAgent::ProcessSecretCheckRet(IProcResult* result) {
     SSendClientCall(m_PlayerIndex, "SSchkRet", int32_t(rows), int32_t(latest));
 }
 
-void SWPlayerIBShopAgent::AddCacheSecretItem(int32_t genre, int32_t detail, int32_t particular, int32_t level) {
+void SWPlayerIBShopAgent::AddCacheSecretItem(int32_t genre, int32_t detail, int32_t particular,
+                                             int32_t level) {
     if (genre == 0 && detail == 0 && particular == 0 && level == 0) return;
     char key[48];
     std::snprintf(key, sizeof key, "%d,%d,%d,%d", genre, detail, particular, level);

@@ -11,9 +11,9 @@
 
 namespace leagueproto {
 
-constexpr uint8_t kCenterId = uint8_t(zormodule::kLeagueMgr.centerId);       // the center's league messages
-constexpr uint8_t kClientFamily = 134;  // the league packets to clients
-constexpr uint8_t kDbId = uint8_t(zormodule::kLeagueMgr.dbId);            // the module's database results
+constexpr uint8_t kCenterId = uint8_t(zormodule::kLeagueMgr.centerId);  // the center's league messages
+constexpr uint8_t kClientFamily = 134;                                  // the league packets to clients
+constexpr uint8_t kDbId = uint8_t(zormodule::kLeagueMgr.dbId);          // the module's database results
 
 constexpr size_t kIdSize = 50;
 constexpr size_t kNameField = 17;    // a league or role name: 16 characters and a NUL
@@ -106,27 +106,27 @@ constexpr size_t kPlayerPosAt = 56;
 // [134][client sub]. The record count is the header's last byte.
 struct SPlayerReplyLayout {
     uint8_t clientSub;
-    uint8_t head;      // header bytes from offset 6 on
-    uint16_t record;   // bytes per record
-    uint16_t limit;    // most bytes of the client packet
+    uint8_t head;     // header bytes from offset 6 on
+    uint16_t record;  // bytes per record
+    uint16_t limit;   // most bytes of the client packet
 };
 constexpr size_t kPlayerReplyAt = 6;
 constexpr SPlayerReplyLayout kPlayerReplies[15] = {
-    {24, 0, 0, 2},       // 25 leave
-    {22, 7, 53, 5362},   // 26 join applications while offline
-    {23, 7, 36, 3649},   // 27 land applications while offline
-    {26, 5, 35, 4096},   // 28 members
-    {27, 1, 21, 4096},   // 29 core members
-    {28, 3, 49, 4096},   // 30 former members
-    {29, 3, 37, 4096},   // 31 member statistics
-    {30, 3, 55, 4096},   // 32 history
-    {31, 3, 53, 4096},   // 33 join applications
-    {32, 3, 38, 4096},   // 34 land applications
-    {33, 4, 34, 4096},   // 35 leader applications
-    {34, 3, 17, 4096},   // 36 land applicants
-    {35, 5, 54, 4096},   // 37 war signups
-    {36, 2, 55, 4096},   // 38 war ranking
-    {37, 6, 43, 4096},   // 39 war pairings
+    {24, 0, 0, 2},      // 25 leave
+    {22, 7, 53, 5362},  // 26 join applications while offline
+    {23, 7, 36, 3649},  // 27 land applications while offline
+    {26, 5, 35, 4096},  // 28 members
+    {27, 1, 21, 4096},  // 29 core members
+    {28, 3, 49, 4096},  // 30 former members
+    {29, 3, 37, 4096},  // 31 member statistics
+    {30, 3, 55, 4096},  // 32 history
+    {31, 3, 53, 4096},  // 33 join applications
+    {32, 3, 38, 4096},  // 34 land applications
+    {33, 4, 34, 4096},  // 35 leader applications
+    {34, 3, 17, 4096},  // 36 land applicants
+    {35, 5, 54, 4096},  // 37 war signups
+    {36, 2, 55, 4096},  // 38 war ranking
+    {37, 6, 43, 4096},  // 39 war pairings
 };
 // The layout of reply entry sub (25..39).
 constexpr const SPlayerReplyLayout& PlayerReplyLayout(SC2WLeagueSub sub) {
@@ -221,5 +221,10 @@ constexpr uint32_t kStrLeaveMailTitle = 2860;
 constexpr uint32_t kStrLeaveMailText = 2861;
 constexpr uint32_t kStrWarAward = 2796;
 constexpr uint32_t kStrWarAwardText = 2797;
+
+// Texts of a member's new house: its name pattern (filled with the role name) and its first
+// signature.
+constexpr uint32_t kStrHouseName = 2463;
+constexpr uint32_t kStrHouseSignature = 2464;
 
 }  // namespace leagueproto

@@ -17,6 +17,7 @@
 #include "npc/zor_npcskillstat.h"
 #include "npc/zor_npcturn.h"
 #include "player/zor_player.h"
+#include "player/zor_playerproto.h"
 #include "runtime/zor_bytecodec.h"
 #include "runtime/zor_logicmath.h"
 #include "runtime/zor_time.h"
@@ -52,7 +53,6 @@ constexpr int32_t kStyleSpecial = 1;
 constexpr int32_t kStyleProduce = 2;
 constexpr int32_t kStyleMake = 3;
 constexpr int32_t kStyleRide = 4;
-constexpr int32_t kPlayerStrCastSkill = 9;  // the player string of a recorded cast
 
 // Moves cur toward want by at most limit units, the short way round one turn.
 int32_t Approach(int32_t cur, int32_t want, int32_t limit) {

@@ -36,9 +36,6 @@ constexpr int32_t kLogReasonDismiss = 197;
 constexpr int32_t kLogReasonGetMix = 196;
 constexpr int32_t kPayReasonList = 18;
 constexpr int32_t kStatMoneySpent = 36;
-constexpr uint32_t kPlayerStrTradeUseLv = 2088;
-constexpr uint32_t kPlayerStrTradeFullSelf = 2089;
-constexpr uint32_t kPlayerStrTradeFullPartner = 2090;
 constexpr int32_t kOutReasonAdded = 2;
 constexpr int32_t kOutReasonVariation = 1;
 
@@ -109,7 +106,9 @@ void SCreatureList::Active1FPS() {
     m_Activity.Active();
 }
 
-void SCreatureList::OnPlayerLvUp() { m_Activity.OnPlayerLvUp(); }
+void SCreatureList::OnPlayerLvUp() {
+    m_Activity.OnPlayerLvUp();
+}
 
 void SCreatureList::SetDirtyFlag() const {
     if (SPlayer* player = LivePlayer(m_PlayerIndex)) player->GetDBMgr().SetDirtyFlag(kDBCreature, 1);
@@ -454,13 +453,13 @@ bool SCreatureList::ChkPreTrade(int32_t partnerIdx) const {
         if (pet == nullptr || player->GetHistroy() >= SCreatureMgr::GetUseLv(pet->GetTemplateID(0)) * 10)
             continue;
         for (SPlayer* side : {player, partner})
-            side->GetChater().SysMsgToPlayer(kPlayerStrTradeUseLv, 0, 0, 0, player->GetName(), pet->GetName(),
+            side->GetChater().SysMsgToPlayer(kSysMsgCrtTradeUseLv, 0, 0, 0, player->GetName(), pet->GetName(),
                                              "", "", 0, 0, 0, 0, 0, 0);
         return false;
     }
     if (GetCreatureMaxCnt() >= GetCreatureCnt() - GetTradeCrtCnt() + theirs.GetTradeCrtCnt()) return true;
-    player->GetChater().SysMsgToPlayer(kPlayerStrTradeFullSelf, 0, 0, 0, "", "", "", "", 0, 0, 0, 0, 0, 0);
-    partner->GetChater().SysMsgToPlayer(kPlayerStrTradeFullPartner, 0, 0, 0, "", "", "", "", 0, 0, 0, 0, 0,
+    player->GetChater().SysMsgToPlayer(kSysMsgCrtTradeFullSelf, 0, 0, 0, "", "", "", "", 0, 0, 0, 0, 0, 0);
+    partner->GetChater().SysMsgToPlayer(kSysMsgCrtTradeFullPartner, 0, 0, 0, "", "", "", "", 0, 0, 0, 0, 0,
                                         0);
     return false;
 }

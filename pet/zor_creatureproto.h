@@ -9,17 +9,17 @@ constexpr uint8_t kCrtFamily = 136;
 
 // The subs of family 136.
 enum SCreatureMsgSub : uint8_t {
-    creature_msg_whole = 0,     // [136][0] a whole pet, kCrtMsgWholeSize bytes
-    creature_msg_unary = 1,     // [136][1] changed unary attributes: 6 + 5 n
-    creature_msg_compound = 2,  // [136][2] changed compound attributes: 6 + 6 n
-    creature_msg_skills = 3,    // [136][3] the nine skill slots, kCrtMsgSkillsSize bytes
-    creature_msg_reset = 4,     // [136][4] a reset pet: the first 72 bytes of [136][0], then the name
-    creature_msg_view = 5,      // [136][5] a pet shown to another player, kCrtMsgViewSize bytes
-    creature_msg_rank = 6,      // [136][6] a page of the arena ranks: 9 + 19 n
-    creature_msg_challenger = 7,  // [136][7] arena candidates: 3 + 26 n, or one changed
+    creature_msg_whole = 0,        // [136][0] a whole pet, kCrtMsgWholeSize bytes
+    creature_msg_unary = 1,        // [136][1] changed unary attributes: 6 + 5 n
+    creature_msg_compound = 2,     // [136][2] changed compound attributes: 6 + 6 n
+    creature_msg_skills = 3,       // [136][3] the nine skill slots, kCrtMsgSkillsSize bytes
+    creature_msg_reset = 4,        // [136][4] a reset pet: the first 72 bytes of [136][0], then the name
+    creature_msg_view = 5,         // [136][5] a pet shown to another player, kCrtMsgViewSize bytes
+    creature_msg_rank = 6,         // [136][6] a page of the arena ranks: 9 + 19 n
+    creature_msg_challenger = 7,   // [136][7] arena candidates: 3 + 26 n, or one changed
     creature_msg_fightresult = 8,  // [136][8] a fight record learnt, kCrtMsgFightResultSize bytes
-    creature_msg_equip = 9,     // [136][9] the four equipment item ids, kCrtMsgEquipSize bytes
-    creature_msg_cards = 10,    // [136][10] cards: 2 + 10 n, at most kCrtMsgCardsMax a message
+    creature_msg_equip = 9,        // [136][9] the four equipment item ids, kCrtMsgEquipSize bytes
+    creature_msg_cards = 10,       // [136][10] cards: 2 + 10 n, at most kCrtMsgCardsMax a message
 };
 
 constexpr uint32_t kCrtMsgHeadSize = 6;  // family, sub, u32 pet id
@@ -35,6 +35,12 @@ constexpr uint32_t kCrtMsgCardsMax = 511;
 constexpr uint32_t kCrtMsgRankRow = 19;
 constexpr uint32_t kCrtMsgChallengerRow = 26;
 constexpr uint32_t kCrtMsgFightResultSize = 220;
+
+// Texts of a pet trade's refusals: a pet above the receiver's level; no room in one's own or in
+// the partner's pet list.
+constexpr uint32_t kSysMsgCrtTradeUseLv = 2088;
+constexpr uint32_t kSysMsgCrtTradeFullSelf = 2089;
+constexpr uint32_t kSysMsgCrtTradeFullPartner = 2090;
 
 // The saved pet record and its older versions (the version at offset 0 gives its size).
 constexpr uint16_t kCrtRecordVersion = 4;
@@ -63,14 +69,14 @@ enum SCreatureDbSub : uint8_t {
     creature_db_getcrtnum = 1,
     creature_db_getmix = 2,
     creature_db_activity_first = 3,
-    creature_db_getcreature = 3,     // the own rank and snapshot at login
-    creature_db_fightlist = 4,       // the own records at login
+    creature_db_getcreature = 3,  // the own rank and snapshot at login
+    creature_db_fightlist = 4,    // the own records at login
     creature_db_searchrank = 5,
-    creature_db_setrank = 6,         // registration
-    creature_db_getbyrank = 7,       // a challenge's defender
-    creature_db_getfight = 8,        // a record of a fight against the player
-    creature_db_addfight = 9,        // the own copy of a record saved
-    creature_db_addtarfight = 10,    // the defender's copy saved
-    creature_db_randomcrts = 11,     // candidates
+    creature_db_setrank = 6,       // registration
+    creature_db_getbyrank = 7,     // a challenge's defender
+    creature_db_getfight = 8,      // a record of a fight against the player
+    creature_db_addfight = 9,      // the own copy of a record saved
+    creature_db_addtarfight = 10,  // the defender's copy saved
+    creature_db_randomcrts = 11,   // candidates
     creature_db_activity_last = 11,
 };

@@ -36,9 +36,6 @@
 
 namespace {
 
-constexpr int32_t kPlayerStrTradeUseLv = 37;
-constexpr int32_t kPlayerStrTradeFullSelf = 58;
-constexpr int32_t kPlayerStrTradeFullPartner = 59;
 constexpr uint32_t kRideSubSkill = 12;
 constexpr int kActStyleRide = 4;
 constexpr int kPosTypeResummon = 1;
@@ -446,15 +443,15 @@ bool SRideList::ChkPreTrade(int32_t partner) const {
         const SRide* ride = theirs.FindRideByID(id);
         if (ride == nullptr) continue;
         if (player->GetLevel() >= ride->GetUseLv() && player->GetLevel() >= ride->GetLv()) continue;
-        const uint32_t msg = res != nullptr ? res->PlayerResStringID(kPlayerStrTradeUseLv) : 0;
+        const uint32_t msg = res != nullptr ? res->PlayerResStringID(kPlayerStrRideTradeUseLv) : 0;
         for (SPlayer* side : {player, other})
             side->GetChater().SysMsgToPlayer(msg, 0, 0, 0, player->GetName(), ride->GetName(), "", "", 0, 0,
                                              0, 0, 0, 0);
         return false;
     }
     if (GetRideCnt() + theirs.GetTradeRideCnt() - GetTradeRideCnt() <= GetMaxRideCnt()) return true;
-    const uint32_t self = res != nullptr ? res->PlayerResStringID(kPlayerStrTradeFullSelf) : 0;
-    const uint32_t them = res != nullptr ? res->PlayerResStringID(kPlayerStrTradeFullPartner) : 0;
+    const uint32_t self = res != nullptr ? res->PlayerResStringID(kPlayerStrRideTradeFullSelf) : 0;
+    const uint32_t them = res != nullptr ? res->PlayerResStringID(kPlayerStrRideTradeFullPartner) : 0;
     player->GetChater().SysMsgToPlayer(self, 0, 0, 0, "", "", "", "", 0, 0, 0, 0, 0, 0);
     other->GetChater().SysMsgToPlayer(them, 0, 0, 0, "", "", "", "", 0, 0, 0, 0, 0, 0);
     return false;

@@ -95,6 +95,12 @@ constexpr uint32_t kSysMsgSeatTaken = 2096;
 // Text of a summon the ride list refuses.
 constexpr uint32_t kSysMsgNoSummon = 2824;
 
+// Player string indexes of a mount trade's refusals: a mount above the receiver's level; no
+// room in one's own or in the partner's mount list.
+constexpr int32_t kPlayerStrRideTradeUseLv = 37;
+constexpr int32_t kPlayerStrRideTradeFullSelf = 58;
+constexpr int32_t kPlayerStrRideTradeFullPartner = 59;
+
 // Texts of a ride's skill book.
 constexpr int32_t kNpcStrBookLevel = 5;
 constexpr int32_t kNpcStrBookFeedLevel = 6;

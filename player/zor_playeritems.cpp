@@ -30,11 +30,7 @@ constexpr int32_t kRmvReasonTask = 50;
 constexpr int32_t kRmvCostReason = 6;
 constexpr int32_t kGiftProtectSeconds = 3600;
 constexpr int64_t kPickupRangeSq = 0x3FFFF;
-constexpr int32_t kDropAroundRange = 200;   // how far from the body a dropped item may land
-constexpr int32_t kPlayerStrPickItem = 11;  // the player string of a recorded pickup
-// The player strings of recorded money pick-ups, bound and unbound.
-constexpr int32_t kPlayerStrPickBindMoney = 22;
-constexpr int32_t kPlayerStrPickMoney = 35;
+constexpr int32_t kDropAroundRange = 200;  // how far from the body a dropped item may land
 constexpr int32_t kAddReasonLvGift = 18;
 constexpr int32_t kLogReasonLvGift = 163;
 constexpr uint32_t kTaskLvGifts = 30;  // one bit per gift row

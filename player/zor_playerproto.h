@@ -59,3 +59,18 @@ constexpr uint32_t kItemGiftText = 2181;
 
 // Text of a gain the limiter refuses.
 constexpr int32_t kSysMsgLimiterRefuse = 2102;
+
+// Player string indexes of the recorded actions (the spy records): what was done.
+constexpr int32_t kPlayerStrCastSkill = 9;       // a skill cast
+constexpr int32_t kPlayerStrUseItem = 10;        // an item used
+constexpr int32_t kPlayerStrPickItem = 11;       // an item picked up
+constexpr int32_t kPlayerStrSell = 12;           // an item sold to a shop
+constexpr int32_t kPlayerStrBuy = 13;            // an item bought from a shop
+constexpr int32_t kPlayerStrThrow = 14;          // an item thrown away
+constexpr int32_t kPlayerStrAuction = 15;        // an auction sold or taken back
+constexpr int32_t kPlayerStrDialog = 20;         // an NPC dialog opened
+constexpr int32_t kPlayerStrCashShop = 22;       // a cash-shop purchase
+constexpr int32_t kPlayerStrPickBindMoney = 22;  // bound money picked up
+constexpr int32_t kPlayerStrMapDrop = 25;        // an item dropped on a map change
+constexpr int32_t kPlayerStrPickMoney = 35;      // money picked up
+constexpr int32_t kPlayerStrGained = 56;         // an award item gained

@@ -29,6 +29,7 @@ enum SSysDbgLogEvent : int32_t {
     kSysLogZone = 6,           // actors and missiles of a zone
     kSysLogStatus = 7,         // statuses of a stored actor
     kSysLogAuction = 9,        // auction house
+    kSysLogTrade = 10,         // money lost in a player trade
     kSysLogInstance = 11,      // instances and the center's map schedule
     kSysLogSkill = 12,         // skill records
     kSysLogVip = 14,           // VIP score
@@ -38,6 +39,7 @@ enum SSysDbgLogEvent : int32_t {
     kSysLogCreature = 19,      // creatures (pets) and their arena
     kSysLogPaymentState = 20,  // the payment platform's link state
     kSysLogLeague = 21,        // leagues
+    kSysLogRide = 22,          // mounts
     kSysLogGM = 24,            // game-master command output
     kSysLogBattleRace = 26,    // battle-race maps
 };
@@ -49,7 +51,6 @@ enum SSysDbgLogLevel : int32_t {
     kSysLevelInfo = 1,       // ordinary lines
     kSysLevelWarning = 2,    // a step given up that the player may notice
     kSysLevelImportant = 3,  // failures and what an operator must see (start-up, money)
-    kSysLevelUrgent = 5,     // a system mail refused
 };
 
 // toDb of SysDbgLog: the line becomes a "WriteSystemLog" row, or goes to the center or the text log.

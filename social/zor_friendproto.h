@@ -56,7 +56,7 @@ constexpr size_t kSyncAllMax = 10451;
 constexpr uint8_t kClientFamily = 129;
 constexpr size_t kClientSyncAllHead = 37;  // [129][0][u8 g][u8 f][mood 33]
 constexpr size_t kClientAddFriendLen = 2 + kFriendEntry;
-constexpr size_t kClientUpdateLen = 33;  // [129][2][name 17][14 bytes of the center message from 23]
+constexpr size_t kClientUpdateLen = 33;    // [129][2][name 17][14 bytes of the center message from 23]
 constexpr uint8_t kClientWeddingFilm = 5;  // [129][5][u32 film type][u32 player][u32 partner]
 // The kind of the friend results' system messages, on both sides.
 constexpr int32_t kSysMsgType = 2;
@@ -119,6 +119,7 @@ enum SFriendStringResIdx : int32_t {
     kFrdRefused = 17,
     kFrdNotMarried = 18,
     kFrdMoodLong = 19,
+    kFrdNotSameMap = 20,
     kFrdStoreRefused2 = 21,
     kFrdBlackAlready = 24,
     kFrdBowlFull = 26,
@@ -146,5 +147,9 @@ constexpr uint32_t kDivorceWait = 604800;
 
 // Text of the break-up mail.
 constexpr uint32_t kStrBreakUpText = 3750;
+
+// Texts of the marriage mails to the partner: a divorce asked for, a divorce called off.
+constexpr uint32_t kStrDivorceAsked = 2970;
+constexpr uint32_t kStrDivorceCancelled = 2971;
 
 }  // namespace frdproto

@@ -158,4 +158,7 @@ constexpr int32_t kStrPayContent = 17;
 // Mail string before a returned mail's title.
 constexpr int32_t kStrReturnPrefix = 14;
 
+// Mail string of the title of every marriage mail.
+constexpr int32_t kStrMarriageTitle = 20;
+
 }  // namespace mailproto

@@ -10,6 +10,7 @@
 #include "db/zor_dbprocs.h"
 #include "db/zor_dbservice.h"
 #include "league/zor_leaguecfg.h"
+#include "league/zor_leagueproto.h"
 #include "league/zor_playerleague.h"
 #include "player/zor_clientcall.h"
 #include "player/zor_player.h"
@@ -33,8 +34,6 @@ constexpr int32_t kSocietyAtLimit = 63;
 constexpr int32_t kSocietyRaising = 64;
 constexpr int32_t kSocietyNeedHouseLv = 65;
 constexpr int32_t kSocietyNoCoolDown = 135;
-constexpr uint32_t kStrHouseName = 2463;
-constexpr uint32_t kStrHouseSignature = 2464;
 constexpr size_t kSignatureMax = 255;
 constexpr int32_t kGameEventRaise = 211;
 constexpr int32_t kGameEventRaiseLog = 212;
@@ -84,8 +83,8 @@ SPlayer* SPlayerHouse::Owner() const {
 
 bool SPlayerHouse::Load(unsigned char* context, uint32_t contextLength) {
     const SPlayer* player = Owner();
-    return player != nullptr &&
-           SDBGetRoleHouse(player->GetUUIDStr(), kHouseTemplateId, context, contextLength, player->GetDataSvr()) != 0;
+    return player != nullptr && SDBGetRoleHouse(player->GetUUIDStr(), kHouseTemplateId, context,
+                                                contextLength, player->GetDataSvr()) != 0;
 }
 
 bool SPlayerHouse::OnLoadRet(IProcResult* result) {
@@ -132,10 +131,11 @@ void SPlayerHouse::GainHouse() {
     if (SUUID::Generate(uuid) == 0) return;
     const SLUUID id(uuid);
     const SStringRes* res = SGetStringRes();
-    const char* namePattern = res != nullptr ? res->Id2String(kStrHouseName) : "";
-    const std::string name = SFillResText(namePattern != nullptr ? namePattern : "", {player->GetRoleName()}, 63);
-    std::string signature = res != nullptr && res->Id2String(kStrHouseSignature) != nullptr
-                                ? res->Id2String(kStrHouseSignature)
+    const char* namePattern = res != nullptr ? res->Id2String(leagueproto::kStrHouseName) : "";
+    const std::string name =
+        SFillResText(namePattern != nullptr ? namePattern : "", {player->GetRoleName()}, 63);
+    std::string signature = res != nullptr && res->Id2String(leagueproto::kStrHouseSignature) != nullptr
+                                ? res->Id2String(leagueproto::kStrHouseSignature)
                                 : "";
     if (signature.size() > kSignatureMax) signature.resize(kSignatureMax);
     uint8_t block[kValueBlockLen];
@@ -143,8 +143,9 @@ void SPlayerHouse::GainHouse() {
     out.U8(1).U8(0).U32(1).U32(1).U32(1).U32(0xFFFFFFFFu).U32(0).U32(0).U32(0).U32(0);
     const SBinary none{nullptr, 0};
     const SBinary desc{signature.c_str(), uint32_t(signature.size() + 1)};
-    if (SDBSaveNpc(id.c_str(), player->GetUUIDStr(), player->GetRoleName(), kHouseTemplateId, 0, 0, 1, none, none,
-                   kNoBirth, name.c_str(), desc, SBinary{block, sizeof block}, nullptr, 0, player->GetDataSvr()) != 0)
+    if (SDBSaveNpc(id.c_str(), player->GetUUIDStr(), player->GetRoleName(), kHouseTemplateId, 0, 0, 1, none,
+                   none, kNoBirth, name.c_str(), desc, SBinary{block, sizeof block}, nullptr, 0,
+                   player->GetDataSvr()) != 0)
         std::snprintf(m_HouseId, kHouseIdLen, "%s", id.c_str());
 }
 
@@ -282,17 +283,20 @@ int32_t SPlayerHouse::GetHouseUpLvRes() const {
 
 int32_t SPlayerHouse::GetPlantLandUpLvRes() const {
     const SPlayerHouseLv* lv = Table();
-    return lv != nullptr && IsLevelUpLmt(kHouseKindPlantLand) == 0 ? lv->GetPlantLandUpLvRes(GetPlantLandLv()) : 0;
+    return lv != nullptr && IsLevelUpLmt(kHouseKindPlantLand) == 0 ? lv->GetPlantLandUpLvRes(GetPlantLandLv())
+                                                                   : 0;
 }
 
 int32_t SPlayerHouse::GetOutputUpLvRes() const {
     const SPlayerHouseLv* lv = Table();
-    return lv != nullptr && IsLevelUpLmt(kHouseKindOutput) == 0 ? lv->GetOutputUpLvRes(GetOutputAdditionLv()) : 0;
+    return lv != nullptr && IsLevelUpLmt(kHouseKindOutput) == 0 ? lv->GetOutputUpLvRes(GetOutputAdditionLv())
+                                                                : 0;
 }
 
 const char* SPlayerHouse::GetExtPlantUpLvRes() const {
     const SPlayerHouseLv* lv = Table();
-    return lv != nullptr && IsLevelUpLmt(kHouseKindExtPlant) == 0 ? lv->GetExtPlantUpLvRes(GetExtPlantLv()) : "";
+    return lv != nullptr && IsLevelUpLmt(kHouseKindExtPlant) == 0 ? lv->GetExtPlantUpLvRes(GetExtPlantLv())
+                                                                  : "";
 }
 
 int32_t SPlayerHouse::GetUpLvCoolDown(int32_t kind) const {
@@ -311,7 +315,8 @@ int32_t SPlayerHouse::CanLevelUp(int32_t kind, int32_t notify) const {
         code = kSocietyRaising;
     } else if (IsLevelUpLmt(kind) != 0) {
         code = kSocietyAtLimit;
-    } else if (const int32_t needs = GetUpLvPreConditions(kind); needs == kHouseNoRaise || needs > GetHouseLevel()) {
+    } else if (const int32_t needs = GetUpLvPreConditions(kind);
+               needs == kHouseNoRaise || needs > GetHouseLevel()) {
         code = kSocietyNeedHouseLv;
     }
     if (code != 0 && notify != 0) SWorldSendSocietyMsg(m_PlayerIndex, code, 0);
@@ -324,7 +329,8 @@ void SPlayerHouse::ReqLevelUp(int32_t kind) {
     if (player == nullptr || CanLevelUp(kind, 1) != 0 || npc == nullptr) return;
     const int32_t cost = GetUpLvCostContribute(kind);
     SPlayerLeague& league = player->GetLeague();
-    if (cost > league.GetCurContribute()) return SWorldSendSocietyMsg(m_PlayerIndex, kSocietyShortContribute, 0);
+    if (cost > league.GetCurContribute())
+        return SWorldSendSocietyMsg(m_PlayerIndex, kSocietyShortContribute, 0);
     if (!league.CostContribute(cost)) return SWorldSendSocietyMsg(m_PlayerIndex, kSocietyShortContribute, 0);
     int64_t duration = int64_t(GetUpLvCoolDown(kind)) * 1000;
     if (duration < 1000) duration = 1000;

@@ -29,6 +29,7 @@
 #include "server/zor_servercore.h"
 #include "server/zor_stringres.h"
 #include "social/zor_friendproto.h"
+#include "social/zor_mailproto.h"
 #include "social/zor_marriagecfg.h"
 #include "social/zor_playermarriagecooper.h"
 #include "social/zor_socialclock.h"
@@ -43,10 +44,6 @@ namespace {
 
 constexpr int32_t kNoCost = 0x7FFFFFFF;
 constexpr uint32_t kReqKinds = 4;
-constexpr uint32_t kAppDivorce = 1;
-constexpr uint32_t kAppEngaged = 4;
-constexpr uint32_t kAppMarried = 5;
-constexpr int32_t kFriendNotSameMap = 20;
 constexpr int32_t kSocietyBagFull = 128;
 constexpr int32_t kMoneyReasonWedding = 82;
 constexpr int32_t kMoneyReasonGift = 245;
@@ -54,10 +51,7 @@ constexpr int32_t kDestroyGift = 246;
 constexpr int32_t kRemoveGift = 245;
 constexpr int32_t kGainGiftBack = 1;
 constexpr int32_t kWeddingRange = 10;
-constexpr int32_t kMailStrWedding = 20;
 constexpr int32_t kMailKindGift = 3;
-constexpr uint32_t kStrDivorceAsked = 2970;
-constexpr uint32_t kStrDivorceCancelled = 2971;
 constexpr int32_t kGameEventWedding = 254;
 constexpr int64_t kGiftMoneyMax = 100000000;
 constexpr size_t kGiftTextMax = 512;
@@ -94,7 +88,8 @@ SPlayer* Here(uint32_t playerId) {
 
 SPlayer* HereByName(const char* name) {
     SPlayerSet* set = SGetPlayerSet();
-    SPlayer* player = set != nullptr && name != nullptr && name[0] != '\0' ? set->FindPlayerByName(name) : nullptr;
+    SPlayer* player =
+        set != nullptr && name != nullptr && name[0] != '\0' ? set->FindPlayerByName(name) : nullptr;
     return player != nullptr && player->IsValid() ? player : nullptr;
 }
 
@@ -120,7 +115,7 @@ std::string NamedText(uint32_t stringId, const char* name) {
 
 const char* MailTitle() {
     const SStringRes* res = SGetStringRes();
-    const char* title = res != nullptr ? res->MailResString(kMailStrWedding) : nullptr;
+    const char* title = res != nullptr ? res->MailResString(mailproto::kStrMarriageTitle) : nullptr;
     return title != nullptr ? title : "";
 }
 
@@ -263,7 +258,8 @@ int32_t SPlayerMarriager::CanWedding() const {
         !player->GetFriendAgent().HasUnmarriagedCouple())
         return 0;
     SPlayer* other = FirstOtherMember(*player);
-    return other != nullptr && std::strcmp(other->GetRoleName(), player->GetFriendAgent().GetCoupleName()) == 0
+    return other != nullptr &&
+                   std::strcmp(other->GetRoleName(), player->GetFriendAgent().GetCoupleName()) == 0
                ? 1
                : 0;
 }
@@ -331,7 +327,7 @@ void SPlayerMarriager::ReqAcceptMarrage(int32_t accept) {
     if (player == nullptr || m_ProposalState != kProposalReceived) return;
     if (accept != 0) {
         if (SWorldFriendAgentMgr* friends = SGetWorldFriendAgentMgr())
-            friends->ChgAppellation(m_ProposerName, player->GetRoleName(), kAppEngaged);
+            friends->ChgAppellation(m_ProposerName, player->GetRoleName(), frdproto::kAppEngaged);
     } else if (SPlayer* asked = Here(m_ProposalTimeOrId)) {
         SWorldSendPlayerMsg(asked->GetIndex(), kMsgTargetRefuse);
     }
@@ -345,7 +341,7 @@ void SPlayerMarriager::ReqStartWedding(int32_t type) {
         return;
     SPlayer* partner = Partner();
     if (partner != nullptr && partner->GetMap() != player->GetMap())
-        return SWorldSendFriendMsg(m_PlayerIndex, kFriendNotSameMap);
+        return SWorldSendFriendMsg(m_PlayerIndex, frdproto::kFrdNotSameMap);
     if (partner == nullptr) return;
     for (SPlayer* p : {player, partner})
         if (p->GetItemList().GetRoomSize(room_itembox, item_roomsize_emptysize) <= 1)
@@ -382,7 +378,7 @@ void SPlayerMarriager::DoChoiceWedding(int32_t type) {
     const char* partnerName = player->GetFriendAgent().GetCoupleName();
     if (partnerName[0] == '\0') return;
     if (SWorldFriendAgentMgr* friends = SGetWorldFriendAgentMgr())
-        friends->ChgAppellation(partnerName, player->GetRoleName(), kAppMarried);
+        friends->ChgAppellation(partnerName, player->GetRoleName(), frdproto::kAppMarried);
     SPlayerMarriageCooper& cooper = player->GetMarriageCooper();
     SNpc* npc = FindNpc(cooper.GetMarriageNPCId());
     cooper.ClearMarriageNPCId();
@@ -410,11 +406,12 @@ void SPlayerMarriager::DoChoiceWedding(int32_t a, int32_t b, int32_t c) {
     const char* partnerName = player->GetFriendAgent().GetCoupleName();
     if (partnerName[0] != '\0')
         if (SWorldFriendAgentMgr* friends = SGetWorldFriendAgentMgr())
-            friends->ChgAppellation(partnerName, player->GetRoleName(), kAppMarried);
+            friends->ChgAppellation(partnerName, player->GetRoleName(), frdproto::kAppMarried);
     SNpc* npc = FindNpc(m_WeddingNpcId);
     m_WeddingNpcId = 0;
     SPlayer* partner = Partner();
-    if (npc == nullptr || partner == nullptr || player->GetNpc() == nullptr || partner->GetNpc() == nullptr) return;
+    if (npc == nullptr || partner == nullptr || player->GetNpc() == nullptr || partner->GetNpc() == nullptr)
+        return;
     SNpcAI& ai = npc->GetAICtrl();
     ai.SetAIIntData(0, a);
     ai.SetAIIntData(1, b);
@@ -430,7 +427,11 @@ void SPlayerMarriager::PlayMovieInLocal(int32_t type, uint32_t partnerId) {
     SZone* zone = body != nullptr && body->GetMap() != nullptr ? body->GetZone() : nullptr;
     if (zone == nullptr) return;
     SByteWriter out(m_FilmMsg, sizeof m_FilmMsg);
-    out.U8(frdproto::kClientFamily).U8(frdproto::kClientWeddingFilm).U32(uint32_t(type)).U32(player->GetID()).U32(partnerId);
+    out.U8(frdproto::kClientFamily)
+        .U8(frdproto::kClientWeddingFilm)
+        .U32(uint32_t(type))
+        .U32(player->GetID())
+        .U32(partnerId);
     zone->BroadCast(m_FilmMsg, kFilmLen, -1, 0, 0);
 }
 
@@ -469,12 +470,13 @@ void SPlayerMarriager::RspSendGift(const char* text, uint32_t money) {
     const int32_t counter = ai.GetAIIntData(0);
     const std::string receiver = ai.GetAIStrData(counter & 1) != nullptr ? ai.GetAIStrData(counter & 1) : "";
     ai.SetAIIntData(0, counter + 1);
-    if (receiver.empty() || text == nullptr || std::strlen(text) >= kGiftTextMax || int64_t(money) > kGiftMoneyMax)
+    if (receiver.empty() || text == nullptr || std::strlen(text) >= kGiftTextMax ||
+        int64_t(money) > kGiftMoneyMax)
         return;
     SWorldMailAgentMgr* mail = SGetWorldMailAgentMgr();
     // The mail is checked by the center's limits before anything is taken.
-    if (mail == nullptr ||
-        !mail->SysSendMailPreChk(receiver.c_str(), MailTitle(), text, int32_t(money), 0, int32_t(m_GiftItems.size())))
+    if (mail == nullptr || !mail->SysSendMailPreChk(receiver.c_str(), MailTitle(), text, int32_t(money), 0,
+                                                    int32_t(m_GiftItems.size())))
         return;
     for (uint32_t id : m_GiftItems)
         if (GiftItem(*player, id) == nullptr) return;
@@ -491,8 +493,8 @@ void SPlayerMarriager::RspSendGift(const char* text, uint32_t money) {
     }
     const bool allTaken = count == int32_t(m_GiftItems.size());
     const bool paid = allTaken && (money == 0 || player->Pay(int32_t(money), kMoneyReasonGift, 0));
-    if (paid && mail->SysSendMailTransPlus(receiver.c_str(), MailTitle(), text, kMailKindGift, int32_t(money), 0,
-                                           count, records, nullptr)) {
+    if (paid && mail->SysSendMailTransPlus(receiver.c_str(), MailTitle(), text, kMailKindGift, int32_t(money),
+                                           0, count, records, nullptr)) {
         m_GiftItems.clear();
         return;
     }
@@ -510,7 +512,7 @@ void SPlayerMarriager::ReqDivorce() {
     if (!MarriageOn() || body == nullptr || HasCouple() == 0 || HasStatus(body, kDivorceStatus)) return;
     body->AddStatusTo(body, kDivorceStatus, 0, 0, -2, 0, 0);
     const char* partner = player->GetFriendAgent().GetCoupleName();
-    SendMarriageMail(partner, NamedText(kStrDivorceAsked, player->GetRoleName()));
+    SendMarriageMail(partner, NamedText(frdproto::kStrDivorceAsked, player->GetRoleName()));
     SCallCenterRpc("CFrdMgr:ChgDivorceTime", player->GetRoleName(), partner, SSocialClock::Unix());
 }
 
@@ -521,7 +523,7 @@ void SPlayerMarriager::ReqCancelDivorce() {
         (state != kStateEngagedAsked && state != kStateMarriedAsked))
         return;
     const char* partner = player->GetFriendAgent().GetCoupleName();
-    SendMarriageMail(partner, NamedText(kStrDivorceCancelled, player->GetRoleName()));
+    SendMarriageMail(partner, NamedText(frdproto::kStrDivorceCancelled, player->GetRoleName()));
     SCallCenterRpc("CFrdMgr:ChgDivorceTime", player->GetRoleName(), partner, uint32_t(0));
 }
 
@@ -533,5 +535,6 @@ void SPlayerMarriager::Divorce() {
     SPlayer* player = Owner();
     SWorldFriendAgentMgr* friends = SGetWorldFriendAgentMgr();
     if (player == nullptr || friends == nullptr || HasCouple() == 0) return;
-    friends->ChgAppellation(player->GetFriendAgent().GetCoupleName(), player->GetRoleName(), kAppDivorce);
+    friends->ChgAppellation(player->GetFriendAgent().GetCoupleName(), player->GetRoleName(),
+                            frdproto::kAppRelated);
 }

@@ -115,7 +115,7 @@ void SWorldMailAgentMgr::ProcessCenterMsg(const uint8_t* data, int32_t length) {
 bool SWorldMailAgentMgr::Refuse(const char* receiver, int32_t plusNum, const char* reason) {
     const std::string line = std::string("Sysmail:szReciever ") + (receiver != nullptr ? receiver : "") +
                              " Plus:" + std::to_string(plusNum) + "  " + reason + "\n";
-    SSysDbgLog(line.c_str(), kSysLogItem, kSysLevelUrgent, kSysLogNoDb);
+    SSysDbgLog(line.c_str(), kSysLogItem, kSysLevelInfo, kSysLogToDb);
     return false;
 }
 

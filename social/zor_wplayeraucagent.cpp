@@ -13,6 +13,7 @@
 #include "itemlist/zor_playeritemlist.h"
 #include "player/zor_player.h"
 #include "player/zor_playercfg.h"
+#include "player/zor_playerproto.h"
 #include "player/zor_wplayersvruistate.h"
 #include "runtime/zor_bytecodec.h"
 #include "runtime/zor_uuid.h"
@@ -43,7 +44,6 @@ constexpr int32_t kGainBack = 1;
 constexpr int32_t kStatAuction = 12;
 constexpr int32_t kSpyAuctionSell = 8;
 constexpr int32_t kSpyAuctionTaken = 9;
-constexpr int32_t kPlayerStrAuction = 15;
 constexpr uint32_t kAucMsgDomain = 8;
 // The auction message strings by index (SPlayerAuctionStrResType).
 constexpr uint32_t kAucStrings[Aucdef::auction_str_num] = {
@@ -148,7 +148,8 @@ void SWPlayerAucAgent::SendSearch() {
 }
 
 void SWPlayerAucAgent::ProcessReqSearch(const uint8_t* data, int32_t length) {
-    if (!Open(kShrReqMarket) || AtAuction() == nullptr || !ChkOpTime() || size_t(length) != kReqSearchLen) return;
+    if (!Open(kShrReqMarket) || AtAuction() == nullptr || !ChkOpTime() || size_t(length) != kReqSearchLen)
+        return;
     const int16_t page = SByteReader(data, size_t(length)).At<int16_t>(2);
     if (page < 0) return;
     uint8_t body[kReqSearchBody];
@@ -185,8 +186,8 @@ void SWPlayerAucAgent::ProcessSell(const uint8_t* data, int32_t length) {
         start > buyout || validity <= 0)
         return;
     if (validity > Cfg(kPlayerAuctionMaxValidTime)) return Msg(kMsgValidTime);
-    const int64_t rate =
-        validity > Cfg(kPlayerAuctionLongTime) ? Cfg(kPlayerAuctionLongTimeTaxP) : Cfg(kPlayerAuctionShortTimeTaxP);
+    const int64_t rate = validity > Cfg(kPlayerAuctionLongTime) ? Cfg(kPlayerAuctionLongTimeTaxP)
+                                                                : Cfg(kPlayerAuctionShortTimeTaxP);
     int64_t fee = int64_t(SPlayerTrade::CalcTradeTax(int32_t(buyout))) * rate;
     if (fee < 1) fee = 1;
     if (fee > kPriceMax) return Msg(Aucdef::auction_op_failed);
@@ -223,7 +224,8 @@ void SWPlayerAucAgent::ProcessSell(const uint8_t* data, int32_t length) {
     SItemAddFeedback feedback;
     if (items.Add(item->GetPoolIndex(), kGainBack, &feedback) &&
         item->GetLogLevel() >= SItemCfgInt(kItemCommonVar, kItemLogLvMinKey))
-        SLogicLogHelper::LogPlayerAddItem(m_PlayerIndex, feedback.index, kLogBack, 0, 0, record.count, nullptr);
+        SLogicLogHelper::LogPlayerAddItem(m_PlayerIndex, feedback.index, kLogBack, 0, 0, record.count,
+                                          nullptr);
     Msg(Aucdef::auction_op_busy);
 }
 
@@ -261,7 +263,10 @@ void SWPlayerAucAgent::ProcessCancel(const uint8_t* data, int32_t length) {
     if (player == nullptr || !ChkOpTime() || size_t(length) != kCancelLen) return;
     uint8_t msg[kWCancelLen];
     SByteWriter out(msg, sizeof msg);
-    out.U8(kCenterModule).U8(kWCancel).U32(player->GetID()).U32(SByteReader(data, size_t(length)).At<uint32_t>(2));
+    out.U8(kCenterModule)
+        .U8(kWCancel)
+        .U32(player->GetID())
+        .U32(SByteReader(data, size_t(length)).At<uint32_t>(2));
     ToCenter(msg, out.Pos());
 }
 
@@ -284,8 +289,8 @@ void SWPlayerAucAgent::ProcessReq(const uint8_t* data, int32_t length) {
     if (desc == nullptr) return;
     if (!desc->CanBeReq()) return Msg(Aucdef::auction_op_canotexchange);
     if (unitPrice < 1 || unitPrice > kPriceMax || count < 1) return;
-    const int64_t charge =
-        validity > Cfg(kPlayerAuctionLongTime) ? Cfg(kPlayerAuctionLongTimeTaxP) : Cfg(kPlayerAuctionShortTimeTaxP);
+    const int64_t charge = validity > Cfg(kPlayerAuctionLongTime) ? Cfg(kPlayerAuctionLongTimeTaxP)
+                                                                  : Cfg(kPlayerAuctionShortTimeTaxP);
     int64_t unitTax = SPlayerTrade::CalcTradeTax(int32_t(unitPrice));
     if (unitTax < 1) unitTax = 1;
     const int64_t total = count * unitPrice + charge + count * unitTax;
@@ -330,7 +335,10 @@ void SWPlayerAucAgent::ProcessReqSell(const uint8_t* data, int32_t length) {
     out.U8(kCenterModule).U8(kWReqSell).U32(player->GetID()).U32(reqId).U32(itemId).U8(count);
     out.U8(uint8_t(item->GetColor())).U16(uint16_t(SortValue(*item)));
     out.U16(uint16_t(item->GetAutoSyncAttr(itemattr_upgrade)));
-    out.U32(uint32_t(tpl.genre)).U32(uint32_t(tpl.detailType)).U32(uint32_t(tpl.particular)).U32(uint32_t(tpl.level));
+    out.U32(uint32_t(tpl.genre))
+        .U32(uint32_t(tpl.detailType))
+        .U32(uint32_t(tpl.particular))
+        .U32(uint32_t(tpl.level));
     out.U8(uint8_t(item->GetProfessionRequirementMask()));
     if (!out.Ok() || !ToCenter(msg, out.Pos())) Msg(Aucdef::auction_op_busy);
 }
@@ -432,7 +440,8 @@ void SWPlayerAucAgent::ProcessCenterReqDecItem(const uint8_t* data, int32_t leng
         SUUID::Generate(fresh);
         std::memset(record.uuid, 0, sizeof record.uuid);
         fresh.ToString(record.uuid, sizeof record.uuid);
-        if (!items.RemoveCount(itemId, count, kRemoveAuction, -1, 0)) return ItemDecRet(player, false, nullptr);
+        if (!items.RemoveCount(itemId, count, kRemoveAuction, -1, 0))
+            return ItemDecRet(player, false, nullptr);
     }
     ItemDecRet(player, true, reinterpret_cast<const uint8_t*>(&record));
 }

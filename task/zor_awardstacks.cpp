@@ -8,13 +8,10 @@
 #include "item/zor_itemmgr.h"
 #include "itemlist/zor_playeritemlist.h"
 #include "player/zor_player.h"
+#include "player/zor_playerproto.h"
 #include "server/zor_servercore.h"
 
-namespace {
-
-constexpr int32_t kPlayerStrGained = 56;
-
-}  // namespace
+namespace {}  // namespace
 
 bool SCreateAwardStacks(const SItemTemplateId& id, int32_t count, int32_t maxStack, int32_t bind,
                         std::vector<int32_t>& stacks) {
@@ -47,8 +44,8 @@ bool SAddAwardStack(SPlayer* player, int32_t stack, const SAwardLog& log) {
     SItem* held = SGetLiveItem(feedback.index);
     if (held == nullptr) return true;
     if (held->GetLogLevel() >= SItemCfgInt(kItemCommonVar, kItemLogLvMinKey))
-        SLogicLogHelper::LogPlayerAddItem(player->GetIndex(), feedback.index, log.logReason, held->GetItemCount(),
-                                          0, held->GetItemCount(), nullptr);
+        SLogicLogHelper::LogPlayerAddItem(player->GetIndex(), feedback.index, log.logReason,
+                                          held->GetItemCount(), 0, held->GetItemCount(), nullptr);
     player->GetSpyer().RecordNamedAction(log.actionKind, kPlayerStrGained, held->GetName());
     return true;
 }
@@ -63,7 +60,7 @@ void SLogAwardLine(const char* text, SSysDbgLogEvent event) {
 
 void SLogLostAward(const char* role, const SItemTemplateId& id, int32_t count) {
     char line[160];
-    std::snprintf(line, sizeof line, "%s reward lost: %d,%d,%d,%d x %d", role != nullptr ? role : "", id.genre,
-                  id.detailType, id.particular, id.level, count);
+    std::snprintf(line, sizeof line, "%s reward lost: %d,%d,%d,%d x %d", role != nullptr ? role : "",
+                  id.genre, id.detailType, id.particular, id.level, count);
     SLogAwardLine(line);
 }

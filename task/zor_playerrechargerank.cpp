@@ -26,7 +26,6 @@
 
 namespace {
 
-constexpr int32_t kMsgPending = 130;
 constexpr int32_t kGainReason = 18;
 constexpr int32_t kItemLogReason = 269;
 constexpr int32_t kVoucherReason = 270;
@@ -90,7 +89,7 @@ SPlayer* SPlayerRechargeRank::Admit() {
     SPlayer* player = Player();
     if (SGetCenterComShrData(kSwitchSlot) == 0 || player == nullptr || !Spaced()) return nullptr;
     if (m_Pending != kReqNone) {
-        Tell(m_PlayerIndex, kMsgPending);
+        Tell(m_PlayerIndex, kMsgRequestPending);
         return nullptr;
     }
     return player;
@@ -138,7 +137,8 @@ void SPlayerRechargeRank::ReqSrhCostRank() {
     SPlayer* player = Player();
     if (player == nullptr || !Spaced()) return;
     uint8_t buf[kRpcRoom];
-    const uint32_t len = SPackRPCCall(SW2CRPCPackHeader, buf, kRpcRoom, "CRankMgr:RspSrhCostRank", player->GetID());
+    const uint32_t len =
+        SPackRPCCall(SW2CRPCPackHeader, buf, kRpcRoom, "CRankMgr:RspSrhCostRank", player->GetID());
     if (len != 0) SSendMsgToCenter(buf, len);
 }
 
@@ -249,9 +249,10 @@ void SPlayerRechargeRank::OnAward(IProcResult* result) {
                                     row.GetInt(kRRankAwardItemCnt0 + k), kGainReason, kItemLogReason, 0,
                                     row.GetInt(kRRankAwardItemBind0 + k) == 1 ? 1 : 0, 0, 0, -1, -1, -1)) {
                 char line[160];
-                std::snprintf(line, sizeof line,
-                              "RechargeRank Award Item Failed, because Add Item Failed! ItemTmpId:%d,%d,%d,%d",
-                              id.genre, id.detailType, id.particular, id.level);
+                std::snprintf(
+                    line, sizeof line,
+                    "RechargeRank Award Item Failed, because Add Item Failed! ItemTmpId:%d,%d,%d,%d",
+                    id.genre, id.detailType, id.particular, id.level);
                 SLogAwardLine(line);
             }
         }
@@ -282,7 +283,10 @@ void SPlayerRechargeRank::ProcessC2WSrhCostResult(const uint8_t* data, int32_t l
         rec.Seek(4).Text(name, sizeof name);
         const uint32_t gate = rec.At<uint32_t>(21);
         const uint32_t last = rec.At<uint32_t>(25);
-        w.U32(first).Text(name, kNameField).Text(cfg != nullptr ? cfg->GateId2Name(gate) : "", kSvrNameField).U32(last);
+        w.U32(first)
+            .Text(name, kNameField)
+            .Text(cfg != nullptr ? cfg->GateId2Name(gate) : "", kSvrNameField)
+            .U32(last);
     }
     SSendMsgToPlayer(m_PlayerIndex, out, sizeof out, 0);
 }

@@ -53,9 +53,9 @@ void Tell(int32_t playerIndex, int32_t code) {
 // A reward item by system mail; false (logged with role, template and count) when refused.
 bool MailReward(const char* role, const SItemTemplateId& id, int32_t count, uint32_t textId, int32_t db) {
     SWorldMailAgentMgr* mail = SGetWorldMailAgentMgr();
-    if (mail != nullptr && mail->SysSendMailPlus(role, SIdToString(kStrMailText), SIdToString(textId), 0, 0, 0,
-                                                 id.genre, id.detailType, id.particular, id.level, count, 1, 0, 0,
-                                                 nullptr, 0, 0, nullptr, db))
+    if (mail != nullptr && mail->SysSendMailPlus(role, SIdToString(kStrMailText), SIdToString(textId), 0, 0,
+                                                 0, id.genre, id.detailType, id.particular, id.level, count,
+                                                 1, 0, 0, nullptr, 0, 0, nullptr, db))
         return true;
     SLogLostAward(role, id, count);
     return false;
@@ -112,7 +112,7 @@ void SPlayerSigngup::PutSignupStatus() const {
 void SPlayerSigngup::ReqSignup() {
     if (!Spaced()) return;
     if (m_Pending != 0) {
-        Tell(m_PlayerIndex, kMsgSignPending);
+        Tell(m_PlayerIndex, kMsgRequestPending);
         return;
     }
     SPlayer* player = Player();
@@ -120,9 +120,14 @@ void SPlayerSigngup::ReqSignup() {
     PutSignupStatus();
     const uint32_t now = SUnixTimeStamp();
     uint8_t ctx[kSignCtxLen];
-    SByteWriter(ctx, sizeof ctx).U8(kDbRetId).U8(kSubSign).U32(player->GetID()).U32(now).Text(player->GetName(),
-                                                                                              kNameField);
-    if (SDBSign(player->GetName(), now, Local(now).month, ctx, sizeof ctx, player->GetDataSvr()) != 0) m_Pending = 1;
+    SByteWriter(ctx, sizeof ctx)
+        .U8(kDbRetId)
+        .U8(kSubSign)
+        .U32(player->GetID())
+        .U32(now)
+        .Text(player->GetName(), kNameField);
+    if (SDBSign(player->GetName(), now, Local(now).month, ctx, sizeof ctx, player->GetDataSvr()) != 0)
+        m_Pending = 1;
 }
 
 void SPlayerSigngup::ReqSignupData(uint32_t month, uint32_t refresh) {
@@ -140,7 +145,8 @@ void SPlayerSigngup::ReqSignupData(uint32_t month, uint32_t refresh) {
     }
 }
 
-bool SPlayerSigngup::QueryMonth(int32_t year, uint32_t month, uint32_t time, uint8_t reward, uint8_t refresh) {
+bool SPlayerSigngup::QueryMonth(int32_t year, uint32_t month, uint32_t time, uint8_t reward,
+                                uint8_t refresh) {
     SPlayer* player = Player();
     if (player == nullptr) return false;
     uint8_t ctx[kDataCtxLen];
@@ -152,7 +158,8 @@ bool SPlayerSigngup::QueryMonth(int32_t year, uint32_t month, uint32_t time, uin
         .U16(uint16_t(month))
         .U8(reward)
         .U8(refresh);
-    return SDBGetSignInfos(player->GetName(), year, int32_t(month), ctx, sizeof ctx, player->GetDataSvr()) != 0;
+    return SDBGetSignInfos(player->GetName(), year, int32_t(month), ctx, sizeof ctx, player->GetDataSvr()) !=
+           0;
 }
 
 void SPlayerSigngup::SendMonth(uint32_t month, uint8_t refresh, uint8_t reward) const {
@@ -355,7 +362,8 @@ bool SPlayerSigngup::IsGainsCoolingDown(int32_t level) const {
     const SItemCfg* cfg = SGetItemCfg();
     const int32_t cool = cfg != nullptr ? cfg->GetInt(kItemMemberGains, kItemMemberGainsTimestamp) : 0;
     if (cool < 1 || player == nullptr) return true;
-    const uint32_t last = const_cast<SPlayer*>(player)->GetTask().GetTaskVal(kTaskValGainsFirst + uint32_t(level));
+    const uint32_t last =
+        const_cast<SPlayer*>(player)->GetTask().GetTaskVal(kTaskValGainsFirst + uint32_t(level));
     return last != 0 && SUnixTimeStamp() < last + uint32_t(cool);
 }
 

@@ -23,7 +23,6 @@
 
 namespace {
 
-constexpr int32_t kMsgPending = 2;
 constexpr int kStatFedFriendMoney = 69;
 constexpr int kStatEmptiedVouchers = 70;
 constexpr uint32_t kSelfTimesMask = 0x7FFFFFFFu;
@@ -127,7 +126,7 @@ void SPlayerTreasureBowl::ReqSelfTBowl() {
         return;
     }
     if (m_Pending != kOpNone) {
-        Tell(m_PlayerIndex, kMsgPending);
+        Tell(m_PlayerIndex, kMsgBowlBusy);
         return;
     }
     unsigned char ctx[kCtxLen];
@@ -149,7 +148,7 @@ void SPlayerTreasureBowl::ReqTBowlFriend(const char* name) {
         return;
     }
     if (m_Pending != kOpNone) {
-        Tell(m_PlayerIndex, kMsgPending);
+        Tell(m_PlayerIndex, kMsgBowlBusy);
         return;
     }
     SPlayerTask& task = player->GetTask();
@@ -178,7 +177,7 @@ void SPlayerTreasureBowl::ReqTBowlGains() {
         return;
     }
     if (m_Pending != kOpNone) {
-        Tell(m_PlayerIndex, kMsgPending);
+        Tell(m_PlayerIndex, kMsgBowlBusy);
         return;
     }
     unsigned char ctx[kCtxLen];

@@ -32,6 +32,20 @@ BEGIN
   SET @result = IF(ROW_COUNT() > 0, 0, -1);
 END//
 
+-- Closes a role's final save: drops the copies kept when it opened and its open mark. Run
+-- inside the caller's transaction, once the save has landed or been put back. A function, so
+-- that the procedures of the list stay the only ones. Returns 1.
+DROP FUNCTION IF EXISTS `FinalSaveClose`//
+CREATE FUNCTION `FinalSaveClose`(p_role BLOB) RETURNS INT MODIFIES SQL DATA
+BEGIN
+  DELETE FROM role_base_kept WHERE role_name = p_role;
+  DELETE FROM role_data_kept WHERE role_name = p_role;
+  DELETE FROM role_star_kept WHERE role_name = p_role;
+  DELETE FROM item_count_kept WHERE role_name = p_role;
+  DELETE FROM role_save_open WHERE role_name = p_role;
+  RETURN 1;
+END//
+
 -- The base record of a role: one row of 75 columns, the scalar values followed by the named
 -- records "ReserveList" (column 46) and, in columns 62..74, PrayData, SkillList, CommonList,
 -- InstLimit, Achievement, Title, Ride, StatusList, Creature, Talent, InstClean, WHItemInfo and
@@ -52,11 +66,7 @@ BEGIN
     INSERT INTO role_star SELECT * FROM role_star_kept WHERE role_name = p_role;
     DELETE FROM item_count WHERE role_name = p_role;
     INSERT INTO item_count SELECT * FROM item_count_kept WHERE role_name = p_role;
-    DELETE FROM role_base_kept WHERE role_name = p_role;
-    DELETE FROM role_data_kept WHERE role_name = p_role;
-    DELETE FROM role_star_kept WHERE role_name = p_role;
-    DELETE FROM item_count_kept WHERE role_name = p_role;
-    DELETE FROM role_save_open WHERE role_name = p_role;
+    DO FinalSaveClose(p_role);
     COMMIT;
   END IF;
   SELECT b.account,
@@ -450,11 +460,7 @@ BEGIN
   SET @result = -1;
   START TRANSACTION;
   DELETE FROM role_online WHERE role_name = p_role;
-  DELETE FROM role_base_kept WHERE role_name = p_role;
-  DELETE FROM role_data_kept WHERE role_name = p_role;
-  DELETE FROM role_star_kept WHERE role_name = p_role;
-  DELETE FROM item_count_kept WHERE role_name = p_role;
-  DELETE FROM role_save_open WHERE role_name = p_role;
+  DO FinalSaveClose(p_role);
   COMMIT;
   SET @result = 0;
 END//

@@ -12,10 +12,10 @@
 
 #include "item/tests/zor_itemworld.h"
 #include "item/zor_itemtranshelper.h"
-#include "tests/support/zor_cfgtestutil.h"
 #include "player/zor_player.h"
 #include "player/zor_playercfg.h"
 #include "player/zor_wplayeractiondelayer.h"
+#include "tests/support/zor_cfgtestutil.h"
 #include "tests/support/zor_fakeresult.h"
 #include "tests/support/zor_recordingproc.h"
 #include "tests/support/zor_testfile.h"
@@ -23,6 +23,7 @@
 namespace {
 
 using namespace itemtest;
+using namespace std::string_literals;
 
 constexpr SItemTemplateId kGreenTonic{1, 4, 1, 1};    // stacks 20, restricted to 2, binds on gain
 constexpr SItemTemplateId kStoreSatchel{3, 2, 1, 1};  // a bag of 4 cells for the store
@@ -224,8 +225,12 @@ TEST_F(ItemListTest, RemovingTakesCountsOrWholeItems) {
     const uint32_t bag = List().GetRoom(room_store_extend) != nullptr
                              ? SGetLiveItem(List().GetRoom(room_store_extend)->FindItem(0, 0))->GetID()
                              : 0;
+    zortest::SRecordingProc log;
+    m_Core.SetDBProcs(nullptr, &log);
     EXPECT_FALSE(List().Remove(bag, 1));
+    m_Core.SetDBProcs(nullptr, nullptr);
     EXPECT_NE(List().SearchID(bag), nullptr);
+    EXPECT_EQ(log.calls, std::vector<std::string>{"WriteSystemLog(5,'Item removed from extend room!\0')"s});
 }
 
 TEST_F(ItemListTest, TheEntryRepairRunsOncePerRole) {

@@ -26,6 +26,7 @@
 namespace {
 
 using namespace mailproto;
+using namespace std::string_literals;
 
 class WorldMailTest : public playertest::LoadedPlayerWorld {
 protected:
@@ -290,6 +291,9 @@ TEST_F(WorldMailTest, SystemMailSplitsStacksAndRefusesWhatSixRecordsCannotHold) 
     EXPECT_FALSE(
         m_Mail->SysSendMail("bob", "Gift", "Potions", 1, 0, 0, 1, &potions, nullptr, 0, nullptr, -1));
     EXPECT_TRUE(MailToCenter().empty());
+    // The refusal is a system log row of the item kind.
+    ASSERT_FALSE(m_Log.calls.empty());
+    EXPECT_EQ(m_Log.calls.back(), "WriteSystemLog(5,'Sysmail:szReciever bob Plus:1  nPlusNum\n\0')"s);
     // Titles of 1..254 and contents of 1..511 characters, as the center stores them.
     const struct {
         std::string title, content;
