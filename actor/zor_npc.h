@@ -940,6 +940,8 @@ public:
 
     // ---- actions (zor_npcact.cpp)
     bool IsReviving() const { return m_Action.GetDoing() == npc_doing_revive; }
+    // A dead body whose death action has run its course and now waits for a revive.
+    bool IsWatingRevive() const { return m_Action.IsWaitingRevive(); }
     bool IsCasting() const { return m_Action.GetDoing() == npc_doing_cast; }
     bool CanActSkill(uint32_t skill) const { return m_Action.ChkCanActSkill(skill) == 0; }
     // Moves the area of the skill being cast (the action keeps the change).
@@ -1068,6 +1070,8 @@ public:
     int32_t GetCatchedTime() const;
     // Lying on the ground after a knock-up; skill hits tell landing actors apart by it.
     bool IsLanding() const { return m_Action.IsLanding(); }
+    // Still flying from a knock-away that a hit ordered (hurt type 2), not yet touched down.
+    bool IsCmdHurtawaySkying() const { return m_Action.IsHurtawaySkying(); }
     // Casting a guard (a skill of defence use 19) whose act is not done: harm taken turns into
     // the keep honor of its caster.
     bool IsKeepProtecting() const;
