@@ -105,7 +105,7 @@ void SNpc::Turn(int32_t dir, int32_t, int32_t applyNow, int32_t setWanted, int32
     // actor then faces), so that a cast's first hit goes the way the caster turned to.
     if (applyNow != 0) {
         if (IsCasting())
-            UpdateCastDir(int32_t(d), m_Action.GetSkillActPitch(), -1, 0);
+            UpdateCastDir(int32_t(d), m_Action.GetActionPitch(), -1, 0);
         else
             SetDir(d);
     }

@@ -300,6 +300,8 @@ public:
     // The mini-stun resist of the running cast's phase, -1 for none.
     int32_t GetActMinistunResist() const;
     int32_t GetSkillActPitch() const;
+    // The pitch the actor's current action faces: the cast's pitch (its extra direction).
+    int32_t GetActionPitch() const { return GetSkillActPitch(); }
     void CalcCurAttackPos(const SSkill* skill, SLogicVectorBase& out) const;
     // The first attack of a cast, counted once.
     void OnAtking();
