@@ -722,6 +722,9 @@ public:
     void ForceSkyTo(const SLogicVectorBase& target, int32_t representType);
     // A flight of the action machine to target at speed; nothing for a speed below 1.
     void FlyToWithSpeed(const SLogicVectorBase& target, int32_t speed);
+    // The same flight arriving in about steps action steps: the speed is the distance shared
+    // out over them (at least 1); nothing for fewer than 1 step.
+    void FlyToInTime(const SLogicVectorBase& target, int32_t steps);
     // How far the actor is above the ground found below the point up units over it: 0 off a
     // map, standing on ground or below that ground; 1000 when the point is blocked and the map
     // checks barriers fully (check flag 0 or 3). out is the ground point (the own position for

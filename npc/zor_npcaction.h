@@ -204,6 +204,14 @@ public:
     int32_t GetCurCActFrame() const { return m_Motion.GetAct() >= 0 ? m_Motion.GetCurFrame() : -1; }
     int32_t GetStandFrames() const { return m_Cur.kind == npc_doing_stand ? m_State.counter : 0; }
     bool IsCurActLoopMoving() const { return m_Motion.IsCurActLoopMove(); }
+    // Landing picks, a forced run target and passive autocasts have no part in an actor's
+    // action: each does nothing and answers 0.
+    int32_t MergeLandPick() { return 0; }
+    int32_t RunChkMergePick() { return 0; }
+    int32_t EndPick() { return 0; }
+    int32_t PickExcMove() { return 0; }
+    int32_t ForceRunDest() { return 0; }
+    int32_t ChkPassiveAutocast() { return 0; }
     uint32_t IsFree() const { return m_Free; }
     int32_t GetStride() const { return m_Stride; }
     int32_t GetCarry() const { return m_Carry; }
