@@ -722,6 +722,9 @@ public:
     void ForceSkyTo(const SLogicVectorBase& target, int32_t representType);
     // A flight of the action machine to target at speed; nothing for a speed below 1.
     void FlyToWithSpeed(const SLogicVectorBase& target, int32_t speed);
+    // The same flight arriving in about steps action steps: the speed is the distance shared
+    // out over them (at least 1); nothing for fewer than 1 step.
+    void FlyToInTime(const SLogicVectorBase& target, int32_t steps);
     // How far the actor is above the ground found below the point up units over it: 0 off a
     // map, standing on ground or below that ground; 1000 when the point is blocked and the map
     // checks barriers fully (check flag 0 or 3). out is the ground point (the own position for
@@ -940,6 +943,8 @@ public:
 
     // ---- actions (zor_npcact.cpp)
     bool IsReviving() const { return m_Action.GetDoing() == npc_doing_revive; }
+    // A dead body whose death action has run its course and now waits for a revive.
+    bool IsWatingRevive() const { return m_Action.IsWaitingRevive(); }
     bool IsCasting() const { return m_Action.GetDoing() == npc_doing_cast; }
     bool CanActSkill(uint32_t skill) const { return m_Action.ChkCanActSkill(skill) == 0; }
     // Moves the area of the skill being cast (the action keeps the change).
@@ -1068,6 +1073,8 @@ public:
     int32_t GetCatchedTime() const;
     // Lying on the ground after a knock-up; skill hits tell landing actors apart by it.
     bool IsLanding() const { return m_Action.IsLanding(); }
+    // Still flying from a knock-away that a hit ordered (hurt type 2), not yet touched down.
+    bool IsCmdHurtawaySkying() const { return m_Action.IsHurtawaySkying(); }
     // Casting a guard (a skill of defence use 19) whose act is not done: harm taken turns into
     // the keep honor of its caster.
     bool IsKeepProtecting() const;

@@ -1,4 +1,5 @@
 // Position, facing and the client's movement checks of an actor.
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -105,7 +106,7 @@ void SNpc::Turn(int32_t dir, int32_t, int32_t applyNow, int32_t setWanted, int32
     // actor then faces), so that a cast's first hit goes the way the caster turned to.
     if (applyNow != 0) {
         if (IsCasting())
-            UpdateCastDir(int32_t(d), m_Action.GetSkillActPitch(), -1, 0);
+            UpdateCastDir(int32_t(d), m_Action.GetActionPitch(), -1, 0);
         else
             SetDir(d);
     }
@@ -176,6 +177,13 @@ void SNpc::ForceSkyTo(const SLogicVectorBase& target, int32_t representType) {
 
 void SNpc::FlyToWithSpeed(const SLogicVectorBase& target, int32_t speed) {
     if (speed >= 1) m_Action.ForceFly(target.x, target.y, target.z, speed);
+}
+
+void SNpc::FlyToInTime(const SLogicVectorBase& target, int32_t steps) {
+    if (steps < 1) return;
+    const double dx = double(target.x) - m_Pos.x, dy = double(target.y) - m_Pos.y, dz = double(target.z) - m_Pos.z;
+    const double speed = std::ceil(std::sqrt(dx * dx + dy * dy + dz * dz) / steps);
+    FlyToWithSpeed(target, int32_t(std::clamp(speed, 1.0, double(INT32_MAX))));
 }
 
 int32_t SNpc::GetLandPosHight(SLogicVectorBase& out, int32_t up) {

@@ -104,6 +104,10 @@ public:
     void ClearDlParams();
 
     int32_t ThreadProc() override;
+    // A transfer runs at its source's own rate and ends with its file: there is no rate to
+    // control and no running task to kill (queued ones are withdrawn by CancelTask).
+    void CtrlRate() {}
+    void KillTask(const char*) {}
 
 private:
     static constexpr uint32_t kRetryMs = 100;

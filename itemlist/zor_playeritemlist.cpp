@@ -921,6 +921,12 @@ void SPlayerItemList::SendRemoveItem(uint32_t id, int32_t costReason) {
     SendToOwner(msg, sizeof msg);
 }
 
+void SPlayerItemList::RecRecusiveRmv(const SItem* item) const {
+    if (item == nullptr) return;
+    SItemSysLog(5, "%s RecursiveDel,ID:(%d,%d,%d,%d)", item->GetName(), item->GetGenre(),
+                item->GetDetailType(), item->GetParticular(), item->GetLevel());
+}
+
 // ---- money
 
 int32_t SPlayerItemList::GetMoney(int32_t room) const {

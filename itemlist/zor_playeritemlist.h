@@ -293,6 +293,8 @@ public:
     void ClearRoom(int32_t room);
     void ClearRoomItemOnly(int32_t room);
     void SendRemoveItem(uint32_t id, int32_t costReason);
+    // Notes in the item log that an item went together with what it held; removes nothing.
+    void RecRecusiveRmv(const SItem* item) const;
     // The world statistics of an item gained (by gain type) and of count items spent (by cost
     // reason).
     void StatisticGain(const SItem* item, int32_t gainType) const;

@@ -1,5 +1,7 @@
 #include "map/zor_mapgeometry.h"
 
+#include <algorithm>
+
 #include "map/zor_maptemplate.h"
 #include "map/zor_navgeometryset.h"
 #include "nav/zor_navigation.h"
@@ -83,6 +85,24 @@ void SMapGeometry::DettachBarrier(SLogicBarrier* b) {
 void SMapGeometry::UpdateBarrier(SLogicBarrier* b) {
     if (b == nullptr || m_Nav == nullptr || m_TableId == kNoTable || b->m_Attached == 0) return;
     m_Nav->UpdateObstacleShape(b);
+}
+
+int SMapGeometry::FindRelatedBarrierInCellLs(int32_t, int32_t, int, SLogicBarrier*, SLogicBarrier**,
+                                             int) const {
+    return 0;
+}
+
+int SMapGeometry::FindRelatedBarrier(const SLogicVector& a, const SLogicVector& b, SLogicBarrier* own, int mask,
+                                     SLogicBarrier** out, int max) const {
+    constexpr int32_t kCell = 3200;
+    const int32_t r = own ? own->m_OwnerRadius : 0;
+    const int32_t x0 = (std::min(a.x, b.x) - r) / kCell, x1 = (std::max(a.x, b.x) + r) / kCell;
+    const int32_t y0 = (std::min(a.y, b.y) - r) / kCell, y1 = (std::max(a.y, b.y) + r) / kCell;
+    int found = 0;
+    for (int32_t y = y0; y <= y1 && found < max; ++y)
+        for (int32_t x = x0; x <= x1 && found < max; ++x)
+            found += FindRelatedBarrierInCellLs(x, y, mask, own, out + found, max - found);
+    return found;
 }
 
 void SMapGeometry::SetUp(SQuery& q, const SLogicVectorBase& start, SLogicBarrier* b, int32_t moveFilter,

@@ -70,6 +70,19 @@ public:
     void RmvBarrier(SLogicBarrier* b) { DettachBarrier(b); }
     // Re-enters an attached barrier after its owner moved or changed shape.
     void UpdateBarrier(SLogicBarrier* b);
+    // Placement is the obstacle table's own (UpdateBarrier re-enters a moved barrier), so
+    // locating, relocating and moving a barrier here changes nothing.
+    void LocateBarrier(SLogicBarrier*) {}
+    void RelocateBarrier(SLogicBarrier*, const SLogicVector&) {}
+    void MoveBarrier(SLogicBarrier*, const SLogicVector&) {}
+    // The barriers of one cell near own: the geometry keeps no per-cell barrier lists (the
+    // obstacle table answers collision queries), so none; 0 written.
+    int FindRelatedBarrierInCellLs(int32_t cellX, int32_t cellY, int mask, SLogicBarrier* own,
+                                   SLogicBarrier** out, int room) const;
+    // The barriers near the segment a..b widened by own's radius, cell by cell into out (at
+    // most max); the count written.
+    int FindRelatedBarrier(const SLogicVector& a, const SLogicVector& b, SLogicBarrier* own, int mask,
+                           SLogicBarrier** out, int max) const;
     static bool FindBarrierIn(const SLogicBarrierSet& set, SLogicBarrier* b) { return set.count(b) != 0; }
     static void AddBarrierIn(SLogicBarrierSet& set, SLogicBarrier* b) { set.insert(b); }
     static void RmvBarrierIn(SLogicBarrierSet& set, SLogicBarrier* b) { set.erase(b); }

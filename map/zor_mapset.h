@@ -62,6 +62,10 @@ public:
                     int32_t instanceLv = -1);
     // The pool index of the copy hosted here, or -1.
     int32_t FindMapIdx(uint32_t templateId, uint32_t instanceId) const;
+    // The pool index of an instance copy hosted here, or -1: the same lookup by copy.
+    int32_t FindInstanceIdx(uint32_t templateId, uint32_t instanceId) const {
+        return FindMapIdx(templateId, instanceId);
+    }
     SMap* FindMap(uint32_t templateId, uint32_t instanceId) const;
     // The instance copy a center broadcast names, when this world hosts it; null otherwise.
     SMap* FindInstanceMap(uint32_t templateId, uint32_t instanceId) const {

@@ -204,6 +204,14 @@ public:
     int32_t GetCurCActFrame() const { return m_Motion.GetAct() >= 0 ? m_Motion.GetCurFrame() : -1; }
     int32_t GetStandFrames() const { return m_Cur.kind == npc_doing_stand ? m_State.counter : 0; }
     bool IsCurActLoopMoving() const { return m_Motion.IsCurActLoopMove(); }
+    // Landing picks, a forced run target and passive autocasts have no part in an actor's
+    // action: each does nothing and answers 0.
+    int32_t MergeLandPick() { return 0; }
+    int32_t RunChkMergePick() { return 0; }
+    int32_t EndPick() { return 0; }
+    int32_t PickExcMove() { return 0; }
+    int32_t ForceRunDest() { return 0; }
+    int32_t ChkPassiveAutocast() { return 0; }
     uint32_t IsFree() const { return m_Free; }
     int32_t GetStride() const { return m_Stride; }
     int32_t GetCarry() const { return m_Carry; }
@@ -300,6 +308,8 @@ public:
     // The mini-stun resist of the running cast's phase, -1 for none.
     int32_t GetActMinistunResist() const;
     int32_t GetSkillActPitch() const;
+    // The pitch the actor's current action faces: the cast's pitch (its extra direction).
+    int32_t GetActionPitch() const { return GetSkillActPitch(); }
     void CalcCurAttackPos(const SSkill* skill, SLogicVectorBase& out) const;
     // The first attack of a cast, counted once.
     void OnAtking();

@@ -266,8 +266,7 @@ void SNpcAI::ActiveFollowAtkEvent() {
             return;
         }
     }
-    const SNpcAction& aim = target->GetAction();
-    if ((f.fightFlags & kFightChase) != 0 && (aim.IsLanding() || aim.IsHurtawaySkying()) &&
+    if ((f.fightFlags & kFightChase) != 0 && (target->IsLanding() || target->IsCmdHurtawaySkying()) &&
         action.CanActRun()) {
         int32_t chase = npc->GetCollideR() + target->GetCollideR() + 150;
         if (f.chosen >= 0 && f.chosen < kAtkSkillNum) {

@@ -454,6 +454,10 @@ public:
     // caster, for a special act or a position skill without a point; 6 when no target is found.
     int DetectSkillParam(SNpc* caster, SNpc* target, const SLogicVectorBase* point, int& p1, int& p2,
                          int& p3) const;
+    // The same with the direction and pitch given instead of detected; a target that is not
+    // found gives 1.
+    int SelectSkillParam(SNpc* caster, SNpc* target, const SLogicVectorBase* point, int direction, int pitch,
+                         int& p1, int& p2, int& p3) const;
     int CalcAtkRadius(const SNpc* caster, int hitIndex) const;
     // The attack height, radius and angle the AI plans with.
     void GetAiAtkInfo(int& height, int& radius, int& angle, const SNpc* attacker) const;
@@ -584,6 +588,10 @@ public:
     void CalcCastAct(const SNpc* actor, float& ratio) const;
 
 private:
+    // The cast parameters for a direction and pitch; noTarget is the result when a target skill
+    // finds none.
+    int FillSkillParam(SNpc* caster, SNpc* target, const SLogicVectorBase* point, int direction, int pitch,
+                       int noTarget, int& p1, int& p2, int& p3) const;
     SSkillAttrQueryer Row() const { return SSkillAttrQueryer(m_Id); }
     int Int(int col) const { return Row().GetInt(col); }
     // The column, 0 without a row.

@@ -303,12 +303,21 @@ int SSkill::DetectSkillDir(const SNpc* caster, const SNpc* target, const SLogicV
 
 int SSkill::DetectSkillParam(SNpc* caster, SNpc* target, const SLogicVectorBase* point, int& p1, int& p2,
                              int& p3) const {
+    return FillSkillParam(caster, target, point, DetectSkillDir(caster, target, point), 0, 6, p1, p2, p3);
+}
+
+int SSkill::SelectSkillParam(SNpc* caster, SNpc* target, const SLogicVectorBase* point, int direction,
+                             int pitch, int& p1, int& p2, int& p3) const {
+    return FillSkillParam(caster, target, point, direction, pitch, 1, p1, p2, p3);
+}
+
+int SSkill::FillSkillParam(SNpc* caster, SNpc* target, const SLogicVectorBase* point, int direction,
+                           int pitch, int noTarget, int& p1, int& p2, int& p3) const {
     if (caster == nullptr || GetActStyle() == 1) return 1;
     p1 = p2 = p3 = 0;
-    const int dir = DetectSkillDir(caster, target, point);
     if (NeedTarget()) {
         p1 = -1;
-        p3 = int(uint32_t(dir) << 16);
+        p3 = int(uint32_t(direction) << 16 | (uint32_t(pitch) & 0xFFFF));
         if (GetCatchEF() == 2) {
             p2 = caster->GetAction().GetCurSkillTarget();
         } else if (target != nullptr &&
@@ -317,10 +326,10 @@ int SSkill::DetectSkillParam(SNpc* caster, SNpc* target, const SLogicVectorBase*
         } else if ((GetAttackType() & 1) != 0) {
             p2 = caster->GetIndex();
         } else {
-            p2 = point != nullptr ? FindDirAtkable(caster->GetIndex(), dir) : -1;
+            p2 = point != nullptr ? FindDirAtkable(caster->GetIndex(), direction) : -1;
             if (SSkillValidNpc(p2) == nullptr) p2 = -1;
         }
-        return p2 >= 0 ? 0 : 6;
+        return p2 >= 0 ? 0 : noTarget;
     }
     if (NeedPos()) {
         if (point == nullptr) return 1;
@@ -331,7 +340,8 @@ int SSkill::DetectSkillParam(SNpc* caster, SNpc* target, const SLogicVectorBase*
     }
     if (NeedDir()) {
         p1 = -2;
-        p2 = dir;
+        p2 = direction;
+        p3 = pitch;
     }
     return 0;
 }

@@ -7,6 +7,7 @@
 #include <thread>
 
 #include "npc/tests/zor_npcaiworld.h"
+#include "npc/zor_npcaiground.h"
 #include "skill/zor_skill.h"
 
 namespace {
@@ -118,6 +119,23 @@ TEST_F(NpcAIFollowAtkTest, AFarTargetIsGivenUpAfterTheGrace) {
         }
         EXPECT_EQ(AI().GetCurAction(), 0u) << c.graceMs;
     }
+}
+
+// With chasing on, a monster sets off after a target that a knock-away keeps in the air, and
+// leaves a target on its feet to the attack interval.
+TEST_F(NpcAIFollowAtkTest, AChaserRunsAfterATargetKnockedIntoTheAir) {
+    m_Wolf->TransTo({8000, 6400, 0}, 0, 1);
+    Fight(&Body(), 60000);
+    AI().SetFollowAtkAttr(0, 0, 0, 1);
+    m_Wolf->StopRun(1);
+    AI().StopCurMove();
+    AI().ActiveFollowAtkEvent();
+    EXPECT_EQ(AI().GetMoveKind(), uint32_t(SNpcAI::npc_ai_move_none)) << "a target standing is not chased";
+    ASSERT_EQ(Body().GetAction().ForceHurt(0, 2, 0, 0, 300, 20, 1, 255, 0, 0, -1, 0), 1);
+    ASSERT_TRUE(Body().IsCmdHurtawaySkying());
+    AI().ActiveFollowAtkEvent();
+    EXPECT_EQ(AI().GetMoveKind(), uint32_t(SNpcAI::npc_ai_move_direct)) << "a target in the air is chased";
+    EXPECT_LT(SNpcAIPlaneDist2(AI().GetMoveDest(), Body().GetPos()), int64_t(400) * 400);
 }
 
 }  // namespace

@@ -178,6 +178,47 @@ TEST_F(SkillCastTest, DirectionAndPitchOfTheParameters) {
     }
 }
 
+// A direction and pitch chosen by the caller travel in the parameters the way FetchExtraDir reads
+// them back; a target skill that finds no target is refused as a failed cast, not as "target
+// needed".
+TEST_F(SkillCastTest, AGivenDirectionAndPitchFillTheParameters) {
+    const int wolf = m_Wolf->GetIndex();
+    const SLogicVectorBase spot{300, 400, 5};
+    struct Case {
+        const char* what;
+        unsigned id;
+        SNpc* target;
+        const SLogicVectorBase* point;
+        int result, p1, p2, p3;
+    };
+    const Case cases[] = {
+        {"a target skill at its target", kSlash, m_Wolf, nullptr, 0, -1, wolf, (1000 << 16) | 16000},
+        {"a target skill with nothing to hit", kSlash, nullptr, nullptr, 1, -1, -1, (1000 << 16) | 16000},
+        {"a direction skill", kVolley, nullptr, nullptr, 0, -2, 1000, 16000},
+        {"a position skill keeps its point", kQuake, nullptr, &spot, 0, 300, 400, 5},
+        {"a position skill without a point", kQuake, nullptr, nullptr, 1, 0, 0, 0},
+    };
+    for (const Case& c : cases) {
+        int p1 = 7, p2 = 7, p3 = 7;
+        EXPECT_EQ(
+            List().FindSkill(c.id)->SelectSkillParam(&Body(), c.target, c.point, 1000, 16000, p1, p2, p3),
+            c.result)
+            << c.what;
+        EXPECT_EQ(p1, c.p1) << c.what;
+        EXPECT_EQ(p2, c.p2) << c.what;
+        EXPECT_EQ(p3, c.p3) << c.what;
+        if (c.result != 0 || c.point != nullptr) continue;
+        int dir = -9, pitch = -9;
+        SSkill::FetchExtraDir(Body().GetPos(), p1, p2, p3, dir, pitch);
+        EXPECT_EQ(dir, 1000) << c.what;
+        EXPECT_EQ(pitch, 16000) << c.what;
+    }
+    int p1 = 0, p2 = 0, p3 = 0;
+    EXPECT_EQ(List().FindSkill(kSlash)->DetectSkillParam(&Body(), nullptr, nullptr, p1, p2, p3), 6)
+        << "detected, the same miss is \"target needed\"";
+    EXPECT_EQ(List().FindSkill(kSlash)->SelectSkillParam(nullptr, m_Wolf, nullptr, 0, 0, p1, p2, p3), 1);
+}
+
 }  // namespace
 
 namespace {
