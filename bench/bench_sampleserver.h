@@ -138,7 +138,8 @@ public:
     // Logs in through the payment platform's stand-in listening on port, whose recharge link
     // connects to the center's rechargePort (the cash shop's premium currency arrives that way),
     // in place of the development login. Before Start; false when the copy is not there.
-    bool UsePayment(uint32_t port, uint32_t rechargePort, const std::string& gateAcc, const std::string& gatePwd) {
+    bool UsePayment(uint32_t port, uint32_t rechargePort, const std::string& gateAcc,
+                    const std::string& gatePwd) {
         if (!m_Prepared) return false;
         std::string ini = Read(m_Dir / "svrstartup.ini");
         const std::pair<const char*, std::string> keys[] = {
@@ -152,6 +153,15 @@ public:
         };
         for (const auto& [key, value] : keys)
             if (!SetInSection(ini, "[Payment]", key, value)) return false;
+        std::ofstream(m_Dir / "svrstartup.ini", std::ios::binary) << ini;
+        return true;
+    }
+    // Runs the server with worlds world cores (Basesetting.WorldNum) in place of the sample's.
+    // Before Start; false when the copy is not there.
+    bool SetWorlds(uint32_t worlds) {
+        if (!m_Prepared) return false;
+        std::string ini = Read(m_Dir / "svrstartup.ini");
+        if (!SetInSection(ini, "[Basesetting]", "WorldNum", std::to_string(worlds))) return false;
         std::ofstream(m_Dir / "svrstartup.ini", std::ios::binary) << ini;
         return true;
     }

@@ -17,7 +17,12 @@
 // goes to a home point of its own, north from the spawn point and then across (round the wall),
 // and runs its two legs there; the channels they fill are the ones the center gives at login.
 // The period goal is then <= 100 ms at every count.
-//   load_bench [--spread] [--bots=1000,2000,4000]
+// The leave is judged on the worst pass of each world in the pass reports logged from the
+// moment every bot began to leave until the memory is read: no 40 Hz pass period and no loop
+// turn above 100 ms while the worlds save and unload the players.
+// With --worlds=N the server runs N world cores (its WorldNum) in place of the sample's two,
+// so that a run can use the cores the machine has free.
+//   load_bench [--spread] [--bots=1000,2000,4000] [--worlds=N]
 // With ZOR_LOAD_PROBE set, the command it names runs as "<command> before|after <server pid>" at
 // the two memory reads and the run waits for it (bench/heap_probe.sh records the heap between).
 // The run skips, with the reason, when the open-file limit cannot carry the bots or the
@@ -45,7 +50,9 @@ constexpr uint32_t kSpareFiles = 200;  // the program's own files besides the bo
 // after that. The sample's field channels hold 200 players.
 constexpr uint32_t kChannelEmptyMs = 130000, kChannelStepMs = 3000, kChannelPlayers = 200;
 constexpr int32_t kSpawnX = 6000, kSpawnY = 6000, kStride = 200;
-constexpr int32_t kAway = 2000;  // a spread bot's home is farther than this from the spawn point
+constexpr int32_t kAway = 2000;       // a spread bot's home is farther than this from the spawn point
+constexpr double kLeaveGoalMs = 100;  // the longest pass or loop turn while the players leave
+constexpr uint32_t kMaxWorlds = 64;   // the server's own bound on its world cores
 
 // Greenvale's open floor as the spread bots use it: west of the wall (x 16384 to 16512, y 4096
 // to 32768) from the terrace's end up to the wall's, and across the whole map north of the wall,
@@ -151,6 +158,36 @@ public:
         return m_Run.Leave(kChannelEmptyMs + kChannelStepMs * (bots / kChannelPlayers));
     }
 
+    // Of the pass reports in log (what the server logged since the leave began), per world its
+    // largest 40 Hz pass period and duration and its largest loop turn period; the worst of
+    // them against the goal.
+    static bool PrintLeavePasses(const std::string& log) {
+        std::map<std::string, SPassLine> pass, turns;
+        for (const SPassLine& l : SBenchPassLines(log)) {
+            if (l.core.rfind("World", 0) != 0 || (l.level != kBenchPassLevel && l.level >= 0)) continue;
+            SPassLine& worst = l.level == kBenchPassLevel ? pass[l.core] : turns[l.core];
+            for (int i = 0; i < 3; ++i) {
+                worst.period[i] = std::max(worst.period[i], l.period[i]);
+                worst.duration[i] = std::max(worst.duration[i], l.duration[i]);
+            }
+            worst.seconds += l.seconds;
+        }
+        double most = 0;
+        for (const auto& [world, p] : pass) {
+            const double turn = turns.count(world) != 0 ? turns[world].period[2] : 0;
+            std::printf(
+                "  %s over %.0f s of reports: 40 Hz pass period max %.1f ms, duration max %.1f ms; loop "
+                "turns "
+                "period max %.1f ms\n",
+                world.c_str(), p.seconds, p.period[2], p.duration[2], turn);
+            most = std::max({most, p.period[2], turn});
+        }
+        if (pass.empty()) std::printf("  no world logged its pass report during the leave\n");
+        std::printf("  the leave's worst pass or loop turn %.1f ms (goal <= %.0f ms) %s\n", most,
+                    kLeaveGoalMs, !pass.empty() && most <= kLeaveGoalMs ? "holds" : "misses");
+        return !pass.empty() && most <= kLeaveGoalMs;
+    }
+
     // Of the worlds at one count: the 40 Hz pass's largest period p99, the rate farthest from
     // 40 Hz, the largest share of the hold a world thread waited, and the ping p50.
     struct SWorst {
@@ -179,6 +216,19 @@ bool HasFlag(int argc, char** argv, const std::string& flag) {
     return false;
 }
 
+// N of --worlds=N (1 to kMaxWorlds), 0 when not given; -1 when given out of range.
+int32_t Worlds(int argc, char** argv) {
+    for (int i = 1; i < argc; ++i) {
+        const std::string arg = argv[i];
+        if (arg.rfind("--worlds=", 0) != 0) continue;
+        const std::string n = arg.substr(9);
+        if (n.empty() || n.size() > 2 || n.find_first_not_of("0123456789") != std::string::npos) return -1;
+        const uint32_t worlds = uint32_t(std::stoul(n));
+        return worlds >= 1 && worlds <= kMaxWorlds ? int32_t(worlds) : -1;
+    }
+    return 0;
+}
+
 // The targets of --bots=A,B,C (1,000, 2,000 and 4,000 by default; 4,000 and 9,800 spread),
 // ascending.
 std::vector<uint32_t> Targets(int argc, char** argv, bool spread) {
@@ -203,8 +253,10 @@ std::vector<uint32_t> Targets(int argc, char** argv, bool spread) {
 int main(int argc, char** argv) {
     const bool spread = HasFlag(argc, argv, "--spread");
     std::vector<uint32_t> targets = Targets(argc, argv, spread);
-    if (targets.empty()) {
-        std::fprintf(stderr, "usage: load_bench [--spread] [--bots=1000,2000,4000]\n");
+    const int32_t worlds = Worlds(argc, argv);
+    if (targets.empty() || worlds < 0) {
+        std::fprintf(stderr, "usage: load_bench [--spread] [--bots=1000,2000,4000] [--worlds=1..%u]\n",
+                     kMaxWorlds);
         return 2;
     }
     const uint64_t files = SBenchRaiseFileLimit();
@@ -216,8 +268,12 @@ int main(int argc, char** argv) {
                     static_cast<unsigned long long>(files));
     if (targets.empty()) return 0;
     const uint32_t most = targets.back();
-    SBenchSampleServer server("zorloadbench", most + SFleetRun::kWave);
-    if (!server.Up()) {
+    SBenchSampleServer server("zorloadbench", most + SFleetRun::kWave, false);
+    if (worlds > 0 && !server.SetWorlds(uint32_t(worlds))) {
+        std::printf("load_bench: skipped: %s\n", server.Why().c_str());
+        return 0;
+    }
+    if (!server.Start()) {
         std::printf("load_bench: skipped: %s\n", server.Why().c_str());
         return 0;
     }
@@ -230,9 +286,10 @@ int main(int argc, char** argv) {
     const uint64_t beforeKb = server.ResidentKb();
     run.SetBefore(beforeKb);
     Probe("before", server.Pid());
-    std::printf("load_bench: %s; server up in %.1f s, resident %.1f MB before the first wave (%s)\n",
-                spread ? "spread over Greenvale" : "crowded at the spawn point", server.StartSeconds(),
-                double(beforeKb) / 1024, SBenchLoad().c_str());
+    std::printf("load_bench: %s, %s; server up in %.1f s, resident %.1f MB before the first wave (%s)\n",
+                spread ? "spread over Greenvale" : "crowded at the spawn point",
+                worlds > 0 ? (std::to_string(worlds) + " worlds").c_str() : "the sample's worlds",
+                server.StartSeconds(), double(beforeKb) / 1024, SBenchLoad().c_str());
     std::fflush(stdout);
     bool ok = true;
     for (uint32_t target : targets) {
@@ -243,6 +300,7 @@ int main(int argc, char** argv) {
         }
         run.Hold(target);
     }
+    const size_t leaveFrom = server.File("svrrunnig.log").size();
     const bool out = run.Leave(most);
     const uint64_t afterKb = server.ResidentKb();
     Probe("after", server.Pid());
@@ -251,6 +309,7 @@ int main(int argc, char** argv) {
         "%.2fx (goal within 1.10x)\n",
         out ? "" : " (not every kick seen in time)", SBenchLoad().c_str(), double(afterKb) / 1024,
         double(beforeKb) / 1024, beforeKb != 0 ? double(afterKb) / double(beforeKb) : 0.0);
+    const bool smooth = SLoadRun::PrintLeavePasses(server.File("svrrunnig.log").substr(leaveFrom));
     std::printf("== against the goals (40 Hz pass; %s)\n", SBenchLoad().c_str());
     for (const auto& [n, w] : run.Worst()) {
         if (!w.seen) {
@@ -267,5 +326,5 @@ int main(int argc, char** argv) {
             std::printf("  %u bots: ping p50 %.1f ms (goal <= 50 ms) %s\n", n, w.rttP50,
                         w.rttP50 <= 50 ? "holds" : "misses");
     }
-    return ok && out ? 0 : 1;
+    return ok && out && smooth ? 0 : 1;
 }

@@ -9,14 +9,14 @@ void SRingBuffer::Clear() {
     m_base = m_tail = m_ahead = nullptr;
     m_read.store(nullptr);
     m_write.store(nullptr);
-    m_size = m_max = m_pending = m_readSeen = m_writeSeen = m_releaseFree = m_releasedAt = m_releasedRead = 0;
+    m_size = m_max = m_pending = m_readSeen = m_writeSeen = m_releaseStep = m_releasedAt = m_releasedRead = 0;
 }
 
 bool SRingBuffer::Init(void* area, uint32_t length, uint32_t maxPacket) {
     if (area == nullptr || uint64_t{length} <= 2 * uint64_t{maxPacket} + 4) return false;
     std::memset(area, 0, length);
     const bool ok = InitZeroed(area, length, maxPacket);
-    m_releaseFree = 0;  // the caller's area, not a reservation of its own
+    m_releaseStep = 0;  // the caller's area, not a reservation of its own
     return ok;
 }
 
@@ -26,7 +26,7 @@ bool SRingBuffer::InitZeroed(void* area, uint32_t length, uint32_t maxPacket) {
     m_size = length - maxPacket - 4;
     m_max = maxPacket;
     m_tail = m_base + m_size + 4;
-    m_releaseFree = m_size >= kReleaseMinSize ? 1 : 0;
+    m_releaseStep = m_size >= kReleaseMinSize ? ReleaseStepOf(m_size) : 0;
     return Reinit();
 }
 
@@ -42,14 +42,15 @@ bool SRingBuffer::Reinit() {
 void SRingBuffer::ReleaseFree(uint32_t pos) {
     auto since = [this](uint32_t from, uint32_t to) { return to >= from ? to - from : m_size - from + to; };
     const uint32_t read = LoadRead();
-    if (since(m_releasedAt, pos) < kReleaseStep && since(m_releasedRead, read) < kReleaseStep) return;
+    const uint32_t step = m_releaseStep;
+    if (since(m_releasedAt, pos) < step && since(m_releasedRead, read) < step) return;
     m_releasedAt = pos;
     m_releasedRead = read;
-    // From kReleaseStep ahead of the new write position up to the consumer's position; the
+    // From a step ahead of the new write position up to the consumer's position; the
     // space between the two belongs to the producer alone.
     const uint32_t free = read > pos ? read - pos : m_size - pos + read;
-    if (free <= kReleaseStep + 1) return;
-    const uint32_t from = (pos + kReleaseStep) % m_size;
+    if (free <= step + 1) return;
+    const uint32_t from = (pos + step) % m_size;
     if (from < read) {
         SDecommitMemory(m_base + from, read - from);
     } else {

@@ -6,6 +6,7 @@
 // then the tail area of M bytes in which a wrapped block is joined for the consumer.
 #pragma once
 
+#include <algorithm>
 #include <atomic>
 #include <cstdint>
 
@@ -25,11 +26,18 @@ public:
     // Init for an area that already reads zero (a fresh SReservedArea): nothing is written,
     // so pages the traffic never reaches are never committed. A ring of kReleaseMinSize bytes
     // or more also gives the pages of its free space back to the kernel as its producer or its
-    // consumer goes round (keeping kReleaseStep bytes ahead of the producer), so that it stays
-    // resident only where its traffic is, not wherever its traffic once was.
+    // consumer goes round (keeping its release step ahead of the producer), so that it stays
+    // resident only where its traffic is, not wherever its traffic once was: a connection's
+    // rings, which every online player has two of, would otherwise each stay resident whole.
     bool InitZeroed(void* area, uint32_t length, uint32_t maxPacket);
-    static constexpr uint32_t kReleaseMinSize = 4u << 20;
+    static constexpr uint32_t kReleaseMinSize = 32u << 10;
+    // The release step: an eighth of the ring, within these bounds, so that a small ring keeps
+    // little ahead and a large one calls the kernel rarely.
+    static constexpr uint32_t kReleaseMinStep = 8u << 10;
     static constexpr uint32_t kReleaseStep = 64u << 10;
+    static constexpr uint32_t ReleaseStepOf(uint32_t size) {
+        return std::clamp(size / 8, kReleaseMinStep, kReleaseStep);
+    }
     // Empties the ring in place.
     bool Reinit();
 
@@ -60,11 +68,11 @@ private:
         return static_cast<uint32_t>(m_write.load(std::memory_order_acquire) - m_base);
     }
     void StoreWrite(uint32_t pos) {
-        if (m_releaseFree != 0) ReleaseFree(pos);
+        if (m_releaseStep != 0) ReleaseFree(pos);
         m_write.store(m_base + pos, std::memory_order_release);
     }
-    // Producer: once it has gone kReleaseStep past the last release, or the consumer has
-    // (a burst it has since drained), the free space beyond kReleaseStep ahead of pos (up to
+    // Producer: once it has gone a release step past the last release, or the consumer has
+    // (a burst it has since drained), the free space beyond a step ahead of pos (up to
     // the consumer's published position, which only the producer may write below) leaves the
     // resident set.
     void ReleaseFree(uint32_t pos);
@@ -84,7 +92,7 @@ private:
     uint8_t* m_tail = nullptr;
     uint32_t m_size = 0;
     uint32_t m_max = 0;
-    uint32_t m_releaseFree = 0;  // InitZeroed on a large area: the free space is given back
+    uint32_t m_releaseStep = 0;  // InitZeroed on kReleaseMinSize or more: the free space goes back
     char m_padShared[36];
     std::atomic<uint8_t*> m_write{nullptr};  // written by the producer
     uint32_t m_readSeen = 0;                 // producer: the consumer's position as last loaded

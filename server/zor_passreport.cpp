@@ -12,7 +12,9 @@ bool SPassReport::Turn(uint64_t start, uint64_t end, uint32_t players, STimeTask
     m_LastStart = start;
     m_Players = std::max(m_Players, players);
     if (end - m_WindowStart < kWindowUs) return false;
-    const bool report = players != 0;
+    // A window in which players were online is reported even when the last has left by its
+    // end: the passes of a mass logout are in it.
+    const bool report = m_Players != 0;
     if (report) {
         const double seconds = double(end - m_WindowStart) / 1e6;
         lines.clear();

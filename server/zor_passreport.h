@@ -1,10 +1,10 @@
 // SPassReport: a core's account of how its passes ran, one window of 60 s at a time. Each
-// window it reports, while players are online, one line for every level of the core's
-// scheduler that has tasks (the calls the scheduler timed: how many ran and at what rate per
-// task against the level's, their period and duration) and one for the turns of the core's
-// loop, which carry every level and the message intake, most of them without any game work.
-// It owns the loop turns' figures; the levels' figures are the scheduler's, which it clears
-// with every window. One per core, used on that core's thread.
+// window with players online at the end of any of its turns reports one line for every level
+// of the core's scheduler that has tasks (the calls the scheduler timed: how many ran and at
+// what rate per task against the level's, their period and duration) and one for the turns of
+// the core's loop, which carry every level and the message intake, most of them without any
+// game work. It owns the loop turns' figures; the levels' figures are the scheduler's, which
+// it clears with every window. One per core, used on that core's thread.
 #pragma once
 
 #include <cstdint>
@@ -23,9 +23,10 @@ public:
     void SetName(const char* name) { m_Name = name; }
 
     // One turn of the core's loop from start to end (microseconds) with players online at its
-    // end. A turn that ends 60 s or more after the window opened closes it: with players online
-    // then, true and the window's lines in lines (replacing what it held); either way every
-    // figure, the scheduler's too, starts afresh. False for every other turn.
+    // end. A turn that ends 60 s or more after the window opened closes it: when players were
+    // online at the end of any of its turns, true and the window's lines in lines (replacing
+    // what it held); either way every figure, the scheduler's too, starts afresh. False for
+    // every other turn.
     bool Turn(uint64_t start, uint64_t end, uint32_t players, STimeTaskScheduler& scheduler,
               std::vector<std::string>& lines);
 

@@ -177,48 +177,55 @@ TEST(RingBuffer, InitZeroedOnAFreshMappingCommitsNothingUntouched) {
 // A large ring keeps resident only about its release step ahead of the traffic in flight:
 // after many times its size went through it, two threads at once, the pages behind the
 // consumer are given back, and every packet still arrives whole and in order.
-TEST(RingBuffer, ALargeZeroedRingGivesBackTheFreeSpaceItsTrafficLeft) {
-    constexpr uint32_t kLength = 8 << 20, kMax = 16384, kPackets = 6000, kBytes = 9000;
-    SReservedArea area;
-    ASSERT_TRUE(area.Reserve(kLength));
-    SRingBuffer ring;
-    ASSERT_TRUE(ring.InitZeroed(area.Get(), kLength, kMax));
-    std::thread consumer([&] {
-        for (uint32_t got = 0; got < kPackets;) {
-            uint32_t len = 0;
-            const uint8_t* body = ring.RecvPak(&len);
-            if (body == nullptr) {
-                std::this_thread::yield();
-                continue;
+// A zeroed ring that its traffic went round many times keeps resident only its release step
+// ahead of the producer, the pages of the packets in flight and the consumer's tail area: a
+// large ring, and one the size of a connection's (64 KB), whose step is smaller.
+TEST(RingBuffer, AZeroedRingGivesBackTheFreeSpaceItsTrafficLeft) {
+    struct Case {
+        uint32_t length, max, packets, bytes;
+    };
+    const Case cases[] = {{8 << 20, 16384, 6000, 9000}, {64 << 10, 4096, 20000, 1500}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.length);
+        SReservedArea area;
+        ASSERT_TRUE(area.Reserve(c.length));
+        SRingBuffer ring;
+        ASSERT_TRUE(ring.InitZeroed(area.Get(), c.length, c.max));
+        std::thread consumer([&] {
+            for (uint32_t got = 0; got < c.packets;) {
+                uint32_t len = 0;
+                const uint8_t* body = ring.RecvPak(&len);
+                if (body == nullptr) {
+                    std::this_thread::yield();
+                    continue;
+                }
+                ASSERT_EQ(len, c.bytes);
+                ASSERT_EQ(body[0], uint8_t(got));
+                ASSERT_EQ(body[c.bytes - 1], uint8_t(got));
+                ++got;
             }
-            ASSERT_EQ(len, kBytes);
-            ASSERT_EQ(body[0], uint8_t(got));
-            ASSERT_EQ(body[kBytes - 1], uint8_t(got));
-            ++got;
+        });
+        std::vector<uint8_t> packet(c.bytes);
+        for (uint32_t sent = 0; sent < c.packets;) {
+            std::fill(packet.begin(), packet.end(), uint8_t(sent));
+            if (ring.SendPak(packet.data(), c.bytes))
+                ++sent;
+            else
+                std::this_thread::yield();
         }
-    });
-    std::vector<uint8_t> packet(kBytes);
-    for (uint32_t sent = 0; sent < kPackets;) {
-        std::fill(packet.begin(), packet.end(), uint8_t(sent));
-        if (ring.SendPak(packet.data(), kBytes))
-            ++sent;
-        else
-            std::this_thread::yield();
+        consumer.join();
+        // Then quiet traffic, one packet in flight at a time, until the producer has released
+        // again with the consumer just behind it (how far the consumer lagged at the releases
+        // of the race above depends on the scheduler).
+        const uint32_t step = SRingBuffer::ReleaseStepOf(ring.GetSize());
+        for (uint32_t i = 0; i < 2 * step / c.bytes + 2; ++i) {
+            ASSERT_TRUE(ring.SendPak(packet.data(), c.bytes));
+            uint32_t len = 0;
+            ASSERT_NE(ring.RecvPak(&len), nullptr);
+            ASSERT_EQ(len, c.bytes);
+        }
+        EXPECT_LE(ResidentPages(area), 2 * step / 4096 + (c.max + c.bytes) / 4096 + 4);
     }
-    consumer.join();
-    // Then quiet traffic, one packet in flight at a time, until the producer has released
-    // again with the consumer just behind it (how far the consumer lagged at the releases of
-    // the race above depends on the scheduler).
-    for (uint32_t i = 0; i < 2 * SRingBuffer::kReleaseStep / kBytes + 2; ++i) {
-        ASSERT_TRUE(ring.SendPak(packet.data(), kBytes));
-        uint32_t len = 0;
-        ASSERT_NE(ring.RecvPak(&len), nullptr);
-        ASSERT_EQ(len, kBytes);
-    }
-    // 54 MB went round an 8 MB ring; what stays is the step ahead, the page of the last
-    // packets and the consumer's tail area.
-    const size_t stepPages = SRingBuffer::kReleaseStep / 4096;
-    EXPECT_LE(ResidentPages(area), 2 * stepPages + (kMax + kBytes) / 4096 + 4);
 }
 
 // A burst that the consumer drains after the producer fell quiet (the saves of a large

@@ -132,4 +132,17 @@ TEST_F(PassReportTest, AWindowWithoutPlayersIsDropped) {
     EXPECT_EQ(lines[1].substr(lines[1].size() - 11), ", players 2") << lines[1];
 }
 
+// A window whose players all left before it closed (a mass logout) is still reported, with
+// the most that were online in it; the next window without any is dropped.
+TEST_F(PassReportTest, AWindowThePlayersLeftIsReported) {
+    s.RegTimeTask(
+        1, [](void*) { g_us += 100; }, nullptr);
+    s.Start();
+    EXPECT_TRUE(RunUntil(s, report, 3, 30).empty());
+    const std::vector<std::string> lines = RunUntil(s, report, 0, 61);
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_EQ(lines[1].substr(lines[1].size() - 11), ", players 3") << lines[1];
+    EXPECT_TRUE(RunUntil(s, report, 0, 122).empty());
+}
+
 }  // namespace
