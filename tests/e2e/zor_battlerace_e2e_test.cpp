@@ -248,14 +248,14 @@ TEST_P(BattleRaceFinalsE2E, DrawnFinalistsPlayTheRoundsAndThePlacesAreMailed) {
     const auto logged = [&](int event) {
         return Cell("SELECT COUNT(*) FROM game_log WHERE event = " + std::to_string(event));
     };
-    ASSERT_TRUE(players.Until([&] { return logged(306) == "4"; }, 10000)) << "the system draw placed them";
+    ASSERT_TRUE(players.Until([&] { return logged(306) == "4"; })) << "the system draw placed them";
 
     // The game master puts them into match 0, A in group 1; both learn their places.
     Chunk("CBRMgr:GMSetDrawLostResult('" + uuidA + "', 1)");
     Chunk("CBRMgr:GMSetDrawLostResult('" + uuidB + "', 2)");
     ASSERT_TRUE(players.Run(*a, "br draw 1;wait 300;br draw 0")) << a->Error();
     ASSERT_TRUE(players.Run(*b, "br draw 0")) << b->Error();
-    ASSERT_TRUE(players.Until([&] { return Drawn(*a).size() == 2 && Drawn(*b).size() == 1; }, 10000));
+    ASSERT_TRUE(players.Until([&] { return Drawn(*a).size() == 2 && Drawn(*b).size() == 1; }));
     EXPECT_EQ(Drawn(*a), (std::vector<std::pair<int, int>>{{1, 0}, {0, 1}})) << "check-only gives place 0";
     EXPECT_EQ(Drawn(*b), (std::vector<std::pair<int, int>>{{0, 2}}));
 

@@ -111,7 +111,7 @@ protected:
         role = CallsOf(b, "E2EBRWho").back().texts[0];
         auto& sim = game.PaySim();
         const uint64_t detail = (uint64_t{uint32_t(getpid())} << 32) | uint32_t(time(nullptr) + 89);
-        if (!players.Until([&] { return sim.With([](SPaySim& s) { return s.RechargeBound(); }); }, 20000) ||
+        if (!players.Until([&] { return sim.With([](SPaySim& s) { return s.RechargeBound(); }); }) ||
             !sim.With([&](SPaySim& s) { return s.SendCharge(account, 1000, 1, detail); }) ||
             !Purse(players, b, 1000)) {
             ADD_FAILURE() << "charged 1000";
@@ -128,9 +128,9 @@ protected:
         }
         return &b;
     }
-    // Asks the bot's premium currency until it reads want, for 20 s at most.
+    // Asks the bot's premium currency until it reads want, within the shared wait.
     static bool Purse(e2e::SPlayers& players, bot::SBot& b, double want) {
-        for (int i = 0; i < 100; ++i, players.Until([] { return false; }, 200))
+        for (uint32_t i = 0; i < e2e::kWaitMs / 200; ++i, players.Until([] { return false; }, 200))
             if (const auto v = players.Ask(b, "E2EBRPurse"); v && v->size() == 1 && (*v)[0] == want)
                 return true;
         return false;
@@ -187,7 +187,7 @@ TEST_P(BRCrossE2E, TheChildShowsTheWarServersFinalsFlowersCountThereAndAWagerCol
         << Pages(b, bracket).back();
 
     ASSERT_TRUE(players.Run(b, "wait 300;br op 0 0 0 0 3")) << b.Error();
-    ASSERT_TRUE(players.Until([&] { return !CallsOf(b, "BRPlyOpSuc").empty(); }, 20000))
+    ASSERT_TRUE(players.Until([&] { return !CallsOf(b, "BRPlyOpSuc").empty(); }))
         << ::testing::PrintToString(e2e::SocietyCodes(b));
     EXPECT_EQ(CallsOf(b, "BRPlyOpSuc")[0].values, (std::vector<double>{0, 0, 0, 0, 3}));
     EXPECT_TRUE(purse(997)) << "three flowers at 1";
@@ -198,18 +198,18 @@ TEST_P(BRCrossE2E, TheChildShowsTheWarServersFinalsFlowersCountThereAndAWagerCol
     std::string row;
     const auto booked = [&] { return OnOwn(booking, &row) && !row.empty(); };
     bool written = booked();
-    for (int i = 0; i < 300 && !written; ++i) {
+    for (uint32_t i = 0; i < e2e::kWaitMs / 200 && !written; ++i) {
         players.Until([] { return false; }, 200);
         written = booked();
     }
-    ASSERT_TRUE(written) << "the war server booked the gift of the child's player within a minute";
+    ASSERT_TRUE(written) << "the war server booked the gift of the child's player";
     EXPECT_EQ(row, "3:1") << "the gift of the child's player, booked once";
     EXPECT_TRUE(pageUntil("br match 0 0", "battle race finals match", [](const std::string& page) {
         return page.find("group 1: 0 wins, 3 flowers") != std::string::npos;
     })) << "the child's copy follows the war server's count";
 
     ASSERT_TRUE(players.Run(b, "wait 300;br wager 0 0 0 0 100")) << b.Error();
-    ASSERT_TRUE(players.Until([&] { return !CallsOf(b, "BRWagerSuc").empty(); }, 20000))
+    ASSERT_TRUE(players.Until([&] { return !CallsOf(b, "BRWagerSuc").empty(); }))
         << ::testing::PrintToString(e2e::SocietyCodes(b));
     EXPECT_EQ(CallsOf(b, "BRWagerSuc")[0].values, (std::vector<double>{0, 0, 0, 0, 400}));
     EXPECT_TRUE(purse(897)) << "the flowers were paid once, the wager once";
@@ -223,7 +223,7 @@ TEST_P(BRCrossE2E, TheChildShowsTheWarServersFinalsFlowersCountThereAndAWagerCol
     ASSERT_TRUE(players.Run(b, "wait 300;br award 0 0")) << b.Error();
     // 100 + max(200 x 100 x (100 - 10) / (400 x 100), 100 x 20 / 100) = 145 vouchers.
     EXPECT_TRUE(players.Until(
-        [&] { return LogRows("event = 309 AND amount = 145 AND object_a = '" + role + "'") == 1; }, 20000))
+        [&] { return LogRows("event = 309 AND amount = 145 AND object_a = '" + role + "'") == 1; }))
         << ::testing::PrintToString(e2e::SocietyCodes(b));
     // The war server's award row is written by its own log channel, apart from the child's.
     EXPECT_TRUE(players.Until(
@@ -253,13 +253,13 @@ protected:
         return e2e::Query("SELECT ticket FROM battle_race_paid WHERE role_uuid = '" + role + "'").size();
     }
     // The flowers the war server counted for a role, once its database has them all (want),
-    // within a minute; what it counted.
+    // within the shared wait; what it counted.
     std::string Flowers(e2e::SPlayers& players, const std::string& role, const std::string& want) {
         const std::string sql =
             "SELECT COALESCE(SUM(op_count), 0) FROM battle_race_op WHERE kind = 0 AND role_uuid = '" + role +
             "'";
         std::string row;
-        for (int i = 0; i < 300 && !(OnOwn(sql, &row) && row == want); ++i)
+        for (uint32_t i = 0; i < e2e::kWaitMs / 200 && !(OnOwn(sql, &row) && row == want); ++i)
             players.Until([] { return false; }, 200);
         return row;
     }

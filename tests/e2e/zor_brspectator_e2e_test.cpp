@@ -91,12 +91,12 @@ TEST_P(BRSpectatorE2E, SpectatorPlacesFollowClientsInAndOutAndAFullSideRefuses) 
         return v && *v == std::vector<double>{3, 1};
     };
     bool opened = false;
-    for (int i = 0; i < 50 && !(opened = open()); ++i) players.Until([] { return false; }, 200);
+    for (uint32_t i = 0; i < e2e::kWaitMs / 200 && !(opened = open()); ++i) players.Until([] { return false; }, 200);
     ASSERT_TRUE(opened) << "the finals' round 0 opens";
-    // Whether the spectator counts of match 0 read as want within 20 s; the last read in seen.
+    // Whether the spectator counts of match 0 read as want within the shared wait; the last read in seen.
     std::vector<double> seen;
     const auto watchers = [&](bot::SBot& asker, std::vector<double> want) {
-        for (int i = 0; i < 100; ++i, players.Until([] { return false; }, 200)) {
+        for (uint32_t i = 0; i < e2e::kWaitMs / 200; ++i, players.Until([] { return false; }, 200)) {
             if (const auto v = players.Ask(asker, "E2EBRWatchers")) seen = *v;
             if (seen == want) return true;
         }
@@ -106,7 +106,7 @@ TEST_P(BRSpectatorE2E, SpectatorPlacesFollowClientsInAndOutAndAFullSideRefuses) 
     const auto watch = [&](bot::SBot& b) {
         const size_t before = e2e::SocietyCodes(b).size();
         if (!players.Run(b, "wait 300;br watch 0 0") ||
-            !players.Until([&] { return e2e::SocietyCodes(b).size() > before; }, 20000))
+            !players.Until([&] { return e2e::SocietyCodes(b).size() > before; }))
             return -1;
         return e2e::SocietyCodes(b).back();
     };
@@ -114,7 +114,7 @@ TEST_P(BRSpectatorE2E, SpectatorPlacesFollowClientsInAndOutAndAFullSideRefuses) 
     for (int i = 0; i < kPlaces; ++i) {
         bot::SBot& b = *bots[size_t(i)];
         ASSERT_EQ(watch(b), 0);
-        EXPECT_TRUE(players.Until([&] { return b.MapTemplate() == kFinalsMap; }, 20000))
+        EXPECT_TRUE(players.Until([&] { return b.MapTemplate() == kFinalsMap; }))
             << "moved into the match";
         EXPECT_TRUE(watchers(b, {double(i + 1), 0}))
             << "spectator " << i + 1 << " counts on side 0: " << ::testing::PrintToString(seen);
@@ -126,7 +126,7 @@ TEST_P(BRSpectatorE2E, SpectatorPlacesFollowClientsInAndOutAndAFullSideRefuses) 
     EXPECT_TRUE(watchers(last, {double(kPlaces - 1), 0}))
         << "a spectator who logs out frees the place: " << ::testing::PrintToString(seen);
     ASSERT_EQ(watch(last), 0);
-    EXPECT_TRUE(players.Until([&] { return last.MapTemplate() == kFinalsMap; }, 20000));
+    EXPECT_TRUE(players.Until([&] { return last.MapTemplate() == kFinalsMap; }));
     EXPECT_TRUE(watchers(last, {double(kPlaces), 0})) << ::testing::PrintToString(seen);
 }
 

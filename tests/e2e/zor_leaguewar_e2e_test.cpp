@@ -325,7 +325,7 @@ TEST_F(LeagueWarE2E, ALiveSettingsUpdateClosesTheRunningSignupAtItsNewEnd) {
     MarkUpdatable("settings/task/leaguecfg.ini", end);
     Chunk("SUpdateCfg('LeagueCfg')");
     SSupMessage result;
-    ASSERT_TRUE(sup.WaitFor("UpdateResult[LeagueCfg", 20000, &result));
+    ASSERT_TRUE(sup.WaitFor("UpdateResult[LeagueCfg", e2e::kWaitMs, &result));
     EXPECT_EQ(SSupervisor::Elem(result.xml, "Msg1"), "UpdateResult[LeagueCfg State 4 ]\n");
     const uint32_t left = uint32_t(std::max<time_t>(m_SignupEnd - run.Now(), 0)) * 1000;
     ASSERT_TRUE(SavedState("2", left)) << "the war left its signup before the old end";

@@ -188,7 +188,7 @@ TEST_F(LoginE2E, RefusedLoginsGetTheirCodes) {
     bot::SBot& second = players.New(Unique("twice"));
     EXPECT_EQ(players.Refused(second, "login"), 5);
     // The second is closed about 10 seconds after its code; the first goes on.
-    EXPECT_TRUE(players.Until([&] { return !second.Connected(); }, 15000));
+    EXPECT_TRUE(players.Until([&] { return !second.Connected(); }));
     EXPECT_TRUE(first.Connected());
     ASSERT_TRUE(players.Run(first, "page 0")) << first.Error();
 }
@@ -202,7 +202,7 @@ TEST_F(LoginE2E, ThePlatformChecksThePassword) {
     bot::SBot& wrong = players.New(account, 0, "pw");
     EXPECT_EQ(players.Refused(wrong, "login"), 6);
     // The refused session holds the account until it is closed.
-    ASSERT_TRUE(players.Until([&] { return !wrong.Connected(); }, 15000));
+    ASSERT_TRUE(players.Until([&] { return !wrong.Connected(); }));
     bot::SBot& right = players.New(account, 0, "right-pw");
     ASSERT_TRUE(players.Run(right, "login")) << right.Error();
     EXPECT_EQ(right.LastResult(), 1);
@@ -256,7 +256,7 @@ TEST_F(LoginE2E, LoginPacketsOfAnotherLengthAreDroppedUntilTheTimeOut) {
     ASSERT_TRUE(Start());
     SPlayers players(run.Port());
     bot::SBot& b = players.New(Unique("len"));
-    ASSERT_TRUE(players.Until([&] { return b.Connected(); }, 5000));
+    ASSERT_TRUE(players.Until([&] { return b.Connected(); }));
     bot::SLoginArgs args;
     args.account = Unique("len");
     args.password = "pw";
@@ -287,10 +287,10 @@ TEST_F(LoginE2E, FullServerQueuesAndAdmitsWhenAPlaceFrees) {
     ASSERT_TRUE(players.Run(b, "login")) << b.Error();
     bot::SBot& c = players.New(Unique("qc"));
     c.AddStep({bot::SStepOp::kLogin, {}});
-    EXPECT_TRUE(players.Until([&] { return c.LastQueue() == 1; }, 5000));
+    EXPECT_TRUE(players.Until([&] { return c.LastQueue() == 1; }));
     EXPECT_TRUE(c.Busy());
     a.Close();
-    EXPECT_TRUE(players.Until([&] { return c.Done(); }, 10000)) << c.Error();
+    EXPECT_TRUE(players.Until([&] { return c.Done(); })) << c.Error();
 }
 
 // Connections closed, reset or left silent never use up the gate: after 10,000 of them a new

@@ -72,7 +72,7 @@ public:
             const std::string id = (*it)[1];
             if (!m_Taken.insert(id).second) continue;
             m_P.Send("run " + (*it)[2].str() + " " + (*it)[3].str() + ";wait 1500;call Pickup " + id);
-            m_P.WaitFor("ground object " + id + " gone", 6000);
+            m_P.WaitFor("ground object " + id + " gone", e2e::kWaitMs);
         }
     }
     // The items the prompt lists now.

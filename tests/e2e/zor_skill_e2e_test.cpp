@@ -84,7 +84,7 @@ TEST_F(SkillE2E, ANewRoleLearnsArrowVolleyAtTheTrainer) {
         10000))
         << "the trainer in view of the gate";
     ASSERT_TRUE(players.Run(a, "talk " + std::to_string(trainer))) << a.Error();
-    ASSERT_TRUE(players.Until([&] { return e2e::TaskMsgs(a, 3).size() > 0; }, 5000)) << "the trainer's dialogue";
+    ASSERT_TRUE(players.Until([&] { return e2e::TaskMsgs(a, 3).size() > 0; })) << "the trainer's dialogue";
     ASSERT_TRUE(players.Run(a, "answer 1")) << a.Error();
     EXPECT_TRUE(players.Until(
         [&] {

@@ -42,7 +42,7 @@ protected:
     SSupMessage Reply(const std::string& chunk, int32_t request) {
         EXPECT_TRUE(sup.RunChunk(chunk, request));
         SSupMessage m;
-        EXPECT_TRUE(sup.WaitFor("RetCode=", 10000, &m)) << chunk;
+        EXPECT_TRUE(sup.WaitFor("RetCode=", e2e::kWaitMs, &m)) << chunk;
         EXPECT_EQ(m.request, request) << chunk;
         return m;
     }
@@ -70,7 +70,7 @@ TEST_F(SupervisedE2E, RunsOnTheDeliveredConfigurationAndStopsOnCommand) {
     // A log line of 5000 characters is a message of 5079 bytes: pieces of 2048, 2048 and 983.
     ASSERT_TRUE(sup.RunChunk("SGetGlobalService():SendLog(6, string.rep('y', 5000), 2)", 10));
     SSupMessage log;
-    ASSERT_TRUE(sup.WaitFor("EvtID=\"1106\"", 10000, &log));
+    ASSERT_TRUE(sup.WaitFor("EvtID=\"1106\"", e2e::kWaitMs, &log));
     EXPECT_EQ(log.pieces, 3u);
     EXPECT_EQ(log.lastLen, 983u);
     EXPECT_EQ(SSupervisor::Attr(log.xml, "Level"), "2");
@@ -81,14 +81,14 @@ TEST_F(SupervisedE2E, RunsOnTheDeliveredConfigurationAndStopsOnCommand) {
     // reaches the supervisor while it is linked.
     ASSERT_TRUE(sup.RunChunk("SUpdate('StringRes', nil, nil, nil, nil)", 12));
     SSupMessage result;
-    ASSERT_TRUE(sup.WaitFor("UpdateResult[", 20000, &result)) << Seen();
+    ASSERT_TRUE(sup.WaitFor("UpdateResult[", e2e::kWaitMs, &result)) << Seen();
     EXPECT_EQ(SSupervisor::Attr(result.xml, "EvtID"), "1103");
     EXPECT_EQ(SSupervisor::Elem(result.xml, "Msg1").rfind("UpdateResult[StringRes State ", 0), 0u)
         << result.xml;
 
     EXPECT_EQ(Reply("SGetGlobalService():StopGame()", 11).xml, "<SvrMsg SId=\"0\" RetCode=\"0\"></SvrMsg>");
     SSupMessage stopping;
-    ASSERT_TRUE(sup.WaitFor("EvtID=\"1014\"", 10000, &stopping));
+    ASSERT_TRUE(sup.WaitFor("EvtID=\"1014\"", e2e::kWaitMs, &stopping));
     EXPECT_EQ(SSupervisor::Elem(stopping.xml, "Msg1"), "0");
     EXPECT_TRUE(sup.WaitFor("EvtID=\"1001\"", e2e::kWaitMs)) << Seen();
     EXPECT_TRUE(sup.WaitFor("Shutdown.ready", e2e::kWaitMs)) << Seen();
@@ -110,13 +110,13 @@ TEST_F(SupervisedE2E, TheReportsAndTheStopCountThePlayersOnline) {
     // Reports come every 15 s (4000) and 20 s (4003); one from before the bot entered may come first.
     SSupMessage online;
     for (int n = 0; n < 3 && SSupervisor::Elem(online.xml, "Msg1") != "1"; ++n)
-        ASSERT_TRUE(sup.WaitFor("EvtID=\"4000\"", 20000, &online)) << Seen();
+        ASSERT_TRUE(sup.WaitFor("EvtID=\"4000\"", e2e::kWaitMs, &online)) << Seen();
     EXPECT_EQ(SSupervisor::Attr(online.xml, "Level"), "0");
     EXPECT_EQ(SSupervisor::Elem(online.xml, "Msg1"), "1");
     EXPECT_EQ(SSupervisor::Elem(online.xml, "Msg2"), "0") << "nobody queues";
     EXPECT_EQ(SSupervisor::Elem(online.xml, "Msg3"), "1 1");
     SSupMessage payment;
-    ASSERT_TRUE(sup.WaitFor("EvtID=\"4003\"", 25000, &payment)) << Seen();
+    ASSERT_TRUE(sup.WaitFor("EvtID=\"4003\"", e2e::kWaitMs, &payment)) << Seen();
     std::istringstream stat(SSupervisor::Elem(payment.xml, "Msg1"));
     std::vector<long long> v{std::istream_iterator<long long>(stat), std::istream_iterator<long long>()};
     ASSERT_EQ(v.size(), 10u) << payment.xml;
@@ -127,7 +127,7 @@ TEST_F(SupervisedE2E, TheReportsAndTheStopCountThePlayersOnline) {
     EXPECT_EQ(SSupervisor::Elem(payment.xml, "Msg2"), std::to_string(v[1]));
     EXPECT_EQ(Reply("SGetGlobalService():StopGame()", 30).xml, "<SvrMsg SId=\"0\" RetCode=\"0\"></SvrMsg>");
     SSupMessage stopping;
-    ASSERT_TRUE(sup.WaitFor("EvtID=\"1014\"", 10000, &stopping));
+    ASSERT_TRUE(sup.WaitFor("EvtID=\"1014\"", e2e::kWaitMs, &stopping));
     EXPECT_EQ(SSupervisor::Elem(stopping.xml, "Msg1"), "1");
     EXPECT_TRUE(sup.WaitFor("Shutdown.ready", e2e::kWaitMs)) << Seen();
     EXPECT_TRUE(run.WaitGone(e2e::kWaitMs));
@@ -140,7 +140,7 @@ TEST_F(SupervisedE2E, SkillAndMotionTablesReloadLive) {
     for (const char* table : {"SkillTemplate", "MotionCfg", "MissleTemplate"}) {
         ASSERT_TRUE(sup.RunChunk(std::string("SUpdate('") + table + "', nil, nil, nil, nil)", request++));
         SSupMessage result;
-        ASSERT_TRUE(sup.WaitFor(std::string("UpdateResult[") + table, 20000, &result)) << Seen();
+        ASSERT_TRUE(sup.WaitFor(std::string("UpdateResult[") + table, e2e::kWaitMs, &result)) << Seen();
         EXPECT_EQ(SSupervisor::Elem(result.xml, "Msg1"),
                   std::string("UpdateResult[") + table + " State 4 ]\n")
             << result.xml;
