@@ -923,7 +923,7 @@ void SPlayerItemList::SendRemoveItem(uint32_t id, int32_t costReason) {
 
 void SPlayerItemList::RecRecusiveRmv(const SItem* item) const {
     if (item == nullptr) return;
-    SItemSysLog(5, "%s RecursiveDel,ID:(%d,%d,%d,%d)", item->GetName(), item->GetGenre(),
+    SItemSysLog(kSysLogItem, "%s RecursiveDel,ID:(%d,%d,%d,%d)", item->GetName(), item->GetGenre(),
                 item->GetDetailType(), item->GetParticular(), item->GetLevel());
 }
 
