@@ -9,12 +9,14 @@
 #include <vector>
 
 #include "db/zor_procstat.h"
+#include "tests/support/zor_procid.h"
 #include "zor_dbfixture.h"
 
 namespace {
 
 using zortest::CellString;
 using zortest::OpenChannel;
+using zortest::ProcId;
 using zortest::WaitResult;
 
 const char* const kGameDb = "zorath";
@@ -181,7 +183,8 @@ TEST_F(WrapperTest, RefusedCallsReturnZeroAndOnlyAnOverlongRequestCountsAsFailur
     IProcedure* proc = OpenMain(1024, 4);  // the size of a log channel
     ASSERT_NE(proc, nullptr);
     SProcStatistic* stat = SGetProcStatistic();
-    const int setRoleData = 224;
+    const int setRoleData = ProcId("SetRoleData");
+    ASSERT_GE(setRoleData, 0);
     uint32_t calls = stat->GetCalls(setRoleData), failures = stat->GetFailures(setRoleData);
     std::string longName(400, 'n');  // 2 x 400 + 2 over the room left
     unsigned char bytes[] = {1, 2, 3};
@@ -211,7 +214,8 @@ TEST_F(WrapperTest, FullRequestRingMakesTheWrapperFail) {
     IProcedure* proc = OpenMain(4096, 3);
     ASSERT_NE(proc, nullptr);
     SProcStatistic* stat = SGetProcStatistic();
-    const int writeLog = 279;
+    const int writeLog = ProcId("WriteSystemLog");
+    ASSERT_GE(writeLog, 0);
     uint32_t calls = stat->GetCalls(writeLog), failures = stat->GetFailures(writeLog);
     std::string text(1500, 't');
     int refusedAt = -1;

@@ -16,6 +16,7 @@
 #include "server/zor_startuplog.h"
 #include "server/zor_svrglobal.h"
 #include "server/zor_svrstartupcfg.h"
+#include "tests/support/zor_procid.h"
 #include "tests/support/zor_tempdir.h"
 #include "tests/support/zor_testcore.h"
 #include "tests/support/zor_testfile.h"
@@ -278,9 +279,11 @@ TEST_F(BridgeTest, GlobalGMSetsItsSharedSlot) {
 TEST_F(BridgeTest, FailedProceduresAreListedByName) {
     // Failures count for the process's life: tests run before this one in the same process may
     // have left some of their own in the list.
-    const uint32_t before = SGetProcStatistic()->GetFailures(279);
-    SLogDBFailed(279);
-    SLogDBFailed(279);
+    const int writeLog = zortest::ProcId("WriteLog");
+    ASSERT_GE(writeLog, 0);
+    const uint32_t before = SGetProcStatistic()->GetFailures(writeLog);
+    SLogDBFailed(writeLog);
+    SLogDBFailed(writeLog);
     SLogDBFailed(512);  // no such procedure
     EXPECT_EQ(SGetProcStatistic()->GetFailures(512), 0u);
     bridge->OutputDBFailed();
