@@ -20,9 +20,15 @@ class SC2WMessager {
 public:
     void Init(uint32_t runnerId);
     void Unit() { m_RunnerId = 0; }
+    // The center-to-world cache of this world: the channel's steps (SChannelCache) on the
+    // world's runner id with the center's log lines and compression statistics.
     bool SendMsgTo(const void* msg, uint32_t len) { return m_Cache.SendMsg(msg, len); }
+    bool CacheOneMsgToWorld(const void* msg, uint32_t len) { return m_Cache.CacheOneMsg(msg, len); }
     bool CacheMsgToWorld(const void* msg, uint32_t len) { return m_Cache.CacheMsg(msg, len); }
     bool FlushMsgToWorld() { return m_Cache.Flush(); }
+    bool CachePackToWorld() { return m_Cache.CachePack(); }
+    bool CacheCompressToWorld() { return m_Cache.CacheCompress(); }
+    bool DoSendToWorld(const void* data, uint32_t len) { return m_Cache.DoSend(data, len); }
     uint8_t* GetMsgFrom(uint32_t& len);
     SChannelCache& GetCache() { return m_Cache; }
     enW2CFrameStateCode GetFrameState() const { return m_FrameState; }

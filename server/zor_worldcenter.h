@@ -1,8 +1,10 @@
 // SChannelCache: one direction of the world-center channel. Messages are appended to a
 // 15360-byte cache as records (16-bit length, then the message) and shipped as one batch
 // packet (kind 0, then 0 plain or 1 compressed, then the records), LZO-compressed above 99
-// bytes when that is smaller. SUnpackBatch walks a received batch. A cache is written and
-// flushed by the thread of the core that owns it; each ring has one producer and one consumer.
+// bytes when that is smaller. The center's SC2WMessager and the world's SWorldCommunication
+// each hold one and offer its steps under their direction's names (...ToWorld, ...ToCenter).
+// SUnpackBatch walks a received batch. A cache is written and flushed by the thread of the
+// core that owns it; each ring has one producer and one consumer.
 #pragma once
 
 #include <cstdint>
@@ -52,6 +54,8 @@ public:
     bool Flush();
     // Flush when the cache holds records and the millisecond clock moved since the last flush.
     bool ChkCache();
+    // Ship the cache as one batch without emptying it: plain, or compressed when that is
+    // smaller (else plain).
     bool CachePack();
     bool CacheCompress();
     // One ring packet to the target runner; logs the overflow line when refused.

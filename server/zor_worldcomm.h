@@ -29,9 +29,15 @@ public:
     void ProcessCenterProtocol(const uint8_t* msg, uint32_t len);
     void ProcessPacked(const uint8_t* msg, uint32_t len);
     void ProcessCenterRPC(const uint8_t* msg, uint32_t len);
+    // The world-to-center cache: the channel's steps (SChannelCache) towards runner 0 with
+    // the world's log lines.
     bool SendMsgToCenter(const void* msg, uint32_t len) { return m_Cache.SendMsg(msg, len); }
+    bool CacheOneMsgToCenter(const void* msg, uint32_t len) { return m_Cache.CacheOneMsg(msg, len); }
     bool CacheMsgToCenter(const void* msg, uint32_t len) { return m_Cache.CacheMsg(msg, len); }
     bool FlushMsgToCenter() { return m_Cache.Flush(); }
+    bool CachePackToCenter() { return m_Cache.CachePack(); }
+    bool CacheCompressToCenter() { return m_Cache.CacheCompress(); }
+    bool DoSendToCenter(const void* data, uint32_t len) { return m_Cache.DoSend(data, len); }
     bool ChkCache() { return m_Cache.ChkCache(); }
     SChannelCache& GetCache() { return m_Cache; }
 

@@ -2,11 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <random>
 #include <string>
 #include <vector>
 
 #include "runtime/zor_time.h"
+#include "server/zor_centercomm.h"
+#include "server/zor_worldcomm.h"
 #include "tests/support/zor_recordingproc.h"
 #include "tests/support/zor_testcore.h"
 
@@ -61,8 +64,9 @@ protected:
     void SetUp() override {
         ASSERT_TRUE(m_core.UseCompressorAndScript("World1"));
         m_core.SetDBProcs(nullptr, &m_log);
-        m_cache.Init(0, kWorldToCenter);
     }
+    SWorldCommunication& Comm() { return m_core.GetCommunication(); }
+    uint32_t Used() { return Comm().GetCache().GetUsed(); }
     // The last batch sent, after checking that it went to the center.
     std::string LastBatch() {
         EXPECT_FALSE(m_mgr.sent.empty());
@@ -84,7 +88,6 @@ protected:
     SRecordingProc m_log;
     STestRunnerMgr m_mgr;
     zortest::SOnCore m_on{&m_core, &m_mgr};
-    SChannelCache m_cache;
 };
 
 // Up to 99 cached bytes a batch goes plain; from 100 bytes it is compressed when that is
@@ -102,10 +105,10 @@ TEST_F(BatchTest, CompressionThreshold) {
         {noise, 0},                 // does not shrink
     };
     for (const Case& c : cases) {
-        ASSERT_TRUE(m_cache.SendMsg(c.msg.data(), static_cast<uint32_t>(c.msg.size())));
-        EXPECT_EQ(m_cache.GetUsed(), c.msg.size() + 4);
-        ASSERT_TRUE(m_cache.Flush());
-        EXPECT_EQ(m_cache.GetUsed(), 0u);
+        ASSERT_TRUE(Comm().SendMsgToCenter(c.msg.data(), static_cast<uint32_t>(c.msg.size())));
+        EXPECT_EQ(Used(), c.msg.size() + 4);
+        ASSERT_TRUE(Comm().FlushMsgToCenter());
+        EXPECT_EQ(Used(), 0u);
         std::string batch = LastBatch();
         ASSERT_GE(batch.size(), 2u);
         EXPECT_EQ(batch[0], 0);
@@ -122,49 +125,135 @@ TEST_F(BatchTest, CompressionThreshold) {
 
 TEST_F(BatchTest, LargestMessageAndOverflow) {
     std::string largest(kChannelLargestMsg, 'L');
-    ASSERT_TRUE(m_cache.SendMsg(largest.data(), kChannelLargestMsg));
-    EXPECT_EQ(m_cache.GetUsed(), kChannelCacheSize);
-    ASSERT_TRUE(m_cache.Flush());
+    ASSERT_TRUE(Comm().SendMsgToCenter(largest.data(), kChannelLargestMsg));
+    EXPECT_EQ(Used(), kChannelCacheSize);
+    ASSERT_TRUE(Comm().FlushMsgToCenter());
     EXPECT_EQ(Unpack(LastBatch()), std::vector<std::string>{largest});
 
     std::string over(kChannelLargestMsg + 1, 'O');
     size_t sent = m_mgr.sent.size();
-    EXPECT_FALSE(m_cache.SendMsg(over.data(), kChannelLargestMsg + 1));  // right after a flush
+    EXPECT_FALSE(Comm().SendMsgToCenter(over.data(), kChannelLargestMsg + 1));  // right after a flush
     EXPECT_EQ(m_log.calls, std::vector<std::string>{SystemLog("World to Center Buffer SendFailed!")});
     EXPECT_EQ(m_mgr.sent.size(), sent);  // the empty cache shipped nothing
 
     // 10 bytes left: a 9-byte message flushes the cache and starts a fresh one.
     m_log.calls.clear();
     std::string fill(kChannelCacheSize - 10 - 4, 'f');
-    ASSERT_TRUE(m_cache.SendMsg(fill.data(), static_cast<uint32_t>(fill.size())));
-    EXPECT_EQ(m_cache.GetUsed(), kChannelCacheSize - 10);
-    ASSERT_TRUE(m_cache.SendMsg("ninebytes", 9));
-    EXPECT_EQ(m_cache.GetUsed(), 13u);
+    ASSERT_TRUE(Comm().SendMsgToCenter(fill.data(), static_cast<uint32_t>(fill.size())));
+    EXPECT_EQ(Used(), kChannelCacheSize - 10);
+    ASSERT_TRUE(Comm().SendMsgToCenter("ninebytes", 9));
+    EXPECT_EQ(Used(), 13u);
     EXPECT_EQ(Unpack(LastBatch()), std::vector<std::string>{fill});
 
     // A full ring: the flush fails, the cache keeps its records, and a message that needed
     // the flush is dropped.
     m_mgr.refuse = true;
-    EXPECT_FALSE(m_cache.Flush());
-    EXPECT_EQ(m_cache.GetUsed(), 13u);
-    EXPECT_FALSE(m_cache.SendMsg(fill.data(), static_cast<uint32_t>(fill.size())));
+    EXPECT_FALSE(Comm().FlushMsgToCenter());
+    EXPECT_EQ(Used(), 13u);
+    EXPECT_FALSE(Comm().SendMsgToCenter(fill.data(), static_cast<uint32_t>(fill.size())));
     EXPECT_EQ(m_log.calls, (std::vector<std::string>{SystemLog("World to Center Buffer Overflow!"),
                                                      SystemLog("World to Center Buffer Overflow!"),
                                                      SystemLog("World to Center Buffer SendFailed!")}));
     m_mgr.refuse = false;
-    ASSERT_TRUE(m_cache.Flush());
+    ASSERT_TRUE(Comm().FlushMsgToCenter());
     EXPECT_EQ(Unpack(LastBatch()), std::vector<std::string>{"ninebytes"});
-    EXPECT_TRUE(m_cache.Flush());  // an empty cache flushes harmlessly
+    EXPECT_TRUE(Comm().FlushMsgToCenter());  // an empty cache flushes harmlessly
 }
 
 TEST_F(BatchTest, ChkCacheFlushesOnceTheClockHasMoved) {
-    EXPECT_TRUE(m_cache.ChkCache());
+    EXPECT_TRUE(Comm().ChkCache());
     EXPECT_TRUE(m_mgr.sent.empty());
-    ASSERT_TRUE(m_cache.SendMsg("\x05hello", 6));
-    while (SGetMilliSecondes() == m_cache.GetLastFlush()) SThreadYield();
-    EXPECT_TRUE(m_cache.ChkCache());
-    EXPECT_EQ(m_cache.GetUsed(), 0u);
+    ASSERT_TRUE(Comm().SendMsgToCenter("\x05hello", 6));
+    while (SGetMilliSecondes() == Comm().GetCache().GetLastFlush()) SThreadYield();
+    EXPECT_TRUE(Comm().ChkCache());
+    EXPECT_EQ(Used(), 0u);
     EXPECT_EQ(Unpack(LastBatch()), std::vector<std::string>{"\x05hello"});
+}
+
+// The steps of one side of the channel under that side's names.
+struct SChannelSide {
+    const char* name;
+    IRunnerCore* core;
+    ICompressor* compressor;
+    uint32_t target;
+    const char* overflow;
+    const char* sendFailed;
+    std::function<bool(const std::string&)> cacheOne, send, doSend;
+    std::function<bool()> pack, compress, flush;
+    std::function<uint32_t()> used;
+};
+
+// Each side appends without flushing, ships plain or compressed on request, writes ring
+// packets to its own runner and logs its own direction's lines.
+TEST(ChannelSides, StepsShipToTheSidesRunnerWithItsOwnLines) {
+    zortest::STestCenterCore center(2);
+    zortest::STestWorldCore world;
+    ASSERT_TRUE(center.UseCompressorAndScript("Center"));
+    ASSERT_TRUE(world.UseCompressorAndScript("World2"));
+    SRecordingProc log;
+    center.SetDBProcs(nullptr, &log);
+    world.SetDBProcs(nullptr, &log);
+    SC2WMessager toWorld;
+    toWorld.Init(2);
+    SWorldCommunication& toCenter = world.GetCommunication();
+    auto bytes = [](const std::string& m) {
+        return std::make_pair(m.data(), static_cast<uint32_t>(m.size()));
+    };
+    SChannelSide sides[] = {
+        {"center to world 2", &center, center.GetCompressor(), 2, "Center to World Buffer Overflow!",
+         "Center to World Buffer SendFailed!",
+         [&](const std::string& m) { return toWorld.CacheOneMsgToWorld(bytes(m).first, bytes(m).second); },
+         [&](const std::string& m) { return toWorld.SendMsgTo(bytes(m).first, bytes(m).second); },
+         [&](const std::string& m) { return toWorld.DoSendToWorld(bytes(m).first, bytes(m).second); },
+         [&] { return toWorld.CachePackToWorld(); }, [&] { return toWorld.CacheCompressToWorld(); },
+         [&] { return toWorld.FlushMsgToWorld(); }, [&] { return toWorld.GetCache().GetUsed(); }},
+        {"world to center", &world, world.GetCompressor(), 0, "World to Center Buffer Overflow!",
+         "World to Center Buffer SendFailed!",
+         [&](const std::string& m) { return toCenter.CacheOneMsgToCenter(bytes(m).first, bytes(m).second); },
+         [&](const std::string& m) { return toCenter.SendMsgToCenter(bytes(m).first, bytes(m).second); },
+         [&](const std::string& m) { return toCenter.DoSendToCenter(bytes(m).first, bytes(m).second); },
+         [&] { return toCenter.CachePackToCenter(); }, [&] { return toCenter.CacheCompressToCenter(); },
+         [&] { return toCenter.FlushMsgToCenter(); }, [&] { return toCenter.GetCache().GetUsed(); }},
+    };
+    const std::string msg = "\x05" + std::string(200, 'z');
+    const std::string fill(kChannelCacheSize - 10 - 4, 'f');
+    for (const SChannelSide& side : sides) {
+        zortest::STestRunnerMgr mgr;
+        zortest::SOnCore on(side.core, &mgr);
+        log.calls.clear();
+        auto last = [&] { return mgr.sent.empty() ? std::make_pair(~0u, std::string()) : mgr.sent.back(); };
+
+        ASSERT_TRUE(side.cacheOne(msg)) << side.name;
+        ASSERT_TRUE(side.pack()) << side.name;  // plain above 99 bytes as well
+        EXPECT_EQ(last(), std::make_pair(side.target, "\0\0"s + Records({msg}))) << side.name;
+        ASSERT_TRUE(side.compress()) << side.name;
+        EXPECT_EQ(last().first, side.target) << side.name;
+        ASSERT_GE(last().second.size(), 2u) << side.name;
+        EXPECT_EQ(last().second.substr(0, 2), "\0\1"s) << side.name;
+        EXPECT_EQ(last().second.substr(2), Compress(side.compressor, Records({msg}))) << side.name;
+        ASSERT_TRUE(side.flush()) << side.name;
+
+        // 10 bytes free: one record of 9 bytes does not fit and nothing is shipped; the send
+        // flushes and starts a fresh cache.
+        ASSERT_TRUE(side.cacheOne(fill)) << side.name;
+        size_t shipped = mgr.sent.size();
+        EXPECT_FALSE(side.cacheOne("ninebytes")) << side.name;
+        EXPECT_EQ(side.used(), kChannelCacheSize - 10) << side.name;
+        EXPECT_EQ(mgr.sent.size(), shipped) << side.name;
+        ASSERT_TRUE(side.send("ninebytes")) << side.name;
+        EXPECT_EQ(side.used(), 13u) << side.name;
+        EXPECT_EQ(mgr.sent.size(), shipped + 1) << side.name;
+
+        ASSERT_TRUE(side.doSend("\x05raw")) << side.name;
+        EXPECT_EQ(last(), std::make_pair(side.target, "\x05raw"s)) << side.name;
+        ASSERT_TRUE(side.flush()) << side.name;
+        EXPECT_TRUE(log.calls.empty()) << side.name;
+        EXPECT_FALSE(side.send(std::string(kChannelLargestMsg + 1, 'O'))) << side.name;
+        mgr.refuse = true;
+        EXPECT_FALSE(side.doSend("\x05raw")) << side.name;
+        EXPECT_EQ(log.calls, (std::vector<std::string>{SystemLog(side.sendFailed), SystemLog(side.overflow)}))
+            << side.name;
+    }
 }
 
 // Received batches as the world's dispatcher walks them: nested batches are unpacked, bad
