@@ -214,7 +214,7 @@ TEST_F(WrapperTest, FullRequestRingMakesTheWrapperFail) {
     IProcedure* proc = OpenMain(4096, 3);
     ASSERT_NE(proc, nullptr);
     SProcStatistic* stat = SGetProcStatistic();
-    const int writeLog = ProcId("WriteSystemLog");
+    const int writeLog = ProcId("WriteLog");
     ASSERT_GE(writeLog, 0);
     uint32_t calls = stat->GetCalls(writeLog), failures = stat->GetFailures(writeLog);
     std::string text(1500, 't');
