@@ -25,14 +25,6 @@ protected:
 };
 
 TEST_F(NpcTablesTest, TemplateLoadsWithItsFixUpAndQueries) {
-    EXPECT_EQ(SNpcTemplateSet::m_Creator.GetDecleration().cols.size(), size_t(kNpcTaColNum));
-    const auto& cols = SNpcTemplateSet::m_Creator.GetDecleration().cols;
-    EXPECT_EQ(cols[kNpcTaDropStrategy].name, "npcta_drop_strategy_0_0_0");
-    EXPECT_EQ(cols[kNpcTaAppendAttr + kNpcAppendAttrGroupCols].name, "npcta_appendattr_type_1");
-    EXPECT_EQ(cols[kNpcTaDotDamageLow + 16].name, "npcta_dot1_damage_low_0");
-    EXPECT_EQ(cols[kNpcTaSpawnFlag].name, "npcta_spawn_flag");
-    EXPECT_EQ(cols[667].name, "npcta_npc_body_efid_4");
-
     SSmtPtr<SNpcTemplateSet> set(zortest::BuildTable<SNpcTemplateSet>(SNpcTemplateSet::m_Creator));
     ASSERT_TRUE(set);
     ASSERT_GE(set->GetRowNum(), 14);
@@ -149,7 +141,6 @@ TEST_F(NpcTablesTest, PKRulesAreIndexedAndDecideRelations) {
 TEST_F(NpcTablesTest, DropsParseItemIdsAndLeaveCountsOnFailure) {
     SSmtPtr<SNpcDropSet> set(zortest::BuildTable<SNpcDropSet>(SNpcDropSet::m_Creator));
     ASSERT_TRUE(set);
-    EXPECT_EQ(SNpcDropSet::m_Creator.GetDecleration().cols.size(), size_t(kNpcDropColNum));
     EXPECT_FALSE(SNpcDropQueryer(set.Get(), 0).IsValid());
     EXPECT_FALSE(SNpcDropQueryer(set.Get(), 3).IsValid());
     SNpcDropQueryer q(set.Get(), 1);

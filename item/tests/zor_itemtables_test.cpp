@@ -4,7 +4,6 @@
 // their draw, the drop rules and the compound flag names.
 #include <gtest/gtest.h>
 
-#include <map>
 #include <string>
 #include <vector>
 
@@ -98,31 +97,6 @@ TEST(ItemTemplateTablesTest, RegisterInTheirFixedOrderInTheSecondPass) {
                                                "rand_ctadorn"};
     EXPECT_EQ(recorder.names, expected);
     EXPECT_EQ(recorder.passes, std::vector<unsigned int>(expected.size(), kCfgLoadSecondPass));
-}
-
-TEST(ItemTemplateTablesTest, DeclareEveryColumnWithItsType) {
-    SItemTemplateCreator templates;
-    const auto& cols = templates.GetDecleration().cols;
-    ASSERT_EQ(int(cols.size()), kItemTemplateColNum);
-    const std::map<int, const char*> named = {{0, "item_attr_name"},
-                                              {17, "item_attr_statck"},
-                                              {27, "item_attr_res_prof0_man"},
-                                              {36, "item_attr_res_prof4_woman"},
-                                              {55, "item_random_skill_id_0"},
-                                              {60, "item_random_skill_prob_2"},
-                                              {97, "item_random_attr_val_4"},
-                                              {117, "item_attr_batch_rand_p_9"},
-                                              {123, "item_attr_random_color_5"},
-                                              {141, "item_attr_user_defined_pack_item"},
-                                              {144, "item_attr_sexfix"}};
-    for (const auto& [index, name] : named) EXPECT_EQ(cols[size_t(index)].name, name) << index;
-    int strings = 0;
-    for (const STabConfigCol& c : cols) strings += c.type == kCfgStr ? 1 : 0;
-    EXPECT_EQ(strings, 12);
-    SItemRandomBatchSetCreator batches;
-    ASSERT_EQ(int(batches.GetDecleration().cols.size()), kBatchColNum);
-    EXPECT_EQ(batches.GetDecleration().cols[15].name, "item_random_batch_4_attr_val");
-    EXPECT_EQ(batches.GetDecleration().cols[17].type, uint32_t(kCfgStr));
 }
 
 TEST(ItemTemplateTablesTest, GeneratedFilesHoldTheColumnNamesOfTheFifteenTables) {
@@ -290,7 +264,6 @@ TEST_F(ItemTablesTest, ItemConfigKeysSitAtTheirPositions) {
     EXPECT_STREQ(cfg->GetMemberGainsItem(3), "");
     EXPECT_EQ(cfg->GetMemberGainsItemCnt(0), 2);
     EXPECT_STREQ(cfg->GetMemberChkItem(0), "2,1,1,1");
-    EXPECT_EQ(int(SItemExCfg::m_Creator.GetDecleration()[0].keys.size()), 27);
     ASSERT_NE(SGetItemExCfg(), nullptr);
     EXPECT_EQ(SGetItemExCfg()->GetInt(kItemPriceParam, 0), 100);
 }

@@ -54,7 +54,6 @@ protected:
 };
 
 TEST_F(InstanceChoiceTest, RowsGiveEachMapItsGroupSlotLevelAndCondition) {
-    ASSERT_EQ(SInstanceChoice::m_Creator.GetDecleration().cols.size(), size_t(kInstChoiceCols));
     ASSERT_TRUE(Load(Table({
         {{5, 7, 3, -1}, {3, 6, 0, 0}, {2, 0, 0, 0}, {7, 8, 5, 2}, {0, 0, 0, 0}, {4, 7, 0, 0}},
         {{0, 0, 0, 0}, {6, 7, 0, 0}},

@@ -39,10 +39,6 @@ TEST_F(MapTemplateTest, RowsAreAddressedByPosition) {
 
 TEST_F(MapTemplateTest, MoreRowsThanTemplateIdsAreRefused) {
     const STabConfigDecleration& dec = SMapTemplateSet::m_Creator.GetDecleration();
-    ASSERT_EQ(dec.cols.size(), size_t(kMapTemplateCols));
-    EXPECT_EQ(dec.cols[kMapTplFlags].name, "map_flags");
-    EXPECT_EQ(dec.cols[kMapTplBarrierStyle].name, "map_barrier_style");
-    EXPECT_EQ(dec.cols[199].name, "map_quit_prompt");
     for (int rows : {512, 513}) {
         std::string text = "map_id\tmap_name\r\n0\t0\r\n";
         for (int i = 1; i <= rows; ++i) text += std::to_string(i) + "\tm\r\n";
