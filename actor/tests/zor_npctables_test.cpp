@@ -58,9 +58,11 @@ TEST_F(NpcTablesTest, TemplateLoadsWithItsFixUpAndQueries) {
     }
 }
 
-TEST_F(NpcTablesTest, AColumnTheFileLacksReadsMinusOne) {
-    zortest::WriteFile("./settings/npc/npctemplate.txt",
-                       "npcta_id\tnpcta_name\tnpcta_reviveframe\r\n1\t1\t1\r\n1\tBare\t100\r\n");
+TEST_F(NpcTablesTest, AnEmptyCellReadsMinusOne) {
+    zortest::WriteFile(
+        "./settings/npc/npctemplate.txt",
+        zortest::WithEveryColumn(SNpcTemplateSet::m_Creator.GetDecleration(),
+                                 "npcta_id\tnpcta_name\tnpcta_reviveframe\r\n1\t1\t1\r\n1\tBare\t100\r\n"));
     SSmtPtr<SNpcTemplateSet> set(zortest::BuildTable<SNpcTemplateSet>(SNpcTemplateSet::m_Creator));
     ASSERT_TRUE(set);
     SNpcTemplateQueryer q(set.Get(), 1);
@@ -104,7 +106,9 @@ TEST_F(NpcTablesTest, FiguresFixPopupSpeedAndResolveNames) {
     EXPECT_EQ(set->GetFigureIDByName(""), 0u);
     EXPECT_EQ(set->GetFigureIDByName(nullptr), 0u);
     EXPECT_EQ(set->GetFigureIDByName("nosuch"), 0u);
-    zortest::WriteFile("./settings/npc/npcfigures.txt", "npc_figure_res\r\n1\r\nsame\r\nsame\r\n");
+    zortest::WriteFile("./settings/npc/npcfigures.txt",
+                       zortest::WithEveryColumn(SNpcFigureSet::m_Creator.GetDecleration(),
+                                                "npc_figure_res\r\n1\r\nsame\r\nsame\r\n"));
     SSmtPtr<SNpcFigureSet> twin(zortest::BuildTable<SNpcFigureSet>(SNpcFigureSet::m_Creator));
     ASSERT_TRUE(twin);
     EXPECT_EQ(twin->GetFigureIDByName("same"), 1u);

@@ -33,9 +33,10 @@ public:
     }
 };
 
-// Builds a table of the file text; null when the build fails.
+// Builds a table of the file text as it stands; null when the build fails.
 CfgPtr Build(STabConfigCreator& c, const std::string& text, const ILogicCfg* previous = nullptr) {
-    return CfgPtr(zortest::LoadTable<STabConfigHelper>(c, text, previous));
+    if (!zortest::WriteFile(c.GetPath(), text)) return nullptr;
+    return CfgPtr(zortest::BuildTable<STabConfigHelper>(c, previous));
 }
 
 std::string File(const std::string& flags, const std::vector<std::vector<std::string>>& rows) {
@@ -86,7 +87,8 @@ TEST(TabConfigTest, AFileWithoutADeclaredColumnFailsNamingFileAndColumn) {
     STakeCfgLoadCause();
     EXPECT_FALSE(Build(c, Tab({{"Name", "Id", "Rat"}, {"1", "1", "1"}, {"one", "10", "0.5"}})));
     EXPECT_EQ(STakeCfgLoadCause(), "./sample.txt has no column Rate");
-    CfgPtr t = Build(c, Tab({{"Extra", "Rate", "Id", "Name"}, {"1", "1", "1", "1"}, {"x", "0.5", "10", "one"}}));
+    CfgPtr t =
+        Build(c, Tab({{"Extra", "Rate", "Id", "Name"}, {"1", "1", "1", "1"}, {"x", "0.5", "10", "one"}}));
     ASSERT_TRUE(t) << "columns the declaration does not name, in any order";
     EXPECT_EQ(t->GetInt(0, kIdAgain), 10);
     EXPECT_STREQ(t->GetStr(0, kName), "one");

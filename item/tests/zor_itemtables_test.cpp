@@ -187,10 +187,11 @@ TEST(ItemLogListTest, StopsAtItsCap) {
     zortest::SSampleTree tree;
     std::vector<std::vector<std::string>> rows;
     for (int r = 1; r <= kItemLogListSize + 1; ++r) rows.push_back({"1", std::to_string(r), "1", "1", "5"});
+    const std::string text = TabText({"item_attr_general", "item_attr_detail", "item_attr_particualr",
+                                      "item_attr_level", "item_attr_log_lv"},
+                                     rows);
     ASSERT_TRUE(zortest::WriteFile("./settings/item/medicine.txt",
-                                   TabText({"item_attr_general", "item_attr_detail", "item_attr_particualr",
-                                            "item_attr_level", "item_attr_log_lv"},
-                                           rows)));
+                                   zortest::WithEveryColumn(SItemTemplateCreator().GetDecleration(), text)));
     ASSERT_EQ(SInitGlobalCfg(), 1);
     ASSERT_NE(SGetTemplateIdByLogList(4095), nullptr);
     EXPECT_EQ(*SGetTemplateIdByLogList(4095), (SItemTemplateId{1, 4096, 1, 1}));
@@ -210,7 +211,9 @@ TEST(ItemStartupTest, AMissingTemplateTableOrABadDropIdStopsTheLoad) {
         const char* cause;
     } cases[] = {
         {"./settings/item/weapon.txt", nullptr, "weapon.txt"},
-        {"./settings/item/drop/dropitem2.txt", "map_drop_itemid\r\n1\r\nx,1,1,1\r\n", "x,1,1,1"},
+        {"./settings/item/drop/dropitem2.txt",
+         "map_drop_itemid\tmap_drop_item_weight_low\tmap_drop_item_weight_high\r\n1\t1\t1\r\nx,1,1,1\r\n",
+         "x,1,1,1"},
     };
     for (const auto& c : cases) {
         SSampleTables tree;
@@ -287,13 +290,13 @@ TEST_F(ItemTablesTest, RandomItemGroupsDrawByWeight) {
 
 TEST(RandomItemTest, AllZeroWeightsGiveNothingAndLargeTotalsReachEveryMember) {
     zortest::SSampleTree tree;
-    ASSERT_TRUE(zortest::WriteFile(
-        "./settings/item/random_item.txt",
-        TabText({"randomitem_id", "randomitem_groupid", "randomitem_itemid", "randomitem_weight"},
-                {{"1", "1", "1,1,1,1", "0"},
-                 {"2", "1", "1,1,1,1", "0"},
-                 {"3", "2", "1,1,1,1", "40000"},
-                 {"4", "2", "1,1,1,1", "40000"}})));
+    ASSERT_TRUE(zortest::WriteFile("./settings/item/random_item.txt",
+                                   TabText({"randomitem_id", "randomitem_groupid", "randomitem_groupdesc",
+                                            "randomitem_itemid", "randomitem_weight"},
+                                           {{"1", "1", "", "1,1,1,1", "0"},
+                                            {"2", "1", "", "1,1,1,1", "0"},
+                                            {"3", "2", "", "1,1,1,1", "40000"},
+                                            {"4", "2", "", "1,1,1,1", "40000"}})));
     SRandomItemCfg* cfg = zortest::BuildTable<SRandomItemCfg>(SRandomItemCfg::m_Creator);
     ASSERT_NE(cfg, nullptr);
     EXPECT_EQ(cfg->RandomItem(1), 0u);
