@@ -114,6 +114,10 @@ bool STabConfigHelper::Reload(const ILogicCfg* previous) {
     std::vector<int> updatable(ncols);
     for (size_t c = 0; c < ncols; ++c) {
         const int fileCol = tab.FindColumn(m_Dec->cols[c].name.c_str());
+        if (fileCol < 0) {
+            SSetCfgLoadCause(m_Path + " has no column " + m_Dec->cols[c].name);
+            return false;
+        }
         memcpy(fileCols + c * 4, &fileCol, 4);
         tab.GetVal(kHeaderRows, fileCol, 0, updatable[c]);
     }

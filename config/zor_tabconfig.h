@@ -1,8 +1,8 @@
-// The tab table helper: STabConfigCreator holds a tab file's path and the declared
-// columns; STabConfigHelper is the table it makes, one fixed-size record per data row
-// (file rows 3 on; row 1 names the columns, row 2 holds each column's updatable flag);
-// STabRowQueryer reads the cells of one row. On a reload a column whose flag is not 1
-// keeps the replaced table's values for the rows that table had.
+// The tab table helper: STabConfigCreator holds a tab file's path and the declared columns;
+// STabConfigHelper is the table it makes, one fixed-size record per data row (file rows 3 on;
+// row 1 names the columns, every declared one, else the load fails; row 2 holds each column's
+// updatable flag); STabRowQueryer reads the cells of one row. On a reload a column whose flag
+// is not 1 keeps the replaced table's values for the rows that table had.
 // A creator is declared once before it is registered. A table is built on one thread and
 // then read-only for every core (SetInt only by its owner while no other core reads).
 #pragma once

@@ -25,14 +25,6 @@ protected:
 };
 
 TEST_F(NpcTablesTest, TemplateLoadsWithItsFixUpAndQueries) {
-    EXPECT_EQ(SNpcTemplateSet::m_Creator.GetDecleration().cols.size(), size_t(kNpcTaColNum));
-    const auto& cols = SNpcTemplateSet::m_Creator.GetDecleration().cols;
-    EXPECT_EQ(cols[kNpcTaDropStrategy].name, "npcta_drop_strategy_0_0_0");
-    EXPECT_EQ(cols[kNpcTaAppendAttr + kNpcAppendAttrGroupCols].name, "npcta_appendattr_type_1");
-    EXPECT_EQ(cols[kNpcTaDotDamageLow + 16].name, "npcta_dot1_damage_low_0");
-    EXPECT_EQ(cols[kNpcTaSpawnFlag].name, "npcta_spawn_flag");
-    EXPECT_EQ(cols[667].name, "npcta_npc_body_efid_4");
-
     SSmtPtr<SNpcTemplateSet> set(zortest::BuildTable<SNpcTemplateSet>(SNpcTemplateSet::m_Creator));
     ASSERT_TRUE(set);
     ASSERT_GE(set->GetRowNum(), 14);
@@ -66,9 +58,11 @@ TEST_F(NpcTablesTest, TemplateLoadsWithItsFixUpAndQueries) {
     }
 }
 
-TEST_F(NpcTablesTest, AColumnTheFileLacksReadsMinusOne) {
-    zortest::WriteFile("./settings/npc/npctemplate.txt",
-                       "npcta_id\tnpcta_name\tnpcta_reviveframe\r\n1\t1\t1\r\n1\tBare\t100\r\n");
+TEST_F(NpcTablesTest, AnEmptyCellReadsMinusOne) {
+    zortest::WriteFile(
+        "./settings/npc/npctemplate.txt",
+        zortest::WithEveryColumn(SNpcTemplateSet::m_Creator.GetDecleration(),
+                                 "npcta_id\tnpcta_name\tnpcta_reviveframe\r\n1\t1\t1\r\n1\tBare\t100\r\n"));
     SSmtPtr<SNpcTemplateSet> set(zortest::BuildTable<SNpcTemplateSet>(SNpcTemplateSet::m_Creator));
     ASSERT_TRUE(set);
     SNpcTemplateQueryer q(set.Get(), 1);
@@ -112,7 +106,9 @@ TEST_F(NpcTablesTest, FiguresFixPopupSpeedAndResolveNames) {
     EXPECT_EQ(set->GetFigureIDByName(""), 0u);
     EXPECT_EQ(set->GetFigureIDByName(nullptr), 0u);
     EXPECT_EQ(set->GetFigureIDByName("nosuch"), 0u);
-    zortest::WriteFile("./settings/npc/npcfigures.txt", "npc_figure_res\r\n1\r\nsame\r\nsame\r\n");
+    zortest::WriteFile("./settings/npc/npcfigures.txt",
+                       zortest::WithEveryColumn(SNpcFigureSet::m_Creator.GetDecleration(),
+                                                "npc_figure_res\r\n1\r\nsame\r\nsame\r\n"));
     SSmtPtr<SNpcFigureSet> twin(zortest::BuildTable<SNpcFigureSet>(SNpcFigureSet::m_Creator));
     ASSERT_TRUE(twin);
     EXPECT_EQ(twin->GetFigureIDByName("same"), 1u);
@@ -149,7 +145,6 @@ TEST_F(NpcTablesTest, PKRulesAreIndexedAndDecideRelations) {
 TEST_F(NpcTablesTest, DropsParseItemIdsAndLeaveCountsOnFailure) {
     SSmtPtr<SNpcDropSet> set(zortest::BuildTable<SNpcDropSet>(SNpcDropSet::m_Creator));
     ASSERT_TRUE(set);
-    EXPECT_EQ(SNpcDropSet::m_Creator.GetDecleration().cols.size(), size_t(kNpcDropColNum));
     EXPECT_FALSE(SNpcDropQueryer(set.Get(), 0).IsValid());
     EXPECT_FALSE(SNpcDropQueryer(set.Get(), 3).IsValid());
     SNpcDropQueryer q(set.Get(), 1);

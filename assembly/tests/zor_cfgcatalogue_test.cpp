@@ -21,6 +21,7 @@
 #include "npc/zor_npcanicfgset.h"
 #include "pet/zor_powerdropmgr.h"
 #include "player/zor_playerlvcfgmgr.h"
+#include "runtime/zor_tabfile.h"
 #include "task/zor_taskcfgfamilies.h"
 #include "task/zor_taskrwditemmgr.h"
 #include "tests/support/zor_sampletree.h"
@@ -169,6 +170,27 @@ TEST(CfgCatalogueTest, LoadsTheWholeSampleTree) {
     EXPECT_EQ(SSampleTables::Log(), "");
 }
 
+// Every tab table the catalogue registers over the sample against its file: each column of
+// its declaration stands in the file's header, so a misspelt or unlisted name fails here.
+TEST(CfgCatalogueTest, EverySampleTabTableHasEveryDeclaredColumn) {
+    zortest::SSampleTree tree;
+    SRecordingCfgMgr recorder;
+    g_CfgMgr = &recorder;
+    EXPECT_EQ(SRegGlobalCfgs(), 1);
+    g_CfgMgr = nullptr;
+    ASSERT_NE(dynamic_cast<STabConfigCreator*>(recorder.creators["NpcTemplate"]), nullptr);
+    for (const auto& [name, creator] : recorder.creators) {
+        const auto* tab = dynamic_cast<const STabConfigCreator*>(creator);
+        if (tab == nullptr) continue;
+        STabCtrl file;
+        ASSERT_NE(file.Load(zortest::ReadFile(tab->GetPath()).c_str()), 0) << name << ": " << tab->GetPath();
+        for (const STabConfigCol& col : tab->GetDecleration().cols) {
+            EXPECT_GE(file.FindColumn(col.name.c_str()), 0)
+                << name << ": " << tab->GetPath() << " has no column " << col.name;
+        }
+    }
+}
+
 TEST(CfgCatalogueTest, ASecondRunFailsAndKeepsTheFirstManager) {
     SSampleTables tree;
     ASSERT_EQ(SInitGlobalCfg(), 1);
@@ -203,6 +225,21 @@ TEST(CfgCatalogueTest, AMissingTableFailsTheLoadWithItsNameAndFile) {
         EXPECT_NE(log.find(line), std::string::npos) << c.removed << "\n" << log;
         EXPECT_NE(log.find(" -> Logic config load failed.\n"), std::string::npos) << c.removed;
     }
+}
+
+TEST(CfgCatalogueTest, ATableWithoutADeclaredColumnFailsTheLoadNamingTableAndColumn) {
+    SSampleTables tree;
+    const std::string path = "./settings/npc/npcfigures.txt";
+    std::string text = zortest::ReadFile(path);
+    const size_t at = text.find("\tnpc_figure_flag\t");
+    ASSERT_NE(at, std::string::npos);
+    text.replace(at, 17, "\tnpc_figure_flags\t");
+    ASSERT_TRUE(zortest::WriteFile(path, text));
+    EXPECT_EQ(SInitGlobalCfg(), 0);
+    const std::string log = SSampleTables::Log();
+    EXPECT_NE(log.find(" -> NpcFigure Cfg Load Failed: " + path + " has no column npc_figure_flag\n"),
+              std::string::npos)
+        << log;
 }
 
 // One family registration on an empty manager, with only the listed files present.

@@ -15,16 +15,18 @@
 #include "assembly/zor_worldcfglist.h"
 #include "item/zor_itemcfg.h"
 #include "item/zor_itemenhancecfg.h"
+#include "item/zor_itemtemplatemgr.h"
 #include "league/zor_leaguetables.h"
 #include "login/zor_loginscencecfg.h"
 #include "map/zor_objtemplatecfg.h"
 #include "npc/zor_npcanicfgset.h"
-#include "tests/support/zor_cfgtestutil.h"
 #include "server/zor_servertables.h"
 #include "task/zor_answercfg.h"
+#include "tests/support/zor_cfgtestutil.h"
 #include "tests/support/zor_sampletree.h"
 #include "tests/support/zor_testcore.h"
 #include "tests/support/zor_testfile.h"
+#include "tests/support/zor_testtable.h"
 
 namespace {
 
@@ -161,11 +163,11 @@ TEST(CfgListsTest, AccessorsReadTheSampleTablesOfTheCallingCore) {
     EXPECT_EQ(list.GetCfg(SWorldCfgList::kNpcTemplate), nullptr);
 }
 
-// Tab text of a table with the given number of data rows.
+// Tab text of an item template table with the given number of data rows.
 std::string Rows(int rows) {
     std::string text = "Id\r\n1\r\n";
     for (int r = 1; r <= rows; ++r) text += std::to_string(r) + "\r\n";
-    return text;
+    return zortest::WithEveryColumn(SItemTemplateCreator().GetDecleration(), text);
 }
 
 TEST(CfgListsTest, ItemTemplatesAndRandomBatchesByTemplateId) {

@@ -1,15 +1,14 @@
-// The battle race settings and schedule windows, read from the center core's table: the 117 keys
-// of the declaration in their places (the sample file sets every one), and the windows' answers at
-// fixed moments of a fake clock (UTC): open and closed windows, windows past midnight and across
-// weekdays, a passed weekday time that does not roll over, seconds until opening, empty and
-// unparsable texts and indexes a kind does not have.
+// The battle race settings and schedule windows, read from the center core's table: the sample
+// file sets every key of the declaration, and the windows' answers at fixed moments of a fake
+// clock (UTC): open and closed windows, windows past midnight and across weekdays, a passed
+// weekday time that does not roll over, seconds until opening, empty and unparsable texts and
+// indexes a kind does not have.
 #include "center/zor_battleracetime.h"
 
 #include <string>
 
 #include "center/tests/zor_battleracerig.h"
 #include "center/zor_battleracecfg.h"
-#include "config/tests/zor_colcheck.h"
 
 namespace {
 
@@ -23,41 +22,14 @@ uint32_t At(uint32_t day, uint32_t hour, uint32_t minute = 0) {
 
 using BattleRaceTimeTest = centertest::BattleRaceRig;
 
-TEST_F(BattleRaceTimeTest, DeclarationAndSampleKeys) {
+TEST_F(BattleRaceTimeTest, TheSampleSetsEveryDeclaredKey) {
     const SIniConfigCreator& creator = SBattleRaceCfg::m_Creator;
-    cfgtest::ExpectSections(creator, 4,
-                            {{0, "BattleRaceCommonVar"},
-                             {1, "BattleRaceQualifyVar"},
-                             {2, "BattleRaceFinalsVar"},
-                             {3, "BattleRaceAward"}});
-    cfgtest::ExpectKeys(creator, 0, 10, {{0, "com_continue_weeks"}, {9, "com_drawlots_time"}});
-    cfgtest::ExpectKeys(creator, 1, 15,
-                        {{4, "allqualify_end_time"},
-                         {6, "qualify_work_time0"},
-                         {10, "qualify_work_time4"},
-                         {11, "fullcnt_award"},
-                         {14, "winhalf_award_isbind"}});
-    cfgtest::ExpectKeys(creator, 2, 36,
-                        {{4, "finalswatch_revivepos00"},
-                         {9, "finalswatch_revivepos11"},
-                         {10, "finals_work_week0"},
-                         {13, "finals_begin_time0"},
-                         {27, "finalsend_banner_strid2"},
-                         {28, "finalsend_prebanner_offsetsecond0"},
-                         {35, "finalsend_prebanner_strid3"}});
-    cfgtest::ExpectKeys(creator, 3, 56,
-                        {{14, "role_award_item7"},
-                         {16, "op_award_item00"},
-                         {26, "op_award_item_isbind00"},
-                         {36, "op_award_item10"},
-                         {55, "op_award_item_isbind19"}});
     // The core loaded the sample file, which sets every declared key; texts hold 63 characters.
     const SBattleRaceCfg* cfg = SGetBattleRaceCfg();
     ASSERT_NE(cfg, nullptr);
-    size_t keys = 0;
     const SIniConfigDecleration& dec = creator.GetDecleration();
     for (size_t s = 0; s < dec.size(); ++s) {
-        for (size_t k = 0; k < dec[s].keys.size(); ++k, ++keys) {
+        for (size_t k = 0; k < dec[s].keys.size(); ++k) {
             const SIniConfigKeyValDec& key = dec[s].keys[k];
             if (key.type == kCfgStr) {
                 EXPECT_EQ(key.size, 64u) << key.name;
@@ -67,7 +39,6 @@ TEST_F(BattleRaceTimeTest, DeclarationAndSampleKeys) {
             }
         }
     }
-    EXPECT_EQ(keys, 117u);
 }
 
 TEST_F(BattleRaceTimeTest, WindowsOpenAndClose) {

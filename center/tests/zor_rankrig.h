@@ -17,6 +17,9 @@
 #include "center/zor_instanceranking.h"
 #include "server/zor_centershrdata.h"
 #include "server/zor_rpcpack.h"
+#include "social/zor_ranklistcfg.h"
+#include "social/zor_scorecfg.h"
+#include "tests/support/zor_testtable.h"
 
 namespace ranktest {
 
@@ -64,9 +67,13 @@ protected:
         setenv("TZ", "UTC", 1);
         tzset();
         maxPlayers = 48;
-        zortest::WriteFile("./settings/task/rankwrd.txt", kRewards);
-        zortest::WriteFile("./settings/pointrank.txt", kPointRanks);
-        zortest::WriteFile("./settings/task/actranklist.txt", kActivities);
+        zortest::WriteFile("./settings/task/rankwrd.txt",
+                           zortest::WithEveryColumn(SRankWrdSet::m_Creator.GetDecleration(), kRewards));
+        zortest::WriteFile("./settings/pointrank.txt",
+                           zortest::WithEveryColumn(SScoreTypeSet::m_Creator.GetDecleration(), kPointRanks));
+        zortest::WriteFile(
+            "./settings/task/actranklist.txt",
+            zortest::WithEveryColumn(SActRankListCfg::m_Creator.GetDecleration(), kActivities));
         std::string ini = zortest::ReadFile("./settings/player/playercfg.ini");
         const std::string section = "[PlayerCommonVar]\r\n";
         ini.insert(ini.find(section) + section.size(),

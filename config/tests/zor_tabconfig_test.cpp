@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 
+#include "config/zor_cfgfile.h"
 #include "runtime/zor_tabfile.h"
 #include "tests/support/zor_cfgtestutil.h"
 #include "tests/support/zor_tempdir.h"
@@ -20,7 +21,7 @@ struct CfgRelease {
 };
 using CfgPtr = std::unique_ptr<STabConfigHelper, CfgRelease>;
 
-enum { kId, kName, kRate, kMissing, kIdAgain };
+enum { kId, kName, kRate, kIdAgain };
 
 class SampleCreator : public STabConfigCreator {
 public:
@@ -28,14 +29,14 @@ public:
         DecColInt("Id");
         DecColStr("Name", 32);
         DecColFloat("Rate");
-        DecColInt("Missing");
         DecColInt("Id");
     }
 };
 
-// Builds a table of the file text; null when the build fails.
+// Builds a table of the file text as it stands; null when the build fails.
 CfgPtr Build(STabConfigCreator& c, const std::string& text, const ILogicCfg* previous = nullptr) {
-    return CfgPtr(zortest::LoadTable<STabConfigHelper>(c, text, previous));
+    if (!zortest::WriteFile(c.GetPath(), text)) return nullptr;
+    return CfgPtr(zortest::BuildTable<STabConfigHelper>(c, previous));
 }
 
 std::string File(const std::string& flags, const std::vector<std::vector<std::string>>& rows) {
@@ -54,7 +55,6 @@ TEST(TabConfigTest, CellsByDeclarationIndexWithDefaults) {
     EXPECT_EQ(t->GetInt(0, kIdAgain), 10) << "a repeated name reads the same column";
     EXPECT_STREQ(t->GetStr(0, kName), "one");
     EXPECT_FLOAT_EQ(t->GetFloat(0, kRate), 0.5f);
-    EXPECT_EQ(t->GetInt(0, kMissing), -1);
     EXPECT_EQ(t->GetInt(1, kId), -1) << "empty cell";
     EXPECT_STREQ(t->GetStr(1, kName), "");
     struct Bad {
@@ -81,6 +81,20 @@ TEST(TabConfigTest, CellsByDeclarationIndexWithDefaults) {
     EXPECT_STREQ(q.GetStr(kId), "");
 }
 
+TEST(TabConfigTest, AFileWithoutADeclaredColumnFailsNamingFileAndColumn) {
+    zortest::STempDir dir(zortest::STempDir::kEnter);
+    SampleCreator c;
+    STakeCfgLoadCause();
+    EXPECT_FALSE(Build(c, Tab({{"Name", "Id", "Rat"}, {"1", "1", "1"}, {"one", "10", "0.5"}})));
+    EXPECT_EQ(STakeCfgLoadCause(), "./sample.txt has no column Rate");
+    CfgPtr t =
+        Build(c, Tab({{"Extra", "Rate", "Id", "Name"}, {"1", "1", "1", "1"}, {"x", "0.5", "10", "one"}}));
+    ASSERT_TRUE(t) << "columns the declaration does not name, in any order";
+    EXPECT_EQ(t->GetInt(0, kIdAgain), 10);
+    EXPECT_STREQ(t->GetStr(0, kName), "one");
+    EXPECT_EQ(STakeCfgLoadCause(), "");
+}
+
 TEST(TabConfigTest, MemoryIsRowsTimesRecordRoundedToKiB) {
     zortest::STempDir dir(zortest::STempDir::kEnter);
     STabConfigCreator c("./m.txt");
@@ -95,8 +109,9 @@ TEST(TabConfigTest, MemoryIsRowsTimesRecordRoundedToKiB) {
 TEST(TabConfigTest, BadFilesFailTheBuild) {
     zortest::STempDir dir(zortest::STempDir::kEnter);
     SampleCreator c;
-    EXPECT_TRUE(Build(c, Tab({{"Name", "Id"}, {"1", "1"}}))) << "header and flags only: 0 rows";
-    EXPECT_EQ(Build(c, Tab({{"Name", "Id"}, {"1", "1"}}))->GetRowNum(), 0);
+    const std::string empty = Tab({{"Name", "Id", "Rate"}, {"1", "1", "1"}});
+    EXPECT_TRUE(Build(c, empty)) << "header and flags only: 0 rows";
+    EXPECT_EQ(Build(c, empty)->GetRowNum(), 0);
     EXPECT_FALSE(Build(c, Tab({{"Name", "Id"}}))) << "fewer than 2 rows";
     EXPECT_FALSE(Build(c, "")) << "no rows";
     EXPECT_FALSE(Build(c, File("1", {{std::string(STabCtrl::kMaxLine + 1, 'x')}})))
@@ -143,7 +158,7 @@ TEST(TabConfigTest, ReloadKeepsColumnsNotFlaggedOneForTheOldRows) {
         EXPECT_FLOAT_EQ(t->GetFloat(1, kRate), 3.0f);
     }
     // A kept string is copied: the new table outlives the one it replaced.
-    CfgPtr kept = Build(c, Tab({{"Name"}, {"0"}, {"z"}}), old.get());
+    CfgPtr kept = Build(c, Tab({{"Name", "Id", "Rate"}, {"0", "0", "0"}, {"z", "", ""}}), old.get());
     old.reset();
     EXPECT_STREQ(kept->GetStr(0, kName), "a");
 }

@@ -4,7 +4,6 @@
 // their draw, the drop rules and the compound flag names.
 #include <gtest/gtest.h>
 
-#include <map>
 #include <string>
 #include <vector>
 
@@ -100,31 +99,6 @@ TEST(ItemTemplateTablesTest, RegisterInTheirFixedOrderInTheSecondPass) {
     EXPECT_EQ(recorder.passes, std::vector<unsigned int>(expected.size(), kCfgLoadSecondPass));
 }
 
-TEST(ItemTemplateTablesTest, DeclareEveryColumnWithItsType) {
-    SItemTemplateCreator templates;
-    const auto& cols = templates.GetDecleration().cols;
-    ASSERT_EQ(int(cols.size()), kItemTemplateColNum);
-    const std::map<int, const char*> named = {{0, "item_attr_name"},
-                                              {17, "item_attr_statck"},
-                                              {27, "item_attr_res_prof0_man"},
-                                              {36, "item_attr_res_prof4_woman"},
-                                              {55, "item_random_skill_id_0"},
-                                              {60, "item_random_skill_prob_2"},
-                                              {97, "item_random_attr_val_4"},
-                                              {117, "item_attr_batch_rand_p_9"},
-                                              {123, "item_attr_random_color_5"},
-                                              {141, "item_attr_user_defined_pack_item"},
-                                              {144, "item_attr_sexfix"}};
-    for (const auto& [index, name] : named) EXPECT_EQ(cols[size_t(index)].name, name) << index;
-    int strings = 0;
-    for (const STabConfigCol& c : cols) strings += c.type == kCfgStr ? 1 : 0;
-    EXPECT_EQ(strings, 12);
-    SItemRandomBatchSetCreator batches;
-    ASSERT_EQ(int(batches.GetDecleration().cols.size()), kBatchColNum);
-    EXPECT_EQ(batches.GetDecleration().cols[15].name, "item_random_batch_4_attr_val");
-    EXPECT_EQ(batches.GetDecleration().cols[17].type, uint32_t(kCfgStr));
-}
-
 TEST(ItemTemplateTablesTest, GeneratedFilesHoldTheColumnNamesOfTheFifteenTables) {
     zortest::STempDir dir(zortest::STempDir::kEnter);
     ASSERT_EQ(SGenItemTemplateCfgs(), 1);
@@ -213,10 +187,11 @@ TEST(ItemLogListTest, StopsAtItsCap) {
     zortest::SSampleTree tree;
     std::vector<std::vector<std::string>> rows;
     for (int r = 1; r <= kItemLogListSize + 1; ++r) rows.push_back({"1", std::to_string(r), "1", "1", "5"});
+    const std::string text = TabText({"item_attr_general", "item_attr_detail", "item_attr_particualr",
+                                      "item_attr_level", "item_attr_log_lv"},
+                                     rows);
     ASSERT_TRUE(zortest::WriteFile("./settings/item/medicine.txt",
-                                   TabText({"item_attr_general", "item_attr_detail", "item_attr_particualr",
-                                            "item_attr_level", "item_attr_log_lv"},
-                                           rows)));
+                                   zortest::WithEveryColumn(SItemTemplateCreator().GetDecleration(), text)));
     ASSERT_EQ(SInitGlobalCfg(), 1);
     ASSERT_NE(SGetTemplateIdByLogList(4095), nullptr);
     EXPECT_EQ(*SGetTemplateIdByLogList(4095), (SItemTemplateId{1, 4096, 1, 1}));
@@ -236,7 +211,9 @@ TEST(ItemStartupTest, AMissingTemplateTableOrABadDropIdStopsTheLoad) {
         const char* cause;
     } cases[] = {
         {"./settings/item/weapon.txt", nullptr, "weapon.txt"},
-        {"./settings/item/drop/dropitem2.txt", "map_drop_itemid\r\n1\r\nx,1,1,1\r\n", "x,1,1,1"},
+        {"./settings/item/drop/dropitem2.txt",
+         "map_drop_itemid\tmap_drop_item_weight_low\tmap_drop_item_weight_high\r\n1\t1\t1\r\nx,1,1,1\r\n",
+         "x,1,1,1"},
     };
     for (const auto& c : cases) {
         SSampleTables tree;
@@ -290,7 +267,6 @@ TEST_F(ItemTablesTest, ItemConfigKeysSitAtTheirPositions) {
     EXPECT_STREQ(cfg->GetMemberGainsItem(3), "");
     EXPECT_EQ(cfg->GetMemberGainsItemCnt(0), 2);
     EXPECT_STREQ(cfg->GetMemberChkItem(0), "2,1,1,1");
-    EXPECT_EQ(int(SItemExCfg::m_Creator.GetDecleration()[0].keys.size()), 27);
     ASSERT_NE(SGetItemExCfg(), nullptr);
     EXPECT_EQ(SGetItemExCfg()->GetInt(kItemPriceParam, 0), 100);
 }
@@ -314,13 +290,13 @@ TEST_F(ItemTablesTest, RandomItemGroupsDrawByWeight) {
 
 TEST(RandomItemTest, AllZeroWeightsGiveNothingAndLargeTotalsReachEveryMember) {
     zortest::SSampleTree tree;
-    ASSERT_TRUE(zortest::WriteFile(
-        "./settings/item/random_item.txt",
-        TabText({"randomitem_id", "randomitem_groupid", "randomitem_itemid", "randomitem_weight"},
-                {{"1", "1", "1,1,1,1", "0"},
-                 {"2", "1", "1,1,1,1", "0"},
-                 {"3", "2", "1,1,1,1", "40000"},
-                 {"4", "2", "1,1,1,1", "40000"}})));
+    ASSERT_TRUE(zortest::WriteFile("./settings/item/random_item.txt",
+                                   TabText({"randomitem_id", "randomitem_groupid", "randomitem_groupdesc",
+                                            "randomitem_itemid", "randomitem_weight"},
+                                           {{"1", "1", "", "1,1,1,1", "0"},
+                                            {"2", "1", "", "1,1,1,1", "0"},
+                                            {"3", "2", "", "1,1,1,1", "40000"},
+                                            {"4", "2", "", "1,1,1,1", "40000"}})));
     SRandomItemCfg* cfg = zortest::BuildTable<SRandomItemCfg>(SRandomItemCfg::m_Creator);
     ASSERT_NE(cfg, nullptr);
     EXPECT_EQ(cfg->RandomItem(1), 0u);

@@ -14,16 +14,23 @@
 #include "item/tests/zor_itemworld.h"
 #include "item/zor_itemcfg.h"
 #include "item/zor_itemmsg.h"
+#include "item/zor_itemtemplatemgr.h"
 #include "itemlist/zor_playeritemlist.h"
-#include "tests/support/zor_cfgtestutil.h"
 #include "player/zor_player.h"
 #include "script/zor_scriptenv.h"
+#include "tests/support/zor_cfgtestutil.h"
 #include "tests/support/zor_fakeresult.h"
 #include "tests/support/zor_testfile.h"
+#include "tests/support/zor_testtable.h"
 
 int tolua_zor_world_all_open(lua_State* L);
 
 namespace {
+
+// An item template table of these rows; the template columns they leave out follow theirs.
+std::string ItemTemplates(const std::vector<std::vector<std::string>>& rows) {
+    return zortest::WithEveryColumn(SItemTemplateCreator().GetDecleration(), cfgtest::Tab(rows));
+}
 
 using namespace itemtest;
 
@@ -172,13 +179,13 @@ public:  // the case tables reach the helpers
             {"Seer Charm", "4", "6", "1", "1", "20", "", "1.1.1.1", "1", "0,1,0,0,0,0,0,0"},
             {"Any Charm", "4", "7", "1", "1", "20", "", "1.1.1.1", "1", "1,1,1,1,1,1,1,1"},
             {"Warding Charm", "4", "8", "1", "1", "20", "", "1.1.1.1", "1", "", "8"}};
-        ASSERT_TRUE(zortest::WriteFile("./settings/item/target.txt", cfgtest::Tab(all)));
+        ASSERT_TRUE(zortest::WriteFile("./settings/item/target.txt", ItemTemplates(all)));
         ASSERT_TRUE(
             zortest::WriteFile("./settings/item/ctnecklace.txt",
-                               cfgtest::Tab({{"item_attr_name", "item_attr_general", "item_attr_detail",
-                                              "item_attr_particualr", "item_attr_level", "item_attr_lvreq"},
-                                             {"1", "1", "1", "1", "1", "1"},
-                                             {"Pet Necklace", "0", "27", "1", "1", "1"}})));
+                               ItemTemplates({{"item_attr_name", "item_attr_general", "item_attr_detail",
+                                               "item_attr_particualr", "item_attr_level", "item_attr_lvreq"},
+                                              {"1", "1", "1", "1", "1", "1"},
+                                              {"Pet Necklace", "0", "27", "1", "1", "1"}})));
         AddTemplateCells(kForbiddingMap, {{"map_item_limit_cate_0", "6"}});  // potions
         ItemWorld::SetUp();
         if (HasFatalFailure()) return;

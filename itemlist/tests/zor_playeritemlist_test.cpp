@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "item/tests/zor_itemworld.h"
+#include "item/zor_itemtemplatemgr.h"
 #include "item/zor_itemtranshelper.h"
 #include "player/zor_player.h"
 #include "player/zor_playercfg.h"
@@ -19,8 +20,14 @@
 #include "tests/support/zor_fakeresult.h"
 #include "tests/support/zor_recordingproc.h"
 #include "tests/support/zor_testfile.h"
+#include "tests/support/zor_testtable.h"
 
 namespace {
+
+// An item template table of these rows; the template columns they leave out follow theirs.
+std::string ItemTemplates(const std::vector<std::vector<std::string>>& rows) {
+    return zortest::WithEveryColumn(SItemTemplateCreator().GetDecleration(), cfgtest::Tab(rows));
+}
 
 using namespace itemtest;
 using namespace std::string_literals;
@@ -545,11 +552,11 @@ protected:
     void SetUp() override {
         ASSERT_TRUE(zortest::WriteFile(
             "./settings/item/medicine.txt",
-            cfgtest::Tab({{"item_attr_name", "item_attr_general", "item_attr_detail", "item_attr_particualr",
-                           "item_attr_level", "item_attr_statck", "item_attr_actiontime", "item_attr_reqpro",
-                           "item_attr_lvreq"},
-                          {"1", "1", "1", "1", "1", "1", "1", "1", "1"},
-                          {"Slow Tonic", "1", "1", "1", "1", "20", "2000", "1.1.1.1", "1"}})));
+            ItemTemplates({{"item_attr_name", "item_attr_general", "item_attr_detail", "item_attr_particualr",
+                            "item_attr_level", "item_attr_statck", "item_attr_actiontime", "item_attr_reqpro",
+                            "item_attr_lvreq"},
+                           {"1", "1", "1", "1", "1", "1", "1", "1", "1"},
+                           {"Slow Tonic", "1", "1", "1", "1", "20", "2000", "1.1.1.1", "1"}})));
         ItemListTest::SetUp();
     }
 };

@@ -23,19 +23,21 @@
 #include "map/tests/zor_centermaprig.h"
 #include "map/zor_centermapmgr.h"
 #include "map/zor_mapblocks.h"
+#include "map/zor_maptemplate.h"
 #include "runtime/zor_time.h"
-#include "tests/support/zor_fakeresult.h"
-#include "tests/support/zor_recordingproc.h"
 #include "server/zor_centercomm.h"
 #include "server/zor_rpcpack.h"
-#include "server/zor_scriptrpc.h"
 #include "server/zor_scriptapi.h"
+#include "server/zor_scriptrpc.h"
 #include "server/zor_servercore.h"
 #include "server/zor_svrglobal.h"
 #include "server/zor_worldcenter.h"
+#include "tests/support/zor_fakeresult.h"
+#include "tests/support/zor_recordingproc.h"
 #include "tests/support/zor_sampletree.h"
 #include "tests/support/zor_testcore.h"
 #include "tests/support/zor_testfile.h"
+#include "tests/support/zor_testtable.h"
 
 namespace cleaguetest {
 
@@ -107,7 +109,9 @@ protected:
         setenv("TZ", "UTC", 1);
         tzset();
         SRefreshLocalZone();
-        zortest::WriteFile("./settings/map/maptemplate.txt", LandTemplates());
+        zortest::WriteFile(
+            "./settings/map/maptemplate.txt",
+            zortest::WithEveryColumn(SMapTemplateSet::m_Creator.GetDecleration(), LandTemplates()));
         ASSERT_TRUE(dir.OpenPaks());
         ASSERT_EQ(SInitGlobalCfg(), 1);
         m_SavedCore = g_CenterCore;

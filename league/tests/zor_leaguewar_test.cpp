@@ -4,20 +4,22 @@
 // clock over the sample timetable (signup Monday 10:00 to Friday 20:00; series 0 Saturday
 // 19:00-20:45, series 1 Sunday 19:00-20:45, series 2 Sunday 21:00-22:45). What the war sends is
 // read from the worlds' messages and the recorded procedure calls.
+#include "league/zor_leaguewar.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cstring>
 #include <chrono>
+#include <cstring>
 #include <map>
-#include <thread>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "center/tests/zor_centerrig.h"
 #include "center/zor_centergmcmd.h"
 #include "league/tests/zor_cleaguerig.h"
-#include "league/zor_leaguewar.h"
+#include "map/zor_maptemplate.h"
 #include "runtime/tests/zor_nettest.h"
 #include "runtime/zor_bytecodec.h"
 #include "server/zor_centercomm.h"
@@ -25,6 +27,7 @@
 #include "server/zor_gcrosssvr.h"
 #include "server/zor_rpcpack.h"
 #include "server/zor_scriptrpc.h"
+#include "tests/support/zor_testtable.h"
 
 namespace {
 
@@ -81,7 +84,8 @@ protected:
         std::string templates = cleaguetest::LandTemplates();
         const std::string plain = "\r\n324\tM324\t0\t0\t0\t1\t100\t0\t0\r\n";
         templates.replace(templates.find(plain), plain.size(), "\r\n324\tM324\t0\t1\t0\t1\t60\t0\t0\r\n");
-        zortest::WriteFile("./settings/map/maptemplate.txt", templates);
+        zortest::WriteFile("./settings/map/maptemplate.txt",
+                           zortest::WithEveryColumn(SMapTemplateSet::m_Creator.GetDecleration(), templates));
         // Signups of at least 1000 (continued: 500), within the rig's gold limit of 2000.
         std::string cfg = zortest::ReadFile("./settings/task/leaguecfg.ini");
         for (auto [key, value] : {std::pair{"leaguewar_min_signupmoney=", "1000"},

@@ -16,8 +16,7 @@
 #include "map/zor_centermapmgr.h"
 #include "map/zor_instanceproto.h"
 #include "map/zor_mapblocks.h"
-#include "tests/support/zor_cfgtestutil.h"
-#include "tests/support/zor_recordingproc.h"
+#include "map/zor_maptemplate.h"
 #include "server/zor_centercomm.h"
 #include "server/zor_centershrdata.h"
 #include "server/zor_scriptapi.h"
@@ -25,10 +24,13 @@
 #include "server/zor_servertables.h"
 #include "server/zor_svrglobal.h"
 #include "server/zor_worldcenter.h"
+#include "tests/support/zor_cfgtestutil.h"
+#include "tests/support/zor_recordingproc.h"
 #include "tests/support/zor_sampletree.h"
 #include "tests/support/zor_tempdir.h"
 #include "tests/support/zor_testcore.h"
 #include "tests/support/zor_testfile.h"
+#include "tests/support/zor_testtable.h"
 
 namespace maptest {
 
@@ -72,7 +74,8 @@ constexpr int32_t kWorlds = 3;
 class CenterMapRig : public ::testing::Test {
 protected:
     void SetUp() override {
-        zortest::WriteFile("./settings/map/maptemplate.txt", kTemplates);
+        zortest::WriteFile("./settings/map/maptemplate.txt",
+                           zortest::WithEveryColumn(SMapTemplateSet::m_Creator.GetDecleration(), kTemplates));
         ASSERT_TRUE(dir.OpenPaks());
         ASSERT_EQ(SInitGlobalCfg(), 1);
         m_SavedCore = g_CenterCore;

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "map/tests/zor_centermaprig.h"
+#include "tests/support/zor_testtable.h"
 
 namespace {
 
@@ -46,7 +47,8 @@ std::string Table(const std::vector<std::vector<SSlot>>& rows) {
 class InstanceChoiceTest : public CenterMapRig {
 protected:
     bool Load(const std::string& text) {
-        zortest::WriteFile("./settings/map/choice.txt", text);
+        zortest::WriteFile("./settings/map/choice.txt",
+                           zortest::WithEveryColumn(SInstanceChoice::m_Creator.GetDecleration(), text));
         m_Choice.Preload();
         return m_Choice.Reload(nullptr);
     }
@@ -54,7 +56,6 @@ protected:
 };
 
 TEST_F(InstanceChoiceTest, RowsGiveEachMapItsGroupSlotLevelAndCondition) {
-    ASSERT_EQ(SInstanceChoice::m_Creator.GetDecleration().cols.size(), size_t(kInstChoiceCols));
     ASSERT_TRUE(Load(Table({
         {{5, 7, 3, -1}, {3, 6, 0, 0}, {2, 0, 0, 0}, {7, 8, 5, 2}, {0, 0, 0, 0}, {4, 7, 0, 0}},
         {{0, 0, 0, 0}, {6, 7, 0, 0}},

@@ -9,6 +9,9 @@
 #include <string>
 #include <vector>
 
+#include "map/zor_instancechoice.h"
+#include "map/zor_instancecleancfg.h"
+#include "map/zor_maptemplate.h"
 #include "player/tests/zor_emptybag.h"
 #include "player/tests/zor_oneplayer.h"
 #include "player/tests/zor_periphworld.h"
@@ -16,11 +19,13 @@
 #include "server/zor_servercore.h"
 #include "tests/support/zor_recordingproc.h"
 #include "tests/support/zor_testfile.h"
+#include "tests/support/zor_testtable.h"
 
 namespace maptest {
 
-// A tab table of the named columns (update flag 0) and rows of cells.
-inline std::string NamedTable(const std::vector<std::string>& names,
+// A tab table of the named columns (update flag 0) and rows of cells, with the other columns of
+// its declaration after them.
+inline std::string NamedTable(const STabConfigDecleration& dec, const std::vector<std::string>& names,
                               const std::vector<std::vector<std::string>>& rows) {
     std::string head, flags;
     for (const std::string& name : names) {
@@ -33,7 +38,7 @@ inline std::string NamedTable(const std::vector<std::string>& names,
         for (const std::string& cell : row) line += (line.empty() ? "" : "\t") + cell;
         text += line + "\r\n";
     }
-    return text;
+    return zortest::WithEveryColumn(dec, text);
 }
 
 class InstanceWorld : public playertest::OnePlayer {
@@ -50,7 +55,8 @@ protected:
         // as the keep.
         zortest::WriteFile(
             m_Dir.Path("settings/map/maptemplate.txt"),
-            NamedTable({"map_id",
+            NamedTable(SMapTemplateSet::m_Creator.GetDecleration(),
+                       {"map_id",
                         "map_name",
                         "map_res_name",
                         "map_width",
@@ -84,7 +90,8 @@ protected:
                         {"6", "Annex", "hollowkeep", "16384", "16384", "2", "1", "1", "-1", "-1", "1",
                          "2", "0",     "0",          "0",     "0",     "0", "0", "0", "0",  "0"}}));
         zortest::WriteFile(m_Dir.Path("settings/map/instancechoice.txt"),
-                           NamedTable({"instance_choice_group_id", "instance_choice_group_mapcount",
+                           NamedTable(SInstanceChoice::m_Creator.GetDecleration(),
+                                      {"instance_choice_group_id", "instance_choice_group_mapcount",
                                        "instance_choice_map_id0_lv0", "instance_choice_map_lvmask0",
                                        "instance_choice_map_id1_lv0", "instance_choice_map_lvmask1",
                                        "instance_choice_map_cond_mapid1", "instance_choice_map_cond_lv1",
@@ -96,7 +103,8 @@ protected:
         // of the base experience, an always-won award item on the money type.
         zortest::WriteFile(
             m_Dir.Path("settings/map/instanceclean.txt"),
-            NamedTable({"instanceclean_ruleid", "instanceclean_isenable_cleaninstlv0",
+            NamedTable(SInstanceCleanCfg::m_Creator.GetDecleration(),
+                       {"instanceclean_ruleid", "instanceclean_isenable_cleaninstlv0",
                         "instanceclean_gold_costgold_lv0", "instanceclean_gold_costtime_lv0",
                         "instanceclean_gold_expcfg_lv0", "instanceclean_gold_award_item0_lv0",
                         "instanceclean_gold_award_itempro0_lv0", "instanceclean_ib_costgold_lv0",

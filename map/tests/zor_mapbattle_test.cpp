@@ -27,6 +27,7 @@
 #include "server/zor_servercore.h"
 #include "tests/support/zor_recordingproc.h"
 #include "tests/support/zor_testfile.h"
+#include "tests/support/zor_testtable.h"
 
 namespace {
 
@@ -87,7 +88,9 @@ std::string Battler(int32_t prof, const std::string& name, int32_t kills, int32_
 class MapBattleTest : public playertest::PlayerWorld {
 protected:
     void SetUp() override {
-        ASSERT_TRUE(zortest::WriteFile("./settings/map/maptemplate.txt", kTemplates));
+        ASSERT_TRUE(zortest::WriteFile(
+            "./settings/map/maptemplate.txt",
+            zortest::WithEveryColumn(SMapTemplateSet::m_Creator.GetDecleration(), kTemplates)));
         ASSERT_TRUE(zortest::WriteFile("./settings/map/instrwd/rank.txt", kRanks));
         ASSERT_TRUE(zortest::WriteFile("./settings/map/instrwd/r1.txt", kRewards));
         PlayerWorld::SetUp();

@@ -12,6 +12,8 @@
 #include "map/zor_instanceproto.h"
 #include "map/zor_map.h"
 #include "map/zor_mapset.h"
+#include "map/zor_maptemplate.h"
+#include "map/zor_maptrapcfg.h"
 #include "map/zor_worldpos.h"
 #include "player/tests/zor_playerworld.h"
 #include "runtime/zor_uuid.h"
@@ -24,6 +26,7 @@
 #include "social/zor_worldteamagentmgr.h"
 #include "tests/support/zor_recordingproc.h"
 #include "tests/support/zor_testfile.h"
+#include "tests/support/zor_testtable.h"
 
 namespace {
 
@@ -53,7 +56,9 @@ const char* const kTemplates =
 class MapClockTest : public playertest::PlayerWorld {
 protected:
     void SetUp() override {
-        ASSERT_TRUE(zortest::WriteFile("./settings/map/maptemplate.txt", kTemplates));
+        ASSERT_TRUE(zortest::WriteFile(
+            "./settings/map/maptemplate.txt",
+            zortest::WithEveryColumn(SMapTemplateSet::m_Creator.GetDecleration(), kTemplates)));
         // String 1810, the map's first text: the instance's closing notice.
         std::string strings = "STRING\tAudioId\r\n1\t1\r\n";
         for (int i = 1; i < 1810; ++i) strings += "-\t0\r\n";
@@ -61,10 +66,12 @@ protected:
         // Brief's trap 1 gives status 1 and names a target map, which the status overrides.
         ASSERT_TRUE(zortest::WriteFile(
             "./settings/map/trap/4.txt",
-            "map_trap_id\tmap_trap_shape\tmap_trap_x\tmap_trap_y\tmap_trap_z\tmap_trap_traprange\t"
-            "map_trap_name\tmap_trap_map_id\tmap_trap_torevive_id\tmap_trap_enter_status_id\r\n"
-            "1\t1\t1\t1\t1\t1\t1\t1\t1\t1\r\n"
-            "1\t0\t3000\t3000\t0\t300\tgate\t1\t1\t1\r\n"));
+            zortest::WithEveryColumn(
+                SMapTrapCfgCreator().GetDecleration(),
+                "map_trap_id\tmap_trap_shape\tmap_trap_x\tmap_trap_y\tmap_trap_z\tmap_trap_traprange\t"
+                "map_trap_name\tmap_trap_map_id\tmap_trap_torevive_id\tmap_trap_enter_status_id\r\n"
+                "1\t1\t1\t1\t1\t1\t1\t1\t1\t1\r\n"
+                "1\t0\t3000\t3000\t0\t300\tgate\t1\t1\t1\r\n")));
         PlayerWorld::SetUp();
         if (HasFatalFailure()) return;
         m_Core.SetWorldId(1);

@@ -14,10 +14,12 @@
 #include <string>
 
 #include "actor/tests/zor_actorworld.h"
+#include "map/zor_maptemplate.h"
 #include "map/zor_navgeometryset.h"
 #include "nav/zor_navigation.h"
 #include "nav/zor_navinit.h"
 #include "nav/zor_obstacletable.h"
+#include "tests/support/zor_testtable.h"
 #include "zor_navtestmap.h"
 
 namespace {
@@ -52,7 +54,9 @@ protected:
     void SetUp() override {
         SNavTestMath();
         ASSERT_EQ(SNavInit(64), 1);
-        zortest::WriteFile("./settings/map/maptemplate.txt", Templates());
+        zortest::WriteFile(
+            "./settings/map/maptemplate.txt",
+            zortest::WithEveryColumn(SMapTemplateSet::m_Creator.GetDecleration(), Templates()));
         std::filesystem::create_directories("./map");
         ASSERT_TRUE(SWriteBytes("./map/testmap.SNav", SWriteNavFile(SNavTestMap())));
         SNavPathFileDesc noPaths;

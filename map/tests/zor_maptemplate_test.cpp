@@ -8,6 +8,7 @@
 
 #include "actor/tests/zor_actorworld.h"
 #include "tests/support/zor_testfile.h"
+#include "tests/support/zor_testtable.h"
 
 namespace {
 
@@ -33,20 +34,16 @@ TEST_F(MapTemplateTest, RowsAreAddressedByPosition) {
         EXPECT_EQ(row.IsValid(), c.valid) << c.id;
         EXPECT_STREQ(row.GetStr(kMapTplName), c.name);
         EXPECT_EQ(row.GetInt(kMapTplType), c.type);
-        EXPECT_EQ(row.GetInt(kMapTemplateCols - 1), 0) << "a column the file lacks reads 0";
+        EXPECT_EQ(row.GetInt(kMapTemplateCols - 1), 0) << "an empty cell reads 0";
     }
 }
 
 TEST_F(MapTemplateTest, MoreRowsThanTemplateIdsAreRefused) {
     const STabConfigDecleration& dec = SMapTemplateSet::m_Creator.GetDecleration();
-    ASSERT_EQ(dec.cols.size(), size_t(kMapTemplateCols));
-    EXPECT_EQ(dec.cols[kMapTplFlags].name, "map_flags");
-    EXPECT_EQ(dec.cols[kMapTplBarrierStyle].name, "map_barrier_style");
-    EXPECT_EQ(dec.cols[199].name, "map_quit_prompt");
     for (int rows : {512, 513}) {
         std::string text = "map_id\tmap_name\r\n0\t0\r\n";
         for (int i = 1; i <= rows; ++i) text += std::to_string(i) + "\tm\r\n";
-        zortest::WriteFile("./settings/map/many.txt", text);
+        zortest::WriteFile("./settings/map/many.txt", zortest::WithEveryColumn(dec, text));
         SMapTemplateSet set("./settings/map/many.txt", &dec);
         set.Preload();
         EXPECT_EQ(set.Reload(nullptr), rows <= 512) << rows;

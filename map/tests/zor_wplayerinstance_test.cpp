@@ -13,6 +13,7 @@
 #include "map/zor_instanceproto.h"
 #include "map/zor_mapblocks.h"
 #include "map/zor_mapset.h"
+#include "map/zor_maptemplate.h"
 #include "map/zor_navgeometryset.h"
 #include "nav/zor_navinit.h"
 #include "player/tests/zor_playerworld.h"
@@ -22,6 +23,7 @@
 #include "server/zor_servercore.h"
 #include "server/zor_worldcenter.h"
 #include "server/zor_worldcomm.h"
+#include "tests/support/zor_testtable.h"
 #include "zor_navtestenv.h"
 
 namespace {
@@ -46,7 +48,8 @@ protected:
     void SetUp() override {
         SNavTestMath();
         ASSERT_EQ(SNavInit(64), 1);
-        zortest::WriteFile(m_Dir.Path("settings/map/maptemplate.txt"), kTemplates);
+        zortest::WriteFile(m_Dir.Path("settings/map/maptemplate.txt"),
+                           zortest::WithEveryColumn(SMapTemplateSet::m_Creator.GetDecleration(), kTemplates));
         PlayerWorld::SetUp();
         if (HasFatalFailure()) return;
         std::filesystem::copy(ZOR_SAMPLE_NAV_DIR "/map", "./map", std::filesystem::copy_options::recursive);

@@ -4,8 +4,6 @@
 // takes it off; the set the pet wears counts for its owner's armour-set statuses.
 #include <gtest/gtest.h>
 
-#include <cstring>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -29,26 +27,20 @@ class CreatureEquipTest : public ridetest::RideWorld {
 protected:
     void SetUp() override {
         // The sample's Pet Bell, of armour category 1 (the wolf set), and a Pet Charm beside it.
-        std::istringstream in(zortest::ReadFile("./settings/item/ctadorn.txt"));
-        std::vector<std::string> rows;
-        for (std::string line; std::getline(in, line);) {
-            if (!line.empty() && line.back() == '\r') line.pop_back();
-            if (!line.empty()) rows.push_back(line);
-        }
+        zortest::STabRows rows = zortest::ReadTab("./settings/item/ctadorn.txt");
         ASSERT_EQ(rows.size(), 3u);
-        rows[0] += "\titem_attr_armorset_id";
-        rows[1] += "\t1";
-        std::string charm = rows[2];
-        rows[2] += "\t1";
-        charm.replace(0, std::strlen("Pet Bell"), "Pet Charm");
-        const std::string particular = "\t0\t30\t1\t";
-        const size_t at = charm.find(particular);
-        ASSERT_NE(at, std::string::npos);
-        charm.replace(at, particular.size(), "\t0\t30\t2\t");
-        rows.push_back(charm + "\t0");
-        std::string text;
-        for (const std::string& row : rows) text += row + "\r\n";
-        ASSERT_TRUE(zortest::WriteFile("./settings/item/ctadorn.txt", text));
+        const size_t set = zortest::TabColumn(rows[0], "item_attr_armorset_id");
+        const size_t particular = zortest::TabColumn(rows[0], "item_attr_particualr");
+        ASSERT_LT(set, rows[2].size());
+        ASSERT_LT(particular, rows[2].size());
+        ASSERT_EQ(rows[2][0], "Pet Bell");
+        rows[2][set] = "1";
+        std::vector<std::string> charm = rows[2];
+        charm[0] = "Pet Charm";
+        charm[particular] = "2";
+        charm[set] = "0";
+        rows.push_back(charm);
+        ASSERT_TRUE(zortest::WriteTab("./settings/item/ctadorn.txt", rows));
         RideWorld::SetUp();
         if (HasFatalFailure()) return;
         // The fixture's soul status shares the one-piece status's group and outranks it.

@@ -19,8 +19,10 @@
 #include "server/zor_scriptapi.h"
 #include "skill/tests/zor_skilltemplaterows.h"
 #include "skill/zor_skillmgr.h"
+#include "skill/zor_skilltemplate.h"
 #include "tests/support/zor_fakeresult.h"
 #include "tests/support/zor_testfile.h"
+#include "tests/support/zor_testtable.h"
 
 namespace {
 
@@ -361,7 +363,9 @@ protected:
             row["skill_contichg_speed_limit_dist"] = "-1";
             rows.push_back(row);
         }
-        ASSERT_TRUE(zortest::WriteFile("./settings/skill/skilltemplate.txt", skilltest::TabText(cols, rows)));
+        ASSERT_TRUE(zortest::WriteFile("./settings/skill/skilltemplate.txt",
+                                       zortest::WithEveryColumn(SSkillTemplateSet::m_Creator.GetDecleration(),
+                                                                skilltest::TabText(cols, rows))));
         OnePlayer::SetUp();
         if (HasFatalFailure()) return;
         ASSERT_EQ(g_MathUtility.Init(65535, 65536, 65536), 1);

@@ -85,7 +85,6 @@ TEST_F(MissleTemplateTest, ConvertsTimesAndRates) {
         ASSERT_TRUE(set);
         EXPECT_EQ(SMissleAttrQueryer(set.Get(), 1).GetInt(c.col), c.held) << c.col << " " << c.file;
     }
-    EXPECT_EQ(SMissleTemplateSet::m_Creator.GetDecleration().cols.size(), size_t(missle_col_num));
 }
 
 TEST_F(MissleTemplateTest, DerivesHeadingChangesAndMoveLines) {

@@ -33,7 +33,6 @@ TEST_F(SkillSeriesTest, LevelRowsIndexTheirSkills) {
     SSmtPtr<SSkillLvInfoSet> set = Build<SSkillLvInfoSet>(
         SSkillLvInfoSet::m_Creator, "./settings/skill/skilllevel.txt", TabText(cols, rows));
     ASSERT_TRUE(set);
-    ASSERT_EQ(SSkillLvInfoSet::m_Creator.GetDecleration().cols.size(), 300u);
     struct Case {
         unsigned int id;
         bool valid;

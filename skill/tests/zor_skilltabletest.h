@@ -49,7 +49,9 @@ protected:
     template <class T>
     SSmtPtr<T> Build(ILogicCfgCreator& creator, const std::string& path, const std::string& text,
                      const ILogicCfg* previous = nullptr) {
-        EXPECT_TRUE(zortest::WriteFile(path, text));
+        const auto* tab = dynamic_cast<const STabConfigCreator*>(&creator);
+        EXPECT_TRUE(zortest::WriteFile(
+            path, tab != nullptr ? zortest::WithEveryColumn(tab->GetDecleration(), text) : text));
         return SSmtPtr<T>(zortest::BuildTable<T>(creator, previous));
     }
 

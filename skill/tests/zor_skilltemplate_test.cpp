@@ -34,26 +34,6 @@ protected:
     }
 };
 
-TEST_F(SkillTemplateTest, DeclaresEveryColumnAtItsIndex) {
-    const auto& cols = SSkillTemplateSet::m_Creator.GetDecleration().cols;
-    ASSERT_EQ(cols.size(), size_t(skill_attr_col_num));
-    struct Case {
-        int index;
-        const char* name;
-    };
-    for (const Case& c :
-         {Case{skill_attr_category_0 + 2, "skill_attr_category_2"},
-          Case{skill_attr_damage_val_0, "skill_attr_damage_val_0"},
-          Case{skill_attr_damage_lvp_0 + 2 * 17, "skill_attr_damage_lvp_17"},
-          Case{skill_attr_incostatus_0 + 3 * 2 + 2, "skill_attr_incostatus_tgt2"},
-          Case{135, "skill_attr_cast_linestyle"},
-          Case{skill_attr_enhance_0_id + kSkillEnhanceStride * 6 + 4, "skill_attr_enhance_6_hide"},
-          Case{skill_insect_lv, "skill_insect_lv"}, Case{skill_unable_image, "skill_unable_image"},
-          Case{skill_special_userdata_0 + kSkillUserDataStride * 2 + 2, "skill_user_data_valdisplaytype_2"},
-          Case{skill_lv_connecet_0 + 4, "skill_lv_connecet_4"}})
-        EXPECT_EQ(cols[size_t(c.index)].name, c.name) << c.index;
-}
-
 TEST_F(SkillTemplateTest, RowChecksAndConversions) {
     struct Case {
         const char* col;

@@ -10,10 +10,12 @@
 #include <vector>
 
 #include "config/zor_logiccfg.h"
+#include "map/zor_instancechoice.h"
 #include "social/zor_constellationcfg.h"
 #include "social/zor_ranklistcfg.h"
 #include "tests/support/zor_sampletree.h"
 #include "tests/support/zor_testfile.h"
+#include "tests/support/zor_testtable.h"
 
 namespace {
 
@@ -82,10 +84,12 @@ TEST(RankTables, LabelsInstanceListsAndAwards) {
     ASSERT_TRUE(lists.Write());
     ASSERT_TRUE(zortest::WriteFile(
         "settings/map/instancechoice.txt",
-        "instance_choice_group_id\tinstance_choice_group_name\tinstance_choice_group_mapcount\t"
-        "instance_choice_map_id0_lv0\tinstance_choice_map_id1_lv0\tinstance_choice_map_id2_lv0\r\n"
-        "1\t1\t1\t1\t1\t1\r\n"
-        "1\tKeeps\t2\t9\t5\t0\r\n"));
+        zortest::WithEveryColumn(
+            SInstanceChoice::m_Creator.GetDecleration(),
+            "instance_choice_group_id\tinstance_choice_group_name\tinstance_choice_group_mapcount\t"
+            "instance_choice_map_id0_lv0\tinstance_choice_map_id1_lv0\tinstance_choice_map_id2_lv0\r\n"
+            "1\t1\t1\t1\t1\t1\r\n"
+            "1\tKeeps\t2\t9\t5\t0\r\n")));
     ASSERT_EQ(SInitGlobalCfg(), 1) << SSampleTables::Log();
 
     SSmtPtr<ILogicCfgReader> reader;

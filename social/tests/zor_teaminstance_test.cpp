@@ -20,6 +20,7 @@
 #include "social/zor_cteam.h"
 #include "social/zor_teamproto.h"
 #include "tests/support/zor_testfile.h"
+#include "tests/support/zor_testtable.h"
 
 namespace {
 
@@ -41,7 +42,8 @@ constexpr const char* kChoice =
 class TeamInstanceTest : public teamtest::CenterTeamTest {
 protected:
     void SetUp() override {
-        zortest::WriteFile("./settings/map/instancechoice.txt", kChoice);
+        zortest::WriteFile("./settings/map/instancechoice.txt",
+                           zortest::WithEveryColumn(SInstanceChoice::m_Creator.GetDecleration(), kChoice));
         CenterTeamTest::SetUp();
         if (HasFatalFailure()) return;
         ASSERT_TRUE(teams().GetArranger().Init());

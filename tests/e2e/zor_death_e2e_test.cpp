@@ -117,9 +117,11 @@ TEST_F(DeathE2E, ARunBreaksOffThePendingItemUse) {
     // Red Potions take three seconds to drink in this copy of the sample.
     const std::string table = run.Path("settings/item/medicine.txt");
     zortest::STabRows rows = zortest::ReadTab(table);
-    rows[0].push_back("item_attr_actiontime");
-    rows[1].push_back("1");
-    for (size_t r = 2; r < rows.size(); ++r) rows[r].push_back(r == 2 ? "3000" : "0");
+    const size_t time = zortest::TabColumn(rows[0], "item_attr_actiontime");
+    for (size_t r = 1; r < rows.size(); ++r) {
+        ASSERT_LT(time, rows[r].size());
+        rows[r][time] = r == 1 ? "1" : r == 2 ? "3000" : "0";
+    }
     ASSERT_TRUE(zortest::WriteTab(table, rows));
     ASSERT_TRUE(Start());
     e2e::SPlayers players(run);
