@@ -299,7 +299,7 @@ void SPlayerBattleRace::ExcWagerCost(int32_t round, int32_t against, int32_t gro
     SPlayer* p = Player();
     if (p == nullptr || amount <= 0) return;
     if (type == 0) {
-        StartCost(amount, kCostWager, round, against, group, amount);
+        ExcWagerCostResult(round, against, group, amount);
     } else if (type == 1 && p->BindPay(amount, kReasonWagerPay, 0)) {
         // Mend: the confirmation says what was taken, so that the center can give it back; the
         // bound money comes back at once when the confirmation cannot reach the center.
@@ -318,8 +318,16 @@ void SPlayerBattleRace::ExcEnterWCost(int32_t against, int32_t type) {
         if (!SCallCenterRpc("CBRMgr:RspDoEnterW", p->GetID(), against, 0, price, 0))
             PayBack(brproto::kPayGameMoney, price, 0);
     } else if (type == 1) {
-        StartCost(price, kCostWatch, against, 1, 0, 0);
+        ExcEnterWCostResult(against, price);
     }
+}
+
+void SPlayerBattleRace::ExcWagerCostResult(int32_t round, int32_t against, int32_t group, int32_t amount) {
+    StartCost(amount, kCostWager, round, against, group, amount);
+}
+
+void SPlayerBattleRace::ExcEnterWCostResult(int32_t against, int32_t price) {
+    StartCost(price, kCostWatch, against, 1, 0, 0);
 }
 
 void SPlayerBattleRace::ExcReceiveWAward(int32_t vouchers, int32_t bindMoney) {

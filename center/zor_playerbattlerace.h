@@ -108,6 +108,10 @@ private:
     SPlayer* Player() const;
     bool Can(int32_t code, int32_t show) const;
     void StartCost(int32_t cost, int32_t kind, int32_t a, int32_t b, int32_t c, int32_t d);
+    // The premium payments of a wager and of a watch the center has checked, confirmed to the
+    // center by OnIBCostResult once paid.
+    void ExcWagerCostResult(int32_t round, int32_t against, int32_t group, int32_t amount);
+    void ExcEnterWCostResult(int32_t against, int32_t price);
     // The watch type of a spectator in a finals match map with its against index; false for a
     // fighter, another template, a missing director or a bad against index (logged unless quiet).
     bool SpectatorOf(SMap* map, bool quiet, uint32_t& against, uint32_t& type) const;

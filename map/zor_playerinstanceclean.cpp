@@ -515,6 +515,13 @@ void SPlayerInstanceClean::WriteBuff(uint8_t* out) const {
         .Put(m_CleanStartTime);
 }
 
+bool SPlayerInstanceClean::OnLoadRet(IProcResult* result) {
+    if (!SProcResultOk(result)) return false;
+    unsigned char* blob = nullptr;
+    const uint32_t length = result->GetRowCount() > 0 ? result->GetData(0, 0, blob) : 0;
+    return LoadFromBuff(blob, blob != nullptr ? int32_t(length) : 0) != 0;
+}
+
 bool SPlayerInstanceClean::Save(unsigned char* context, uint32_t contextLength) const {
     uint8_t blob[kSaveSize];
     WriteBuff(blob);

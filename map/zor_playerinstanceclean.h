@@ -12,6 +12,7 @@
 
 #include "player/zor_playerfacet.h"
 
+class IProcResult;
 class SItem;
 struct SItemTemplateId;
 
@@ -104,6 +105,9 @@ public:
     // ---- persistence
     // 1 for an empty record (no sweep) or a whole one, 0 for 1..15 bytes.
     int32_t LoadFromBuff(const uint8_t* blob, int32_t length);
+    // The answer of a GetRoleData "InstClean": LoadFromBuff of its record, an answer without a
+    // row as an empty record; false for a failed call or a damaged record.
+    bool OnLoadRet(IProcResult* result);
     // The 16-byte record.
     void WriteBuff(uint8_t* out) const;
     // Queues SetRoleData "InstClean" with the caller's context; false without a valid player.

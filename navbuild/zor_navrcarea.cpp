@@ -195,22 +195,51 @@ bool SRCErodeArea(unsigned short areaId, int radius, SRCCompactHeightfield& chf)
     return true;
 }
 
+namespace {
+
+// The cells and heights of a box in the grid of chf, clamped on x and z to the grid; false
+// when the box lies wholly beside the grid.
+bool SRCGridBox(const float* bmin, const float* bmax, const SRCCompactHeightfield& chf, int& minx, int& miny,
+                int& minz, int& maxx, int& maxy, int& maxz) {
+    minx = static_cast<int>((bmin[0] - chf.bmin[0]) / chf.cs);
+    miny = static_cast<int>((bmin[1] - chf.bmin[1]) / chf.ch);
+    minz = static_cast<int>((bmin[2] - chf.bmin[2]) / chf.cs);
+    maxx = static_cast<int>((bmax[0] - chf.bmin[0]) / chf.cs);
+    maxy = static_cast<int>((bmax[1] - chf.bmin[1]) / chf.ch);
+    maxz = static_cast<int>((bmax[2] - chf.bmin[2]) / chf.cs);
+    if (maxx < 0 || minx >= chf.width || maxz < 0 || minz >= chf.height) return false;
+    minx = std::max(minx, 0);
+    maxx = std::min(maxx, chf.width - 1);
+    minz = std::max(minz, 0);
+    maxz = std::min(maxz, chf.height - 1);
+    return true;
+}
+
+}  // namespace
+
+void SRCMarkBoxArea(const float* bmin, const float* bmax, unsigned short areaId, SRCCompactHeightfield& chf) {
+    int minx = 0, miny = 0, minz = 0, maxx = 0, maxy = 0, maxz = 0;
+    if (!SRCGridBox(bmin, bmax, chf, minx, miny, minz, maxx, maxy, maxz)) return;
+    for (int z = minz; z <= maxz; ++z) {
+        for (int x = minx; x <= maxx; ++x) {
+            const SRCCompactCell& c = chf.cells[x + z * chf.width];
+            for (int i = c.index, ni = c.index + c.count; i < ni; ++i) {
+                const int y = chf.spans[i].y;
+                if (y >= miny && y <= maxy && areaId < chf.areas[i]) chf.areas[i] = areaId;
+            }
+        }
+    }
+}
+
 void SRCMarkConvexPolyArea(const float* verts, int nverts, float hmin, float hmax, unsigned short areaId,
                            SRCCompactHeightfield& chf) {
     if (nverts < 1) return;
     float bmin[3], bmax[3];
     SRCCalcBounds(verts, nverts, bmin, bmax);
-    int minx = static_cast<int>((bmin[0] - chf.bmin[0]) / chf.cs);
-    const int miny = static_cast<int>((hmin - chf.bmin[1]) / chf.ch);
-    int minz = static_cast<int>((bmin[2] - chf.bmin[2]) / chf.cs);
-    int maxx = static_cast<int>((bmax[0] - chf.bmin[0]) / chf.cs);
-    const int maxy = static_cast<int>((hmax - chf.bmin[1]) / chf.ch);
-    int maxz = static_cast<int>((bmax[2] - chf.bmin[2]) / chf.cs);
-    if (maxx < 0 || minx >= chf.width || maxz < 0 || minz >= chf.height) return;
-    minx = std::max(minx, 0);
-    maxx = std::min(maxx, chf.width - 1);
-    minz = std::max(minz, 0);
-    maxz = std::min(maxz, chf.height - 1);
+    bmin[1] = hmin;
+    bmax[1] = hmax;
+    int minx = 0, miny = 0, minz = 0, maxx = 0, maxy = 0, maxz = 0;
+    if (!SRCGridBox(bmin, bmax, chf, minx, miny, minz, maxx, maxy, maxz)) return;
     for (int z = minz; z <= maxz; ++z) {
         for (int x = minx; x <= maxx; ++x) {
             const float px = chf.bmin[0] + (x + 0.5f) * chf.cs, pz = chf.bmin[2] + (z + 0.5f) * chf.cs;

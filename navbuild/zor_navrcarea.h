@@ -130,6 +130,9 @@ bool SRCBuildCompactHeightfield(int walkableHeight, int walkableClimb, unsigned 
                                 SRCCompactHeightfield& chf);
 // Clears the area of every span within radius cells of a border of the areaId area.
 bool SRCErodeArea(unsigned short areaId, int radius, SRCCompactHeightfield& chf);
+// Lowers to areaId the area of the spans whose floor lies within the box (cells by the box's
+// corners, truncated); the areas at or below areaId stay.
+void SRCMarkBoxArea(const float* bmin, const float* bmax, unsigned short areaId, SRCCompactHeightfield& chf);
 // Gives the spans inside the prism the area id: replacing the plain walkable area, ORed
 // into another; area 0 stays.
 void SRCMarkConvexPolyArea(const float* verts, int nverts, float hmin, float hmax, unsigned short areaId,

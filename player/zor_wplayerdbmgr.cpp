@@ -72,10 +72,12 @@ const SWPlayerDBMgr::SPartOp SWPlayerDBMgr::m_SaveOp[kDBPartNum] = {
     &SWPlayerDBMgr::SaveCommonData,    &SWPlayerDBMgr::SaveBaseAttrData,
     &SWPlayerDBMgr::SaveExtraAttrData, &SWPlayerDBMgr::SaveInstClean,
     &SWPlayerDBMgr::SaveWelfare,       &SWPlayerDBMgr::SavePower};
-// The welfare house also reads its result: its record comes through the base record.
+// The welfare house also reads its result: its record comes through the base record. The skill
+// list and the sweep, whose records come with the base record too and have no load of their
+// own, take an answer of their record all the same.
 const SWPlayerDBMgr::SPartRet SWPlayerDBMgr::m_CallBackOp[kDBPartNum] = {
     &SWPlayerDBMgr::OnLoadBaseDataRet,
-    nullptr,
+    &SWPlayerDBMgr::OnLoadSkillRet,
     nullptr,
     &SWPlayerDBMgr::OnLoadItemRet,
     &SWPlayerDBMgr::OnLoadTaskRet,
@@ -93,7 +95,7 @@ const SWPlayerDBMgr::SPartRet SWPlayerDBMgr::m_CallBackOp[kDBPartNum] = {
     nullptr,
     nullptr,
     nullptr,
-    nullptr,
+    &SWPlayerDBMgr::OnLoadInstClean,
     &SWPlayerDBMgr::OnLoadWelfare,
     nullptr};
 
@@ -197,6 +199,10 @@ bool SWPlayerDBMgr::LoadTreasureBowl(uint8_t* context, uint32_t length) {
     return Player()->GetTreasureBowl().Load(context, length);
 }
 
+bool SWPlayerDBMgr::OnLoadSkillRet(IProcResult* result) {
+    SNpc* body = Player()->GetNpc();
+    return body != nullptr && body->GetSkillList().OnLoadRet(result);
+}
 bool SWPlayerDBMgr::OnLoadItemRet(IProcResult* result) {
     SPlayer* player = Player();
     return player->GetNpc() != nullptr && player->GetItemList().OnLoadRet(result);
@@ -212,6 +218,9 @@ bool SWPlayerDBMgr::OnLoadHouse(IProcResult* result) {
 }
 bool SWPlayerDBMgr::OnLoadTreasure(IProcResult* result) {
     return Player()->GetTreasureBowl().OnLoadRet(result);
+}
+bool SWPlayerDBMgr::OnLoadInstClean(IProcResult* result) {
+    return Player()->GetInstanceClean().OnLoadRet(result);
 }
 bool SWPlayerDBMgr::OnLoadWelfare(IProcResult* result) {
     // As from the base record: a damaged record leaves the house unloaded, the role loads.

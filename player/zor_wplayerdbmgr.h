@@ -195,11 +195,13 @@ private:
     bool LoadConstellaction(uint8_t* context, uint32_t length);
     bool LoadHouse(uint8_t* context, uint32_t length);
     bool LoadTreasureBowl(uint8_t* context, uint32_t length);
+    bool OnLoadSkillRet(IProcResult* result);
     bool OnLoadItemRet(IProcResult* result);
     bool OnLoadTaskRet(IProcResult* result);
     bool OnLoadConstellactionRet(IProcResult* result);
     bool OnLoadHouse(IProcResult* result);
     bool OnLoadTreasure(IProcResult* result);
+    bool OnLoadInstClean(IProcResult* result);
     bool OnLoadWelfare(IProcResult* result);
     bool SaveSkill(uint8_t* context, uint32_t length);
     bool SaveRide(uint8_t* context, uint32_t length);

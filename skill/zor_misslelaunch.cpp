@@ -2,6 +2,7 @@
 // form (line, wall, spread, circle), each made through the missile module with the hit's seed
 // in its id; the message that lets clients recreate them; and hits that destroy or slow other
 // actors' missiles.
+#include <algorithm>
 #include <cstdint>
 
 #include "actor/zor_npc.h"
@@ -44,6 +45,9 @@ constexpr int kBodyScaleAttr = 59;
 constexpr int32_t kGroundRaise = 100;
 constexpr int32_t kWallGap = 32;
 constexpr int kZoneMargin = 160;
+// A missile's reach above kReachCutAbove is counted kReachCut short of its end.
+constexpr int32_t kReachCutAbove = 200;
+constexpr int32_t kReachCut = 100;
 
 // The launch kind a missile template belongs to.
 int LaunchKind(uint32_t templateId) {
@@ -85,7 +89,50 @@ struct SSalvo {
     int32_t pitch = 0;
 };
 
+// How far a missile of the template flies in its life with the enhancement data, as the
+// missile CreateMissle makes would: its speed each tick while that stays above 0, cut at its
+// distance limit. INT32_MAX for one of unlimited life and no limit.
+int32_t MissleReach(uint32_t templateId, const SSkillMissleEnhanceData& data) {
+    const SMissleAttrQueryer row(templateId);
+    int64_t speed = row.GetInt(missle_speed);
+    if (speed != 0) speed += data.speed;  // ModiSpeed scales the template speed to speed + delta
+    const int64_t accel = row.GetInt(missle_accelerate);
+    const int64_t life = int64_t(row.GetInt(missle_lifetime)) + data.lifeTime;
+    int64_t limit = row.GetInt(missle_max_flyed_dist);
+    if (limit >= 0) limit += data.flyDistLimit;
+    double reach = INT32_MAX;
+    if (life != -1) {
+        // Ticks with a speed above 0: all of them while it does not fall, else until it is spent.
+        int64_t ticks = std::max<int64_t>(life, 0);
+        if (speed <= 0 && accel <= 0) ticks = 0;
+        if (accel < 0 && speed > 0) ticks = std::min(ticks, (speed - accel - 1) / -accel);
+        const double n = double(ticks);
+        reach = std::clamp(n * double(speed) + double(accel) * n * (n - 1) / 2, 0.0, double(INT32_MAX));
+    }
+    if (limit > 0) reach = std::min(reach, double(limit));
+    return int32_t(reach);
+}
+
 }  // namespace
+
+int SSkill::CalcMissleRadius(const SNpc* caster, int hitIndex) const {
+    const SMotionSkillDmgKeyFrame* key =
+        caster != nullptr && Row().IsValid() ? GetDmgData(*caster, hitIndex) : nullptr;
+    if (key == nullptr) return 0;
+    int32_t radius = 0;
+    for (int slot = 0; slot < kSlotNum; ++slot) {
+        const uint32_t at = kSlotBase + kSlotSize * uint32_t(slot);
+        uint32_t tmpl = uint32_t(key->GetI32(at + kSlotTemplate));
+        if (tmpl == kSlotOwnMissle) tmpl = uint32_t(GetMissleId());
+        if (tmpl == 0 || !SMissleAttrQueryer(tmpl).IsValid()) continue;
+        const uint8_t mask = key->GetU8(at + kSlotEnhance);
+        if (mask >= 2 && (uint32_t(mask) & uint32_t(GetEnhanceState()) << 1) == 0) continue;
+        SSkillMissleEnhanceData data;
+        FetchMissleEnhanceData(data, tmpl);
+        radius = std::max(radius, MissleReach(tmpl, data));
+    }
+    return radius > kReachCutAbove ? radius - kReachCut : radius;
+}
 
 int SSkill::CreateMissle(int casterIndex, int targetIndex, const SSkillMissleEnhanceData& data,
                          const SLogicVectorBase& start, const SLogicVectorBase& vector, int waitSteps,

@@ -19,6 +19,7 @@ class SNpc;
 class SSkillEnhanceQueryer;
 struct SMotionData;
 struct SMotionSkillDmgKeyFrame;
+struct SNavBaseShape;
 struct SDamageRecord;
 struct SDirSkillFilterParam;
 struct SOutputDamageInfo;
@@ -494,6 +495,10 @@ public:
     // height; moves centre by the hit key's offset. 0 for bad arguments.
     int FetchFilterParams(int casterIndex, int hitIndex, int direction, SDirSkillFilterParam* out, int* range,
                           int* height, SLogicVectorBase& centre) const;
+    // The weak point of the target's barrier the hit's shape at position touches: the number
+    // its touched layer flags carry above bit 21, 0 when it touches none.
+    int CalcWeakpointAtk(int casterIndex, int targetIndex, int hitIndex, int direction,
+                         const SLogicVectorBase& position, int missileIndex) const;
     void CalcTarget(SDamageHelper* helper, int casterIndex, int targetIndex, const SLogicVectorBase& centre,
                     int direction, int framesAhead, int* pause, SDamageRecord* pauseRecord, int hitIndex,
                     const SSkillCalcEnv& env, int missileIndex, int scaledCastTime, bool noStatus);
@@ -552,6 +557,9 @@ public:
     int CreateMissle(int casterIndex, int targetIndex, const SSkillMissleEnhanceData& data,
                      const SLogicVectorBase& start, const SLogicVectorBase& vector, int waitSteps,
                      uint32_t templateId, uint32_t flags);
+    // The farthest a missile of the hit key's slots flies with the skill's enhancements (the
+    // slots it launches), 100 less when above 200; 0 without the key.
+    int CalcMissleRadius(const SNpc* caster, int hitIndex) const;
     // Destroys or slows the missiles of attackable launchers within the hit's shape.
     void AtkMultiMissle(int casterIndex, int mapIndex, int zoneIndex, const SLogicVectorBase& centre,
                         int direction, int hitIndex);
@@ -647,6 +655,11 @@ private:
     // The hit key's status (or the skill's own) from caster to target; mode 1 self, 2 target.
     void ApplyKeyStatus(SNpc& caster, SNpc& target, const SMotionSkillDmgKeyFrame* key, int hitIndex,
                         int mode);
+    // The hit's shape at position as a collision shape: a live missile's sphere, else the hit
+    // key's shape or, without the key (hitIndex -1), the template's filter (a sphere, a box
+    // ahead, a sector or ring sector), moved by the key's offset; false for a hit of no range.
+    bool FetchHitShape(int casterIndex, int hitIndex, int direction, const SLogicVectorBase& position,
+                       int missileIndex, SNavBaseShape& out) const;
     bool IsShapeHit(int kind, int style, const SDirSkillFilterParam& shape, const SLogicVectorBase& centre,
                     const SLogicVectorBase& point, int radius, int height) const;
     void MarkHurtHonor(int casterIndex, SDamageHelper* helper, int bit);

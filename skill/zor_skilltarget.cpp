@@ -7,6 +7,8 @@
 #include "actor/zor_npc.h"
 #include "map/zor_map.h"
 #include "map/zor_zone.h"
+#include "nav/zor_navflight.h"
+#include "nav/zor_navquery.h"
 #include "player/zor_player.h"
 #include "runtime/zor_logicmath.h"
 #include "skill/zor_damagehelper.h"
@@ -25,6 +27,12 @@ constexpr int kZoneVisitMax = 1001;
 constexpr int kZoneMargin = 160;
 // A nearest-target search skips actors whose height differs more.
 constexpr int kDirAtkHeightMax = 500;
+// The layer flags of a barrier's weak points carry the point's number from this bit up.
+constexpr uint32_t kWeakpointShift = 21;
+// The shape check of a hit on a barrier: a touched cell counts when no wall stands between it
+// and the hit's centre at the cell's height (mode 0).
+constexpr uint32_t kWeakpointCheck = 3;
+constexpr uint32_t kWeakpointMode = 0;
 
 bool SameMap(const SNpc& a, const SNpc& b) {
     return a.GetMapIdx() >= 0 && a.GetMapIdx() == b.GetMapIdx();
@@ -214,6 +222,57 @@ void SSkill::CalcTargetInZone(int maxTargets, SDamageHelper* helper, int casterI
             if (bestRecord != nullptr) *bestRecord = pauseRecord;
         }
     }
+}
+
+bool SSkill::FetchHitShape(int casterIndex, int hitIndex, int direction, const SLogicVectorBase& position,
+                           int missileIndex, SNavBaseShape& out) const {
+    out = SNavBaseShape();
+    out.pos = position;
+    if (const SMissle* missile = SSkillLiveMissle(missileIndex)) {
+        out.kind = NAV_SHAPE_SPHERE;
+        out.a = missile->GetRadius();
+        return true;
+    }
+    SDirSkillFilterParam param;
+    int range = 0, height = 0;
+    const int kind = FetchFilterParams(casterIndex, hitIndex, direction, &param, &range, &height, out.pos);
+    if (range < 1) return false;
+    out.angleZ = param.dir + param.dirOffset;
+    switch (kind) {
+        case 1:  // the rectangle ahead of the centre, standing on it
+            out.kind = NAV_SHAPE_BOX;
+            out.a = range / 2, out.b = param.param1 / 2, out.c = height / 2, out.d = 1;
+            out.pos.z += height / 2;
+            break;
+        case 2:
+        case 3:
+            out.kind = NAV_SHAPE_SECTOR;
+            out.a = kind == 3 ? param.param2 : 0, out.b = range, out.c = height, out.d = param.param1;
+            break;
+        default:
+            out.kind = NAV_SHAPE_SPHERE;
+            out.a = range;
+            break;
+    }
+    return true;
+}
+
+int SSkill::CalcWeakpointAtk(int casterIndex, int targetIndex, int hitIndex, int direction,
+                             const SLogicVectorBase& position, int missileIndex) const {
+    SNpc* target = SSkillValidNpc(targetIndex);
+    SMap* map = target != nullptr ? target->GetMap() : nullptr;
+    SNavBaseShape shape;
+    if (map == nullptr || SSkillValidNpc(casterIndex) == nullptr ||
+        !FetchHitShape(casterIndex, hitIndex, direction, position, missileIndex, shape))
+        return 0;
+    SDCollisionPar par;
+    par.shapes[0] = &target->GetBarrier();
+    par.count = 1;
+    uint32_t flags = 0;
+    SCollisionShapeOutPar res;
+    res.flags = &flags;
+    map->GetGeometry().ShapeCheck(shape, par, res, kWeakpointCheck, kWeakpointCheck, kWeakpointMode);
+    return int(flags >> kWeakpointShift);
 }
 
 int SSkill::FetchFilterParams(int casterIndex, int hitIndex, int direction, SDirSkillFilterParam* out,

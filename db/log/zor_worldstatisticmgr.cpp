@@ -1,6 +1,8 @@
 #include "db/log/zor_worldstatisticmgr.h"
 
 #include <algorithm>
+#include <chrono>
+#include <cstdio>
 
 #include "actor/zor_compoundvar.h"
 #include "actor/zor_npc.h"
@@ -218,4 +220,32 @@ void SWorldStatisticMgr::CommonAttrChg(SNpc* actor) {
     for (uint32_t r = 0; r < kRangeAttrs; ++r) {
         take(base + 3 * (kCompoundAttrs + r), actor->GetRangeAttr(r, range_high_idx, compound_current_idx));
     }
+}
+
+void SWorldStatisticMgr::RuntimeTest() {
+    ConcurrencyComChg(5, 100);
+    MapEnterChg(1, 0, 3);
+    MapProcessChg(1, 0, 4, 1);
+    MapEndChg(1, 0, 5, 1);
+    MapEndMaxChg(1, 0, 6, 30);
+    TaskRcvChg(1, 10);
+    TaskCompChg(1, 10);
+    TaskTotalChg(1, 0, 1);
+    EquipEnhanceChg(0, 1, 1);
+    PlayerLvChg(1, 0, 60);
+    CommonMapColorChg(1, 0, 2, 1, 0);
+    CommonTalentAddP(1, 1);
+    CommonPVPDeath(0, 1, 10);
+    CommonCreatureOut(1, 0);
+    CommonActivityChg(1, 0, 1);
+    CommonActivityChg(1, 2, 50);
+}
+
+void SWorldStatisticMgr::Test() {
+    const auto start = std::chrono::steady_clock::now();
+    RuntimeTest();
+    RestartSave();
+    while (m_SaveCursor != 0) ProcessCurSave();
+    const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
+    std::printf("CountSvr:%.3f\n", took.count());
 }

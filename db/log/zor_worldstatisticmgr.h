@@ -126,6 +126,13 @@ public:
     // One save step within the budgets; the cursor returns to 0 when the pass is over.
     void ProcessCurSave();
 
+    // Developer routines, called by no part of the server: RuntimeTest feeds one synthetic
+    // value through each counting hook; Test does so, runs one whole pass (RestartSave, then
+    // save steps until the cursor is 0) and prints "CountSvr:" with the seconds it took to
+    // standard output.
+    void RuntimeTest();
+    void Test();
+
     // What tests and benchmarks read.
     int64_t GetCounter(uint32_t index) const { return index < kStatCounterNum ? m_Counters[index] : 0; }
     uint32_t GetSaveCursor() const { return m_SaveCursor; }

@@ -137,6 +137,42 @@ TEST_F(RCArea, ConvexVolumesOrTheirIdsAndSkipClearedSpans) {
     EXPECT_EQ(chf.areas[SpanAt(chf, 1, 4)], kSRCWalkableArea);
 }
 
+TEST_F(RCArea, ABoxLowersTheAreasAboveItsIdOnTheFloorsItHolds) {
+    SRCCompactHeightfield chf;
+    MakeFloor(chf, 6, 6, [](int, int) { return true; });
+    ASSERT_TRUE(SRCErodeArea(kSRCWalkableArea, 1, chf));
+    const float square[] = {2, 0, 1, 2, 0, 2, 3, 0, 2, 3, 0, 1};
+    SRCMarkConvexPolyArea(square, 4, -1, 1, 4, chf);  // column (2, 1) only
+    ASSERT_EQ(chf.areas[SpanAt(chf, 2, 1)], 4);
+    // Columns 0..2 of row 1 and the floor at 0: -0.5 truncates toward zero to height 0.
+    const float bmin[] = {0.5f, -0.5f, 1}, bmax[] = {2.5f, 0.5f, 1.9f};
+    SRCMarkBoxArea(bmin, bmax, 2, chf);
+    struct Case {
+        const char* why;
+        int x, z, area;
+    } cases[] = {
+        {"eroded, below the id", 0, 1, kSRCNullArea}, {"walkable", 1, 1, 2},
+        {"a volume's id above it", 2, 1, 2},          {"beside the box", 3, 1, kSRCWalkableArea},
+        {"the next row", 1, 2, kSRCWalkableArea},
+    };
+    for (const Case& c : cases) EXPECT_EQ(chf.areas[SpanAt(chf, c.x, c.z)], c.area) << c.why;
+    // A larger id changes nothing; a box above the floor or beside the grid neither; a box
+    // partly beside it is clamped to the grid.
+    SRCMarkBoxArea(bmin, bmax, 3, chf);
+    EXPECT_EQ(chf.areas[SpanAt(chf, 1, 1)], 2);
+    const float highMin[] = {0, 1, 0}, highMax[] = {6, 3, 6};
+    SRCMarkBoxArea(highMin, highMax, 1, chf);
+    const float besideMin[] = {7, -1, 0}, besideMax[] = {9, 1, 6};
+    SRCMarkBoxArea(besideMin, besideMax, 1, chf);
+    EXPECT_EQ(chf.areas[SpanAt(chf, 1, 1)], 2);
+    EXPECT_EQ(chf.areas[SpanAt(chf, 4, 4)], kSRCWalkableArea);
+    const float partMin[] = {4, -1, -3}, partMax[] = {9, 1, 1};
+    SRCMarkBoxArea(partMin, partMax, 1, chf);
+    EXPECT_EQ(chf.areas[SpanAt(chf, 4, 1)], 1);
+    EXPECT_EQ(chf.areas[SpanAt(chf, 5, 0)], kSRCNullArea);
+    EXPECT_EQ(chf.areas[SpanAt(chf, 4, 2)], kSRCWalkableArea);
+}
+
 TEST_F(RCArea, DeletionVolumesClearTheWalkableBitInsideThePrism) {
     SRCHeightfield hf;
     MakeGrid(hf, 3, 3);

@@ -16,6 +16,7 @@
 #include "server/zor_scriptapi.h"
 #include "server/zor_worldcenter.h"
 #include "server/zor_worldcomm.h"
+#include "skill/zor_skilldbdata.h"
 #include "tests/support/zor_testfile.h"
 #include "zor_loadedplayer.h"
 
@@ -176,6 +177,41 @@ TEST_F(PlayerLifecycleTest, ResultsAreCheckedBeforeTheyAreTaken) {
         ok.context = Context(kDBRetSave, kId, kDBItem);
         for (int i = 0; i < 2 && db.IsWritePending(kDBItem); ++i) db.ProcessDBRet(&ok);
         EXPECT_FALSE(db.IsWritePending(kDBItem));
+    }
+}
+
+TEST_F(PlayerLifecycleTest, AnAnswerOfTheSkillOrSweepRecordIsTakenByItsFacet) {
+    // A skill record without skills and 7 skill points; a sweep of map 5 at level 1, 3 runs.
+    std::string skills(kSkillRecordHeadSize, '\0');
+    SWriteSkillRecordHead(reinterpret_cast<unsigned char*>(skills.data()), 0, 7);
+    const std::string sweep = {0, 0, 5, 0, 0, 0, 1, 0, 3, 0, 0, 0, 0, 0, 0, 0};
+    const struct {
+        const char* why;
+        uint8_t part;
+        std::string record;
+        bool taken;
+    } cases[] = {
+        {"the skill points", kDBSkill, skills, true},
+        {"a skill record shorter than its head", kDBSkill, skills.substr(0, 3), false},
+        {"the sweep", kDBInstClean, sweep, true},
+        {"a sweep record of 5 bytes", kDBInstClean, sweep.substr(0, 5), false},
+    };
+    for (const auto& c : cases) {
+        SPlayer* player = Loaded();
+        ASSERT_NE(player, nullptr) << c.why;
+        Answer(player, c.part, {{c.record}});
+        if (c.taken) {
+            EXPECT_EQ(player->GetState(), kPlayerStateInGame) << c.why;
+            if (c.part == kDBSkill) {
+                EXPECT_EQ(player->GetNpc()->GetSkillList().GetSkillPoint(), 7);
+            } else {
+                EXPECT_EQ(player->GetInstanceClean().GetCleanMapTmpId(), 5u);
+                EXPECT_EQ(player->GetInstanceClean().GetCleanCnt(), 3);
+            }
+        } else {
+            EXPECT_EQ(player->GetState(), kPlayerStateLogout) << c.why << ": the login fails";
+        }
+        SGetPlayerSet()->Destroy(player->GetIndex());
     }
 }
 

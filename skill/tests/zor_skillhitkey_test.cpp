@@ -33,6 +33,11 @@ constexpr unsigned kPoint = 65;   // a position skill of act kAttack
 constexpr int kAttack = 40;       // the attack id whose act the test record stands in for
 constexpr uint32_t kWolf = 11;
 constexpr uint32_t kArrow = 1;
+constexpr uint32_t kRipple = 2;
+constexpr uint32_t kEmber = 3;
+// The hit key's missile slots: ten of 41 bytes from byte 111, the template id first.
+constexpr uint32_t kSlotTemplate = 111;
+constexpr uint32_t kSlotSize = 41;
 
 class HitKeyTest : public SkillListWorld {
 protected:
@@ -65,6 +70,12 @@ protected:
         SetCell(path, int(kSpread), "skill_attr_missle_num", "3");
         SetCell(path, int(kSpread), "skill_attr_missle_gendata", "16384");
         SetCell(path, int(kSpread), "skill_attr_missle_gendataex", "200");
+        // The sample's arrow flies 40 a tick for 40 ticks; the ripple 20 for 60 ticks, here
+        // no farther than 700; the ember here 20 slowing by 2 a tick for 40 ticks.
+        const char* missles = "settings/skill/missletemplate.txt";
+        SetCell(missles, int(kRipple), "missle_max_flyed_dist", "700");
+        SetCell(missles, int(kEmber), "missle_accelerate", "-800");
+        SetCell(missles, int(kEmber), "missle_lifetime", "2000");
     }
     void SetUp() override {
         SkillListWorld::SetUp();
@@ -124,6 +135,30 @@ protected:
     SNpcMotionSet::SActSlot m_Saved;
     std::vector<SNpc*> m_Wolves;
 };
+
+TEST_F(HitKeyTest, TheMissleRadiusIsTheFarthestFlightOfTheKeysMissles) {
+    struct Case {
+        const char* why;
+        std::vector<uint32_t> slots;
+        int radius;
+    } cases[] = {
+        {"no missile", {}, 0},
+        {"40 x 40, less 100", {kArrow}, 1500},
+        {"20 x 60 = 1200 cut at 700, less 100", {kRipple}, 600},
+        {"20 + 18 + ... + 2 = 110 is not above 200", {kEmber}, 110},
+        {"the farthest of three, an unknown template skipped", {kEmber, 999, kRipple, kArrow}, 1500},
+    };
+    const SSkill* skill = List().FindSkill(kKeyed);
+    for (const Case& c : cases) {
+        for (uint32_t slot = 0; slot < 10; ++slot)
+            Key()->SetI32(kSlotTemplate + kSlotSize * slot,
+                          slot < c.slots.size() ? int32_t(c.slots[slot]) : 0);
+        EXPECT_EQ(skill->CalcMissleRadius(&Body(), 0), c.radius) << c.why;
+    }
+    EXPECT_EQ(skill->CalcMissleRadius(&Body(), -1), 0) << "no key";
+    EXPECT_EQ(skill->CalcMissleRadius(&Body(), 1), 0) << "no key";
+    EXPECT_EQ(skill->CalcMissleRadius(nullptr, 0), 0);
+}
 
 TEST_F(HitKeyTest, TheKeysCastTimeWindowDecidesWhetherTheHitApplies) {
     struct Case {

@@ -3,15 +3,17 @@
 // the wall's end does not), the sample's arrow flying over the floor into a standing
 // human and a wolf, the land rule of an area hit with a wolf lying where a knock-away
 // dropped it on the floor, and a mini-stun pushing a wolf that overlaps the caster out of its
-// reach on the floor.
+// reach on the floor; the weak point of a barrier that a hit's shape touches.
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <utility>
 #include <vector>
 
+#include "map/zor_logicbarrier.h"
 #include "map/zor_map.h"
 #include "map/zor_navgeometryset.h"
+#include "nav/zor_dcollision.h"
 #include "nav/zor_navinit.h"
 #include "npc/zor_npcaction.h"
 #include "skill/zor_damagehelper.h"
@@ -41,6 +43,12 @@ protected:
             SetCell(path, int(id), "skill_attr_hurtland", rule);
             SetCell(path, int(id), "skill_special_flag", "2");
         }
+        // A sector of 1000 opening a quarter turn, 300 high.
+        SetCell(path, int(kSector), "skill_attr_style", "2");
+        SetCell(path, int(kSector), "skill_attr_attack_radius", "1000");
+        SetCell(path, int(kSector), "skill_attr_attack_h", "300");
+        SetCell(path, int(kSector), "skill_attr_filter_type", "2");
+        SetCell(path, int(kSector), "skill_attr_filter_param1", "90");  // degrees
     }
     void SetUp() override {
         SNavTestMath();
@@ -69,6 +77,7 @@ protected:
         return npc;
     }
 
+    static constexpr unsigned kSector = 43;
     static constexpr std::pair<unsigned, const char*> kLandRules[] = {{40, "1"}, {41, "0"}, {42, "2"}};
     const SNavSampleWall m_Wall = SNavSampleWallOf(kEdge, kEdge);
     SMap m_Field;
@@ -208,6 +217,59 @@ TEST_F(SkillLineTest, AMinistunPushesAnOverlappingBodyOutOfReachOnTheFloor) {
         EXPECT_GE(hit->hurtParam[4], at.z) << c.why;
         EXPECT_LT(hit->hurtParam[4], at.z + kNavSampleBrick) << c.why;
     }
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(SkillLineTest, AHitTouchingABarriersWeakPointGivesItsNumber) {
+    ASSERT_TRUE(m_Field.GetGeometry().HasNavigation());
+    ASSERT_EQ(List().AddSkill(40, 2), 1);
+    ASSERT_EQ(List().AddSkill(kSector, 2), 1);
+    // A barrier of one 32 brick whose layer is weak point 2.
+    auto* object = new SDCollision;
+    object->brickSize = 32;
+    object->brickShift = 5;
+    object->dim[0] = object->dim[1] = object->dim[2] = 1;
+    object->boxMax[0] = object->boxMax[1] = object->boxMax[2] = 31;
+    object->layerCount = 1;
+    object->layerFlags[0] = 2u << 21;
+    object->fastFind[0] = {SCompressDCol{}};
+    const uint32_t index = SDTNavMesh::GetDCollisionCount();
+    SDTNavMesh::PutDCollision(index, object);
+    const SLogicVectorBase at{m_Wall.x - 3000, m_Wall.y1 + 2000, 0};
+    OnField(&Body(), at);
+    SNpc* wolf = Make(11);
+    ASSERT_NE(wolf, nullptr);
+    const SLogicVectorBase there{at.x + 500, at.y, at.z};
+    OnField(wolf, there);
+    SLogicBarrier& barrier = wolf->GetBarrier();
+    barrier.kind = NAV_SHAPE_DCOLLISION;
+    barrier.a = int32_t(index);
+    barrier.pos = {there.x, there.y, there.z + 200};  // in the open, clear of the floor
+    const int east = 0, west = 32768;
+    struct Case {
+        const char* why;
+        unsigned skill;
+        int direction;
+        SLogicVectorBase position;
+        int target;
+        int part;
+    } cases[] = {
+        {"a sphere of 1000 around the caster", 40, east, at, wolf->GetIndex(), 2},
+        {"the sphere 2000 away", 40, east, {at.x - 2000, at.y, at.z}, wolf->GetIndex(), 0},
+        {"the sector facing the barrier", kSector, east, at, wolf->GetIndex(), 2},
+        {"the sector facing away", kSector, west, at, wolf->GetIndex(), 0},
+        {"no target", 40, east, at, -1, 0},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(List().FindSkill(c.skill)->CalcWeakpointAtk(Body().GetIndex(), c.target, -1, c.direction,
+                                                              c.position, -1),
+                  c.part)
+            << c.why;
+    barrier.kind = NAV_SHAPE_NONE;
+    SDTNavMesh::UnLoadDCollision(index);
 }
 
 }  // namespace

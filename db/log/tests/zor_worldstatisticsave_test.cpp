@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -277,6 +278,30 @@ TEST_F(WorldStatisticSave, ShutdownDrivesOnePassForAtMostTwoMinutes) {
         EXPECT_EQ(m->ShutdownLoop(), c.finished) << c.what;
         g_SysTime = 100000;
     }
+}
+
+// The developer routines: the synthetic values reach one record of every hooked group, and
+// Test writes them in one whole pass and prints its time.
+TEST_F(WorldStatisticSave, TheDeveloperRoutinesFeedEveryHookedGroup) {
+    const auto kinds = [](const std::vector<std::string>& calls) {
+        std::set<int> out;
+        for (const std::string& call : calls) out.insert(std::stoi(call.substr(call.find('(') + 1)));
+        return out;
+    };
+    // Money flows 0 and 1, instance entries, progress and ends, tasks, enhancements, levels,
+    // item and map colours, talents, PVP deaths, pets, activities.
+    const std::set<int> fed = {0, 1, 19, 20, 21, 22, 23, 24, 25, 26, 42, 43, 44, 46, 49, 60, 63, 64, 69};
+    m->RuntimeTest();
+    EXPECT_TRUE(Take().empty()) << "feeding writes nothing";
+    m->RestartSave();
+    FinishPass();
+    EXPECT_EQ(kinds(Take()), fed);
+    testing::internal::CaptureStdout();
+    m->Test();
+    const std::string printed = testing::internal::GetCapturedStdout();
+    EXPECT_EQ(printed.rfind("CountSvr:", 0), 0u) << printed;
+    EXPECT_EQ(m->GetSaveCursor(), 0u);
+    EXPECT_EQ(kinds(Take()), fed);
 }
 
 }  // namespace
