@@ -17,9 +17,10 @@
 // goes to a home point of its own, north from the spawn point and then across (round the wall),
 // and runs its two legs there; the channels they fill are the ones the center gives at login.
 // The period goal is then <= 100 ms at every count.
-// The leave is judged on the worst pass of each world in the pass reports logged from the
-// moment every bot began to leave until the memory is read: no 40 Hz pass period and no loop
-// turn above 100 ms while the worlds save and unload the players.
+// The leave is judged on the worst pass of each world and of the center in the pass reports
+// logged from the moment every bot began to leave until the memory is read: no 40 Hz pass
+// period and no loop turn above 100 ms while the worlds save and unload the players and the
+// center trims the heap.
 // With --worlds=N the server runs N world cores (its WorldNum) in place of the sample's two,
 // so that a run can use the cores the machine has free.
 //   load_bench [--spread] [--bots=1000,2000,4000] [--worlds=N]
@@ -159,11 +160,14 @@ public:
     }
 
     // Of the pass reports in log (what the server logged since the leave began), per world its
-    // largest 40 Hz pass period and duration and its largest loop turn period; the worst of
-    // them against the goal.
+    // largest 40 Hz pass period and duration and its largest loop turn period, and the center's
+    // largest loop turn period (where the heap trim of a logout runs); the worst of them against
+    // the goal.
     static bool PrintLeavePasses(const std::string& log) {
         std::map<std::string, SPassLine> pass, turns;
+        double center = 0;
         for (const SPassLine& l : SBenchPassLines(log)) {
+            if (l.core == "Center" && l.level < 0) center = std::max(center, l.period[2]);
             if (l.core.rfind("World", 0) != 0 || (l.level != kBenchPassLevel && l.level >= 0)) continue;
             SPassLine& worst = l.level == kBenchPassLevel ? pass[l.core] : turns[l.core];
             for (int i = 0; i < 3; ++i) {
@@ -183,6 +187,8 @@ public:
             most = std::max({most, p.period[2], turn});
         }
         if (pass.empty()) std::printf("  no world logged its pass report during the leave\n");
+        std::printf("  Center loop turns period max %.1f ms\n", center);
+        most = std::max(most, center);
         std::printf("  the leave's worst pass or loop turn %.1f ms (goal <= %.0f ms) %s\n", most,
                     kLeaveGoalMs, !pass.empty() && most <= kLeaveGoalMs ? "holds" : "misses");
         return !pass.empty() && most <= kLeaveGoalMs;

@@ -25,6 +25,7 @@
 
 namespace {
 
+constexpr uint32_t kTaskLevel10ms = 0;
 constexpr uint32_t kTaskLevel1s = 8;
 // The online count goes to the database and the platform every 30 s; the cash-sale check
 // runs every 2 minutes, its result routed back here by context byte 1.
@@ -81,7 +82,9 @@ bool SCenterPlayerMgr::Init() {
         Log("SCenterPlayerMgr Init failed");
         return false;
     }
-    if (!SRegTimeTask(kTaskLevel1s, TimeTrigger1FPSInvoker, this)) return false;
+    if (!SRegTimeTask(kTaskLevel1s, TimeTrigger1FPSInvoker, this) ||
+        !SRegTimeTask(kTaskLevel10ms, HeapTrimStepInvoker, this))
+        return false;
     // The trade tax every world charges: PlayerCfg player_trade_def_fix and player_trade_def_p.
     SChgCenterComShrData(kCShrTradeTaxFix, SPlayerCommonVar(kPlayerTradeDefFix));
     SChgCenterComShrData(kCShrTradeTaxRate, SPlayerCommonVar(kPlayerTradeDefP));
@@ -332,6 +335,10 @@ void SCenterPlayerMgr::OnCashCheckRet(IProcResult* result) {
 
 void SCenterPlayerMgr::TimeTrigger1FPSInvoker(void* self) {
     static_cast<SCenterPlayerMgr*>(self)->TimeTrigger1FPS(SGetMilliSecondes());
+}
+
+void SCenterPlayerMgr::HeapTrimStepInvoker(void* self) {
+    static_cast<SCenterPlayerMgr*>(self)->m_HeapTrim.Step();
 }
 
 void SCenterPlayerMgr::TimeTrigger1FPS(uint32_t now) {

@@ -150,6 +150,8 @@ public:
     // the cash-sale check, the save schedule and, after a large logout, the heap's trim.
     void TimeTrigger1FPS(uint32_t now);
     static void TimeTrigger1FPSInvoker(void* self);
+    // A slice of the heap trim under way, on every pass of the fastest level.
+    static void HeapTrimStepInvoker(void* self);
     // The save schedule of one pass: at most 20 cursor steps.
     void SaveSchedule();
     // The online count to the database and, with a payment client, the platform; the time of
@@ -165,7 +167,7 @@ private:
 
     SMiniBlockAlloc m_Pool;
     uint32_t m_PoolCreated = 0;
-    SHeapTrimmer m_HeapTrim{STrimCoreHeap};  // also collects the center's script garbage
+    SHeapTrimmer m_HeapTrim{SCollectCoreScriptStep};  // also collects the center's script garbage
     Index m_Players;
     Index::iterator m_Iter = m_Players.end();
     Index::iterator m_SaveCursor = m_Players.end();

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "runtime/zor_freelock.h"
+#include "runtime/zor_thread.h"
 #include "runtime/zor_vmem.h"
 
 namespace {
@@ -51,7 +52,7 @@ int ThreadShard(int shards) {
     return t_shard >= 0 ? t_shard : AssignShard(shards);
 }
 
-// The pools TrimAllPools walks; both have constant initialisation and no destructor work,
+// The pools TrimStep walks; both have constant initialisation and no destructor work,
 // so pools that are globals themselves may register and unregister at any time.
 constinit std::mutex g_poolsLock;
 constinit SMiniBlockSafeAlloc* g_pools = nullptr;
@@ -142,16 +143,24 @@ int32_t SMiniBlockSafeAlloc::Taken(int32_t index, int shard) {
 int32_t SMiniBlockSafeAlloc::AllocIdx() {
     if (m_created == 0) return -1;
     int shard = ThreadShard(kShards);
-    // The thread's own stack first, then what other threads freed: an element made on one
-    // thread and freed on another (a player moving between worlds) is taken again rather
-    // than left while new pages are carved, which would grow the pool's resident memory
-    // with every element that crossed. Another thread may take the blocks of a new page
-    // first; try a bounded number of pages.
-    int32_t i = PopAny(shard);
-    for (int attempt = 0; i < 0 && attempt < kRefillAttempts && Refill(shard); ++attempt) {
-        i = SFreeLock::PopFrom(m_shards[shard].top, m_links);
+    for (;;) {
+        // Read before the stacks: a trim step that began meanwhile shows in a changed count.
+        const uint32_t steps = m_trimSteps.load();
+        // The thread's own stack first, then what other threads freed: an element made on one
+        // thread and freed on another (a player moving between worlds) is taken again rather
+        // than left while new pages are carved, which would grow the pool's resident memory
+        // with every element that crossed. Another thread may take the blocks of a new page
+        // first; try a bounded number of pages.
+        int32_t i = PopAny(shard);
+        for (int attempt = 0; i < 0 && attempt < kRefillAttempts && Refill(shard); ++attempt) {
+            i = SFreeLock::PopFrom(m_shards[shard].top, m_links);
+        }
+        if (i >= 0) return Taken(i, shard);
+        // Empty stacks while a trim step holds the free elements are not exhaustion: the step
+        // puts them back within its bounded work.
+        if ((steps & 1) == 0 && m_trimSteps.load() == steps) return -1;
+        SThreadYield();
     }
-    return Taken(i, shard);
 }
 
 void* SMiniBlockSafeAlloc::Alloc() {
@@ -215,65 +224,90 @@ void SMiniBlockSafeAlloc::Unregister() {
     m_prevPool = m_nextPool = nullptr;
 }
 
-void SMiniBlockSafeAlloc::TrimAllPools() {
+bool SMiniBlockSafeAlloc::TrimStep(STrimCursor& at, uint32_t maxPages, uint32_t& released) {
+    released = 0;
+    // Held for the step: no pool ends under it, and steps of several trimming threads take turns.
     std::lock_guard<std::mutex> hold(g_poolsLock);
-    for (SMiniBlockSafeAlloc* pool = g_pools; pool != nullptr; pool = pool->m_nextPool) pool->TrimFreePages();
+    SMiniBlockSafeAlloc* pool = g_pools;
+    for (uint32_t k = 0; pool != nullptr && k < at.pool; ++k) pool = pool->m_nextPool;
+    if (pool == nullptr) return false;
+    released = pool->TrimFreePages(at.page, std::max<uint32_t>(maxPages, 1));
+    if (at.page < 0) {
+        ++at.pool;
+        at.page = 0;
+    }
+    return true;
 }
 
-// The pass owns every element it has detached: no taker can reach them, so nothing writes
-// to a page all of whose slots it holds. Slots carved meanwhile are not held, so the pages
-// they share are kept. The held elements go back with the detached order kept, those on
-// pages given back underneath, so that takers reuse resident pages first.
-void SMiniBlockSafeAlloc::TrimFreePages() {
+// The step owns every element it has detached: no taker can reach them, so nothing writes to
+// a page all of whose slots it holds, and takers that find the stacks empty meanwhile wait
+// (m_trimSteps is odd). Slots carved meanwhile are not held, so the pages they share are
+// kept. The held elements go back with the detached order kept: those on pages given back
+// underneath, those of the step's pages that stay on top, so that across the steps of a trim
+// takers reuse resident pages first.
+uint32_t SMiniBlockSafeAlloc::TrimFreePages(int64_t& page, uint32_t maxPages) {
+    const int64_t stride = int64_t(m_stride);
+    // The system pages wholly under carved slots; the one where the carved slots end stays.
     const int64_t carved = std::min<int64_t>(int64_t{m_nextPage.load()} * m_blocksPerPage, m_capacity);
-    const int64_t uncarved = int64_t{m_capacity} - carved;
-    const int32_t free = GetFreeCount() - static_cast<int32_t>(uncarved);
-    if (free < static_cast<int32_t>(m_blocksPerPage) || uncarved < free) return;
+    const int64_t pages = carved * stride / kPageSize;
+    const int64_t free = int64_t{GetFreeCount()} - (int64_t{m_capacity} - carved);
+    if (page >= pages || free * stride < kPageSize) {
+        page = -1;
+        return 0;
+    }
+    const int64_t end = std::min<int64_t>(pages, page + maxPages);
+    // The slots that share the step's pages; all were carved before the detach.
+    const int64_t first = page * kPageSize / stride, last = (end * kPageSize - 1) / stride;
+    std::vector<uint8_t> held(size_t(last - first + 1), 0);
+    auto slotOf = [&](int64_t at) { return at / stride; };
+    m_trimSteps.fetch_add(1);
     int32_t heads[kShards];
     for (int s = 0; s < kShards; ++s) heads[s] = SFreeLock::TakeAllFrom(m_shards[s].top);
-    // Detached elements were carved before the detach, so all lie below the count read now.
-    const int64_t bound = std::min<int64_t>(int64_t{m_nextPage.load()} * m_blocksPerPage, m_capacity);
-    std::vector<uint8_t> held(static_cast<size_t>(bound), 0);
     for (int s = 0; s < kShards; ++s)
-        for (int32_t i = heads[s]; i >= 0; i = m_links[i].load(std::memory_order_relaxed)) held[i] = 1;
-    // System page p holds slots first .. last; it goes back when all of them are held.
-    const int64_t pages = (bound * int64_t(m_stride) + kPageSize - 1) / kPageSize;
-    std::vector<uint8_t> gone(static_cast<size_t>(pages), 0);
-    for (int64_t p = 0; p < pages;) {
-        auto whole = [&](int64_t page) {
-            const int64_t first = page * kPageSize / int64_t(m_stride);
-            const int64_t last = ((page + 1) * kPageSize - 1) / int64_t(m_stride);
-            if (last >= bound) return false;
-            for (int64_t i = first; i <= last; ++i)
-                if (held[i] == 0) return false;
-            return true;
-        };
+        for (int32_t i = heads[s]; i >= 0; i = m_links[i].load(std::memory_order_relaxed))
+            if (i >= first && i <= last) held[size_t(i - first)] = 1;
+    // System page p holds slots p * 4096 / stride .. ((p + 1) * 4096 - 1) / stride.
+    auto whole = [&](int64_t p) {
+        for (int64_t i = slotOf(p * kPageSize); i <= slotOf((p + 1) * kPageSize - 1); ++i)
+            if (held[size_t(i - first)] == 0) return false;
+        return true;
+    };
+    std::vector<uint8_t> gone(size_t(end - page), 0);
+    uint32_t released = 0;
+    for (int64_t p = page; p < end;) {
         if (!whole(p)) {
             ++p;
             continue;
         }
-        int64_t end = p + 1;
-        while (end < pages && whole(end)) ++end;
-        SDecommitMemory(m_slots + p * kPageSize, size_t(end - p) * kPageSize);
-        std::fill(gone.begin() + p, gone.begin() + end, 1);
-        p = end;
+        int64_t run = p + 1;
+        while (run < end && whole(run)) ++run;
+        SDecommitMemory(m_slots + p * kPageSize, size_t(run - p) * kPageSize);
+        std::fill(gone.begin() + (p - page), gone.begin() + (run - page), 1);
+        released += uint32_t(run - p);
+        p = run;
     }
-    auto onGone = [&](int32_t i) { return gone[size_t(int64_t(i) * int64_t(m_stride) / kPageSize)] != 0; };
+    // 0: on a page given back; 1: elsewhere; 2: on a page of the step that stays.
+    auto part = [&](int32_t i) {
+        if (i < first || i > last) return 1;
+        const int64_t p = int64_t(i) * stride / kPageSize;  // where its slot begins
+        return p >= page && p < end && gone[size_t(p - page)] != 0 ? 0 : 2;
+    };
     for (int s = 0; s < kShards; ++s) {
-        // Split the chain, order kept, into the elements on given-back pages and the rest.
-        int32_t keptHead = -1, keptTail = -1, goneHead = -1, goneTail = -1;
+        // Split the chain, order kept, into its three parts, and push them back bottom first.
+        int32_t head[3] = {-1, -1, -1}, tail[3] = {-1, -1, -1};
         for (int32_t i = heads[s]; i >= 0;) {
             const int32_t next = m_links[i].load(std::memory_order_relaxed);
-            int32_t& head = onGone(i) ? goneHead : keptHead;
-            int32_t& tail = onGone(i) ? goneTail : keptTail;
-            if (tail >= 0)
-                m_links[tail].store(i, std::memory_order_relaxed);
+            const int k = part(i);
+            if (tail[k] >= 0)
+                m_links[tail[k]].store(i, std::memory_order_relaxed);
             else
-                head = i;
-            tail = i;
+                head[k] = i;
+            tail[k] = i;
             i = next;
         }
-        SFreeLock::PushChainTo(m_shards[s].top, m_links, goneHead, goneTail);
-        SFreeLock::PushChainTo(m_shards[s].top, m_links, keptHead, keptTail);
+        for (int k = 0; k < 3; ++k) SFreeLock::PushChainTo(m_shards[s].top, m_links, head[k], tail[k]);
     }
+    m_trimSteps.fetch_add(1);
+    page = end < pages ? end : -1;
+    return released;
 }

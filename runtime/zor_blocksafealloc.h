@@ -4,10 +4,10 @@
 // Create; memory is committed only as slots are touched, and a freed element of two pages
 // or more gives all of its slot's pages back to the kernel (such slots are whole pages), so
 // that resident memory follows the elements in use. Smaller elements share pages; those
-// pages go back in a separate pass (TrimAllPools) once every element on them is free. Freed
+// pages go back in a separate pass (TrimStep) once every element on them is free. Freed
 // elements are taken again before a new page is carved, whichever thread freed them.
 //
-// Alloc, AllocIdx, Free, FreeIdx, the getters and TrimAllPools are safe from any thread at
+// Alloc, AllocIdx, Free, FreeIdx, the getters and TrimStep are safe from any thread at
 // once; Create and Clear run while no other thread uses the pool. The pool owns its
 // storage, not the objects its owners construct in it.
 #pragma once
@@ -53,12 +53,19 @@ public:
     // Elements not in use (capacity less those handed out and not freed).
     int32_t GetFreeCount() const;
 
-    // Gives back to the kernel, in every pool of small elements, the whole pages whose
-    // elements are all free (they read zero when taken again). Run after
-    // a large logout, by the heap trim. While it runs it holds a pool's free elements for a
-    // moment: a taker meanwhile carves a new page instead, and a pool with fewer elements
-    // left to carve than it has free ones is passed over.
-    static void TrimAllPools();
+    // Where a stepped trim of the pools stands: the pool (by its place among the pools of
+    // small elements) and the system page of it that the next step looks at first.
+    struct STrimCursor {
+        uint32_t pool = 0;
+        int64_t page = 0;
+    };
+    // One step of the trim of the pools of small elements, run after a large logout by the
+    // heap trim: looks at no more than maxPages system pages of one pool from the cursor on,
+    // gives back to the kernel those whose elements are all free (they read zero when taken
+    // again) and moves the cursor on. Its pages released go to released; false once every
+    // pool has been passed. While a step runs it holds the free elements of its pages: a
+    // taker that finds nothing else waits for them rather than being refused.
+    static bool TrimStep(STrimCursor& at, uint32_t maxPages, uint32_t& released);
 
     // Each slot is kHeader bytes, the last 4 of which hold the index, then the element,
     // rounded up so that every element is aligned as the general heap aligns.
@@ -83,7 +90,7 @@ private:
     bool Refill(int shard);
     int32_t Taken(int32_t index, int shard);
     void Release(int32_t index);
-    void TrimFreePages();
+    uint32_t TrimFreePages(int64_t& page, uint32_t maxPages);
     void Register();
     void Unregister();
 
@@ -93,12 +100,15 @@ private:
     std::atomic<int32_t>* m_links = nullptr;  // reserved: one link per index, shared by the shards
     Shard m_shards[kShards] = {};
     std::atomic<int32_t> m_nextPage{0};
+    // Trim steps begun and ended: odd while a step holds the free elements off the stacks,
+    // when a taker that finds nothing waits instead of reporting the pool exhausted.
+    std::atomic<uint32_t> m_trimSteps{0};
     size_t m_stride = 0;
     int32_t m_capacity = 0;
     uint32_t m_blockSize = 0;
     uint32_t m_blocksPerPage = 0;
     uint32_t m_maxPages = 0;
-    // The pools of small elements, linked for TrimAllPools under its lock.
+    // The pools of small elements, linked for TrimStep under its lock.
     SMiniBlockSafeAlloc* m_prevPool = nullptr;
     SMiniBlockSafeAlloc* m_nextPool = nullptr;
 };

@@ -2,15 +2,44 @@
 
 #include <malloc.h>
 
-#include "runtime/zor_blocksafealloc.h"
-
-// The pools' free pages first: the pass's own scratch memory then goes back with the heap's.
 void STrimHeap() {
-    SMiniBlockSafeAlloc::TrimAllPools();
-    malloc_trim(0);
+    SHeapTrim trim;
+    trim.Start();
+    uint32_t released = 0;
+    while (trim.Step(released)) {
+    }
 }
 
-SHeapTrimmer::SHeapTrimmer(TrimFn trim) : m_Trim(trim != nullptr ? trim : STrimHeap) {}
+// The pools' free pages first: the trim's own scratch memory then goes back with the heap's.
+bool SHeapTrim::Step(uint32_t& released) {
+    released = 0;
+    switch (m_Phase) {
+        case Phase::kIdle:
+            return false;
+        case Phase::kPools:
+            if (!SMiniBlockSafeAlloc::TrimStep(m_At, kStepPages, released)) m_Phase = Phase::kHeap;
+            return true;
+        case Phase::kHeap:
+            malloc_trim(0);
+            m_Phase = Phase::kIdle;
+            return true;
+    }
+    return false;
+}
+
+void SHeapTrimmer::Begin() {
+    m_Ends = m_Collect != nullptr ? 0 : kCollectEnds;
+    m_Trim.Start();
+}
+
+bool SHeapTrimmer::Step() {
+    m_Released = 0;
+    if (m_Ends < kCollectEnds) {
+        m_Ends += m_Collect() ? 1 : 0;
+        return true;
+    }
+    return m_Trim.Step(m_Released);
+}
 
 bool SHeapTrimmer::Tick(uint32_t online, bool busy) {
     const uint32_t last = m_Last;
@@ -19,7 +48,7 @@ bool SHeapTrimmer::Tick(uint32_t online, bool busy) {
         const uint32_t left = m_High - online;
         const bool paused = online >= last;
         if (left >= kMinLeft && (paused || left * 4 >= m_High)) {
-            m_Trim();
+            Begin();
             m_High = online;
             m_Due = true;
             m_Quiet = 0;
@@ -32,6 +61,6 @@ bool SHeapTrimmer::Tick(uint32_t online, bool busy) {
     m_Quiet = online == last && !busy ? m_Quiet + 1 : 0;
     if (m_Quiet < kQuietTicks) return false;
     m_Due = false;
-    m_Trim();
+    Begin();
     return true;
 }

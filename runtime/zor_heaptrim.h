@@ -1,20 +1,47 @@
-// SHeapTrimmer: hands the general heap's free pages back to the kernel (malloc_trim) after a
-// large logout, so that resident memory follows the players online, not the most there ever
-// were. Its owner feeds it, once a second, the online count and whether logouts are still
-// under way (players quitting, database calls not yet answered). It trims when the count has
-// fallen by a good part since the last trim and the fall has paused (or is a quarter of the
-// count the trim started from), at most once a tick; and once more after that, when the count
-// has held still and nothing was under way for a few ticks, for what the logouts free last
-// (the final saves, the world cores' clean-up). Owned by one core and called on its thread;
-// the trim itself is safe from any thread. STrimHeap is the one trim, for the other points
-// where much heap is freed at once (a world core destroying a closed map).
+// SHeapTrim: one trim of the process heap in bounded steps: the free pages of the pools of
+// small elements a window of pages at a time, then the general heap's free pages
+// (malloc_trim), so that no step holds its caller long. One per trimming owner, used on its
+// thread; the steps themselves are safe beside the pools' users on any thread.
+// SHeapTrimmer: starts such a trim after a large logout, so that resident memory follows the
+// players online, not the most there ever were. Its owner feeds it, once a second, the online
+// count and whether logouts are still under way (players quitting, database calls not yet
+// answered), and calls Step once a loop pass. It starts a trim when the count has fallen by a
+// good part since the last trim and the fall has paused (or is a quarter of the count the trim
+// started from), at most once a tick; and once more after that, when the count has held still
+// and nothing was under way for a few ticks, for what the logouts free last (the final saves,
+// the world cores' clean-up). Owned by one core and called on its thread. STrimHeap is the
+// whole trim in one call, for the other points where much heap is freed at once (a world core
+// destroying a closed map).
 #pragma once
 
 #include <cstdint>
 
-// Hands the free pages of every heap arena back to the kernel. Safe from any thread; it walks
-// the whole heap, so it belongs at rare points only.
+#include "runtime/zor_blocksafealloc.h"
+
+// Hands the free pages of the pools and of every heap arena back to the kernel, all steps at
+// once. Safe from any thread; it walks the whole heap, so it belongs at rare points only.
 void STrimHeap();
+
+class SHeapTrim {
+public:
+    // The system pages of a pool one step looks at.
+    static constexpr uint32_t kStepPages = 256;
+
+    // Begins the trim afresh, from the first pool.
+    void Start() {
+        m_At = {};
+        m_Phase = Phase::kPools;
+    }
+    bool Running() const { return m_Phase != Phase::kIdle; }
+    // One step; false when the trim is over (or was never started). The pages of the pools
+    // the step gave back go to released.
+    bool Step(uint32_t& released);
+
+private:
+    enum class Phase { kIdle, kPools, kHeap };
+    Phase m_Phase = Phase::kIdle;
+    SMiniBlockSafeAlloc::STrimCursor m_At;
+};
 
 class SHeapTrimmer {
 public:
@@ -22,17 +49,31 @@ public:
     static constexpr uint32_t kMinLeft = 64;
     // Quiet ticks (the count still, nothing under way) before the follow-up trim.
     static constexpr uint32_t kQuietTicks = 2;
+    // Ends of the owner's collection cycles before the heap's steps: the second ends a cycle
+    // that ran whole after the trim began.
+    static constexpr uint32_t kCollectEnds = 2;
 
-    using TrimFn = void (*)();
-    // The process heap's trim by default; tests give their own.
-    explicit SHeapTrimmer(TrimFn trim = nullptr);
+    // One bounded slice of the owner's own incremental collection (the core's script garbage),
+    // run before the heap's steps; true when the slice ended a collection cycle. None by default.
+    using CollectFn = bool (*)();
+    explicit SHeapTrimmer(CollectFn collect = nullptr) : m_Collect(collect) {}
 
     // The online count of this tick and whether logouts are still under way; true when it
-    // trimmed.
+    // started a trim (a trim still running starts again from its beginning).
     bool Tick(uint32_t online, bool busy);
+    // One bounded slice of the trim under way, once a loop pass; false when none is.
+    bool Step();
+    bool Trimming() const { return m_Ends < kCollectEnds || m_Trim.Running(); }
+    // The pages of the pools the last step gave back.
+    uint32_t LastReleased() const { return m_Released; }
 
 private:
-    TrimFn m_Trim;
+    void Begin();
+
+    CollectFn m_Collect;
+    SHeapTrim m_Trim;
+    uint32_t m_Ends = kCollectEnds;  // cycle ends of the collection seen in this trim
+    uint32_t m_Released = 0;
     uint32_t m_High = 0;   // the most online since the last trim
     uint32_t m_Last = 0;   // the count of the previous tick
     bool m_Due = false;    // a follow-up trim waits for the quiet

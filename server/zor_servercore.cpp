@@ -173,6 +173,12 @@ void STrimCoreHeap() {
     STrimHeap();
 }
 
+bool SCollectCoreScriptStep() {
+    IScriptEnv* env = SGetScriptEnv();
+    lua_State* state = env != nullptr ? env->GetState() : nullptr;
+    return state == nullptr || lua_gc(state, LUA_GCSTEP, kScriptStepKb) == 1;
+}
+
 ICompressor* SGetCompressor() {
     SServerCore* core = SGetCurServerCore();
     return core != nullptr ? core->GetCompressor() : nullptr;

@@ -120,6 +120,11 @@ SEfStatMgr* SGetEFStatMgr();
 // left in its script state), then gives the heap's free pages back (STrimHeap). A full
 // collection walks the whole script state: for rare points only (a large logout, a closed map).
 void STrimCoreHeap();
+// One bounded slice of the calling core's incremental script collection (kScriptStepKb of
+// work); true when it ended a collection cycle, or the core has no script state. For the
+// stepped trim after a large logout.
+constexpr int kScriptStepKb = 256;
+bool SCollectCoreScriptStep();
 
 // The process clock in Unix seconds, written by the center core on every pass.
 extern std::atomic<uint32_t> g_SysTime;

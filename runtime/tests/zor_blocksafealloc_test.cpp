@@ -23,11 +23,15 @@ std::vector<bool> ResidentPages(const void* start, size_t pages) {
     return std::vector<bool>(bits.begin(), bits.end());
 }
 
-// What the server does after a large logout: the count falls, the trimmer's own trim runs.
-void LogoutTrim() {
+// What the server does after a large logout: the count falls, the trimmer starts its trim,
+// and the loop passes step it to its end. The pool pages each step gave back, in order.
+std::vector<uint32_t> LogoutTrim() {
     SHeapTrimmer trimmer;
     trimmer.Tick(1000, false);
-    ASSERT_TRUE(trimmer.Tick(0, false));
+    EXPECT_TRUE(trimmer.Tick(0, false));
+    std::vector<uint32_t> released;
+    while (trimmer.Step()) released.push_back(trimmer.LastReleased());
+    return released;
 }
 
 TEST(BlockSafeAlloc, GeometryFollowsPagesOf4096Bytes) {
@@ -353,6 +357,131 @@ TEST(BlockSafeAlloc, TrimsNeverTouchAnElementInUse) {
         ++seen[size_t(i)];
     }
     EXPECT_EQ(std::count(seen.begin(), seen.end(), 1), carved) << "every index once";
+}
+
+// A logout that frees far more pages than one step looks at: the trim gives them back over
+// several loop passes, no step more than its window of pages, and once it is over every page
+// under the freed slots is out of memory.
+TEST(BlockSafeAlloc, TheLogoutTrimGivesPagesBackAWindowAStep) {
+    constexpr int32_t kSize = 100, kCount = 60000;
+    SMiniBlockSafeAlloc pool(kSize, kCount);
+    std::vector<int32_t> taken(kCount);
+    for (int32_t& i : taken) {
+        i = pool.AllocIdx();
+        ASSERT_GE(i, 0);
+        std::memset(pool.GetBlock(i), 7, kSize);
+    }
+    for (int32_t i : taken) ASSERT_TRUE(pool.FreeIdx(i));
+    uint8_t* base = static_cast<uint8_t*>(pool.GetBlock(0)) - SMiniBlockSafeAlloc::kHeader;
+    const size_t stride = static_cast<uint8_t*>(pool.GetBlock(1)) - static_cast<uint8_t*>(pool.GetBlock(0));
+    const size_t whole = size_t(pool.GetCapacity()) * stride / 4096;
+    ASSERT_GT(whole, 3 * size_t(SHeapTrim::kStepPages));
+
+    const std::vector<uint32_t> released = LogoutTrim();
+    EXPECT_EQ(ResidentPages(base, whole), std::vector<bool>(whole, false));
+    for (uint32_t n : released) EXPECT_LE(n, SHeapTrim::kStepPages);
+    const size_t releasing =
+        size_t(std::count_if(released.begin(), released.end(), [](uint32_t n) { return n > 0; }));
+    EXPECT_GE(releasing, whole / SHeapTrim::kStepPages) << "the pages went back over several steps";
+}
+
+// Takers work between the steps of a trim: each step puts back every free element it held,
+// so that whatever the steps and the takers do in turn, every element taken is whole and
+// writable, the elements in use keep their bytes, and no index is handed out twice or lost.
+TEST(BlockSafeAlloc, TakersBetweenTrimStepsLoseAndShareNothing) {
+    constexpr int32_t kSize = 100, kCount = 20000;
+    SMiniBlockSafeAlloc pool(kSize, kCount);
+    const int32_t capacity = pool.GetCapacity();
+    std::vector<int> owner(size_t(capacity), 0);  // the mark of the element's holder, 0 when free
+    std::vector<int32_t> held;
+    auto take = [&](int mark) {
+        const int32_t i = pool.AllocIdx();
+        ASSERT_GE(i, 0) << "refused with " << pool.GetFreeCount() << " free";
+        ASSERT_EQ(owner[size_t(i)], 0) << "index " << i << " handed out twice";
+        owner[size_t(i)] = mark;
+        std::memset(pool.GetBlock(i), mark, kSize);
+        held.push_back(i);
+    };
+    auto check = [&] {
+        for (int32_t i : held) {
+            const auto* e = static_cast<const uint8_t*>(pool.GetBlock(i));
+            ASSERT_EQ(std::count(e, e + kSize, uint8_t(owner[size_t(i)])), kSize) << "element " << i;
+        }
+    };
+    for (int32_t k = 0; k < kCount; ++k) take(1 + k % 200);
+    // Most leave; one in forty stays, so some pages go and some stay.
+    std::vector<int32_t> staying;
+    for (int32_t i : held) {
+        if (i % 40 == 0) {
+            staying.push_back(i);
+            continue;
+        }
+        owner[size_t(i)] = 0;
+        ASSERT_TRUE(pool.FreeIdx(i));
+    }
+    held = staying;
+    SHeapTrimmer trimmer;
+    trimmer.Tick(1000, false);
+    ASSERT_TRUE(trimmer.Tick(0, false));
+    uint32_t rng = 99;
+    int steps = 0;
+    while (trimmer.Step()) {
+        ++steps;
+        // Between two steps: a few come, a few go, from anywhere in the pool.
+        for (int k = 0; k < 30; ++k) take(1 + (steps * 31 + k) % 250);
+        for (int k = 0; k < 20 && !held.empty(); ++k) {
+            rng = rng * 1103515245u + 12345u;
+            const size_t at = (rng >> 8) % held.size();
+            owner[size_t(held[at])] = 0;
+            ASSERT_TRUE(pool.FreeIdx(held[at]));
+            held[at] = held.back();
+            held.pop_back();
+        }
+        check();
+    }
+    ASSERT_GT(steps, 3);
+    check();
+    // Every other index comes out once, whole and writable.
+    const int32_t free = pool.GetFreeCount();
+    EXPECT_EQ(free, capacity - int32_t(held.size()));
+    for (int32_t k = 0; k < free; ++k) take(251);
+    EXPECT_EQ(pool.AllocIdx(), -1);
+    check();
+}
+
+// A pool whose every page is carved, with most of it free, while another thread trims it
+// step after step: a taker that finds the stacks empty because a step holds the free
+// elements waits for them; it is never told the pool is exhausted.
+TEST(BlockSafeAlloc, TakersWaitForTheElementsATrimStepHolds) {
+    constexpr int32_t kSize = 48;
+    SMiniBlockSafeAlloc pool(kSize, 10000);
+    const int32_t capacity = pool.GetCapacity();
+    for (int32_t k = 0; k < capacity; ++k) ASSERT_GE(pool.AllocIdx(), 0);
+    ASSERT_EQ(pool.AllocIdx(), -1) << "every page carved";
+    for (int32_t i = 0; i < capacity; ++i) ASSERT_TRUE(pool.FreeIdx(i));
+    std::atomic<bool> stop{false};
+    std::thread trimming([&] {
+        while (!stop.load()) LogoutTrim();
+    });
+    int refused = 0;
+    std::vector<int32_t> held;
+    for (int round = 0; round < 5; ++round) {
+        for (int32_t k = 0; k < capacity / 2; ++k) {
+            const int32_t i = pool.AllocIdx();
+            if (i < 0) {
+                ++refused;
+                continue;
+            }
+            std::memset(pool.GetBlock(i), 3, kSize);
+            held.push_back(i);
+        }
+        for (int32_t i : held) pool.FreeIdx(i);
+        held.clear();
+    }
+    stop.store(true);
+    trimming.join();
+    EXPECT_EQ(refused, 0);
+    EXPECT_EQ(pool.GetFreeCount(), capacity);
 }
 
 }  // namespace

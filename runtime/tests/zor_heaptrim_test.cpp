@@ -8,8 +8,9 @@
 namespace {
 
 int g_Trims = 0;
-void CountTrim() {
+bool CountTrim() {
     ++g_Trims;
+    return true;  // each slice ends a cycle
 }
 
 TEST(HeapTrimmer, TrimsOnceALargeLogoutPausesOrPassesAQuarter) {
@@ -47,9 +48,12 @@ TEST(HeapTrimmer, TrimsOnceALargeLogoutPausesOrPassesAQuarter) {
         for (size_t t = 0; t < c.online.size(); ++t) {
             const bool busy = std::find(c.busy.begin(), c.busy.end(), int(t)) != c.busy.end();
             if (trimmer.Tick(c.online[t], busy)) trims.push_back(int(t));
+            while (trimmer.Step()) {
+            }
+            EXPECT_FALSE(trimmer.Trimming()) << c.what;
         }
         EXPECT_EQ(trims, c.trims) << c.what;
-        EXPECT_EQ(g_Trims, int(trims.size())) << c.what;
+        EXPECT_EQ(g_Trims, int(SHeapTrimmer::kCollectEnds * trims.size())) << c.what;
     }
 }
 
