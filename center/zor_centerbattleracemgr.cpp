@@ -93,6 +93,7 @@ bool SCenterBattleRaceMgr::Init() {
     m_Champion[0] = 0;
     const SSvrStartupCfg* cfg = GetGlobalServerStartupCfg();
     m_PaidWait.SetWait(cfg != nullptr ? uint32_t(std::max(cfg->GetInt(kSecCross, kCrossAnswerWait), 0)) : 0);
+    m_PaidLoaded = false;
     if (IsChild()) {
         m_PaidWait.StartTickets(SSvrUnixTimeStamp());
         DoLoadPaid();

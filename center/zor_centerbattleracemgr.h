@@ -55,6 +55,7 @@ public:
         kDbChkQualifyCnt = 13,
         kDbCrossRankAward = 14,
         kDbLoadPaid = 15,
+        kDbSettlePaid = 16,
     };
     // Bits of the synchronisation mask.
     static constexpr uint32_t kSyncState = 1;
@@ -375,9 +376,17 @@ private:
     void ExpirePaidWaits();
     // Child: takes out the kept charge of a ticket and drops its row; false when none is kept.
     bool TakePaid(uint32_t ticket, const char* roleId, SBRPaidWait::SCharge& out);
+    // Child: takes out the kept charge of a ticket and gives it back: its row becomes the role's
+    // stored give-back command in one database step, run at once for a role online, else at its
+    // next login. False when none is kept.
+    bool GiveBackPaid(uint32_t ticket, const char* roleId);
+    // The answer of that step: a failed one keeps the charge again, asked about at once.
+    void ProcessDbSettlePaid(IProcResult* result);
     // Child: reads back the charges kept before a restart; they are due at once.
     void DoLoadPaid();
     void ProcessDbLoadPaid(IProcResult* result);
+    // Child: the war server's link is up and registered there, so a call sent now is heard.
+    static bool ParentLinked();
     // War server: a child's booking of a ticket arrives; false when the ticket was cancelled or
     // booked before, whose booking is then dropped.
     bool BeginPaid(uint32_t svrId, const char* roleId, uint32_t ticket);
@@ -428,6 +437,7 @@ private:
     std::map<std::string, SCRoleBRFinals> m_Finals;  // by role UUID text, byte order
     SBRPaidWait m_PaidWait;     // child: charges forwarded to the war server, until its answer
     uint32_t m_PaidLoadAt = 0;  // child: the tick at which the kept charges are read (again); 0 read
+    bool m_PaidLoaded = false;  // child: the kept charges are read back; no paid step is kept before
     SBRTicketBook m_Tickets;    // war server: its children's tickets, booked or not
     char m_Champion[SCRoleBRFinals::kNameSize] = {};
     std::map<std::string, uint32_t> m_InFlight;  // kind, role, round, against -> since when

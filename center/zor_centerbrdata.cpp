@@ -12,7 +12,7 @@
 namespace {
 
 constexpr uint32_t kSaveBuffer = 16384;
-constexpr uint8_t kMaxKind = 15;
+constexpr uint8_t kMaxKind = 16;
 constexpr uint32_t kFinalistRows = 8;
 constexpr uint32_t kLoadFinalsContext = 6;
 
@@ -121,6 +121,10 @@ void SCenterBattleRaceMgr::ProcessDbRet(IProcResult* result) {
     }
     if (ctx[1] == kDbLoadPaid) {
         ProcessDbLoadPaid(result);
+        return;
+    }
+    if (ctx[1] == kDbSettlePaid) {
+        ProcessDbSettlePaid(result);
         return;
     }
     if (result->GetExeCode() != 0 || result->GetRetCode() == -1) return;

@@ -40,6 +40,7 @@ constexpr uint32_t kWagerContext = 76;
 constexpr uint32_t kContextRoom = 128;
 constexpr uint32_t kAwardContext = 64;
 constexpr uint32_t kOpRankContext = 56;
+constexpr uint32_t kSettleContext = 68;
 // The war server's flower and egg ranking page (cross-server message kind 6, sub 2).
 constexpr uint16_t kWarMsgKind = 6;
 constexpr uint8_t kWarSubOpRank = 2;
@@ -126,6 +127,14 @@ bool ReadContext(IProcResult* result, uint32_t least, int32_t count, SWagerArgs&
 int32_t Cell(IProcResult* result, uint32_t row, uint32_t col) {
     int value = 0;
     return result->GetData(row, col, value) != 0 ? value : 0;
+}
+
+// The command stored for a role that gives back what its world took (run by its world's center
+// at the role's next login, or at once for a role online).
+std::string PayBackCommand(const char* roleId, const char* name, int32_t kind, int32_t amount,
+                           int32_t bound) {
+    return "CBRMgr:ProcWarPayBack(" + SScriptLiteral(roleId) + "," + SScriptLiteral(name) + "," +
+           std::to_string(kind) + "," + std::to_string(amount) + "," + std::to_string(bound) + ")";
 }
 
 }  // namespace
@@ -723,9 +732,7 @@ void SCenterBattleRaceMgr::PayBack(uint32_t svrId, const char* roleId, const cha
         return;
     // A player offline (or leaving) gets it at the next login, through the same call.
     if (p != nullptr) who = p->GetRoleName();
-    const std::string command = "CBRMgr:ProcWarPayBack(" + SScriptLiteral(roleId) + "," +
-                                SScriptLiteral(who) + "," + std::to_string(paid.kind) + "," +
-                                std::to_string(paid.amount) + "," + std::to_string(paid.bound) + ")";
+    const std::string command = PayBackCommand(roleId, who, paid.kind, paid.amount, paid.bound);
     SCenterGMCmd* gm = SGetCenterGMCmd();
     if (gm == nullptr || !gm->Save(who, command.c_str()))
         LogRole("Player pay back failed, because the command cannot be stored, RoleUUID = %s\n", roleId);
@@ -735,12 +742,8 @@ void SCenterBattleRaceMgr::ProcWarPayBack(const char* roleId, const char* name, 
                                           int32_t bound, uint32_t ticket) {
     if (IsWarSvr()) return;
     if (ticket == 0) return PayBack(SGetSvrId(), roleId, name, {kind, paid, bound});
-    SBRPaidWait::SCharge kept;
-    if (!TakePaid(ticket, roleId, kept)) {
+    if (!GiveBackPaid(ticket, roleId))
         LogRole("Player pay back dropped, because the charge was settled already, RoleUUID = %s\n", roleId);
-        return;
-    }
-    PayBack(SGetSvrId(), kept.roleId.c_str(), kept.name.c_str(), {kept.kind, kept.amount, kept.bound});
 }
 
 void SCenterBattleRaceMgr::ProcWarPaidBooked(const char* roleId, uint32_t ticket) {
@@ -781,7 +784,10 @@ void SCenterBattleRaceMgr::ConfirmPaid(uint32_t svrId, const char* roleId, uint3
 template <class... A>
 bool SCenterBattleRaceMgr::ForwardPaid(SCPlayer* p, const SPaid& paid, const char* call, A... args) {
     uint32_t ticket = 0;
-    if (paid.amount > 0) {
+    // Until the charges kept over a restart are read back a new one could take a ticket of
+    // theirs: a paid step is refused then, as when the link is down.
+    const bool refused = paid.amount > 0 && !m_PaidLoaded;
+    if (paid.amount > 0 && !refused) {
         SBRPaidWait::SCharge charge;
         charge.roleId = p->GetUUID();
         charge.name = p->GetRoleName();
@@ -792,22 +798,63 @@ bool SCenterBattleRaceMgr::ForwardPaid(SCPlayer* p, const SPaid& paid, const cha
         SDBAddBattleRacePaid(ticket, p->GetUUID(), p->GetRoleName(), paid.kind, paid.amount, paid.bound,
                              nullptr, 0, -1);
     }
-    if (brsend::ToParent(call, args..., ticket)) return true;
-    SBRPaidWait::SCharge dropped;
-    if (ticket != 0) TakePaid(ticket, p->GetUUID(), dropped);
+    if (!refused && brsend::ToParent(call, args..., ticket)) return true;
     SCenterSendSocietyMsg(p, kMsgFailed, 0);
-    PayBack(SGetSvrId(), p->GetUUID(), p->GetRoleName(), paid);
+    if (ticket != 0)
+        GiveBackPaid(ticket, p->GetUUID());
+    else
+        PayBack(SGetSvrId(), p->GetUUID(), p->GetRoleName(), paid);
     return false;
 }
 
 bool SCenterBattleRaceMgr::TakePaid(uint32_t ticket, const char* roleId, SBRPaidWait::SCharge& out) {
     if (!m_PaidWait.Take(ticket, roleId, out)) return false;
-    // The row goes before the charge is given back: a restart in between gives nothing twice.
     SDBDelBattleRacePaid(ticket, nullptr, 0, -1);
     return true;
 }
 
+bool SCenterBattleRaceMgr::GiveBackPaid(uint32_t ticket, const char* roleId) {
+    SBRPaidWait::SCharge kept;
+    if (!m_PaidWait.Take(ticket, roleId, kept)) return false;
+    const std::string command =
+        PayBackCommand(kept.roleId.c_str(), kept.name.c_str(), kept.kind, kept.amount, kept.bound);
+    SContext ctx(kDbSettlePaid, ticket, kept.roleId.c_str(), {kept.kind, kept.amount, kept.bound},
+                 kept.name.c_str());
+    if (SDBSettleBattleRacePaid(ticket, kept.name.c_str(),
+                                SBinary{command.c_str(), uint32_t(command.size() + 1)}, ctx.bytes, ctx.length,
+                                -1) == 0)
+        m_PaidWait.Restore(ticket, std::move(kept), m_Tick);
+    return true;
+}
+
+void SCenterBattleRaceMgr::ProcessDbSettlePaid(IProcResult* result) {
+    SWagerArgs a;
+    if (!ReadContext(result, kSettleContext, 3, a)) return;
+    if (result->GetExeCode() != 0 || result->GetRetCode() == -1) {
+        // Nothing changed: the charge is kept again and the war server asked about it at once.
+        SBRPaidWait::SCharge c;
+        c.roleId = a.roleId;
+        c.name = a.name;
+        c.kind = a.v[0];
+        c.amount = a.v[1];
+        c.bound = a.v[2];
+        m_PaidWait.Restore(a.svrId, std::move(c), m_Tick);
+        return;
+    }
+    // A role online whose data are all in runs its stored give-back at once; one logging in
+    // runs it with its login's commands.
+    SCPlayer* p = result->GetRetCode() == 1 ? OnlineByUUID(a.roleId) : nullptr;
+    if (p != nullptr && p->GetQuitTime() == 0 && p->GetDataReady() == kCPlayerReadyAll) p->LoadOfflineMsg();
+}
+
+bool SCenterBattleRaceMgr::ParentLinked() {
+    const SGCrossSvr* link = SGetCrossSvr();
+    // A connection still connecting has not sent its registration, which must come first.
+    return link != nullptr && link->IsParentConnected() && link->GetConnectingSince() == 0;
+}
+
 void SCenterBattleRaceMgr::ExpirePaidWaits() {
+    if (!ParentLinked()) return;
     for (const auto& [ticket, roleId] : m_PaidWait.Due(m_Tick)) {
         if (!brsend::ToParent("CBRMgr:RmtCancelPaid", SGetSvrId(), roleId.c_str(), ticket)) continue;
         m_PaidWait.Asked(ticket, m_Tick);
@@ -832,6 +879,7 @@ void SCenterBattleRaceMgr::ProcessDbLoadPaid(IProcResult* result) {
         const uint32_t length = result->GetData(row, col, cell);
         return cell != nullptr ? std::string(cell, length) : std::string();
     };
+    m_PaidLoaded = true;
     for (uint32_t row = 0; row < result->GetRowCount(); ++row) {
         SBRPaidWait::SCharge c;
         c.roleId = text(row, 1);

@@ -6,6 +6,7 @@
 // instance; award mails; the game master's move of a finalist and the reports.
 #include "center/zor_centerbattleracemgr.h"
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -559,6 +560,45 @@ TEST_F(CenterBattleRaceTest, AFailedPaidStepGivesBackWhatTheWorldTookOnce) {
         EXPECT_EQ(c.world, 2u) << "the world the player is on now";
         EXPECT_EQ(c.values, (std::vector<std::string>{"21", "2", "100", "40"}));
     }
+}
+
+// A child keeps no new charge before the charges kept over its restart are read back; a kept
+// charge the war server gives back becomes the role's stored command in one database step, once,
+// run at once for the role online; a step that failed keeps the charge to be asked about again.
+TEST_F(CenterBattleRaceTest, AChildsKeptChargeComesBackOnceThroughTheDatabase) {
+    SCPlayer* giver = Online(21, "giver", 1);
+    ASSERT_NE(giver, nullptr);
+    giver->ModDataReady(kCPlayerReadyAll);
+    const uint32_t savedCross = g_CrossSvrEnabled;
+    g_CrossSvrEnabled = 1;
+    ASSERT_TRUE(Mgr().Init());
+    ASSERT_TRUE(Has(Db(), "LoadBattleRacePaid("));
+    Calls();
+    Run("CBRMgr:RspDoPlyOp(21, 0, 0, 0, 0, 3, 30, 10)");
+    EXPECT_FALSE(Has(Db(), "AddBattleRacePaid(")) << "no charge kept before the kept ones are in";
+    EXPECT_EQ(Named(Calls(), "BRMgr:ProcPayBack").size(), 1u) << "given back at once";
+
+    Answer(CenterRig::Answer({14, SCenterBattleRaceMgr::kDbLoadPaid},
+                             {{"77", "giver", "role21", "2", "30", "10"}}));
+    const auto settle = [this] {
+        db.contexts.clear();
+        Run("CBRMgr:ProcWarPayBack('giver', '', 0, 0, 0, 77)");
+        const std::vector<std::string> calls = Db();
+        return std::count_if(calls.begin(), calls.end(), [](const std::string& c) {
+            return c.rfind("SettleBattleRacePaid(77,", 0) == 0 &&
+                   c.find("ProcWarPayBack") != std::string::npos;
+        });
+    };
+    ASSERT_EQ(settle(), 1);
+    const std::string ctx = db.contexts.back();
+    EXPECT_EQ(settle(), 0) << "the charge is settled once";
+    // The step failed: the charge is kept again, and a later answer settles it.
+    Answer(CenterRig::Answer(std::vector<uint8_t>(ctx.begin(), ctx.end()), {}, -1, 1));
+    ASSERT_EQ(settle(), 1);
+    EXPECT_TRUE(Named(Calls(), "BRMgr:ProcPayBack").empty()) << "nothing given before the step is done";
+    Answer(CenterRig::Answer(std::vector<uint8_t>(ctx.begin(), ctx.end()), {}, 1));
+    EXPECT_TRUE(Has(Db(), "GetGMCmd(")) << "the role online runs its stored give-back at once";
+    g_CrossSvrEnabled = savedCross;
 }
 
 TEST_F(CenterBattleRaceTest, APushCarriesTheStateAndFinalistsToAChildsMirror) {

@@ -330,6 +330,26 @@ BEGIN
   SET @result = ROW_COUNT();
 END//
 
+-- Gives back the kept charge of a ticket: its row becomes the command stored for the role, which
+-- runs at the role's next login (or at once, loaded for a role online), in one step, so that a
+-- restart neither loses nor repeats it. @result 1 moved, 0 no charge kept (settled before), -1 an
+-- error (nothing changed).
+DROP PROCEDURE IF EXISTS `SettleBattleRacePaid`//
+CREATE PROCEDURE `SettleBattleRacePaid`(IN p_ticket INT UNSIGNED, IN p_name BLOB, IN p_command BLOB)
+BEGIN
+  DECLARE EXIT HANDLER FOR SQLEXCEPTION BEGIN ROLLBACK; SET @result = -1; END;
+  SET @result = -1;
+  START TRANSACTION;
+  DELETE FROM battle_race_paid WHERE ticket = p_ticket;
+  IF ROW_COUNT() = 1 THEN
+    INSERT INTO role_gm_cmd (role_name, command) VALUES (p_name, p_command);
+    SET @result = 1;
+  ELSE
+    SET @result = 0;
+  END IF;
+  COMMIT;
+END//
+
 -- Every kept charge, by ticket: ticket, role, name, money kind, amount, bound part. @result the
 -- rows.
 DROP PROCEDURE IF EXISTS `LoadBattleRacePaid`//

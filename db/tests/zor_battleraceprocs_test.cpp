@@ -1,7 +1,7 @@
 // The battle race's qualifying and finalist procedures on the real tables: qualify counts added
 // to a role's record and read back, the eight best qualifiers made finalists with their saved
 // data, the clears; the gift ranking's page; the season's reset of the scores of a kind; a child
-// server's kept charges added, read back and dropped.
+// server's kept charges added, read back, dropped and given back.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -159,6 +159,20 @@ TEST_F(BattleRaceProcsTest, KeptChargesAreAddedReadBackByTicketAndDroppedOnce) {
     Call("DelBattleRacePaid(9)");
     EXPECT_EQ(Result(), "0");
     EXPECT_EQ(Call("LoadBattleRacePaid()"), (Rows{{"4294967295", "r1", "Giver", "1", "3", "1"}}));
+}
+
+// A give-back moves the kept row into the role's stored command in one step, once: a second
+// settle (an answer repeated after a restart) stores nothing.
+TEST_F(BattleRaceProcsTest, AKeptChargeGivenBackBecomesTheRolesCommandOnce) {
+    m_db.Exec("DELETE FROM role_gm_cmd WHERE role_name = 'PaidBack'");
+    Call("AddBattleRacePaid(21, 'r4', 'PaidBack', 3, 40, 10)");
+    Call("AddBattleRacePaid(22, 'r5', 'Other', 3, 5, 0)");
+    Call("SettleBattleRacePaid(21, 'PaidBack', 'give back 40')");
+    EXPECT_EQ(Result(), "1");
+    Call("SettleBattleRacePaid(21, 'PaidBack', 'give back 40')");
+    EXPECT_EQ(Result(), "0");
+    EXPECT_EQ(Call("LoadBattleRacePaid()"), (Rows{{"22", "r5", "Other", "3", "5", "0"}}));
+    EXPECT_EQ(Call("GetGMCmd('PaidBack')"), (Rows{{"give back 40"}}));
 }
 
 }  // namespace

@@ -8,7 +8,7 @@
 // With the war server's answers withheld, the child keeps a flower's charge (in its database too)
 // until the war server, asked to cancel the ticket once the wait ends, answers booked or not:
 // exactly one of the two stands, also for a booking that arrives late, and a charge kept when the
-// child is killed is settled after its restart.
+// child is killed comes back once after its restart. The child runs on a game database of its own.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -18,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/zor_testdb.h"
 #include "tests/support/zor_testfile.h"
 #include "tools/bot/zor_bot.h"
 #include "tools/bot/zor_botrace.h"
@@ -32,6 +33,8 @@ namespace {
 using e2e::CallsOf;
 
 constexpr const char* kReady = "Server Start ready ...";
+// The war server's node slot of the child: the link tests count the log lines of slots 0 and 1.
+constexpr int kChildSlot = 2;
 constexpr const char* kCfgFile = "settings/task/battleracecfg.ini";
 
 // The caller's premium currency, and its role UUID.
@@ -74,8 +77,15 @@ protected:
         ASSERT_TRUE(zortest::WriteFile(run.Path(kCfgFile), cfg));
         ASSERT_TRUE(zortest::WriteFile(game.Path(kCfgFile), cfg));
         ASSERT_TRUE(game.AddGate(kGate));
-        // Slot 2: the link tests count the log lines of slots 0 and 1.
-        e2e::SetCrossPair(run, game, 2);
+        e2e::SetCrossPair(run, game, kChildSlot);
+        // The child keeps its charges in a game database of its own (the war server's node names
+        // it): another test's child, which reads back every kept charge at its start, never takes
+        // this one's, nor this one theirs.
+        if (!zortest::NeedDb()) GTEST_SKIP() << zortest::kNoDb;
+        childDb = game.MakeOwnDatabase("zorath_test_brc");
+        ASSERT_FALSE(childDb.empty());
+        run.Set("GNode" + std::to_string(kChildSlot), "DBName", childDb);
+        run.WriteIni();
         SetUpServer("zorath_test_brx", "");
         if (IsSkipped() || HasFatalFailure()) return;
         // The finals are written while the war server is down and read at its start.
@@ -100,7 +110,10 @@ protected:
     // finalists to the child; the bot, or null. With roleName, also the role's name.
     bot::SBot* EnterFunded(e2e::SPlayers& players, const std::string& base, std::string& role,
                            std::string* roleName = nullptr) {
-        const std::string account = e2e::Unique(base + "a"), name = e2e::Unique(base + "r");
+        // A count of its own: a repeated test makes new accounts and roles.
+        static int s_Entered = 0;
+        const std::string made = base + std::to_string(s_Entered++);
+        const std::string account = e2e::Unique(made + "a"), name = e2e::Unique(made + "r");
         if (roleName != nullptr) *roleName = name;
         bot::SBot& b = players.New(account);
         b.KeepMessages(true);
@@ -155,9 +168,11 @@ protected:
             EXPECT_EQ(game.WaitExit(kStopMs), 0);
         }
         SSupervisedTest::TearDown();
+        e2e::DropOwnDatabase(childDb);
     }
 
     e2e::SServerRun game;
+    std::string childDb;
     std::vector<e2e::SBRFinalist> finalists;
 };
 
@@ -250,8 +265,9 @@ protected:
         BRCrossE2E::SetUp();
     }
     // The child's kept charges of a role, as ticket rows.
-    static size_t KeptRows(const std::string& role) {
-        return e2e::Query("SELECT ticket FROM battle_race_paid WHERE role_uuid = '" + role + "'").size();
+    size_t KeptRows(const std::string& role) const {
+        return e2e::Query("SELECT ticket FROM battle_race_paid WHERE role_uuid = '" + role + "'", childDb)
+            .size();
     }
     // The flowers the war server counted for a role, once its database has them all (want),
     // within the shared wait; what it counted.
@@ -272,10 +288,11 @@ INSTANTIATE_TEST_SUITE_P(Clock, BRCrossWaitE2E, ::testing::Values(e2e::SClockAt{
 // The war server's gate of the flower bookings and of the child's cancels. While hold is 1 a
 // booking is held unanswered; the next booking first hands the held one on (late). With release
 // 1 a cancel first hands the held booking on, so that it is booked just before the cancel
-// arrives. The center's globals are fixed once it runs, so the state lives in a table of its own
-// under TaskEnv; cancels counts the cancels that came.
+// arrives. While holdcancel is 1 the cancels are dropped unanswered. The center's globals are
+// fixed once it runs, so the state lives in a table of its own under TaskEnv; cancels counts the
+// cancels that came.
 constexpr const char* kHoldGate = R"(
-TaskEnv.E2EGate = {hold = 1, release = 0, cancels = 0}
+TaskEnv.E2EGate = {hold = 1, release = 0, holdcancel = 0, cancels = 0}
 local function late(gate)
     if gate.held ~= nil then
         local held = gate.held
@@ -295,6 +312,7 @@ end
 CrossGate['CBRMgr:RmtCancelPaid'] = function(...)
     local gate = TaskEnv.E2EGate
     gate.cancels = gate.cancels + 1
+    if gate.holdcancel == 1 then return end
     if gate.release == 1 then late(gate) end
     CBRMgr:RmtCancelPaid(...)
 end
@@ -347,39 +365,60 @@ TEST_P(BRCrossWaitE2E, AnUnansweredChargeIsEitherBookedOrGivenBackNeverBoth) {
     EXPECT_EQ(Value("TaskEnv.E2EGate.cancels"), "2");
 }
 
-// Disabled: at times the restarted child settles the kept charge with no cancel reaching the
-// war server and the money does not come back at the next login; the restart road is being mended.
-TEST_P(BRCrossWaitE2E, DISABLED_AChargeKeptWhenTheChildIsKilledComesBackAfterItsRestart) {
-    std::string role, name, account;
-    {
+// A charge kept when the child is killed while the war server holds its booking: the restarted
+// child reads it back and asks the war server, which never booked the ticket, to cancel it; the
+// charge comes back once, at the role's next login, or at once to a role online again by the
+// answer (the asks held at the war server's gate until the role is back).
+TEST_P(BRCrossWaitE2E, AChargeKeptWhenTheChildIsKilledComesBackAfterItsRestart) {
+    const struct {
+        const char* why;
+        bool online;
+    } cases[] = {{"the role offline: at its next login", false}, {"the role online again: at once", true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.why);
+        std::string role, name, account;
+        {
+            e2e::SPlayers players(game.Port());
+            bot::SBot* funded = EnterFunded(players, "brk", role, &name);
+            ASSERT_NE(funded, nullptr);
+            account = funded->Account();
+            Chunk(kHoldGate);
+            ASSERT_TRUE(players.Run(*funded, "wait 300;br op 0 0 0 0 4")) << funded->Error();
+            ASSERT_TRUE(Purse(players, *funded, 996)) << "the world took the flowers";
+            ASSERT_TRUE(players.Until([&] { return KeptRows(role) == 1; })) << "the child keeps the charge";
+            // The child dies while the war server holds the booking.
+            ASSERT_EQ(kill(game.Pid(), SIGKILL), 0);
+            ASSERT_NE(game.WaitExit(10000), -1);
+            game.CloseInput();
+            std::remove(game.Path("stdout.txt").c_str());  // the next start's ready line is its own
+        }
+        EXPECT_EQ(KeptRows(role), 1u) << "the charge outlived the child";
+        Chunk(std::string("TaskEnv.E2EGate.held = nil; TaskEnv.E2EGate.holdcancel = ") +
+              (c.online ? "1" : "0"));
+        ASSERT_TRUE(game.StartReady(kReady, kStartMs)) << game.StartReport();
         e2e::SPlayers players(game.Port());
-        bot::SBot* funded = EnterFunded(players, "brk", role, &name);
-        ASSERT_NE(funded, nullptr);
-        account = funded->Account();
-        Chunk(kHoldGate);
-        ASSERT_TRUE(players.Run(*funded, "wait 300;br op 0 0 0 0 4")) << funded->Error();
-        ASSERT_TRUE(Purse(players, *funded, 996)) << "the world took the flowers";
-        ASSERT_TRUE(players.Until([&] { return KeptRows(role) == 1; })) << "the child keeps the charge";
-        // The child dies while the war server holds the booking.
-        ASSERT_EQ(kill(game.Pid(), SIGKILL), 0);
-        ASSERT_NE(game.WaitExit(10000), -1);
-        game.CloseInput();
-        std::remove(game.Path("stdout.txt").c_str());  // the next start's ready line is its own
+        bot::SBot* again = nullptr;
+        if (c.online) {
+            again = players.Reenter(account, name);
+            ASSERT_NE(again, nullptr);
+            again->KeepMessages(true);
+            EXPECT_TRUE(players.Until([&] { return Value("TaskEnv.E2EGate.cancels") != "0"; }))
+                << "the restarted child asked";
+            EXPECT_TRUE(Purse(players, *again, 996)) << "nothing came back while the asks are held";
+            EXPECT_EQ(KeptRows(role), 1u);
+            Chunk("TaskEnv.E2EGate.holdcancel = 0");
+        }
+        EXPECT_TRUE(players.Until([&] { return KeptRows(role) == 0; })) << "the charge was settled";
+        if (!c.online) {
+            EXPECT_EQ(Value("TaskEnv.E2EGate.cancels"), "1");
+            again = players.Reenter(account, name);
+            ASSERT_NE(again, nullptr);
+            again->KeepMessages(true);
+        }
+        EXPECT_TRUE(Purse(players, *again, 1000))
+            << "the charge came back: " << ::testing::PrintToString(players.Ask(*again, "E2EBRPurse"));
+        EXPECT_EQ(Flowers(players, role, "0"), "0") << "the war server counted no flowers";
     }
-    EXPECT_EQ(KeptRows(role), 1u) << "the charge outlived the child";
-    Chunk("TaskEnv.E2EGate.held = nil");
-    ASSERT_TRUE(game.StartReady(kReady, kStartMs)) << game.StartReport();
-    // The restarted child asks the war server, which never booked the ticket: the charge comes
-    // back once, at the role's next login.
-    e2e::SPlayers players(game.Port());
-    EXPECT_TRUE(players.Until([&] { return KeptRows(role) == 0; })) << "the charge was settled";
-    EXPECT_EQ(Value("TaskEnv.E2EGate.cancels"), "1");
-    bot::SBot* again = players.Reenter(account, name);
-    ASSERT_NE(again, nullptr);
-    again->KeepMessages(true);
-    EXPECT_TRUE(Purse(players, *again, 1000))
-        << "the charge came back: " << ::testing::PrintToString(players.Ask(*again, "E2EBRPurse"));
-    EXPECT_EQ(Flowers(players, role, "0"), "0") << "the war server counted no flowers";
 }
 
 }  // namespace
