@@ -55,6 +55,8 @@ public:
         kDbChkQualifyCnt = 13,
         kDbCrossRankAward = 14,
         kDbLoadPaid = 15,
+        kDbLoadTickets = 16,
+        kDbSaveTicket = 17,
     };
     // Bits of the synchronisation mask.
     static constexpr uint32_t kSyncState = 1;
@@ -378,11 +380,24 @@ private:
     // Child: reads back the charges kept before a restart; they are due at once.
     void DoLoadPaid();
     void ProcessDbLoadPaid(IProcResult* result);
+    // ---- the war server's ticket book in its database (zor_centerbrtickets.cpp)
     // War server: a child's booking of a ticket arrives; false when the ticket was cancelled or
-    // booked before, whose booking is then dropped.
+    // booked before, or the book is not read yet, whose booking is then dropped.
     bool BeginPaid(uint32_t svrId, const char* roleId, uint32_t ticket);
     // War server: tells the child of svrId that the paid step of its ticket is booked.
     void ConfirmPaid(uint32_t svrId, const char* roleId, uint32_t ticket);
+    // War server: the booking of a paid step failed; the child of svrId gives back the charge.
+    void RefusePaid(uint32_t svrId, const char* roleId, const char* name, const SPaid& paid);
+    // War server: answers a child's cancel of a ticket from the book, once it is read.
+    void AnswerCancel(uint32_t svrId, const std::string& roleId, uint32_t ticket);
+    // War server: writes the record of a ticket as it stands, then sends answer (may be empty).
+    void SaveTicket(uint32_t svrId, uint32_t ticket, SBRTicketBook::SAnswer answer);
+    void ProcessDbSaveTicket(IProcResult* result);
+    // War server: reads the ticket book; asked again kLoadRetrySeconds after a failure.
+    void DoLoadTickets();
+    void ProcessDbLoadTickets(IProcResult* result);
+    // War server: forgets the records a day old, in the book and in the table.
+    void ForgetTickets();
     // War server: a child's call over its link for a role; the slot and its server id.
     static bool FromChildLink(const char* roleId, int32_t& slot, uint32_t& svrId);
     // The role's finals record of group index 0 or 1 of a match; null when none.
@@ -429,6 +444,8 @@ private:
     SBRPaidWait m_PaidWait;     // child: charges forwarded to the war server, until its answer
     uint32_t m_PaidLoadAt = 0;  // child: the tick at which the kept charges are read (again); 0 read
     SBRTicketBook m_Tickets;    // war server: its children's tickets, booked or not
+    // War server: the tick at which the ticket book is read again; 0 none.
+    uint32_t m_TicketLoadAt = 0;
     char m_Champion[SCRoleBRFinals::kNameSize] = {};
     std::map<std::string, uint32_t> m_InFlight;  // kind, role, round, against -> since when
     using SWarHandler = void (SCenterBattleRaceMgr::*)(const uint8_t*, uint32_t);
