@@ -297,10 +297,11 @@ public:
     // Child: the war server booked the paid step of a ticket; the kept charge stands. A ticket no
     // longer kept was settled by an earlier answer, which stands; it is logged.
     void ProcWarPaidBooked(const char* roleId, uint32_t ticket);
-    // War server: a child whose wait for the answer on a ticket ended asks to cancel it. A booked
-    // ticket is answered booked (ProcWarPaidBooked), one refused or never booked with a give-back
-    // of the kept charge (ProcWarPayBack with the ticket), whose booking is refused from now on; a
-    // booking still in hand is answered when it ends.
+    // War server (zor_centerbrtickets.cpp): a child whose wait for the answer on a ticket ended
+    // asks to cancel it. A booked ticket is answered booked (ProcWarPaidBooked), one refused or
+    // never booked with a give-back of the kept charge (ProcWarPayBack with the ticket), whose
+    // booking is refused from now on; a booking still in hand is answered when it ends. The cancel
+    // waits until the ticket book is read, its answer until the ticket's record is written.
     void RmtCancelPaid(uint32_t svrId, const char* roleId, uint32_t ticket);
     int32_t DoChkWager(uint32_t svrId, const char* roleId, int32_t round, int32_t against, int32_t group,
                        int32_t currency, int32_t amount);
