@@ -98,6 +98,7 @@ bool SCenterBattleRaceMgr::Init() {
         m_PaidWait.StartTickets(SSvrUnixTimeStamp());
         DoLoadPaid();
     }
+    if (IsWarSvr()) DoLoadTickets();
     DoLoadBattleRaceData();
     DoGetBattleRankCnt(1);
     return true;
@@ -138,8 +139,9 @@ void SCenterBattleRaceMgr::TimeTrigger1FPS() {
     if (IsChild()) {
         if (m_PaidLoadAt != 0 && int32_t(m_Tick - m_PaidLoadAt) >= 0) DoLoadPaid();
         ExpirePaidWaits();
-    } else if (IsWarSvr() && m_Tick % kForgetTicketsEvery == 0) {
-        m_Tickets.Forget(SSvrUnixTimeStamp());
+    } else if (IsWarSvr()) {
+        if (m_TicketLoadAt != 0 && int32_t(m_Tick - m_TicketLoadAt) >= 0) DoLoadTickets();
+        if (m_Tick % kForgetTicketsEvery == 0) ForgetTickets();
     }
     ActiveNormalBattle();
     if (m_Loaded == 0) {

@@ -56,6 +56,8 @@ public:
         kDbCrossRankAward = 14,
         kDbLoadPaid = 15,
         kDbSettlePaid = 16,
+        kDbLoadTickets = 17,
+        kDbSaveTicket = 18,
     };
     // Bits of the synchronisation mask.
     static constexpr uint32_t kSyncState = 1;
@@ -296,10 +298,11 @@ public:
     // Child: the war server booked the paid step of a ticket; the kept charge stands. A ticket no
     // longer kept was settled by an earlier answer, which stands; it is logged.
     void ProcWarPaidBooked(const char* roleId, uint32_t ticket);
-    // War server: a child whose wait for the answer on a ticket ended asks to cancel it. A booked
-    // ticket is answered booked (ProcWarPaidBooked), one refused or never booked with a give-back
-    // of the kept charge (ProcWarPayBack with the ticket), whose booking is refused from now on; a
-    // booking still in hand is answered when it ends.
+    // War server (zor_centerbrtickets.cpp): a child whose wait for the answer on a ticket ended
+    // asks to cancel it. A booked ticket is answered booked (ProcWarPaidBooked), one refused or
+    // never booked with a give-back of the kept charge (ProcWarPayBack with the ticket), whose
+    // booking is refused from now on; a booking still in hand is answered when it ends. The cancel
+    // waits until the ticket book is read, its answer until the ticket's record is written.
     void RmtCancelPaid(uint32_t svrId, const char* roleId, uint32_t ticket);
     int32_t DoChkWager(uint32_t svrId, const char* roleId, int32_t round, int32_t against, int32_t group,
                        int32_t currency, int32_t amount);
@@ -387,11 +390,24 @@ private:
     void ProcessDbLoadPaid(IProcResult* result);
     // Child: the war server's link is up and registered there, so a call sent now is heard.
     static bool ParentLinked();
+    // ---- the war server's ticket book in its database (zor_centerbrtickets.cpp)
     // War server: a child's booking of a ticket arrives; false when the ticket was cancelled or
-    // booked before, whose booking is then dropped.
+    // booked before, or the book is not read yet, whose booking is then dropped.
     bool BeginPaid(uint32_t svrId, const char* roleId, uint32_t ticket);
     // War server: tells the child of svrId that the paid step of its ticket is booked.
     void ConfirmPaid(uint32_t svrId, const char* roleId, uint32_t ticket);
+    // War server: the booking of a paid step failed; the child of svrId gives back the charge.
+    void RefusePaid(uint32_t svrId, const char* roleId, const char* name, const SPaid& paid);
+    // War server: answers a child's cancel of a ticket from the book, once it is read.
+    void AnswerCancel(uint32_t svrId, const std::string& roleId, uint32_t ticket);
+    // War server: writes the record of a ticket as it stands, then sends answer (may be empty).
+    void SaveTicket(uint32_t svrId, uint32_t ticket, SBRTicketBook::SAnswer answer);
+    void ProcessDbSaveTicket(IProcResult* result);
+    // War server: reads the ticket book; asked again kLoadRetrySeconds after a failure.
+    void DoLoadTickets();
+    void ProcessDbLoadTickets(IProcResult* result);
+    // War server: forgets the records a day old, in the book and in the table.
+    void ForgetTickets();
     // War server: a child's call over its link for a role; the slot and its server id.
     static bool FromChildLink(const char* roleId, int32_t& slot, uint32_t& svrId);
     // The role's finals record of group index 0 or 1 of a match; null when none.
@@ -439,6 +455,8 @@ private:
     uint32_t m_PaidLoadAt = 0;  // child: the tick at which the kept charges are read (again); 0 read
     bool m_PaidLoaded = false;  // child: the kept charges are read back; no paid step is kept before
     SBRTicketBook m_Tickets;    // war server: its children's tickets, booked or not
+    // War server: the tick at which the ticket book is read again; 0 none.
+    uint32_t m_TicketLoadAt = 0;
     char m_Champion[SCRoleBRFinals::kNameSize] = {};
     std::map<std::string, uint32_t> m_InFlight;  // kind, role, round, against -> since when
     using SWarHandler = void (SCenterBattleRaceMgr::*)(const uint8_t*, uint32_t);

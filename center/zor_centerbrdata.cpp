@@ -12,7 +12,7 @@
 namespace {
 
 constexpr uint32_t kSaveBuffer = 16384;
-constexpr uint8_t kMaxKind = 16;
+constexpr uint8_t kMaxKind = 18;
 constexpr uint32_t kFinalistRows = 8;
 constexpr uint32_t kLoadFinalsContext = 6;
 
@@ -123,10 +123,9 @@ void SCenterBattleRaceMgr::ProcessDbRet(IProcResult* result) {
         ProcessDbLoadPaid(result);
         return;
     }
-    if (ctx[1] == kDbSettlePaid) {
-        ProcessDbSettlePaid(result);
-        return;
-    }
+    if (ctx[1] == kDbSettlePaid) return ProcessDbSettlePaid(result);
+    if (ctx[1] == kDbLoadTickets) return ProcessDbLoadTickets(result);
+    if (ctx[1] == kDbSaveTicket) return ProcessDbSaveTicket(result);
     if (result->GetExeCode() != 0 || result->GetRetCode() == -1) return;
     switch (ctx[1]) {
         case kDbSrhBattleRank:

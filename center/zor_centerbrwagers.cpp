@@ -717,15 +717,9 @@ void SCenterBattleRaceMgr::RmtRspDoEnterW(uint32_t, const char* roleId, int32_t 
 // ---- giving back what a failed paid step took
 
 void SCenterBattleRaceMgr::PayBack(uint32_t svrId, const char* roleId, const char* name, const SPaid& paid) {
-    if (IsWarSvr()) m_Tickets.Settle(svrId, paid.ticket, false, SSvrUnixTimeStamp());
+    if (IsWarSvr()) return RefusePaid(svrId, roleId, name, paid);
     if (paid.amount < 1 || Empty(roleId)) return;
     const char* who = name != nullptr ? name : "";
-    if (IsWarSvr()) {
-        if (!brsend::ToChild(ChildOf(svrId), "CBRMgr:ProcWarPayBack", roleId, who, paid.kind, paid.amount,
-                             paid.bound, paid.ticket))
-            LogRole("Player pay back failed, because rpc docall failed, RoleUUID = %s\n", roleId);
-        return;
-    }
     SCPlayer* p = OnlineByUUID(roleId);
     if (p != nullptr && p->GetQuitTime() == 0 &&
         p->CallPlayerWorld("BRMgr:ProcPayBack", p->GetID(), paid.kind, paid.amount, paid.bound))
@@ -750,35 +744,6 @@ void SCenterBattleRaceMgr::ProcWarPaidBooked(const char* roleId, uint32_t ticket
     SBRPaidWait::SCharge kept;
     if (IsWarSvr() || TakePaid(ticket, roleId, kept)) return;
     LogRole("Player paid step booked after its charge was settled already, RoleUUID = %s\n", roleId);
-}
-
-void SCenterBattleRaceMgr::RmtCancelPaid(uint32_t, const char* roleId, uint32_t ticket) {
-    int32_t slot = -1;
-    uint32_t svrId = 0;
-    if (!FromChildLink(roleId, slot, svrId) || ticket == 0) return;
-    switch (m_Tickets.Cancel(svrId, ticket, SSvrUnixTimeStamp())) {
-        case SBRTicketBook::kBooked:
-            brsend::ToChild(slot, "CBRMgr:ProcWarPaidBooked", roleId, ticket);
-            break;
-        case SBRTicketBook::kPending:
-            break;
-        default:
-            brsend::ToChild(slot, "CBRMgr:ProcWarPayBack", roleId, "", 0, 0, 0, ticket);
-            break;
-    }
-}
-
-bool SCenterBattleRaceMgr::BeginPaid(uint32_t svrId, const char* roleId, uint32_t ticket) {
-    if (m_Tickets.Begin(svrId, ticket, SSvrUnixTimeStamp())) return true;
-    LogRole("Player paid step dropped, because its ticket was cancelled or booked before, RoleUUID = %s\n",
-            roleId);
-    return false;
-}
-
-void SCenterBattleRaceMgr::ConfirmPaid(uint32_t svrId, const char* roleId, uint32_t ticket) {
-    if (ticket == 0) return;
-    m_Tickets.Settle(svrId, ticket, true, SSvrUnixTimeStamp());
-    brsend::ToChild(ChildOf(svrId), "CBRMgr:ProcWarPaidBooked", roleId, ticket);
 }
 
 template <class... A>

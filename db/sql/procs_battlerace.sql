@@ -360,4 +360,38 @@ BEGIN
   SET @result = FOUND_ROWS();
 END//
 
+-- A war server's record of a child's ticket (see battle_race_ticket), added or replaced; a
+-- state other than 1..3 or ticket 0 is not recorded and sets @result 1.
+DROP PROCEDURE IF EXISTS `AddBattleRaceTicket`//
+CREATE PROCEDURE `AddBattleRaceTicket`(IN p_svr INT UNSIGNED, IN p_ticket INT UNSIGNED,
+                                       IN p_state TINYINT UNSIGNED, IN p_at INT UNSIGNED)
+BEGIN
+  SET @result = -1;
+  IF p_ticket = 0 OR p_state NOT BETWEEN 1 AND 3 THEN
+    SET @result = 1;
+  ELSE
+    INSERT INTO battle_race_ticket (svr_id, ticket, state, touched_at) VALUES (p_svr, p_ticket, p_state, p_at)
+      ON DUPLICATE KEY UPDATE state = VALUES(state), touched_at = VALUES(touched_at);
+    SET @result = 0;
+  END IF;
+END//
+
+-- Drops the ticket records last touched at or before a moment; @result the rows dropped.
+DROP PROCEDURE IF EXISTS `DelBattleRaceTicket`//
+CREATE PROCEDURE `DelBattleRaceTicket`(IN p_before INT UNSIGNED)
+BEGIN
+  SET @result = -1;
+  DELETE FROM battle_race_ticket WHERE touched_at <= p_before;
+  SET @result = ROW_COUNT();
+END//
+
+-- Every ticket record: child server id, ticket, state, last touched. @result the rows.
+DROP PROCEDURE IF EXISTS `LoadBattleRaceTicket`//
+CREATE PROCEDURE `LoadBattleRaceTicket`()
+BEGIN
+  SET @result = -1;
+  SELECT svr_id, ticket, state, touched_at FROM battle_race_ticket ORDER BY svr_id, ticket;
+  SET @result = FOUND_ROWS();
+END//
+
 DELIMITER ;

@@ -497,6 +497,19 @@ CREATE TABLE IF NOT EXISTS battle_race_paid (
   bound INT NOT NULL DEFAULT 0
 ) ENGINE=InnoDB;
 
+-- A war server's record of its children's battle race tickets, by child server id and ticket:
+-- the state (1 its booking in hand, 2 booked, 3 not booked: refused or cancelled) and when it was
+-- last touched. Read at the war server's start, so a ticket is booked or given back, never both,
+-- across a restart; rows a day old are dropped.
+CREATE TABLE IF NOT EXISTS battle_race_ticket (
+  svr_id INT UNSIGNED NOT NULL,
+  ticket INT UNSIGNED NOT NULL,
+  state TINYINT UNSIGNED NOT NULL,
+  touched_at INT UNSIGNED NOT NULL,
+  PRIMARY KEY (svr_id, ticket),
+  KEY touched_at (touched_at)
+) ENGINE=InnoDB;
+
 -- Two marks of a listed role that the role list shows: the moment the role was marked deleted
 -- (0 while it is not; a marked role is skipped by the login until it is resumed or removed for
 -- good) and the right to choose a new name (set by a game master, used up by the rename).

@@ -1,7 +1,8 @@
 // The battle race's qualifying and finalist procedures on the real tables: qualify counts added
 // to a role's record and read back, the eight best qualifiers made finalists with their saved
 // data, the clears; the gift ranking's page; the season's reset of the scores of a kind; a child
-// server's kept charges added, read back, dropped and given back.
+// server's kept charges added, read back, dropped and given back; a war server's ticket records
+// replaced, read back and dropped once a day old.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -36,6 +37,7 @@ protected:
         m_db.Exec("DELETE FROM battle_race_finals");
         m_db.Exec("DELETE FROM battle_race_op");
         m_db.Exec("DELETE FROM battle_race_paid");
+        m_db.Exec("DELETE FROM battle_race_ticket");
     }
     Rows Call(const std::string& call) { return m_db.Query("CALL " + call); }
     std::string Result() { return m_db.Query("SELECT @result")[0][0]; }
@@ -173,6 +175,31 @@ TEST_F(BattleRaceProcsTest, AKeptChargeGivenBackBecomesTheRolesCommandOnce) {
     EXPECT_EQ(Result(), "0");
     EXPECT_EQ(Call("LoadBattleRacePaid()"), (Rows{{"22", "r5", "Other", "3", "5", "0"}}));
     EXPECT_EQ(Call("GetGMCmd('PaidBack')"), (Rows{{"give back 40"}}));
+}
+
+TEST_F(BattleRaceProcsTest, TicketRecordsAreReplacedReadBackByChildAndTicketAndDroppedWhenOld) {
+    Call("AddBattleRaceTicket(2, 7, 1, 100)");
+    EXPECT_EQ(Result(), "0");
+    Call("AddBattleRaceTicket(2, 7, 2, 150)");  // the booking ended: the same record, replaced
+    EXPECT_EQ(Result(), "0");
+    Call("AddBattleRaceTicket(1, 4294967295, 3, 90)");
+    Call("AddBattleRaceTicket(1, 7, 3, 200)");  // another child's ticket of the same number
+    // Ticket 0 and a state outside 1..3 are not recorded.
+    Call("AddBattleRaceTicket(1, 0, 2, 100)");
+    EXPECT_EQ(Result(), "1");
+    Call("AddBattleRaceTicket(1, 9, 0, 100)");
+    EXPECT_EQ(Result(), "1");
+    Call("AddBattleRaceTicket(1, 9, 4, 100)");
+    EXPECT_EQ(Result(), "1");
+    EXPECT_EQ(Call("LoadBattleRaceTicket()"),
+              (Rows{{"1", "7", "3", "200"}, {"1", "4294967295", "3", "90"}, {"2", "7", "2", "150"}}));
+    EXPECT_EQ(Result(), "3");
+    // Dropped: the records last touched at or before the moment.
+    Call("DelBattleRaceTicket(150)");
+    EXPECT_EQ(Result(), "2");
+    EXPECT_EQ(Call("LoadBattleRaceTicket()"), (Rows{{"1", "7", "3", "200"}}));
+    Call("DelBattleRaceTicket(150)");
+    EXPECT_EQ(Result(), "0");
 }
 
 }  // namespace

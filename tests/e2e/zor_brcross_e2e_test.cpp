@@ -9,6 +9,8 @@
 // until the war server, asked to cancel the ticket once the wait ends, answers booked or not:
 // exactly one of the two stands, also for a booking that arrives late, and a charge kept when the
 // child is killed comes back once after its restart. The child runs on a game database of its own.
+// The war server keeps its record of the tickets in its database: a ticket it booked before it
+// was killed is still booked after its restart.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -363,6 +365,71 @@ TEST_P(BRCrossWaitE2E, AnUnansweredChargeIsEitherBookedOrGivenBackNeverBoth) {
     EXPECT_TRUE(players.Until([&] { return KeptRows(role) == 0; })) << "the booking settled the charge";
     EXPECT_TRUE(Purse(players, b, 997)) << "nothing came back";
     EXPECT_EQ(Value("TaskEnv.E2EGate.cancels"), "2");
+}
+
+// The child drops the war server's second booked answer, as the war server killed right after it
+// booked a step loses it; the other answers pass.
+constexpr const char* kLoseSecondBooked = R"(
+local booked = CrossGate['CBRMgr:ProcWarPaidBooked']
+local answers = 0
+CrossGate['CBRMgr:ProcWarPaidBooked'] = function(...)
+    answers = answers + 1
+    if answers ~= 2 then booked(...) end
+end
+)";
+
+class BRCrossWarRestartE2E : public BRCrossWaitE2E {
+protected:
+    void SetUp() override {
+        const std::string center = game.Path("scripts/utility/center.lua");
+        ASSERT_TRUE(zortest::WriteFile(center, zortest::ReadFile(center) + kLoseSecondBooked));
+        BRCrossWaitE2E::SetUp();
+    }
+};
+
+INSTANTIATE_TEST_SUITE_P(Clock, BRCrossWarRestartE2E,
+                         ::testing::Values(e2e::SClockAt{"Wednesday", 3, 12, 0, 0}), e2e::ClockAtName);
+
+TEST_P(BRCrossWarRestartE2E, AStepBookedBeforeTheWarServerIsKilledStaysBookedAfterItsRestart) {
+    e2e::SPlayers players(game.Port());
+    std::string role;
+    bot::SBot* funded = EnterFunded(players, "brt", role);
+    ASSERT_NE(funded, nullptr);
+    bot::SBot& b = *funded;
+    const std::string bookedRows = "SELECT COUNT(*) FROM battle_race_ticket WHERE svr_id = 1 AND state = 2";
+    const auto booked = [&](const std::string& want) {
+        std::string count;
+        return players.Until([&] { return OnOwn(bookedRows, &count) && count == want; });
+    };
+    const std::string asked =
+        "Player paid step asked back, because the war server did not answer in time, RoleUUID = " + role +
+        "%";
+    // Two flowers, answered: the war server's table has their ticket booked.
+    ASSERT_TRUE(players.Run(b, "wait 300;br op 0 0 0 0 2")) << b.Error();
+    ASSERT_TRUE(players.Until([&] { return KeptRows(role) == 0; })) << "the answer settled the charge";
+    EXPECT_TRUE(booked("1"));
+    ASSERT_TRUE(Purse(players, b, 998));
+
+    // One more, booked and written, its answer lost: the child keeps the charge when the war
+    // server is killed, before its wait ends.
+    const int asks = e2e::SystemLogRows(asked);
+    ASSERT_TRUE(players.Run(b, "wait 300;br op 0 0 0 0 1")) << b.Error();
+    ASSERT_TRUE(Purse(players, b, 997)) << "the world took the flower";
+    ASSERT_EQ(Flowers(players, role, "3"), "3") << "the war server booked it";
+    ASSERT_TRUE(booked("2")) << "and wrote its ticket booked";
+    ASSERT_EQ(KeptRows(role), 1u) << "the child keeps the charge";
+    const pid_t war = run.FindByDir();
+    ASSERT_GT(war, 0);
+    ASSERT_EQ(kill(war, SIGKILL), 0);
+    ASSERT_TRUE(run.WaitGone(kStopMs));
+    ASSERT_EQ(e2e::SystemLogRows(asked), asks) << "the child had not asked yet";
+    StartServer();
+
+    // The child's wait ends and it asks the restarted war server, which answers from its table.
+    EXPECT_TRUE(e2e::WaitForRows(asked, asks + 1, 2 * e2e::kWaitMs)) << "the child asked";
+    EXPECT_TRUE(players.Until([&] { return KeptRows(role) == 0; })) << "the charge was settled";
+    EXPECT_TRUE(Purse(players, b, 997)) << "booked: nothing came back";
+    EXPECT_EQ(Flowers(players, role, "3"), "3") << "booked once";
 }
 
 // A charge kept when the child is killed while the war server holds its booking: the restarted
