@@ -33,8 +33,8 @@ void SSupervisedTest::TearDown() {
 
 void SSupervisedTest::StartServer() {
     ASSERT_TRUE(run.Start("-d"));
-    ASSERT_EQ(run.WaitExit(kWaitMs), 0);
-    ASSERT_TRUE(sup.WaitFor("EvtID=\"1004\"", kStartMs));
+    ASSERT_EQ(run.WaitExit(kWaitMs), 0) << run.StartReport();
+    ASSERT_TRUE(sup.WaitFor("EvtID=\"1004\"", kStartMs)) << run.StartReport();
     ASSERT_TRUE(sup.SendConfig(m_Ini, 4000));
     ASSERT_TRUE(sup.WaitFor("EvtID=\"1000\"", kStartMs)) << zortest::ReadFile(run.Path(kLog));
 }
