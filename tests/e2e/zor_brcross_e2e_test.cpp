@@ -411,8 +411,10 @@ TEST_P(BRCrossWarRestartE2E, AStepBookedBeforeTheWarServerIsKilledStaysBookedAft
     ASSERT_TRUE(Purse(players, b, 998));
 
     // One more, booked and written, its answer lost: the child keeps the charge when the war
-    // server is killed, before its wait ends.
-    const int asks = e2e::SystemLogRows(asked);
+    // server is killed. Its asks to cancel are dropped at the war server's gate until then, so
+    // that a wait ended on a slow machine settles nothing before the kill.
+    Chunk(kHoldGate);
+    Chunk("TaskEnv.E2EGate.hold = 0; TaskEnv.E2EGate.holdcancel = 1");
     ASSERT_TRUE(players.Run(b, "wait 300;br op 0 0 0 0 1")) << b.Error();
     ASSERT_TRUE(Purse(players, b, 997)) << "the world took the flower";
     ASSERT_EQ(Flowers(players, role, "3"), "3") << "the war server booked it";
@@ -421,11 +423,12 @@ TEST_P(BRCrossWarRestartE2E, AStepBookedBeforeTheWarServerIsKilledStaysBookedAft
     const pid_t war = run.FindByDir();
     ASSERT_GT(war, 0);
     ASSERT_EQ(kill(war, SIGKILL), 0);
-    ASSERT_TRUE(run.WaitGone(kStopMs));
-    ASSERT_EQ(e2e::SystemLogRows(asked), asks) << "the child had not asked yet";
+    ASSERT_TRUE(run.WaitGone(kStopMs, war));
+    const int asks = e2e::SystemLogRows(asked);
     StartServer();
 
-    // The child's wait ends and it asks the restarted war server, which answers from its table.
+    // The child's wait ends and it asks the restarted war server, whose gate is its own again
+    // (the chunk went with the killed process), which answers from its table.
     EXPECT_TRUE(e2e::WaitForRows(asked, asks + 1, 2 * e2e::kWaitMs)) << "the child asked";
     EXPECT_TRUE(players.Until([&] { return KeptRows(role) == 0; })) << "the charge was settled";
     EXPECT_TRUE(Purse(players, b, 997)) << "booked: nothing came back";

@@ -12,6 +12,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <sstream>
 #include <thread>
 #include <utility>
@@ -106,8 +107,9 @@ SServerRun::~SServerRun() {
         kill(m_Pid, SIGKILL);
         waitpid(m_Pid, nullptr, 0);
     }
-    if (pid_t daemon = FindByDir()) kill(daemon, SIGKILL);
-    WaitGone(5000);
+    const pid_t daemon = FindByDir();
+    if (daemon != 0) kill(daemon, SIGKILL);
+    WaitGone(5000, daemon);
 }
 
 void SServerRun::Set(const std::string& section, const std::string& key, const std::string& value) {
@@ -299,13 +301,35 @@ pid_t SServerRun::FindByDir() const {
     return found;
 }
 
-bool SServerRun::WaitGone(uint32_t ms) const {
+namespace {
+
+// Whether a process has let go of everything it held: gone, or a zombie with no thread left
+// but its first. Its first thread stops showing a working folder as soon as it has exited,
+// while the others may still hold the memory (the supervisor's bridge) and the sockets.
+bool Released(pid_t pid) {
+    std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+    if (!status) return true;
+    bool zombie = false;
+    int threads = 0;
+    for (std::string line; std::getline(status, line);) {
+        if (line.rfind("State:", 0) == 0) zombie = line.find('Z') != std::string::npos;
+        if (line.rfind("Threads:", 0) == 0) threads = std::atoi(line.c_str() + 8);
+    }
+    return zombie && threads <= 1;
+}
+
+}  // namespace
+
+bool SServerRun::WaitGone(uint32_t ms, pid_t known) const {
     auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
-    while (FindByDir() != 0) {
+    pid_t last = known;
+    for (;;) {
+        const pid_t pid = FindByDir();
+        if (pid != 0) last = pid;
+        if (pid == 0 && (last == 0 || Released(last))) return true;
         if (std::chrono::steady_clock::now() >= end) return false;
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
     }
-    return true;
 }
 
 }  // namespace e2e

@@ -90,8 +90,9 @@ public:
     std::string MakeOwnDatabase(const std::string& prefix);
     // The process whose working directory is this directory (a daemon), 0 when none.
     pid_t FindByDir() const;
-    // Waits until no process works in this directory; false on timeout.
-    bool WaitGone(uint32_t ms) const;
+    // Waits until no process works in this directory and the last one seen there (or known, a
+    // process the caller ended) has let go of its memory and sockets; false on timeout.
+    bool WaitGone(uint32_t ms, pid_t known = 0) const;
 
 private:
     SPaySimThread m_PaySim;   // stopped after the server (declared before it ends)
