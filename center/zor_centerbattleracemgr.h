@@ -58,6 +58,8 @@ public:
         kDbSettlePaid = 16,
         kDbLoadTickets = 17,
         kDbSaveTicket = 18,
+        kDbLoadPaidMark = 19,
+        kDbLastKind = kDbLoadPaidMark,
     };
     // Bits of the synchronisation mask.
     static constexpr uint32_t kSyncState = 1;
@@ -385,8 +387,10 @@ private:
     bool GiveBackPaid(uint32_t ticket, const char* roleId);
     // The answer of that step: a failed one keeps the charge again, asked about at once.
     void ProcessDbSettlePaid(IProcResult* result);
-    // Child: reads back the charges kept before a restart; they are due at once.
+    // Child: reads back, after its ticket mark, the charges kept before a restart; they are due
+    // at once. Tickets are handed out after the mark, the highest one handed out before.
     void DoLoadPaid();
+    void ProcessDbLoadPaidMark(IProcResult* result);
     void ProcessDbLoadPaid(IProcResult* result);
     // Child: the war server's link is up and registered there, so a call sent now is heard.
     static bool ParentLinked();
@@ -453,7 +457,8 @@ private:
     std::map<std::string, SCRoleBRFinals> m_Finals;  // by role UUID text, byte order
     SBRPaidWait m_PaidWait;     // child: charges forwarded to the war server, until its answer
     uint32_t m_PaidLoadAt = 0;  // child: the tick at which the kept charges are read (again); 0 read
-    bool m_PaidLoaded = false;  // child: the kept charges are read back; no paid step is kept before
+    // Child: the ticket mark and the kept charges are read back; no paid step is kept before.
+    bool m_PaidLoaded = false;
     SBRTicketBook m_Tickets;    // war server: its children's tickets, booked or not
     // War server: the tick at which the ticket book is read again; 0 none.
     uint32_t m_TicketLoadAt = 0;

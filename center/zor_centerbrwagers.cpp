@@ -829,6 +829,19 @@ void SCenterBattleRaceMgr::ExpirePaidWaits() {
 }
 
 void SCenterBattleRaceMgr::DoLoadPaid() {
+    uint8_t ctx[2] = {uint8_t(kIds.dbId), kDbLoadPaidMark};
+    m_PaidLoadAt = SDBLoadBattleRacePaidMark(ctx, sizeof ctx, -1) != 0 ? 0 : m_Tick + kLoadRetrySeconds;
+}
+
+void SCenterBattleRaceMgr::ProcessDbLoadPaidMark(IProcResult* result) {
+    uint32_t mark = 0;
+    if (result->GetExeCode() != 0 || result->GetRetCode() == -1 || result->GetRowCount() != 1 ||
+        result->GetData(0, 0, mark) == 0) {
+        m_PaidLoadAt = m_Tick + kLoadRetrySeconds;
+        return;
+    }
+    // The run before may have handed out more tickets than seconds passed since its start.
+    m_PaidWait.StartTickets(mark);
     uint8_t ctx[2] = {uint8_t(kIds.dbId), kDbLoadPaid};
     m_PaidLoadAt = SDBLoadBattleRacePaid(ctx, sizeof ctx, -1) != 0 ? 0 : m_Tick + kLoadRetrySeconds;
 }

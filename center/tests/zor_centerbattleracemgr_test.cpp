@@ -572,6 +572,8 @@ TEST_F(CenterBattleRaceTest, AChildsKeptChargeComesBackOnceThroughTheDatabase) {
     const uint32_t savedCross = g_CrossSvrEnabled;
     g_CrossSvrEnabled = 1;
     ASSERT_TRUE(Mgr().Init());
+    ASSERT_TRUE(Has(Db(), "LoadBattleRacePaidMark("));
+    Answer(CenterRig::Answer({14, SCenterBattleRaceMgr::kDbLoadPaidMark}, {{"0"}}));
     ASSERT_TRUE(Has(Db(), "LoadBattleRacePaid("));
     Calls();
     Run("CBRMgr:RspDoPlyOp(21, 0, 0, 0, 0, 3, 30, 10)");
@@ -598,6 +600,63 @@ TEST_F(CenterBattleRaceTest, AChildsKeptChargeComesBackOnceThroughTheDatabase) {
     EXPECT_TRUE(Named(Calls(), "BRMgr:ProcPayBack").empty()) << "nothing given before the step is done";
     Answer(CenterRig::Answer(std::vector<uint8_t>(ctx.begin(), ctx.end()), {}, 1));
     EXPECT_TRUE(Has(Db(), "GetGMCmd(")) << "the role online runs its stored give-back at once";
+    g_CrossSvrEnabled = savedCross;
+}
+
+// A child hands out its tickets after the unix time at its start and after its database's mark,
+// the highest ticket its runs before handed out: a restart after a burst of more tickets than
+// seconds passed hands out none already used. No charge is kept before the mark is read, and a
+// failed read is asked again.
+TEST_F(CenterBattleRaceTest, ARestartedChildHandsOutNoTicketUsedBefore) {
+    ASSERT_NE(Online(21, "giver", 1), nullptr);
+    const uint32_t savedCross = g_CrossSvrEnabled;
+    g_CrossSvrEnabled = 1;
+    // The tickets of the charges kept since the last call.
+    const auto kept = [this] {
+        std::vector<uint32_t> out;
+        for (const std::string& c : Db())
+            if (c.rfind("AddBattleRacePaid(", 0) == 0) out.push_back(uint32_t(std::stoul(c.substr(18))));
+        return out;
+    };
+    // Paid steps in one second, one charge each.
+    const auto burst = [&](uint32_t steps) {
+        for (uint32_t i = 0; i < steps; ++i) Run("CBRMgr:RspDoPlyOp(21, 0, 0, 0, 0, 3, 30, 10)");
+        return kept();
+    };
+    const auto start = [&](uint32_t now) {
+        g_SysTime = now;
+        ASSERT_TRUE(Mgr().Init());
+        ASSERT_TRUE(Has(Db(), "LoadBattleRacePaidMark("));
+    };
+    const auto read = [&](const std::string& mark) {
+        Answer(CenterRig::Answer({14, SCenterBattleRaceMgr::kDbLoadPaidMark}, {{mark}}));
+        ASSERT_TRUE(Has(Db(), "LoadBattleRacePaid("));
+        Answer(CenterRig::Answer({14, SCenterBattleRaceMgr::kDbLoadPaid}, {}, 0));
+    };
+    const uint32_t t = At(2, 12);
+    using T = std::vector<uint32_t>;
+
+    start(t);
+    read("0");  // a database that never had a ticket
+    EXPECT_EQ(burst(5), (T{t + 1, t + 2, t + 3, t + 4, t + 5})) << "after the start's unix time";
+
+    // Two seconds later the child restarts; its database kept the mark of the burst.
+    start(t + 2);
+    EXPECT_TRUE(burst(1).empty()) << "nothing kept before the mark is read";
+    Answer(CenterRig::Answer({14, SCenterBattleRaceMgr::kDbLoadPaidMark}, {}, -1, 1));  // a failed read
+    for (uint32_t s = 0; s < SCenterBattleRaceMgr::kLoadRetrySeconds; ++s) {
+        TickAt(t + 2);
+        EXPECT_FALSE(Has(Db(), "LoadBattleRacePaid")) << "asked again too early, tick " << s;
+    }
+    TickAt(t + 2);
+    ASSERT_TRUE(Has(Db(), "LoadBattleRacePaidMark(")) << "asked again";
+    read(std::to_string(t + 5));
+    EXPECT_EQ(burst(3), (T{t + 6, t + 7, t + 8})) << "after the mark, none used before";
+
+    // A start after more seconds than the run before handed out tickets follows its clock.
+    start(t + 100);
+    read(std::to_string(t + 8));
+    EXPECT_EQ(burst(1), (T{t + 101}));
     g_CrossSvrEnabled = savedCross;
 }
 
