@@ -1,6 +1,7 @@
 #include "center/zor_battleracemgr.h"
 
 #include <cstdio>
+#include <cstring>
 
 #include "actor/zor_npc.h"
 #include "center/zor_battleracecfg.h"
@@ -102,8 +103,15 @@ void SBattleRaceMgr::ProcRecWAward(uint32_t playerId, int32_t vouchers, int32_t 
     if (SPlayer* p = FindPlayer(playerId)) p->GetBattleRace().ExcReceiveWAward(vouchers, bindMoney);
 }
 
-void SBattleRaceMgr::ProcPayBack(uint32_t playerId, int32_t kind, int32_t paid, int32_t bound) {
-    if (SPlayer* p = FindPlayer(playerId)) p->GetBattleRace().PayBack(kind, paid, bound);
+void SBattleRaceMgr::ProcPayBack(uint32_t playerId, int32_t kind, int32_t paid, int32_t bound,
+                                 const char* roleId, const char* name) {
+    SPlayer* p = FindPlayer(playerId);
+    if (p != nullptr && std::strcmp(p->GetUUIDStr(), Text(roleId)) == 0 &&
+        p->GetBattleRace().PayBack(kind, paid, bound))
+        return;
+    if (!SCallCenterRpc("CBRMgr:RspPayBackFailed", Text(roleId), Text(name), kind, paid, bound))
+        SSysDbgLog("SBattleRaceMgr pay back lost, because the center call failed", kSysLogServer,
+                   kSysLevelImportant, kSysLogNoDb);
 }
 
 void SBattleRaceMgr::ProcDLResult(uint32_t playerId, uint32_t value, int32_t result) {

@@ -5,7 +5,8 @@
 // the database's rankings into client messages of family 143, reports the match results of the
 // race maps to "CBRMgr" and counts the spectators of each finals match in the shared block. A
 // call for a player not on this world, a sub id it does not know and a failed database result
-// are dropped. It keeps no state of its own. World core thread only.
+// are dropped, but for a give-back, which goes back to the center. It keeps no state of its own. World core
+// thread only.
 #pragma once
 
 #include <cstddef>
@@ -48,7 +49,11 @@ public:
     void ProcWagerSuc(uint32_t playerId, int32_t a, int32_t b, int32_t c, int32_t d, int32_t e);
     void ProcEnterWCost(uint32_t playerId, int32_t against, int32_t type);
     void ProcRecWAward(uint32_t playerId, int32_t vouchers, int32_t bindMoney);
-    void ProcPayBack(uint32_t playerId, int32_t kind, int32_t paid, int32_t bound);
+    // The center's give-back for the role roleId (named name) on player playerId. One the world
+    // cannot give (the player left meanwhile, or the id is another role's by now) goes back to
+    // the center (CBRMgr:RspPayBackFailed), which stores it for the role's next login.
+    void ProcPayBack(uint32_t playerId, int32_t kind, int32_t paid, int32_t bound, const char* roleId,
+                     const char* name);
     void ProcDLResult(uint32_t playerId, uint32_t value, int32_t result);
     void NtyFinalsEnter(uint32_t playerId, int32_t seconds);
 

@@ -28,8 +28,10 @@ public:
     };
 
     void SetWait(uint32_t seconds) { m_Wait = seconds > 0 ? seconds : kDefaultWaitSeconds; }
-    // Tickets handed out from now on follow first (the unix time at start-up), so a restarted
-    // child hands out none that the war server still remembers from before.
+    // Tickets handed out from now on follow first, and every first given before: the child
+    // gives the unix time at start-up and the highest ticket its runs before handed out (its
+    // database's mark), so a restarted child hands out none the war server still remembers, also
+    // after a run that handed out more tickets than seconds passed.
     void StartTickets(uint32_t first) { m_LastTicket = std::max(m_LastTicket, first); }
     // Keeps a charge taken at now; its ticket (never 0).
     uint32_t Keep(SCharge charge, uint32_t now);

@@ -92,6 +92,8 @@ bool SCenterBattleRaceMgr::Init() {
     m_Signs.Clear();
     m_Champion[0] = 0;
     const SSvrStartupCfg* cfg = GetGlobalServerStartupCfg();
+    // A start keeps no charge and no ticket: the kept ones are read back.
+    m_PaidWait = SBRPaidWait();
     m_PaidWait.SetWait(cfg != nullptr ? uint32_t(std::max(cfg->GetInt(kSecCross, kCrossAnswerWait), 0)) : 0);
     m_PaidLoaded = false;
     if (IsChild()) {

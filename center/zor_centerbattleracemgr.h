@@ -58,6 +58,8 @@ public:
         kDbSettlePaid = 16,
         kDbLoadTickets = 17,
         kDbSaveTicket = 18,
+        kDbLoadPaidMark = 19,
+        kDbLastKind = kDbLoadPaidMark,
     };
     // Bits of the synchronisation mask.
     static constexpr uint32_t kSyncState = 1;
@@ -298,6 +300,9 @@ public:
     // Child: the war server booked the paid step of a ticket; the kept charge stands. A ticket no
     // longer kept was settled by an earlier answer, which stands; it is logged.
     void ProcWarPaidBooked(const char* roleId, uint32_t ticket);
+    // A world could not give a give-back it was sent (its player left meanwhile): it is stored
+    // again for the role's next login, so a stored one run at a login is never lost by it.
+    void RspPayBackFailed(const char* roleId, const char* name, int32_t kind, int32_t paid, int32_t bound);
     // War server (zor_centerbrtickets.cpp): a child whose wait for the answer on a ticket ended
     // asks to cancel it. A booked ticket is answered booked (ProcWarPaidBooked), one refused or
     // never booked with a give-back of the kept charge (ProcWarPayBack with the ticket), whose
@@ -385,8 +390,12 @@ private:
     bool GiveBackPaid(uint32_t ticket, const char* roleId);
     // The answer of that step: a failed one keeps the charge again, asked about at once.
     void ProcessDbSettlePaid(IProcResult* result);
-    // Child: reads back the charges kept before a restart; they are due at once.
+    // Stores the give-back for a role as the command its center runs at the next login.
+    static void StorePayBack(const char* roleId, const char* name, const SPaid& paid);
+    // Child: reads back, after its ticket mark, the charges kept before a restart; they are due
+    // at once. Tickets are handed out after the mark, the highest one handed out before.
     void DoLoadPaid();
+    void ProcessDbLoadPaidMark(IProcResult* result);
     void ProcessDbLoadPaid(IProcResult* result);
     // Child: the war server's link is up and registered there, so a call sent now is heard.
     static bool ParentLinked();
@@ -453,8 +462,9 @@ private:
     std::map<std::string, SCRoleBRFinals> m_Finals;  // by role UUID text, byte order
     SBRPaidWait m_PaidWait;     // child: charges forwarded to the war server, until its answer
     uint32_t m_PaidLoadAt = 0;  // child: the tick at which the kept charges are read (again); 0 read
-    bool m_PaidLoaded = false;  // child: the kept charges are read back; no paid step is kept before
-    SBRTicketBook m_Tickets;    // war server: its children's tickets, booked or not
+    // Child: the ticket mark and the kept charges are read back; no paid step is kept before.
+    bool m_PaidLoaded = false;
+    SBRTicketBook m_Tickets;  // war server: its children's tickets, booked or not
     // War server: the tick at which the ticket book is read again; 0 none.
     uint32_t m_TicketLoadAt = 0;
     char m_Champion[SCRoleBRFinals::kNameSize] = {};

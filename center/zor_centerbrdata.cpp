@@ -12,7 +12,7 @@
 namespace {
 
 constexpr uint32_t kSaveBuffer = 16384;
-constexpr uint8_t kMaxKind = 18;
+constexpr uint8_t kMaxKind = SCenterBattleRaceMgr::kDbLastKind;
 constexpr uint32_t kFinalistRows = 8;
 constexpr uint32_t kLoadFinalsContext = 6;
 
@@ -123,6 +123,7 @@ void SCenterBattleRaceMgr::ProcessDbRet(IProcResult* result) {
         ProcessDbLoadPaid(result);
         return;
     }
+    if (ctx[1] == kDbLoadPaidMark) return ProcessDbLoadPaidMark(result);
     if (ctx[1] == kDbSettlePaid) return ProcessDbSettlePaid(result);
     if (ctx[1] == kDbLoadTickets) return ProcessDbLoadTickets(result);
     if (ctx[1] == kDbSaveTicket) return ProcessDbSaveTicket(result);

@@ -721,14 +721,28 @@ void SCenterBattleRaceMgr::PayBack(uint32_t svrId, const char* roleId, const cha
     if (paid.amount < 1 || Empty(roleId)) return;
     const char* who = name != nullptr ? name : "";
     SCPlayer* p = OnlineByUUID(roleId);
+    // A world that no longer has the player answers RspPayBackFailed.
     if (p != nullptr && p->GetQuitTime() == 0 &&
-        p->CallPlayerWorld("BRMgr:ProcPayBack", p->GetID(), paid.kind, paid.amount, paid.bound))
+        p->CallPlayerWorld("BRMgr:ProcPayBack", p->GetID(), paid.kind, paid.amount, paid.bound, p->GetUUID(),
+                           p->GetRoleName()))
         return;
     // A player offline (or leaving) gets it at the next login, through the same call.
-    if (p != nullptr) who = p->GetRoleName();
-    const std::string command = PayBackCommand(roleId, who, paid.kind, paid.amount, paid.bound);
+    StorePayBack(roleId, p != nullptr ? p->GetRoleName() : who, paid);
+}
+
+void SCenterBattleRaceMgr::RspPayBackFailed(const char* roleId, const char* name, int32_t kind, int32_t paid,
+                                            int32_t bound) {
+    if (paid < 1 || Empty(roleId)) return;
+    LogRole("Player pay back stored again, because the world did not give it, RoleUUID = %s\n", roleId);
+    // Stored, not sent again: the player is gone from that world, and a world asked again at
+    // once could answer again at once.
+    StorePayBack(roleId, name != nullptr ? name : "", {kind, paid, bound});
+}
+
+void SCenterBattleRaceMgr::StorePayBack(const char* roleId, const char* name, const SPaid& paid) {
+    const std::string command = PayBackCommand(roleId, name, paid.kind, paid.amount, paid.bound);
     SCenterGMCmd* gm = SGetCenterGMCmd();
-    if (gm == nullptr || !gm->Save(who, command.c_str()))
+    if (gm == nullptr || !gm->Save(name, command.c_str()))
         LogRole("Player pay back failed, because the command cannot be stored, RoleUUID = %s\n", roleId);
 }
 
@@ -829,6 +843,19 @@ void SCenterBattleRaceMgr::ExpirePaidWaits() {
 }
 
 void SCenterBattleRaceMgr::DoLoadPaid() {
+    uint8_t ctx[2] = {uint8_t(kIds.dbId), kDbLoadPaidMark};
+    m_PaidLoadAt = SDBLoadBattleRacePaidMark(ctx, sizeof ctx, -1) != 0 ? 0 : m_Tick + kLoadRetrySeconds;
+}
+
+void SCenterBattleRaceMgr::ProcessDbLoadPaidMark(IProcResult* result) {
+    uint32_t mark = 0;
+    if (result->GetExeCode() != 0 || result->GetRetCode() == -1 || result->GetRowCount() != 1 ||
+        result->GetData(0, 0, mark) == 0) {
+        m_PaidLoadAt = m_Tick + kLoadRetrySeconds;
+        return;
+    }
+    // The run before may have handed out more tickets than seconds passed since its start.
+    m_PaidWait.StartTickets(mark);
     uint8_t ctx[2] = {uint8_t(kIds.dbId), kDbLoadPaid};
     m_PaidLoadAt = SDBLoadBattleRacePaid(ctx, sizeof ctx, -1) != 0 ? 0 : m_Tick + kLoadRetrySeconds;
 }

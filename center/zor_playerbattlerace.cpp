@@ -337,17 +337,17 @@ void SPlayerBattleRace::ExcReceiveWAward(int32_t vouchers, int32_t bindMoney) {
     p->BindEarn(bindMoney, kReasonAwardBindMoney, 0, 1);
 }
 
-void SPlayerBattleRace::PayBack(int32_t kind, int32_t paid, int32_t bound) {
+bool SPlayerBattleRace::PayBack(int32_t kind, int32_t paid, int32_t bound) {
     SPlayer* p = Player();
-    if (p == nullptr || paid < 1) return;
-    if (kind == brproto::kPayGameMoney) {
-        p->Earn(paid, kReasonWatchPay, 0, 1);
-    } else if (kind == brproto::kPayBindMoney) {
-        p->BindEarn(paid, kReasonWagerPay, 0, 1);
-    } else if (kind == brproto::kPayPremium) {
+    if (p == nullptr) return false;
+    if (paid < 1) return true;
+    if (kind == brproto::kPayGameMoney) return p->Earn(paid, kReasonWatchPay, 0, 1);
+    if (kind == brproto::kPayBindMoney) return p->BindEarn(paid, kReasonWagerPay, 0, 1);
+    if (kind == brproto::kPayPremium) {
         const int32_t boundPart = std::clamp(bound, 0, paid);
-        p->GainAccIB(paid - boundPart, boundPart);
+        return p->GainAccIB(paid - boundPart, boundPart);
     }
+    return true;  // no money of that kind: nothing to give
 }
 
 void SPlayerBattleRace::ProcPlyOpSuc(int32_t a, int32_t b, int32_t c, int32_t d, int32_t e) {
@@ -398,7 +398,10 @@ void SPlayerBattleRace::OnIBCostResult(uint32_t success, int32_t cost, int32_t k
             return;
     }
     // Mend: premium currency that cannot be confirmed to the center comes back at once.
-    if (!sent) return PayBack(brproto::kPayPremium, cost, bound);
+    if (!sent) {
+        PayBack(brproto::kPayPremium, cost, bound);
+        return;
+    }
     SLogicLogHelper::LogPlayerMoneyEvent(m_PlayerIndex, cost, kMoneyEvents[kind], 0, nullptr);
 }
 

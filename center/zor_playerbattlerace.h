@@ -85,8 +85,9 @@ public:
     void ExcEnterWCost(int32_t against, int32_t type);
     void ExcReceiveWAward(int32_t vouchers, int32_t bindMoney);
     // The center's give-back of what a paid step took when its booking failed: paid of a money
-    // kind (brproto::SBRPayKind), of premium currency bound of it bound.
-    void PayBack(int32_t kind, int32_t paid, int32_t bound);
+    // kind (brproto::SBRPayKind), of premium currency bound of it bound. False when it could not
+    // be given (the player gone, the money not taken in).
+    bool PayBack(int32_t kind, int32_t paid, int32_t bound);
     void ProcPlyOpSuc(int32_t a, int32_t b, int32_t c, int32_t d, int32_t e);
     void ProcWagerSuc(int32_t a, int32_t b, int32_t c, int32_t d, int32_t e);
     void NtyFinalsEnter(int32_t seconds);

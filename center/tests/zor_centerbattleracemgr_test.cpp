@@ -478,7 +478,7 @@ TEST_F(CenterBattleRaceTest, AFailedPaidStepGivesBackWhatTheWorldTookOnce) {
     ASSERT_NE(Online(21, "giver", 1), nullptr);
     const uint32_t savedCross = g_CrossSvrEnabled;
     SRefusingProcs refusing;
-    // The give-backs the worlds were sent: player, money kind, amount, bound part.
+    // The give-backs the worlds were sent: player, money kind, amount, bound part, role, name.
     const auto paidBack = [this] {
         std::vector<std::vector<std::string>> out;
         for (const SCall& c : Named(Calls(), "BRMgr:ProcPayBack")) out.push_back(c.values);
@@ -493,29 +493,29 @@ TEST_F(CenterBattleRaceTest, AFailedPaidStepGivesBackWhatTheWorldTookOnce) {
         V back;
     } cases[] = {
         {"a refused wager", "CBRMgr:RspDoWager(21, 0, 0, 5, 1, 100, 100, 0)", false, false, -1,
-         V{{"21", "1", "100", "0"}}},
+         V{{"21", "1", "100", "0", "giver", "role21"}}},
         {"a wager not queued", "CBRMgr:RspDoWager(21, 0, 0, 0, 0, 100, 100, 40)", false, true, -1,
-         V{{"21", "2", "100", "40"}}},
+         V{{"21", "2", "100", "40", "giver", "role21"}}},
         {"the finalist gone by the booking", "CBRMgr:RspDoWager(21, 0, 0, 0, 0, 100, 100, 40)", false, false, 1,
-         V{{"21", "2", "100", "40"}}},
+         V{{"21", "2", "100", "40", "giver", "role21"}}},
         {"a booked wager", "CBRMgr:RspDoWager(21, 0, 0, 0, 1, 100, 100, 0)", false, false, 0, V{}},
         {"flowers of a round without its matches", "CBRMgr:RspDoPlyOp(21, 1, 0, 0, 0, 3, 30, 10)", false, false,
-         -1, V{{"21", "2", "30", "10"}}},
+         -1, V{{"21", "2", "30", "10", "giver", "role21"}}},
         {"booked flowers", "CBRMgr:RspDoPlyOp(21, 0, 0, 0, 0, 3, 30, 10)", false, false, -1, V{}},
         {"an entry in game money with no match map", "CBRMgr:RspDoEnterW(21, 0, 0, 100, 0)", false, false, -1,
-         V{{"21", "0", "100", "0"}}},
+         V{{"21", "0", "100", "0", "giver", "role21"}}},
         {"an entry in premium currency with no match map", "CBRMgr:RspDoEnterW(21, 0, 1, 7, 3)", false, false,
-         -1, V{{"21", "2", "7", "3"}}},
+         -1, V{{"21", "2", "7", "3", "giver", "role21"}}},
         {"a free step has nothing to give back", "CBRMgr:RspDoPlyOp(21, 1, 0, 0, 0, 3, 0, 0)", false, false, -1,
          V{}},
         {"a child's wager with the war server unreachable", "CBRMgr:RspDoWager(21, 0, 0, 0, 1, 100, 100, 0)",
-         true, false, -1, V{{"21", "1", "100", "0"}}},
+         true, false, -1, V{{"21", "1", "100", "0", "giver", "role21"}}},
         {"a child's flowers with the war server unreachable", "CBRMgr:RspDoPlyOp(21, 0, 0, 0, 0, 3, 30, 10)",
-         true, false, -1, V{{"21", "2", "30", "10"}}},
+         true, false, -1, V{{"21", "2", "30", "10", "giver", "role21"}}},
         {"a child's entry with the war server unreachable", "CBRMgr:RspDoEnterW(21, 0, 0, 100, 0)", true, false,
-         -1, V{{"21", "0", "100", "0"}}},
+         -1, V{{"21", "0", "100", "0", "giver", "role21"}}},
         {"the war server's give-back on a child", "CBRMgr:ProcWarPayBack('giver', 'role21', 1, 50, 0)", true,
-         false, -1, V{{"21", "1", "50", "0"}}},
+         false, -1, V{{"21", "1", "50", "0", "giver", "role21"}}},
     };
     for (const auto& c : cases) {
         g_CrossSvrEnabled = c.child ? 1 : 0;
@@ -558,7 +558,7 @@ TEST_F(CenterBattleRaceTest, AFailedPaidStepGivesBackWhatTheWorldTookOnce) {
     EXPECT_EQ(Named(calls, "BRMgr:ProcPayBack").size(), 1u);
     for (const SCall& c : Named(calls, "BRMgr:ProcPayBack")) {
         EXPECT_EQ(c.world, 2u) << "the world the player is on now";
-        EXPECT_EQ(c.values, (std::vector<std::string>{"21", "2", "100", "40"}));
+        EXPECT_EQ(c.values, (std::vector<std::string>{"21", "2", "100", "40", "giver", "role21"}));
     }
 }
 
@@ -572,6 +572,8 @@ TEST_F(CenterBattleRaceTest, AChildsKeptChargeComesBackOnceThroughTheDatabase) {
     const uint32_t savedCross = g_CrossSvrEnabled;
     g_CrossSvrEnabled = 1;
     ASSERT_TRUE(Mgr().Init());
+    ASSERT_TRUE(Has(Db(), "LoadBattleRacePaidMark("));
+    Answer(CenterRig::Answer({14, SCenterBattleRaceMgr::kDbLoadPaidMark}, {{"0"}}));
     ASSERT_TRUE(Has(Db(), "LoadBattleRacePaid("));
     Calls();
     Run("CBRMgr:RspDoPlyOp(21, 0, 0, 0, 0, 3, 30, 10)");
@@ -598,6 +600,112 @@ TEST_F(CenterBattleRaceTest, AChildsKeptChargeComesBackOnceThroughTheDatabase) {
     EXPECT_TRUE(Named(Calls(), "BRMgr:ProcPayBack").empty()) << "nothing given before the step is done";
     Answer(CenterRig::Answer(std::vector<uint8_t>(ctx.begin(), ctx.end()), {}, 1));
     EXPECT_TRUE(Has(Db(), "GetGMCmd(")) << "the role online runs its stored give-back at once";
+    g_CrossSvrEnabled = savedCross;
+}
+
+// A stored give-back run at the role's login that its world could not give (the player left the
+// world meanwhile) comes back from the world and is stored again, the same command, not sent to a
+// world again at once; run at the next login it reaches the player's world once more.
+TEST_F(CenterBattleRaceTest, AStoredGiveBackTheWorldCouldNotGiveIsStoredAgain) {
+    SCPlayer* giver = Online(21, "giver", 1);
+    ASSERT_NE(giver, nullptr);
+    const std::string command = "CBRMgr:ProcWarPayBack(\"giver\",\"role21\",2,100,40)";
+    Calls();
+    Db();
+    // The world's give-backs sent since the last call.
+    const auto sent = [this] { return Named(Calls(), "BRMgr:ProcPayBack"); };
+    // The commands stored for role21 since the last call.
+    const auto stored = [this] {
+        std::vector<std::string> out;
+        for (const std::string& call : Db())
+            if (call.rfind("AddGMCmd('role21',", 0) == 0) out.push_back(call);
+        return out;
+    };
+    const auto login = [&] {
+        playertest::SFakeResult commands = CenterRig::Answer({}, {{command}}, 1);
+        giver->GetOfflineMsg().OnLoad(&commands);
+    };
+
+    login();
+    auto back = sent();
+    ASSERT_EQ(back.size(), 1u);
+    EXPECT_EQ(back[0].world, 1u);
+    EXPECT_EQ(back[0].values, (std::vector<std::string>{"21", "2", "100", "40", "giver", "role21"}))
+        << "the world is told whose it is";
+    EXPECT_TRUE(stored().empty()) << "sent to the world, not stored";
+
+    // The player is gone from the world: it answers with what it was sent.
+    const std::vector<std::string>& v = back[0].values;
+    FromWorld("CBRMgr:RspPayBackFailed", v[4].c_str(), v[5].c_str(), std::stoi(v[1]), std::stoi(v[2]),
+              std::stoi(v[3]));
+    const std::vector<std::string> again = stored();
+    ASSERT_EQ(again.size(), 1u) << "stored again, once";
+    EXPECT_NE(again[0].find(command), std::string::npos) << again[0];
+    EXPECT_TRUE(sent().empty()) << "not sent to a world again at once";
+
+    // Nothing to store for an answer without a role or an amount.
+    FromWorld("CBRMgr:RspPayBackFailed", "", "role21", 2, 100, 40);
+    FromWorld("CBRMgr:RspPayBackFailed", "giver", "role21", 2, 0, 0);
+    EXPECT_TRUE(stored().empty());
+
+    login();
+    EXPECT_EQ(sent().size(), 1u) << "the next login gives it";
+}
+
+// A child hands out its tickets after the unix time at its start and after its database's mark,
+// the highest ticket its runs before handed out: a restart after a burst of more tickets than
+// seconds passed hands out none already used. No charge is kept before the mark is read, and a
+// failed read is asked again.
+TEST_F(CenterBattleRaceTest, ARestartedChildHandsOutNoTicketUsedBefore) {
+    ASSERT_NE(Online(21, "giver", 1), nullptr);
+    const uint32_t savedCross = g_CrossSvrEnabled;
+    g_CrossSvrEnabled = 1;
+    // The tickets of the charges kept since the last call.
+    const auto kept = [this] {
+        std::vector<uint32_t> out;
+        for (const std::string& c : Db())
+            if (c.rfind("AddBattleRacePaid(", 0) == 0) out.push_back(uint32_t(std::stoul(c.substr(18))));
+        return out;
+    };
+    // Paid steps in one second, one charge each.
+    const auto burst = [&](uint32_t steps) {
+        for (uint32_t i = 0; i < steps; ++i) Run("CBRMgr:RspDoPlyOp(21, 0, 0, 0, 0, 3, 30, 10)");
+        return kept();
+    };
+    const auto start = [&](uint32_t now) {
+        g_SysTime = now;
+        ASSERT_TRUE(Mgr().Init());
+        ASSERT_TRUE(Has(Db(), "LoadBattleRacePaidMark("));
+    };
+    const auto read = [&](const std::string& mark) {
+        Answer(CenterRig::Answer({14, SCenterBattleRaceMgr::kDbLoadPaidMark}, {{mark}}));
+        ASSERT_TRUE(Has(Db(), "LoadBattleRacePaid("));
+        Answer(CenterRig::Answer({14, SCenterBattleRaceMgr::kDbLoadPaid}, {}, 0));
+    };
+    const uint32_t t = At(2, 12);
+    using T = std::vector<uint32_t>;
+
+    start(t);
+    read("0");  // a database that never had a ticket
+    EXPECT_EQ(burst(5), (T{t + 1, t + 2, t + 3, t + 4, t + 5})) << "after the start's unix time";
+
+    // Two seconds later the child restarts; its database kept the mark of the burst.
+    start(t + 2);
+    EXPECT_TRUE(burst(1).empty()) << "nothing kept before the mark is read";
+    Answer(CenterRig::Answer({14, SCenterBattleRaceMgr::kDbLoadPaidMark}, {}, -1, 1));  // a failed read
+    for (uint32_t s = 0; s < SCenterBattleRaceMgr::kLoadRetrySeconds; ++s) {
+        TickAt(t + 2);
+        EXPECT_FALSE(Has(Db(), "LoadBattleRacePaid")) << "asked again too early, tick " << s;
+    }
+    TickAt(t + 2);
+    ASSERT_TRUE(Has(Db(), "LoadBattleRacePaidMark(")) << "asked again";
+    read(std::to_string(t + 5));
+    EXPECT_EQ(burst(3), (T{t + 6, t + 7, t + 8})) << "after the mark, none used before";
+
+    // A start after more seconds than the run before handed out tickets follows its clock.
+    start(t + 100);
+    read(std::to_string(t + 8));
+    EXPECT_EQ(burst(1), (T{t + 101}));
     g_CrossSvrEnabled = savedCross;
 }
 

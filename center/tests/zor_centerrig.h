@@ -15,6 +15,7 @@
 #include "map/tests/zor_centermaprig.h"
 #include "runtime/zor_bytecodec.h"
 #include "script/zor_scriptvalpacker.h"
+#include "server/zor_rpcpack.h"
 #include "server/zor_runnerloger.h"
 #include "server/zor_scriptrpc.h"
 #include "tests/support/zor_fakeresult.h"
@@ -128,6 +129,14 @@ protected:
         return value;
     }
     void Run(const std::string& chunk) { EXPECT_TRUE(core.GetScriptEnv()->DoString(chunk.c_str())) << chunk; }
+    // A script call of world 1 to the center, through the center channel.
+    template <class... Values>
+    void FromWorld(const char* name, Values... values) {
+        uint8_t buf[10240];
+        const uint32_t len = SPackRPCCall(SW2CRPCPackHeader, buf, sizeof buf, name, values...);
+        ASSERT_NE(len, 0u);
+        core.GetCommunication().ProcessWorldProtocol(1, buf, len);
+    }
     // A database answer to a module: context bytes, rows, codes.
     static playertest::SFakeResult Answer(std::vector<uint8_t> context,
                                           std::vector<std::vector<std::string>> rows, int32_t ret = 1,

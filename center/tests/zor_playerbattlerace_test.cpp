@@ -165,6 +165,7 @@ TEST_F(PlayerBattleRaceTest, CostOrdersArePaidAndConfirmed) {
 
 // Mend: each confirmation says what was taken, and the center's give-back of a failed booking
 // returns it in its own money; premium currency in the plain and bound parts it was paid with.
+// One the world cannot give goes back to the center.
 TEST_F(PlayerBattleRaceTest, ConfirmationsSayWhatWasTakenAndTheGiveBackReturnsIt) {
     const uint32_t id = m_Me->GetID();
     ASSERT_TRUE(m_Me->BindEarn(500, 66, 0, 1));
@@ -223,14 +224,34 @@ TEST_F(PlayerBattleRaceTest, ConfirmationsSayWhatWasTakenAndTheGiveBackReturnsIt
         const std::vector<std::string> sent = ToCenter();
         EXPECT_EQ(std::count(sent.begin(), sent.end(), c.confirmation), 1) << c.why;
         balances();
-        ASSERT_TRUE(CenterCall("BRMgr:ProcPayBack", id, c.back[0], c.back[1], c.back[2])) << c.why;
+        ASSERT_TRUE(CenterCall("BRMgr:ProcPayBack", id, c.back[0], c.back[1], c.back[2], m_Me->GetUUIDStr(),
+                               m_Me->GetRoleName()))
+            << c.why;
         EXPECT_EQ(m_Me->GetMoneyInBox(), c.money) << c.why;
         EXPECT_EQ(m_Me->GetBindMoneyInBox(), c.bindMoney) << c.why;
         EXPECT_EQ(balances(), c.accountWrites) << c.why;
+        EXPECT_TRUE(Calls().empty()) << c.why << ": given, nothing goes back";
     }
-    // A give-back for a player not on this world changes nothing.
-    ASSERT_TRUE(CenterCall("BRMgr:ProcPayBack", id + 1, 1, 300, 0));
-    EXPECT_EQ(m_Me->GetBindMoneyInBox(), 500);
+    // A give-back the world cannot give changes nothing here and goes back to the center, which
+    // stores it for the role's next login.
+    const struct {
+        const char* why;
+        uint32_t player;
+        std::string role;
+    } gone[] = {
+        {"the player left this world", id + 1, m_Me->GetUUIDStr()},
+        {"the id is another role's by now", id, "another-role"},
+    };
+    for (const auto& c : gone) {
+        ASSERT_TRUE(CenterCall("BRMgr:ProcPayBack", c.player, 1, 300, 0, c.role.c_str(), "Leaver")) << c.why;
+        EXPECT_EQ(m_Me->GetMoneyInBox(), 150) << c.why;
+        EXPECT_EQ(m_Me->GetBindMoneyInBox(), 500) << c.why;
+        const std::vector<std::string> sent = ToCenter();
+        EXPECT_EQ(std::count(sent.begin(), sent.end(),
+                             packed("CBRMgr:RspPayBackFailed", c.role.c_str(), "Leaver", 1, 300, 0)),
+                  1)
+            << c.why;
+    }
 }
 
 TEST_F(PlayerBattleRaceTest, TheCentersResultsReachTheClient) {

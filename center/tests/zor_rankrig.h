@@ -118,14 +118,6 @@ protected:
     static SInstanceRanking& InstRank() { return *SGetInstanceRanking(); }
     static SActRanking& ActRank() { return *SGetActRanking(); }
 
-    // A world's script call to the center, through the center channel.
-    template <class... Values>
-    void FromWorld(const char* name, Values... values) {
-        uint8_t buf[10240];
-        const uint32_t len = SPackRPCCall(SW2CRPCPackHeader, buf, sizeof buf, name, values...);
-        ASSERT_NE(len, 0u);
-        core.GetCommunication().ProcessWorldProtocol(1, buf, len);
-    }
     // The script calls to the worlds since the last call, the ranking messages (module 12) in rank.
     std::vector<SCall> Sent(std::vector<Bytes>* rank = nullptr) {
         std::vector<Bytes> raw;

@@ -306,12 +306,15 @@ BEGIN
 END//
 
 -- A child server's kept charge of a ticket (see battle_race_paid); a ticket already kept keeps
--- its charge and sets @result 2.
+-- its charge and sets @result 2. The ticket raises the child's ticket mark (battle_race_paid_mark)
+-- in any case: it was handed out.
 DROP PROCEDURE IF EXISTS `AddBattleRacePaid`//
 CREATE PROCEDURE `AddBattleRacePaid`(IN p_ticket INT UNSIGNED, IN p_role BLOB, IN p_name BLOB, IN p_kind INT,
                                      IN p_amount INT, IN p_bound INT)
 BEGIN
   SET @result = -1;
+  INSERT INTO battle_race_paid_mark (id, ticket) VALUES (1, p_ticket)
+    ON DUPLICATE KEY UPDATE ticket = GREATEST(ticket, VALUES(ticket));
   IF p_role IS NULL OR p_role = '' THEN
     SET @result = 1;
   ELSE
@@ -358,6 +361,16 @@ BEGIN
   SET @result = -1;
   SELECT ticket, role_uuid, role_name, kind, amount, bound FROM battle_race_paid ORDER BY ticket;
   SET @result = FOUND_ROWS();
+END//
+
+-- The child's ticket mark: one row, the highest ticket handed out (0 before the first).
+-- @result 1.
+DROP PROCEDURE IF EXISTS `LoadBattleRacePaidMark`//
+CREATE PROCEDURE `LoadBattleRacePaidMark`()
+BEGIN
+  SET @result = -1;
+  SELECT COALESCE(MAX(ticket), 0) FROM battle_race_paid_mark;
+  SET @result = 1;
 END//
 
 -- A war server's record of a child's ticket (see battle_race_ticket), added or replaced; a

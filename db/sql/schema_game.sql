@@ -497,6 +497,14 @@ CREATE TABLE IF NOT EXISTS battle_race_paid (
   bound INT NOT NULL DEFAULT 0
 ) ENGINE=InnoDB;
 
+-- A child server's highest battle race ticket handed out so far (one row, id 1), raised with
+-- every charge it keeps: a restarted child hands out tickets after it, so none repeats one the
+-- war server's ticket book still remembers, however many a second the run before handed out.
+CREATE TABLE IF NOT EXISTS battle_race_paid_mark (
+  id TINYINT UNSIGNED NOT NULL PRIMARY KEY,
+  ticket INT UNSIGNED NOT NULL
+) ENGINE=InnoDB;
+
 -- A war server's record of its children's battle race tickets, by child server id and ticket:
 -- the state (1 its booking in hand, 2 booked, 3 not booked: refused or cancelled) and when it was
 -- last touched. Read at the war server's start, so a ticket is booked or given back, never both,

@@ -1,7 +1,8 @@
 // The battle race's qualifying and finalist procedures on the real tables: qualify counts added
 // to a role's record and read back, the eight best qualifiers made finalists with their saved
 // data, the clears; the gift ranking's page; the season's reset of the scores of a kind; a child
-// server's kept charges added, read back, dropped and given back; a war server's ticket records
+// server's kept charges added, read back, dropped and given back, and its ticket mark; a war
+// server's ticket records
 // replaced, read back and dropped once a day old.
 #include <gtest/gtest.h>
 
@@ -37,6 +38,7 @@ protected:
         m_db.Exec("DELETE FROM battle_race_finals");
         m_db.Exec("DELETE FROM battle_race_op");
         m_db.Exec("DELETE FROM battle_race_paid");
+        m_db.Exec("DELETE FROM battle_race_paid_mark");
         m_db.Exec("DELETE FROM battle_race_ticket");
     }
     Rows Call(const std::string& call) { return m_db.Query("CALL " + call); }
@@ -161,6 +163,37 @@ TEST_F(BattleRaceProcsTest, KeptChargesAreAddedReadBackByTicketAndDroppedOnce) {
     Call("DelBattleRacePaid(9)");
     EXPECT_EQ(Result(), "0");
     EXPECT_EQ(Call("LoadBattleRacePaid()"), (Rows{{"4294967295", "r1", "Giver", "1", "3", "1"}}));
+}
+
+// Every ticket a kept charge is added under raises the child's mark, also one whose charge is not
+// kept (a ticket kept already, no role): it was handed out. A lower ticket never lowers it, and
+// the charges settled or dropped leave it.
+TEST_F(BattleRaceProcsTest, TheTicketMarkIsTheHighestTicketHandedOut) {
+    EXPECT_EQ(Call("LoadBattleRacePaidMark()"), (Rows{{"0"}})) << "none handed out yet";
+    EXPECT_EQ(Result(), "1");
+    const struct {
+        const char* why;
+        const char* add;
+        const char* result;
+        const char* mark;
+    } cases[] = {
+        {"the first", "AddBattleRacePaid(1767000000, 'r1', 'A', 2, 5, 0)", "0", "1767000000"},
+        {"one after", "AddBattleRacePaid(1767000007, 'r2', 'B', 2, 5, 0)", "0", "1767000007"},
+        {"a lower one", "AddBattleRacePaid(1767000003, 'r3', 'C', 2, 5, 0)", "0", "1767000007"},
+        {"a ticket kept already", "AddBattleRacePaid(1767000007, 'r4', 'D', 2, 5, 0)", "2", "1767000007"},
+        {"no role", "AddBattleRacePaid(1767000009, '', 'E', 2, 5, 0)", "1", "1767000009"},
+        {"the highest ticket", "AddBattleRacePaid(4294967295, 'r5', 'F', 1, 3, 1)", "0", "4294967295"},
+    };
+    for (const auto& c : cases) {
+        Call(c.add);
+        EXPECT_EQ(Result(), c.result) << c.why;
+        EXPECT_EQ(Call("LoadBattleRacePaidMark()"), (Rows{{c.mark}})) << c.why;
+    }
+    m_db.Exec("DELETE FROM role_gm_cmd WHERE role_name = 'B'");
+    Call("SettleBattleRacePaid(1767000007, 'B', 'give back 5')");
+    Call("DelBattleRacePaid(4294967295)");
+    EXPECT_EQ(Call("LoadBattleRacePaidMark()"), (Rows{{"4294967295"}}));
+    m_db.Exec("DELETE FROM role_gm_cmd WHERE role_name = 'B'");
 }
 
 // A give-back moves the kept row into the role's stored command in one step, once: a second
