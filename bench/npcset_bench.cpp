@@ -11,8 +11,8 @@
 #include <cstdlib>
 #include <vector>
 
-#include "actor/zor_npcset.h"
 #include "actor/zor_npc.h"
+#include "actor/zor_npcset.h"
 #include "actor/zor_npcstore.h"
 #include "bench_ratio.h"
 #include "map/zor_map.h"
