@@ -1,5 +1,6 @@
 #include "actor/zor_npcstatuslist.h"
 
+#include "actor/zor_npc.h"
 #include "actor/zor_npcstore.h"
 #include "actor/zor_status.h"
 #include "actor/zor_statusmgr.h"

@@ -2,6 +2,7 @@
 
 #include <new>
 
+#include "actor/zor_npc.h"
 #include "runtime/zor_atomic.h"
 
 SNpcStore g_NpcStore;

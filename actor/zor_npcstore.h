@@ -9,10 +9,11 @@
 #include <atomic>
 #include <cstdint>
 
-#include "actor/zor_npc.h"
 #include "runtime/zor_blocksafealloc.h"
 #include "runtime/zor_freelock.h"
 #include "runtime/zor_vmem.h"
+
+class SNpc;
 
 class SNpcStore {
 public:

@@ -7,6 +7,7 @@ extern "C" {
 #include <lua.h>
 }
 
+#include "actor/zor_npc.h"
 #include "actor/zor_npcstore.h"
 #include "actor/zor_statustemplateset.h"
 #include "player/zor_player.h"

@@ -10,8 +10,9 @@
 #include <cstdint>
 #include <span>
 
-#include "actor/zor_npc.h"
+#include "actor/zor_npcvalidater.h"
 
+class SNpc;
 class SSkill;
 class SDamageWrapper;
 class SPlayer;

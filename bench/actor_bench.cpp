@@ -14,6 +14,7 @@
 #include <thread>
 #include <vector>
 
+#include "actor/zor_npc.h"
 #include "actor/zor_npcstore.h"
 #include "bench_connection.h"
 #include "map/zor_map.h"

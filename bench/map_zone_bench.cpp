@@ -12,6 +12,7 @@
 #include <memory>
 #include <vector>
 
+#include "actor/zor_npc.h"
 #include "actor/zor_npcstore.h"
 #include "bench_connection.h"
 #include "bench_ratio.h"

@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "actor/zor_npc.h"
 #include "actor/zor_npcstore.h"
 #include "bench_connection.h"
 #include "bench_ratio.h"

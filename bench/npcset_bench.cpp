@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <vector>
 
+#include "actor/zor_npc.h"
 #include "actor/zor_npcset.h"
 #include "actor/zor_npcstore.h"
 #include "bench_ratio.h"

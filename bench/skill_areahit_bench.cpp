@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "actor/zor_npc.h"
 #include "actor/zor_npcstore.h"
 #include "bench_ratio.h"
 #include "bench_sampleworld.h"

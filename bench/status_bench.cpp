@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "actor/zor_npc.h"
 #include "actor/zor_npcstore.h"
 #include "actor/zor_status.h"
 #include "actor/zor_statusmgr.h"

@@ -10,6 +10,7 @@
 #include <utility>
 #include <vector>
 
+#include "actor/zor_npc.h"
 #include "db/log/zor_logicloghelper.h"
 #include "item/zor_item.h"
 #include "item/zor_itemabradecfg.h"

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "actor/zor_npc.h"
 #include "map/zor_centerinstshrdata.h"
 #include "map/zor_instanceproto.h"
 #include "map/zor_map.h"

@@ -10,7 +10,6 @@
 #include "map/zor_mapset.h"
 #include "map/zor_obj.h"
 #include "map/zor_objset.h"
-#include "player/zor_player.h"
 #include "script/zor_scriptvalpacker.h"
 #include "server/zor_scriptrpc.h"
 #include "server/zor_worldcomm.h"

@@ -5,6 +5,7 @@
 #include <utility>
 #include <vector>
 
+#include "actor/zor_npc.h"
 #include "map/zor_instancechoice.h"
 #include "map/zor_instlimitcodec.h"
 #include "map/zor_map.h"

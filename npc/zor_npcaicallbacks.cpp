@@ -1,6 +1,5 @@
 #include "npc/zor_npcai.h"
 #include "npc/zor_npcaicall.h"
-#include "player/zor_player.h"
 #include "skill/zor_skill.h"
 
 void SNpcAI::OnMapOpen() {

@@ -3,6 +3,7 @@
 // offered replacement (SCreatureList).
 #include <vector>
 
+#include "actor/zor_npc.h"
 #include "item/zor_item.h"
 #include "itemlist/zor_playeritemlist.h"
 #include "pet/zor_creature.h"

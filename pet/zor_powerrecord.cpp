@@ -4,7 +4,6 @@
 #include "pet/zor_playerpowerlist.h"
 #include "pet/zor_powercfg.h"
 #include "pet/zor_powerproto.h"
-#include "player/zor_player.h"
 #include "player/zor_rolerecord.h"
 #include "runtime/zor_bytecodec.h"
 #include "server/zor_worldcore.h"

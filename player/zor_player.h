@@ -57,7 +57,6 @@
 #include "player/zor_wplayersyncmgr.h"
 #include "runtime/zor_blocksafealloc.h"
 #include "runtime/zor_logicvector.h"
-#include "runtime/zor_tcpconnection.h"
 #include "server/zor_moduleids.h"
 #include "skill/zor_talentlist.h"
 #include "social/zor_playerconstellation.h"
@@ -85,6 +84,7 @@
 #include "task/zor_wplayersignuper.h"
 #include "task/zor_wplayerverify.h"
 
+class IConnection;
 class IProcResult;
 
 // How a game master's items enter the bag and the item log.

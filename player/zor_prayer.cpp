@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "actor/zor_npc.h"
 #include "actor/zor_npcstatuslist.h"
 #include "db/log/zor_worldstatisticmgr.h"
 #include "item/zor_item.h"

@@ -7,7 +7,7 @@
 
 #include <cstdint>
 
-#include "actor/zor_npc.h"
+#include "actor/zor_npcvalidater.h"
 #include "league/zor_praydata.h"
 #include "player/zor_playerproto.h"
 #include "player/zor_rolerecord.h"

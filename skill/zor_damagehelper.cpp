@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "actor/zor_npc.h"
 #include "map/zor_map.h"
 #include "map/zor_wplayerinstance.h"
 #include "npc/zor_npcmotionset.h"

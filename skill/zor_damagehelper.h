@@ -8,8 +8,9 @@
 
 #include <cstdint>
 
-#include "actor/zor_npc.h"
+#include "actor/zor_npcvalidater.h"
 
+class SNpc;
 class SSkill;
 
 // One damage result of one hit on one actor, cleared to zero and then filled victim first.

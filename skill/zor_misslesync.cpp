@@ -1,7 +1,6 @@
 // SMissle's messages to clients: the full state, the basic state and the removal, to one
 // player or to the players of the missile's zone and its neighbours. All little-endian.
 #include "map/zor_zone.h"
-#include "player/zor_player.h"
 #include "runtime/zor_bytecodec.h"
 #include "server/zor_worldcore.h"
 #include "skill/zor_missle.h"

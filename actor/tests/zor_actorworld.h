@@ -14,6 +14,7 @@
 #include <utility>
 #include <vector>
 
+#include "actor/zor_npc.h"
 #include "actor/zor_npcstore.h"
 #include "config/zor_pakfile.h"
 #include "config/zor_pakfilemgr.h"

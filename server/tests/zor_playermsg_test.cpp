@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "actor/zor_npc.h"
 #include "actor/zor_npcstore.h"
 #include "assembly/zor_worldmodules.h"
 #include "map/zor_mapset.h"

@@ -19,6 +19,7 @@
 #include "player/zor_playertitle.h"
 #include "player/zor_wplayergifter.h"
 #include "runtime/zor_bytecodec.h"
+#include "skill/zor_npcskilllist.h"
 #include "skill/zor_skillproto.h"
 #include "social/zor_aucproto.h"
 #include "social/zor_chatproto.h"
