@@ -69,6 +69,42 @@ BEGIN
   SET @result = IF(EXISTS (SELECT 1 FROM society WHERE society_id = p_id), 1, 0);
 END//
 
+-- A store into a league's funds, taken whole or not at all: the funds may reach the limit of the
+-- league's coffers level (p_limits: the limits of levels 1, 2, ... as decimal numbers separated
+-- by commas; a level outside them holds nothing) and never pass 2147483647. @result 1 when
+-- stored, 2 when refused (nothing changes), 0 for an unknown league.
+DROP PROCEDURE IF EXISTS `StoreSocietyGold`//
+CREATE PROCEDURE `StoreSocietyGold`(IN p_id BLOB, IN p_amount INT, IN p_limits BLOB)
+proc: BEGIN
+  DECLARE v_gold BIGINT DEFAULT NULL;
+  DECLARE v_level INT DEFAULT 0;
+  DECLARE v_levels INT DEFAULT 0;
+  DECLARE v_limit BIGINT DEFAULT 0;
+  DECLARE EXIT HANDLER FOR SQLEXCEPTION BEGIN ROLLBACK; SET @result = 0; END;
+  SET @result = 0;
+  START TRANSACTION;
+  SELECT gold, coffers_lv INTO v_gold, v_level FROM society WHERE society_id = p_id FOR UPDATE;
+  IF v_gold IS NULL THEN
+    COMMIT;
+    LEAVE proc;
+  END IF;
+  IF p_limits IS NOT NULL AND p_limits <> '' THEN
+    SET v_levels = LENGTH(p_limits) - LENGTH(REPLACE(p_limits, ',', '')) + 1;
+  END IF;
+  IF v_level >= 1 AND v_level <= v_levels THEN
+    SET v_limit = LEAST(CAST(SUBSTRING_INDEX(SUBSTRING_INDEX(p_limits, ',', v_level), ',', -1) AS SIGNED),
+                        2147483647);
+  END IF;
+  IF p_amount < 0 OR v_gold + p_amount > v_limit THEN
+    COMMIT;
+    SET @result = 2;
+    LEAVE proc;
+  END IF;
+  UPDATE society SET gold = v_gold + p_amount WHERE society_id = p_id;
+  COMMIT;
+  SET @result = 1;
+END//
+
 DROP PROCEDURE IF EXISTS `SetSocietyResource`//
 CREATE PROCEDURE `SetSocietyResource`(IN p_id BLOB, IN p_resource INT UNSIGNED)
 BEGIN

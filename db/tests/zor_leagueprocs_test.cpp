@@ -3,7 +3,8 @@
 // again, a deletion takes the league with everything it owns and answers its group row, and the
 // member values, former members and history written by their procedures fill the member row
 // and the caches of a league loaded again. The league war changes a league's gold that is not
-// loaded (ModifySocietyGold) and keeps its image in global record 2.
+// loaded (ModifySocietyGold), a store into it is taken whole or refused (StoreSocietyGold), and
+// the war keeps its image in global record 2.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -359,6 +360,44 @@ TEST_F(LeagueProcsTest, ModifySocietyGoldAddsTakesAndKeepsToItsLimit) {
         EXPECT_EQ(m_db.Query("SELECT gold FROM society WHERE society_id = '" + m_id + "'").at(0).at(0), c.gold) << c.amount << " " << c.limit;
     }
     ASSERT_EQ(SDBModifySocietyGold("lw-none", 5, -1, nullptr, 0, -1), 1);
+    IProcResult* r = WaitResult(m_proc);
+    ASSERT_NE(r, nullptr);
+    EXPECT_EQ(r->GetRetCode(), 0) << "no such league";
+}
+
+// A store is taken whole when the funds stay within the limit of the row's coffers level (the
+// limits by level as the center lists them) and the 32-bit bound, else refused with nothing changed.
+TEST_F(LeagueProcsTest, StoreSocietyGoldTakesAWholeStoreOrRefusesIt) {
+    const std::string limits = "100,1000,4294967295";
+    const struct {
+        const char* what;
+        int level;
+        int64_t gold;
+        int amount;
+        int code;
+        int64_t after;
+    } cases[] = {
+        {"fits at level 1", 1, 40, 60, 1, 100},
+        {"one past level 1's limit", 1, 41, 60, 2, 41},
+        {"a higher level holds more", 2, 41, 60, 1, 101},
+        {"to the bound", 3, 2147483547LL, 100, 1, 2147483647LL},
+        {"past the bound, whatever the level allows", 3, 2147483548LL, 100, 2, 2147483548LL},
+        {"a level outside the list holds nothing", 4, 0, 1, 2, 0},
+        {"level 0 holds nothing", 0, 0, 1, 2, 0},
+        {"nothing taken away", 2, 50, -10, 2, 50},
+    };
+    const std::string row = " WHERE society_id = '" + m_id + "'";
+    for (const auto& c : cases) {
+        ASSERT_TRUE(m_db.Exec("UPDATE society SET coffers_lv = " + std::to_string(c.level) +
+                              ", gold = " + std::to_string(c.gold) + row));
+        ASSERT_EQ(SDBStoreSocietyGold(m_id.c_str(), c.amount, limits.c_str(), nullptr, 0, -1), 1) << c.what;
+        IProcResult* r = WaitResult(m_proc);
+        ASSERT_NE(r, nullptr) << c.what;
+        EXPECT_EQ(r->GetRetCode(), c.code) << c.what;
+        EXPECT_EQ(m_db.Query("SELECT gold FROM society" + row).at(0).at(0), std::to_string(c.after))
+            << c.what;
+    }
+    ASSERT_EQ(SDBStoreSocietyGold("lw-none", 5, limits.c_str(), nullptr, 0, -1), 1);
     IProcResult* r = WaitResult(m_proc);
     ASSERT_NE(r, nullptr);
     EXPECT_EQ(r->GetRetCode(), 0) << "no such league";
