@@ -351,6 +351,7 @@ void SCLeagueMgr::ProcessDbRet(IProcResult* result) {
     if (sub == kDbLoadWarOfflineMsg) m_Activity.ProcDBLoadOfflinemMsg(result);
     if (sub == kDbTransferAnswer) ProcDBGMTrfLeader(result);
     if (sub == kDbGmRemove) ProcDBRemoveMember(result);
+    if (sub == kDbStoreIB) ProcDBStoreIB(result);
 }
 
 SCLeagueObj* SCLeagueMgr::TakePending(const uint8_t* ctx, uint32_t length) {

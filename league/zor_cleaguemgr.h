@@ -133,8 +133,11 @@ public:
     // A store the world already took (gold, or premium currency through the platform) for the
     // league leagueUuid of the role roleName. The online player's facet checks and stores it; with
     // the player's record gone it is stored to the league by id all the same, and gold the loaded
-    // league cannot take whole goes back to the role by mail.
-    void RspStoreIB(uint32_t playerId, int32_t amount, const char* leagueUuid, const char* roleName);
+    // league cannot take whole goes back to the role by mail. Premium currency is stored whole or
+    // not at all: a league not loaded here takes it by its row, and what no league takes goes back
+    // to the account accountId.
+    void RspStoreIB(uint32_t playerId, int32_t amount, const char* leagueUuid, const char* roleName,
+                    uint32_t accountId);
     void RspStoreGold(uint32_t playerId, int32_t amount, const char* leagueUuid, const char* roleName);
     void RspStoreSilver(uint32_t playerId, int32_t amount);
     void RspFetchSilver(uint32_t playerId, int32_t amount);
@@ -256,11 +259,21 @@ public:
     // The part of a gold store of amount the league's funds hold under its coffers' limit: all of
     // it when every unit fits, else the whole units that fit; the rest goes back to the role.
     static int32_t GoldStoreHeld(const SCLeagueObj& league, int32_t amount);
+    // The funds a premium store of amount adds.
+    static int64_t IBStoreValue(int32_t amount);
+    // Adds added to a loaded league's funds when they take it whole under the coffers' limit and
+    // the bound; false (nothing changed) otherwise.
+    static bool AddToFunds(SCLeagueObj& league, int64_t added);
+    // Gives a premium store of amount that no league took back to the account accountId (the
+    // role roleName): the account is credited here, the role is told the store was refused, and a
+    // world holding the role shows the balance again and takes back the store's contribution.
+    void GiveBackIB(uint32_t accountId, const char* roleName, int32_t amount);
 
 private:
-    // Adds added to the funds of the league by id, loaded or only in the database; a loaded
-    // league refuses a store past the bound unless saturate. False when nothing was stored.
-    bool StoreToLeague(const char* leagueUuid, int64_t added, bool saturate);
+    // Asks the row of a league not loaded here to take a premium store whole (its answer gives a
+    // refusal back); false when the request cannot be queued.
+    bool StoreIBToRow(const char* leagueUuid, int32_t amount, uint32_t accountId, const char* roleName);
+    void ProcDBStoreIB(IProcResult* result);
     void LostStore(const char* leagueUuid, const char* roleName, int32_t amount);
     // The steps the four load completions share (registration, the league's load, its caches):
     // the online player of the context, or null; league null when the load found no league.

@@ -5,16 +5,19 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <string>
 
 #include "db/zor_dbprocs.h"
 #include "league/zor_cleaguemgr.h"
 #include "league/zor_cleagueproto.h"
 #include "league/zor_cplayerleague.h"
+#include "league/zor_leaguecodes.h"
 #include "league/zor_leaguefunds.h"
 #include "login/zor_centerplayermgr.h"
 #include "login/zor_cplayer.h"
 #include "runtime/zor_bytecodec.h"
 #include "server/zor_servercore.h"
+#include "social/zor_centerchatmgr.h"
 
 using namespace cleagueproto;
 
@@ -208,13 +211,16 @@ void SCLeagueMgr::RspDisSkill(uint32_t playerId, uint32_t skill) {
 void SCLeagueMgr::RspCalDisSkill(uint32_t playerId) {
     ToFacet(playerId, &SCPlayerLeague::RspCalDisSkill);
 }
-void SCLeagueMgr::RspStoreIB(uint32_t playerId, int32_t amount, const char* leagueUuid,
-                             const char* roleName) {
+void SCLeagueMgr::RspStoreIB(uint32_t playerId, int32_t amount, const char* leagueUuid, const char* roleName,
+                             uint32_t accountId) {
     if (OnlinePlayer(playerId) != nullptr) return ToFacet(playerId, &SCPlayerLeague::RspStoreIB, amount);
     if (amount <= 0) return;
-    // Premium currency cannot be given back as gold: the funds take what fits, as the facet does.
-    const int64_t added = int64_t(SCLeagueSettingsOf().ibConvertNum) * amount;
-    if (!StoreToLeague(leagueUuid, added, true)) LostStore(leagueUuid, roleName, amount);
+    // Premium currency cannot be given back as gold: it is stored whole or goes back to the account.
+    SCLeagueObj* league = Named(leagueUuid) ? FindLeague(leagueUuid) : nullptr;
+    if (league != nullptr ? AddToFunds(*league, IBStoreValue(amount))
+                          : Named(leagueUuid) && StoreIBToRow(leagueUuid, amount, accountId, roleName))
+        return;
+    GiveBackIB(accountId, roleName, amount);
 }
 void SCLeagueMgr::RspStoreGold(uint32_t playerId, int32_t amount, const char* leagueUuid,
                                const char* roleName) {
@@ -222,9 +228,9 @@ void SCLeagueMgr::RspStoreGold(uint32_t playerId, int32_t amount, const char* le
     if (amount <= 0) return;
     // A league this center has not loaded has funds and coffers it cannot see, which its row
     // would cut the store to: the gold goes back whole rather than past them.
-    const SCLeagueObj* league = Named(leagueUuid) ? FindLeague(leagueUuid) : nullptr;
+    SCLeagueObj* league = Named(leagueUuid) ? FindLeague(leagueUuid) : nullptr;
     const int32_t held = league != nullptr ? GoldStoreHeld(*league, amount) : 0;
-    const int32_t back = held > 0 && StoreToLeague(leagueUuid, GoldStoreValue(held), false) ? amount - held : amount;
+    const int32_t back = held > 0 && AddToFunds(*league, GoldStoreValue(held)) ? amount - held : amount;
     if (back == 0) return;
     if (Named(roleName))
         SCPlayerLeague::MailRefund(roleName, back, -1);
@@ -234,32 +240,81 @@ void SCLeagueMgr::RspStoreGold(uint32_t playerId, int32_t amount, const char* le
 
 namespace {
 constexpr int32_t kGoldPerUnit = 1000;
+
+int64_t CoffersLimit(const SCLeagueObj& league) {
+    return SCLeagueSettingsOf().GetGoldLmt(league.GetBuildLevel(league_build_coffers));
+}
+
+// The coffers' limits of levels 1, 2, ... as the league row's store reads them.
+std::string CoffersLimits() {
+    std::string list;
+    for (const SCLeagueSettings::SBuildRow& row : SCLeagueSettingsOf().build) {
+        if (!list.empty()) list += ',';
+        list += std::to_string(row.gold);
+    }
+    return list;
+}
 }  // namespace
 
 int64_t SCLeagueMgr::GoldStoreValue(int32_t amount) {
     return int64_t(SCLeagueSettingsOf().goldConvertNum) * (amount / kGoldPerUnit);
 }
 
+int64_t SCLeagueMgr::IBStoreValue(int32_t amount) {
+    return int64_t(SCLeagueSettingsOf().ibConvertNum) * amount;
+}
+
 int32_t SCLeagueMgr::GoldStoreHeld(const SCLeagueObj& league, int32_t amount) {
     const int64_t perUnit = GoldStoreValue(kGoldPerUnit);
     const int64_t units = amount / kGoldPerUnit;
-    const int64_t room = SLeagueFundsRoom(league.GetUnaryAttr(league_unary_gold),
-                                          SCLeagueSettingsOf().GetGoldLmt(league.GetBuildLevel(league_build_coffers)));
+    const int64_t room = SLeagueFundsRoom(league.GetUnaryAttr(league_unary_gold), CoffersLimit(league));
     const int64_t fit = perUnit > 0 ? std::min(units, room / perUnit) : units;
     return fit == units ? amount : int32_t(fit * kGoldPerUnit);
 }
 
-bool SCLeagueMgr::StoreToLeague(const char* leagueUuid, int64_t added, bool saturate) {
-    if (!Named(leagueUuid) || added < 0) return false;
-    if (SCLeagueObj* league = FindLeague(leagueUuid)) {
-        const int64_t funds = league->GetUnaryAttr(league_unary_gold);
-        if (!saturate && !SLeagueFundsTake(funds, added)) return false;
-        league->SetUnaryAttr(league_unary_gold, int32_t(std::min(funds + added, kLeagueFundsMax)));
-        return true;
-    }
-    // An unloaded league's row takes the store, kept to the funds' bound.
+bool SCLeagueMgr::AddToFunds(SCLeagueObj& league, int64_t added) {
+    const int64_t funds = league.GetUnaryAttr(league_unary_gold);
+    if (added < 0 || added > SLeagueFundsRoom(funds, CoffersLimit(league))) return false;
+    league.SetUnaryAttr(league_unary_gold, int32_t(funds + added));
+    return true;
+}
+
+bool SCLeagueMgr::StoreIBToRow(const char* leagueUuid, int32_t amount, uint32_t accountId,
+                               const char* roleName) {
+    const int64_t added = IBStoreValue(amount);
     if (added > kLeagueFundsMax) return false;
-    return SDBModifySocietyGold(leagueUuid, int32_t(added), int32_t(kLeagueFundsMax), nullptr, 0, -1) != 0;
+    uint8_t ctx[kCtxStoreIBLen] = {};
+    SByteWriter(ctx, sizeof ctx)
+        .U8(kDbModule)
+        .U8(kDbStoreIB)
+        .U32(accountId)
+        .I32(amount)
+        .Text(roleName != nullptr ? roleName : "", kNameSize);
+    return SDBStoreSocietyGold(leagueUuid, int32_t(added), CoffersLimits().c_str(), ctx, sizeof ctx, -1) != 0;
+}
+
+void SCLeagueMgr::ProcDBStoreIB(IProcResult* result) {
+    uint32_t length = 0;
+    const uint8_t* ctx = result->GetParam(length);
+    if (length < kCtxStoreIBLen) return;
+    SByteReader r(ctx, length);
+    const uint32_t accountId = r.At<uint32_t>(2);
+    const int32_t amount = int32_t(r.At<uint32_t>(6));
+    char roleName[kNameSize] = {};
+    r.Seek(10).Text(roleName, kNameSize);
+    // Only a store the row took stays; a refusal, an unknown league or a failed call changed nothing.
+    if (result->GetExeCode() != 0 || result->GetRetCode() != 1) GiveBackIB(accountId, roleName, amount);
+}
+
+void SCLeagueMgr::GiveBackIB(uint32_t accountId, const char* roleName, int32_t amount) {
+    if (amount <= 0) return;
+    SCenterPlayerMgr* players = SGetCenterPlayerMgr();
+    SCPlayer* player = players != nullptr && accountId != 0 ? players->FindPlayerByAccId(accountId) : nullptr;
+    if (player != nullptr) SCenterSendSocietyMsg(player, leaguecode::kCodeBad, 0);
+    if (accountId == 0 || SDBAddAccBalance(accountId, amount, 0, 0, nullptr, 0, -1) == 0)
+        return LostStore("", roleName, amount);
+    if (player != nullptr && player->GetQuitTime() == 0 && player->GetWorldID() != 0)
+        player->CallPlayerWorld("LeagueMgr:RevertPlyIB", player->GetID(), amount);
 }
 
 void SCLeagueMgr::LostStore(const char* leagueUuid, const char* roleName, int32_t amount) {

@@ -709,11 +709,15 @@ void SCPlayerLeague::RspCalDisSkill() {
 // ---- stored money
 
 void SCPlayerLeague::RspStoreIB(int32_t amount) {
+    if (amount <= 0 || m_Player == nullptr) return;
+    // The world checked its mirror of the funds before the platform took the premium currency;
+    // a league gone or grown meanwhile refuses the store, and the currency goes back whole.
     SCLeagueObj* league = GetUsableLeague();
-    if (amount <= 0 || m_Player == nullptr || league == nullptr) return;
-    const int64_t funds = int64_t(league->GetUnaryAttr(league_unary_gold)) +
-                          int64_t(SCLeagueSettingsOf().ibConvertNum) * amount;
-    league->SetUnaryAttr(league_unary_gold, SSaturate32(funds));
+    if (league == nullptr || !SCLeagueMgr::AddToFunds(*league, SCLeagueMgr::IBStoreValue(amount))) {
+        if (SCLeagueMgr* leagues = SGetCenterLeagueMgr())
+            leagues->GiveBackIB(m_Player->GetAccount().accountId, m_Player->GetRoleName(), amount);
+        return;
+    }
     ModStatisticAllTimeVal(3, amount);
     Success(m_Player);
 }

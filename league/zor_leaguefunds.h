@@ -8,11 +8,6 @@
 
 constexpr int64_t kLeagueFundsMax = INT32_MAX;
 
-// Whether funds can take the added amount (a store's converted value) whole.
-constexpr bool SLeagueFundsTake(int64_t funds, int64_t added) {
-    return added >= 0 && funds >= 0 && funds + added <= kLeagueFundsMax;
-}
-
 // What funds may still take under the coffers' limit and the bound (0 when none).
 constexpr int64_t SLeagueFundsRoom(int64_t funds, int64_t limit) {
     const int64_t top = limit < kLeagueFundsMax ? limit : kLeagueFundsMax;

@@ -353,6 +353,14 @@ void SLeagueMgr::RevertPlyGold(uint32_t playerId, int32_t money, int32_t type) {
         player->GetLeague().GainedContribute(-(money / SPlayerLeague::kStoreGoldUnit));
 }
 
+void SLeagueMgr::RevertPlyIB(uint32_t playerId, int32_t amount) {
+    SPlayer* player = Here(playerId);
+    const SLeagueCfg* cfg = SGetLeagueCfg();
+    if (player == nullptr || amount <= 0) return;
+    player->UpdIB();
+    if (cfg != nullptr) player->GetLeague().GainedContribute(-(cfg->Get(kLgIbConvertConbNum) * amount));
+}
+
 void SLeagueMgr::RevertPlyContrib(uint32_t playerId, int32_t amount, int32_t kind) {
     SPlayer* player = Here(playerId);
     if (player == nullptr || kind != 0) return;

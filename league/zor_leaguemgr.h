@@ -70,6 +70,9 @@ public:
     void RevertPlyGold(uint32_t playerId, int32_t money, int32_t type);
     // Kind 0 gives the contribution back; other kinds are not the world's.
     void RevertPlyContrib(uint32_t playerId, int32_t amount, int32_t kind);
+    // A premium store of amount the center gave back to the account: the player here shows his
+    // balance again and loses the contribution the store gave.
+    void RevertPlyIB(uint32_t playerId, int32_t amount);
     // Handed to the facet of the player when it is on this world.
     void NtyBaseEvent(uint32_t playerId, int32_t event, int32_t value);
     void SyncAttr(uint32_t playerId, int32_t index, int32_t value);

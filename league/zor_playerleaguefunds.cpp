@@ -95,6 +95,11 @@ const char* LeagueId(const SLeagueObj* league) {
     return league != nullptr ? league->GetUUIDString() : "";
 }
 
+uint32_t AccountOf(const SPlayer* player) {
+    const SCWPlayerShrData* shr = player->GetShrData();
+    return shr != nullptr ? uint32_t(shr->GetCenterShrIData(player_shrc_acc_id)) : 0;
+}
+
 bool BagFull(SPlayer* player) {
     return player->GetItemList().GetRoomSize(room_itembox, item_roomsize_emptysize) < 1;
 }
@@ -136,7 +141,9 @@ void SPlayerLeague::StoreIBCallback(int32_t amount, uint32_t ok) {
     if (ok == 0) return Refuse(kCodeGold);
     SLogicLogHelper::LogPlayerMoneyEvent(m_PlayerIndex, amount, kMoneyEventStoreIB, 0, nullptr);
     GainedContribute(CfgInt(kLgIbConvertConbNum) * amount);
-    SCallCenterRpc("CLeagueMgr:RspStoreIB", player->GetID(), amount, LeagueId(m_League), player->GetName());
+    // The account goes with the store: a store no league takes is given back to it.
+    SCallCenterRpc("CLeagueMgr:RspStoreIB", player->GetID(), amount, LeagueId(m_League), player->GetName(),
+                   AccountOf(player));
     player->AddStatus(uint32_t(SPlayerCommonVar(kPlayerStoreStatus)));
 }
 

@@ -203,10 +203,13 @@ protected:
                 codes.push_back(m[10]);
         return codes;
     }
+    // The account id of an online player of id.
+    static uint32_t AccountOf(uint32_t id) { return 1000 + id; }
     // An online center player on world 1.
     SCPlayer* Online(uint32_t id, const char* uuid, const char* name) {
         SAccountData account = {};
         std::snprintf(account.account, sizeof account.account, "acc%u", id);
+        account.accountId = AccountOf(id);
         account.dbSelector = -1;
         SCPlayer* p = Players().Add(id, account, &conn, uuid, name, id, SWorldPos{});
         if (p == nullptr) return nullptr;

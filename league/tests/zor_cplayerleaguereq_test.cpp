@@ -415,15 +415,14 @@ TEST_F(CPlayerLeagueReqTest, GameMasterRemovalOfAnOfflineMemberLowersTheCount) {
 }
 
 TEST_F(CPlayerLeagueReqTest, AStoreWhoseRoleTheCenterNoLongerHoldsReachesTheLeagueById) {
-    // The world took the gold (or the platform the premium currency) of role 9, whose center
-    // record is gone: the store goes to the league by id, or the gold back to the role by mail.
+    // The world took the gold of role 9, whose center record is gone: the store goes to the
+    // league by id, or the gold back to the role by mail.
     // Ann (1), the leader, is online: her store goes through her facet and a refund to her world.
     // Either way the league holds what fits under the coffers' limit and the bound, in whole
     // units, and the rest of the gold goes back.
     SCLeagueObj* iron = AnnLeads();
     ASSERT_NE(iron, nullptr);
     Leagues().Settings().goldConvertNum = 3;
-    Leagues().Settings().ibConvertNum = 7;
     auto refunds = [this] {
         int n = 0;
         const std::vector<std::vector<Bytes>> sent = Drain();
@@ -447,15 +446,14 @@ TEST_F(CPlayerLeagueReqTest, AStoreWhoseRoleTheCenterNoLongerHoldsReachesTheLeag
     } cases[] = {
         {"gold, 5 units", "CLeagueMgr:RspStoreGold", 9, 5000, top, 100, 115, 0},
         {"gold to the bound", "CLeagueMgr:RspStoreGold", 9, 2000, top, top - 6, top, 0},
-        {"gold past the bound: the unit that fits", "CLeagueMgr:RspStoreGold", 9, 2000, top, top - 5, top - 2, 1},
+        {"gold past the bound: the unit that fits", "CLeagueMgr:RspStoreGold", 9, 2000, top, top - 5, top - 2,
+         1},
         {"gold to the coffers' limit", "CLeagueMgr:RspStoreGold", 9, 5000, 115, 100, 115, 0},
         {"gold past the coffers' limit: 3 of 5 units", "CLeagueMgr:RspStoreGold", 9, 5000, 110, 100, 109, 1},
         {"full coffers: all goes back", "CLeagueMgr:RspStoreGold", 9, 5000, 100, 100, 100, 1},
         {"an online role's store to the limit", "CLeagueMgr:RspStoreGold", 1, 5000, 115, 100, 115, 0},
         {"an online role's store past the limit", "CLeagueMgr:RspStoreGold", 1, 5000, 110, 100, 109, 1},
         {"an online role's store into full coffers", "CLeagueMgr:RspStoreGold", 1, 5000, 100, 100, 100, 1},
-        {"premium currency", "CLeagueMgr:RspStoreIB", 9, 10, top, 100, 170, 0},
-        {"premium currency is kept to the bound", "CLeagueMgr:RspStoreIB", 9, 10, top, top - 5, top, 0},
     };
     for (const Case& c : cases) {
         limit = c.coffers;
@@ -472,6 +470,125 @@ TEST_F(CPlayerLeagueReqTest, AStoreWhoseRoleTheCenterNoLongerHoldsReachesTheLeag
     ASSERT_TRUE(FromWorld("CLeagueMgr:RspStoreGold", uint32_t(9), 4000, "lg-away", "Gone"));
     EXPECT_FALSE(Called("ModifySocietyGold"));
     EXPECT_EQ(refunds(), 1);
+}
+
+TEST_F(CPlayerLeagueReqTest, APremiumStoreIsStoredWholeOrGivenBackWholeToTheAccount) {
+    // The platform took 10 premium units (70 funds) for a store: a loaded league's funds take it
+    // whole under the coffers' limit and the bound, through the facet of Ann (1, online) or by
+    // league id for role 9 whose center record is gone. A store they cannot take changes nothing
+    // and the 10 units go back to the account the world named; Ann is told so, and her world
+    // shows the balance again and takes back the store's contribution.
+    SCLeagueObj* iron = AnnLeads();
+    ASSERT_NE(iron, nullptr);
+    Leagues().Settings().ibConvertNum = 7;
+    constexpr uint32_t kGoneAccount = 4009;
+    struct SOutcome {
+        std::vector<std::string> credits;  // the account credits queued
+        int revertsToWorld = 0;
+        std::vector<int> codes;  // the society codes Ann was shown
+    };
+    auto outcome = [this] {
+        SOutcome out;
+        for (const std::string& c : db.calls)
+            if (c.rfind("AddAccBalance(", 0) == 0) out.credits.push_back(c);
+        const std::vector<std::vector<Bytes>> sent = Drain();
+        for (const Bytes& m : sent[0]) {
+            const char* name = nullptr;
+            SSCRIPTPAKARG args{};
+            if (SReadRPCHeader(m.data(), uint32_t(m.size()), 1, name, args) &&
+                std::string(name) == "LeagueMgr:RevertPlyIB")
+                ++out.revertsToWorld;
+            if (m.size() >= 13 && m[0] == 5 && m[1] == 3 && m[2] == 1 && m[3] == 0)
+                out.codes.push_back(m[10]);
+        }
+        return out;
+    };
+    int32_t& limit = Leagues().Settings().build[iron->GetBuildLevel(league_build_coffers) - 1].gold;
+    const int32_t keptLimit = limit;
+    constexpr int32_t top = INT32_MAX;
+    const struct {
+        const char* what;
+        uint32_t role;
+        int32_t coffers, fundsBefore, fundsAfter;
+        bool givenBack;
+    } cases[] = {
+        {"fits", 9, top, 100, 170, false},
+        {"to the coffers' limit", 9, 170, 100, 170, false},
+        {"one past the coffers' limit", 9, 169, 100, 100, true},
+        {"to the bound", 9, top, top - 70, top, false},
+        {"one past the bound", 9, top, top - 69, top - 69, true},
+        {"an online role's store that fits", 1, top, 100, 170, false},
+        {"an online role's store to the coffers' limit", 1, 170, 100, 170, false},
+        {"an online role's store past the coffers' limit", 1, 169, 100, 100, true},
+        {"an online role's store past the bound", 1, top, top - 69, top - 69, true},
+    };
+    for (const auto& c : cases) {
+        limit = c.coffers;
+        iron->SetUnaryAttr(league_unary_gold, c.fundsBefore);
+        Drain();
+        db.calls.clear();
+        const uint32_t account = c.role == 1 ? AccountOf(1) : kGoneAccount;
+        ASSERT_TRUE(
+            FromWorld("CLeagueMgr:RspStoreIB", c.role, 10, kIron, c.role == 1 ? "Ann" : "Gone", account))
+            << c.what;
+        EXPECT_EQ(iron->GetUnaryAttr(league_unary_gold), c.fundsAfter) << c.what;
+        const SOutcome o = outcome();
+        EXPECT_EQ(o.credits, c.givenBack ? std::vector<std::string>{"AddAccBalance(" +
+                                                                    std::to_string(account) + ",10,0,0)"}
+                                         : std::vector<std::string>{})
+            << c.what;
+        const bool toAnn = c.givenBack && c.role == 1;
+        EXPECT_EQ(o.revertsToWorld, toAnn ? 1 : 0) << c.what;
+        // Ann hears of her own store: refused (1) or done (0).
+        EXPECT_EQ(o.codes, c.role != 1 ? std::vector<int>{} : std::vector<int>{toAnn ? 1 : 0}) << c.what;
+    }
+    limit = keptLimit;
+    // An online role whose league went away meanwhile: nothing to store into, all goes back.
+    iron->SetUnaryAttr(league_unary_gold, 100);
+    Players().FindPlayer(1)->GetLeague().SetLeagueObj(nullptr);
+    db.calls.clear();
+    ASSERT_TRUE(FromWorld("CLeagueMgr:RspStoreIB", uint32_t(1), 10, kIron, "Ann", AccountOf(1)));
+    EXPECT_EQ(iron->GetUnaryAttr(league_unary_gold), 100);
+    EXPECT_EQ(outcome().credits, std::vector<std::string>{"AddAccBalance(1001,10,0,0)"});
+}
+
+TEST_F(CPlayerLeagueReqTest, APremiumStoreIntoALeagueNotLoadedIsDecidedByItsRow) {
+    // The row of "lg-away", not loaded here, takes 70 funds whole under the coffers' limit of its
+    // level (the list of limits by level) or refuses; a refusal, an unknown league or a failed
+    // call gives the 10 units back to the account.
+    Leagues().Settings().ibConvertNum = 7;
+    std::string limits;
+    for (const SCLeagueSettings::SBuildRow& row : Leagues().Settings().build)
+        limits += (limits.empty() ? "" : ",") + std::to_string(row.gold);
+    ASSERT_FALSE(limits.empty());
+    const struct {
+        const char* what;
+        int32_t code, exeCode;
+        bool givenBack;
+    } cases[] = {
+        {"stored", 1, 0, false},
+        {"refused: past the limit", 2, 0, true},
+        {"no such league", 0, 0, true},
+        {"the call failed", 1, 1, true},
+    };
+    for (const auto& c : cases) {
+        db.calls.clear();
+        db.contexts.clear();
+        ASSERT_TRUE(FromWorld("CLeagueMgr:RspStoreIB", uint32_t(9), 10, "lg-away", "Gone", uint32_t(4009)))
+            << c.what;
+        ASSERT_EQ(db.calls, std::vector<std::string>{"StoreSocietyGold('lg-away',70,'" + limits + "')"})
+            << c.what;
+        db.calls.clear();
+        SFakeResult r;
+        r.context = LastContext(proto::kDbStoreIB);
+        ASSERT_FALSE(r.context.empty()) << c.what;
+        r.retCode = c.code;
+        r.exeCode = c.exeCode;
+        Leagues().ProcessDbRet(&r);
+        EXPECT_EQ(db.calls, c.givenBack ? std::vector<std::string>{"AddAccBalance(4009,10,0,0)"}
+                                        : std::vector<std::string>{})
+            << c.what;
+    }
 }
 
 }  // namespace

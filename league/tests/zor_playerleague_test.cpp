@@ -43,6 +43,9 @@ const char* LeagueId(SPlayer* player) {
     return league != nullptr ? league->GetUUIDString() : "";
 }
 
+// The account of the member whose premium stores the center is told of.
+constexpr uint32_t kAccount = 4321;
+
 // Member 0 leads "Lions" (all powers), member 1 is a plain member, member 2 has no league; all at
 // level 40 with 200000 in the bag.
 class PlayerLeagueTest : public LeagueWorld {
@@ -547,6 +550,7 @@ TEST_F(PrayerTest, AFullBagMailsTheItem) {
 // database; contribution, the center's call and no refusal only when it was paid.
 TEST_F(MemberTest, StoringPremiumCurrencyCreditsOnlyWhenPaid) {
     me->SetSyncAttr(kSyncIB, 1000, 0);
+    me->GetShrData()->ChgCenterShrIData(player_shrc_acc_id, int32_t(kAccount));
     const struct {
         int32_t retCode;
         bool paid;
@@ -567,11 +571,24 @@ TEST_F(MemberTest, StoringPremiumCurrencyCreditsOnlyWhenPaid) {
         EXPECT_EQ(MyCodes(), c.paid ? std::vector<int>{} : std::vector<int>{21}) << c.retCode;
         const auto calls = CenterCalls();
         if (c.paid)
-            EXPECT_EQ(calls, std::vector<std::string>{
-                                 Rpc("CLeagueMgr:RspStoreIB", me->GetID(), 10, LeagueId(me), me->GetName())});
+            EXPECT_EQ(calls, std::vector<std::string>{Rpc("CLeagueMgr:RspStoreIB", me->GetID(), 10,
+                                                          LeagueId(me), me->GetName(), kAccount)});
         else
             EXPECT_TRUE(calls.empty()) << c.retCode;
     }
+}
+
+// A premium store the center gave back to the account: the member's balance is asked for again
+// and the contribution the store gave (one per unit in the sample) is taken back.
+TEST_F(MemberTest, APremiumStoreGivenBackTakesItsContributionBack) {
+    me->GetLeague().SetContribute(25);
+    m_Proc.calls.clear();
+    ASSERT_TRUE(CenterCall("LeagueMgr:RevertPlyIB", me->GetID(), 10));
+    EXPECT_EQ(me->GetLeague().GetCurContribute(), 15);
+    ASSERT_EQ(m_Proc.calls.size(), 1u);
+    EXPECT_EQ(m_Proc.calls[0].rfind("GetAccBalance(", 0), 0u) << m_Proc.calls[0];
+    ASSERT_TRUE(CenterCall("LeagueMgr:RevertPlyIB", me->GetID() + 1000, 10));
+    EXPECT_EQ(me->GetLeague().GetCurContribute(), 15) << "another player's give-back";
 }
 
 // A store that would carry the league's funds (as the center last told this world) past its
@@ -581,6 +598,7 @@ TEST_F(MemberTest, StoringPremiumCurrencyCreditsOnlyWhenPaid) {
 // unit into 10.
 TEST_F(MemberTest, AStoreThatWouldOverflowTheFundsIsRefusedBeforeAnythingIsTaken) {
     me->SetSyncAttr(kSyncIB, 1000, 0);
+    me->GetShrData()->ChgCenterShrIData(player_shrc_acc_id, int32_t(kAccount));
     ASSERT_TRUE(me->GMEarn(1000000));
     const struct {
         const char* gate;
@@ -619,8 +637,9 @@ TEST_F(MemberTest, AStoreThatWouldOverflowTheFundsIsRefusedBeforeAnythingIsTaken
             answer.retCode = 1;
             answer.context = m_Proc.contexts.back();
             me->ProcessDBRet(&answer);
-            EXPECT_EQ(CenterCalls(), std::vector<std::string>{Rpc("CLeagueMgr:RspStoreIB", me->GetID(),
-                                                                  c.amount, LeagueId(me), me->GetName())});
+            EXPECT_EQ(CenterCalls(),
+                      std::vector<std::string>{Rpc("CLeagueMgr:RspStoreIB", me->GetID(), c.amount,
+                                                   LeagueId(me), me->GetName(), kAccount)});
         }
     }
 }
