@@ -130,6 +130,8 @@ void SCreatureList::ProcessDbRet(IProcResult* result) {
         m_Mix.ProcessDbGetCrtNum(result);
     } else if (sub == creature_db_getmix) {
         ProcessDbGetMix(result);
+    } else if (sub == creature_db_findmix) {
+        m_Mix.ProcessDbFindMix(result);
     } else if (sub <= creature_db_activity_last) {
         m_Activity.ProcDBRet(result);
     }
@@ -572,6 +574,8 @@ bool SCreatureList::LoadCreatureEquip() {
 void SCreatureList::ReqDrawCreature() {
     SPlayer* player = LivePlayer(m_PlayerIndex);
     if (player == nullptr) return;
+    // Drawn now, a pet whose storing is being found out would seem never stored.
+    if (m_Mix.IsSettling()) return SendGetMixError(18);
     uint8_t context[kCrtDbContextSize];
     SByteWriter(context, sizeof context).U8(kCrtDbResultId).U8(creature_db_getmix).U32(player->GetID());
     SDBGetMixTimeup(player->GetUUIDStr(), GetCreatureMaxCnt() - GetCreatureCnt(), context, sizeof context,

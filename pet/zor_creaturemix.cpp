@@ -1,6 +1,7 @@
 #include "pet/zor_creaturemix.h"
 
 #include <cstdio>
+#include <cstring>
 
 #include "actor/zor_npc.h"
 #include "actor/zor_npcstatuslist.h"
@@ -52,6 +53,12 @@ void DestroyAll(SCreature* made[2]) {
 
 bool InUI(const SPlayer& player, uint32_t type) {
     return const_cast<SPlayer&>(player).GetSvrUIState().GetCurUIType() == type;
+}
+
+// The context of the calls for one queued pet: [7][sub][u32 receiver][u32 parent][u32 payment].
+void WriteMixContext(uint8_t (&context)[kCrtAddMixContextSize], uint8_t sub, uint32_t receiver, uint32_t parent,
+                     uint32_t payment) {
+    SByteWriter(context, sizeof context).U8(kCrtDbResultId).U8(sub).U32(receiver).U32(parent).U32(payment);
 }
 
 }  // namespace
@@ -107,20 +114,21 @@ SCreature* SCreatureMix::GetSelCreature() const {
     return player != nullptr && m_ChosenId != 0 ? player->GetCreatureList().SearchID(m_ChosenId) : nullptr;
 }
 
-bool SCreatureMix::QueueMix(SPlayer& receiver, SCreature* parent, const SCreature* pet, uint32_t payment) const {
+bool SCreatureMix::QueueMix(SPlayer& receiver, SCreature* parent, const SCreature* pet, uint32_t payment) {
+    const auto paid = MixOf(receiver).m_Payments.find(payment);
+    if (paid == MixOf(receiver).m_Payments.end() || paid->second.queued >= 2) return false;
     SCreatureTransferDataV4 record;
     pet->GetCreatureTransfersData(record);
-    uint8_t context[kCrtAddMixContextSize] = {};
-    SByteWriter(context, sizeof context)
-        .U8(kCrtDbResultId)
-        .U8(creature_db_addmix)
-        .U32(receiver.GetID())
-        .U32(parent->GetId())
-        .U32(payment);
+    uint8_t context[kCrtAddMixContextSize];
+    WriteMixContext(context, creature_db_addmix, receiver.GetID(), parent->GetId(), payment);
     if (SDBAddCreatureMix(receiver.GetUUIDStr(), SBinary{}, SBinary{record.bytes, uint32_t(sizeof record.bytes)},
                           context, sizeof context, receiver.GetDataSvr()) == 0)
         return false;
     parent->AddMixTimes(1);
+    SMixPet& noted = paid->second.pets[paid->second.queued++];
+    noted.parentId = parent->GetId();
+    std::memcpy(noted.uuid, pet->GetUUID(), sizeof noted.uuid);
+    noted.uuid[sizeof noted.uuid - 1] = 0;
     return true;
 }
 
@@ -163,31 +171,94 @@ void SCreatureMix::SettlePayment(uint32_t number, bool stored) {
                            kItemCostReason, kItemCostReason, 0, back.bound, 0, 0, -1, -1, -1);
 }
 
-void SCreatureMix::ProcessDbAddMix(IProcResult* result) {
+SCreatureMix::SMixPet* SCreatureMix::FindPet(uint32_t payment, uint32_t parentId) {
+    const auto it = m_Payments.find(payment);
+    if (it == m_Payments.end() || parentId == 0) return nullptr;
+    for (SMixPet& pet : it->second.pets) {
+        if (pet.parentId == parentId) return &pet;
+    }
+    return nullptr;
+}
+
+bool SCreatureMix::IsSettling() const {
+    for (const auto& [number, paid] : m_Payments) {
+        for (const SMixPet& pet : paid.pets) {
+            if (pet.unsure) return true;
+        }
+    }
+    return false;
+}
+
+bool SCreatureMix::ReadMixContext(IProcResult* result, uint32_t& parentId, uint32_t& payment) const {
     uint32_t length = 0;
     const unsigned char* context = result->GetParam(length);
-    SPlayer* player = Self();
-    if (context == nullptr || length != kCrtAddMixContextSize || player == nullptr) return;
+    const SPlayer* player = Self();
+    if (context == nullptr || length != kCrtAddMixContextSize || player == nullptr) return false;
     SByteReader in(context, length);
-    if (in.At<uint32_t>(2) != player->GetID()) return;
-    const uint32_t parentId = in.At<uint32_t>(6);
-    const uint32_t payment = in.At<uint32_t>(10);
-    const int32_t exe = result->GetExeCode();
-    const bool stored = exe == 0 && result->GetRetCode() != -1;
-    // A link lost while the call ran may have stored the pet all the same: it is counted as
-    // stored, so nothing is given back twice.
-    const bool refused = (exe == 0 && !stored) || SDBCallStopped(exe);
-    if (!stored && !refused) {
-        char line[160];
-        snprintf(line, sizeof line, "Creature mix answer lost, kept as stored, PlyUUID =%s ParentId=%u Code=%d",
-                 player->GetUUIDStr(), parentId, exe);
-        SCreatureSysLog(line);
-    }
-    if (refused) {
+    if (in.At<uint32_t>(2) != player->GetID()) return false;
+    parentId = in.At<uint32_t>(6);
+    payment = in.At<uint32_t>(10);
+    return true;
+}
+
+void SCreatureMix::SettlePet(uint32_t payment, uint32_t parentId, bool stored) {
+    SMixPet* pet = FindPet(payment, parentId);
+    SPlayer* player = Self();
+    // An answer for a pet already settled (or never queued) settles nothing.
+    if (pet == nullptr || player == nullptr) return;
+    *pet = SMixPet{};
+    if (!stored) {
         if (SCreature* parent = player->GetCreatureList().SearchID(parentId)) parent->AddMixTimes(-1);
     }
-    SettlePayment(payment, !refused);
+    SettlePayment(payment, stored);
     SWorldSendSocietyMsg(m_PlayerIndex, stored ? 0 : 1, stored ? 1 : 0);
+}
+
+bool SCreatureMix::AskStored(uint32_t payment, const SMixPet& pet) const {
+    const SPlayer* player = Self();
+    if (player == nullptr) return false;
+    uint8_t context[kCrtAddMixContextSize];
+    WriteMixContext(context, creature_db_findmix, player->GetID(), pet.parentId, payment);
+    return SDBFindCreatureMix(player->GetUUIDStr(), pet.uuid, context, sizeof context, player->GetDataSvr()) != 0;
+}
+
+void SCreatureMix::ProcessDbAddMix(IProcResult* result) {
+    uint32_t parentId = 0, payment = 0;
+    if (!ReadMixContext(result, parentId, payment)) return;
+    const int32_t exe = result->GetExeCode();
+    const bool stored = exe == 0 && result->GetRetCode() != -1;
+    const bool refused = (exe == 0 && !stored) || SDBCallStopped(exe);
+    if (stored || refused) return SettlePet(payment, parentId, stored);
+    // A link lost while the call ran may have stored the pet all the same: nothing is settled
+    // until the database tells whether the pet's pending mix is there.
+    SMixPet* pet = FindPet(payment, parentId);
+    if (pet == nullptr || pet->unsure) return;
+    char line[192];
+    snprintf(line, sizeof line,
+             "Creature mix answer lost, settled when the database answers, PlyUUID =%s ParentId=%u Code=%d",
+             Self()->GetUUIDStr(), parentId, exe);
+    SCreatureSysLog(line);
+    pet->unsure = true;
+    pet->asked = AskStored(payment, *pet);
+}
+
+void SCreatureMix::ProcessDbFindMix(IProcResult* result) {
+    uint32_t parentId = 0, payment = 0;
+    if (!ReadMixContext(result, parentId, payment)) return;
+    SMixPet* pet = FindPet(payment, parentId);
+    if (pet == nullptr || !pet->unsure || !pet->asked) return;
+    pet->asked = false;
+    // A finding call that failed is made again on a later pass.
+    if (result->GetExeCode() != 0 || result->GetRetCode() < 0) return;
+    SettlePet(payment, parentId, result->GetRetCode() == 1);
+}
+
+void SCreatureMix::RetryFinds() {
+    for (auto& [number, paid] : m_Payments) {
+        for (SMixPet& pet : paid.pets) {
+            if (pet.unsure && !pet.asked && !(pet.asked = AskStored(number, pet))) return;
+        }
+    }
 }
 
 void SCreatureMix::AddGeneStatus(SCreature* pet) {

@@ -5,7 +5,10 @@
 // (AddCreatureMix) and drawn later by the pet list. Both new pets are made before either is
 // queued or the mix item taken. Each receiver keeps what it paid (money, the mix item) until the
 // database has answered for its new pets: a pet the database did not store gives back its
-// parent's mix count, and a payment none of whose pets was stored is given back whole.
+// parent's mix count, and a payment none of whose pets was stored is given back whole. When the
+// link goes while a pet's call runs, whether it was stored is unknown: the payment waits until
+// the database, once it answers again, tells whether the pet's pending mix is there
+// (FindCreatureMix, asked again on the player set's pass while it cannot answer).
 // The partner's state is changed directly. Called on the player's world core thread only.
 #pragma once
 
@@ -14,6 +17,7 @@
 
 #include "item/zor_itemtemplateid.h"
 #include "player/zor_playerfacet.h"
+#include "runtime/zor_uuid.h"
 
 class IProcResult;
 class SCreature;
@@ -70,6 +74,11 @@ public:
     void ProcessDbGetCrtNum(IProcResult* result);
     // The database's answer for one new pet queued for this player.
     void ProcessDbAddMix(IProcResult* result);
+    // The database's answer to whether a new pet whose queuing answer was lost is stored.
+    void ProcessDbFindMix(IProcResult* result);
+    // Asks again, for every new pet whose outcome is unknown, whether it is stored, where the
+    // last asking failed; run by the player set's once-a-second pass, also while logging out.
+    void RetryFinds();
     void DoOpenSingleMix() const;
     void DoOpenTwinMix();
 
@@ -94,6 +103,9 @@ public:
     uint32_t GetChosenId() const { return m_ChosenId; }
     // Whether a payment waits for the database's answer; the player's logout waits for it.
     bool IsAwaitingAnswer() const { return !m_Payments.empty(); }
+    // Whether a new pet's outcome is unknown: the pending mixes are not drawn meanwhile, so that
+    // the finding call sees the pet's pending mix where it was stored.
+    bool IsSettling() const;
     int32_t GetTwinState() const { return m_TwinState; }
 
 private:
@@ -102,27 +114,43 @@ private:
     static SCreatureMix& MixOf(SPlayer& player);
     // Two new pets from the parents, each with the mix status; false (none kept) on failure.
     bool MakeTwo(const SCreature* a, const SCreature* b, SCreature* made[2]);
-    bool QueueMix(SPlayer& receiver, SCreature* parent, const SCreature* pet, uint32_t payment) const;
+    static bool QueueMix(SPlayer& receiver, SCreature* parent, const SCreature* pet, uint32_t payment);
 
+    // A new pet queued for a payment, known by its parent (the two parents of a payment differ).
+    struct SMixPet {
+        uint32_t parentId = 0;  // 0 once the pet is settled
+        char uuid[kUUIDTextSize] = {};
+        bool unsure = false;  // its answer was lost with the link: the database is asked
+        bool asked = false;   // the finding call waits for its answer
+    };
     // What one receiver paid for a mix, kept until the database has answered for its pets.
     struct SPayment {
         int32_t money = 0;
         bool hasItem = false;
         SItemTemplateId item;
         int32_t bound = 0;
-        int32_t open = 0;     // pets queued and not answered yet
-        bool stored = false;  // some pet of the payment is (or may be) stored
+        int32_t open = 0;     // pets not settled yet
+        bool stored = false;  // some pet of the payment is stored
+        SMixPet pets[2];      // the pets queued, in order
+        int32_t queued = 0;   // the pets noted in pets
     };
     // Keeps a payment for the given count of new pets; its number.
     uint32_t OpenPayment(int32_t money, const SItemTemplateId* item, int32_t bound, int32_t pets);
     // One pet of the payment answered; once all have, a payment with none stored goes back.
     void SettlePayment(uint32_t number, bool stored);
+    SMixPet* FindPet(uint32_t payment, uint32_t parentId);
+    // One queued pet's outcome known: a pet not stored gives its parent's mix count back.
+    void SettlePet(uint32_t payment, uint32_t parentId, bool stored);
+    // Queues the call that tells whether the pet's pending mix is stored; false when it cannot.
+    bool AskStored(uint32_t payment, const SMixPet& pet) const;
+    // The parent and payment of an answer for this player's pets; false when it is not one.
+    bool ReadMixContext(IProcResult* result, uint32_t& parentId, uint32_t& payment) const;
     void AddGeneStatus(SCreature* pet);
 
     uint32_t m_PartnerId = 0;
     uint32_t m_ChosenId = 0;  // the pet offered to a twin mix
     int32_t m_TwinState = twin_closed;
     SCreature* m_GeneMixCrt = nullptr;
-    std::map<uint32_t, SPayment> m_Payments;  // by number; settled by ProcessDbAddMix
+    std::map<uint32_t, SPayment> m_Payments;  // by number; settled by the database's answers
     uint32_t m_LastPayment = 0;
 };

@@ -60,8 +60,8 @@ constexpr uint32_t kCrtCardRecordSize = 11;
 // Database contexts of pet work: [u8 kCrtDbResultId][u8 sub][u32 player id]...
 constexpr uint8_t kCrtDbResultId = 7;
 constexpr uint32_t kCrtDbContextSize = 6;
-// [7][0][u32 receiver][u32 parent pet id][u32 payment number]: the receiver's pet whose mix count
-// and the receiver's payment the answer settles.
+// [7][0 or 12][u32 receiver][u32 parent pet id][u32 payment number]: the receiver's pet whose mix
+// count and the receiver's payment the answer (of queuing the new pet, or of finding it) settles.
 constexpr uint32_t kCrtAddMixContextSize = 14;
 constexpr uint32_t kCrtMixCountContextSize = 10;  // [7][1][u32 player][u32 twin flag]
 enum SCreatureDbSub : uint8_t {
@@ -79,4 +79,5 @@ enum SCreatureDbSub : uint8_t {
     creature_db_addtarfight = 10,  // the defender's copy saved
     creature_db_randomcrts = 11,   // candidates
     creature_db_activity_last = 11,
+    creature_db_findmix = 12,  // whether a new pet whose queuing answer was lost is stored
 };

@@ -345,11 +345,13 @@ void SPlayerSet::TimeTrigger1FPS() {
     ScheduleAutoSaveHighrate();
     ScheduleAutoSaveNormalrate();
     ScheduleAutoSaveLoawrate();
-    // Writes that failed go again, also those of players logging out.
+    // Writes that failed go again, also those of players logging out, and so do the questions
+    // that settle a pet mix.
     bool failing = false;
     for (const auto& [id, index] : m_Players) {
         if (SPlayer* player = g_Players.Get(index); player != nullptr && player->IsValid()) {
             player->GetDBMgr().RetryWrites();
+            player->GetCreatureMix().RetryFinds();
             failing = failing || player->GetDBMgr().HasFailingWrites();
         }
     }

@@ -1342,6 +1342,19 @@ BEGIN
   SET @result = 0;
 END//
 
+-- Whether a pending mix of a role holds the pet of that unique id: a saved pet record carries
+-- the id's text, ended by a zero byte, from its third byte on. @result 1 found, else 0.
+DROP PROCEDURE IF EXISTS `FindCreatureMix`//
+CREATE PROCEDURE `FindCreatureMix`(IN p_role BLOB, IN p_uuid BLOB)
+BEGIN
+  DECLARE v_key LONGBLOB DEFAULT CONCAT(IFNULL(p_uuid, ''), X'00');
+  SET @result = 0;
+  IF IFNULL(p_uuid, '') <> '' AND EXISTS (SELECT 1 FROM crt_mix WHERE role_key = p_role AND
+      (SUBSTRING(record1, 3, LENGTH(v_key)) = v_key OR SUBSTRING(record2, 3, LENGTH(v_key)) = v_key)) THEN
+    SET @result = 1;
+  END IF;
+END//
+
 -- The pending mixes of two roles: one row per role (the first, then the second) of (mixes not
 -- yet finished, finished mixes not yet drawn).
 DROP PROCEDURE IF EXISTS `GetMixTimeupCount`//

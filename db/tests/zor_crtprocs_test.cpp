@@ -2,7 +2,8 @@
 // after the last and a refresh keeps it, ranks swap only between registered roles, candidates
 // leave the own rank out, a role keeps its five latest fight records, and a pending mix counts
 // as running until its time is up, is refused to too few free places and is handed out once; the
-// operator's checks bring a mix beyond one mix time forward and remove mixes that hold no pet.
+// operator's checks bring a mix beyond one mix time forward and remove mixes that hold no pet;
+// a pending mix is found by the unique id of a pet it holds, for its own role only.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -90,6 +91,35 @@ TEST_F(CrtProcsTest, APendingMixRunsThenWaitsToBeDrawnOnce) {
     EXPECT_EQ(drawn[0][2], "pet1");
     EXPECT_TRUE(m_db.Query("CALL GetMixTimeup('" + m_A + "', 1)").empty());
     EXPECT_EQ(Result(), "4") << "handed out once";
+}
+
+TEST_F(CrtProcsTest, APendingMixIsFoundByItsPetsUniqueId) {
+    // A saved pet record: its version, its unique id's text padded with zero bytes to 50, the rest.
+    auto record = [](const std::string& uuid) {
+        return "CONCAT(X'0400', '" + uuid + "', REPEAT(X'00', " + std::to_string(50 - uuid.size()) + "), 'rest')";
+    };
+    const std::string pet = "0a1b2c3d-0001", other = "0a1b2c3d-0002";
+    const std::string find = "FindCreatureMix('" + m_A + "', '" + pet + "')";
+    const std::string add = "INSERT INTO crt_mix (role_key, record1, record2, ready_at) VALUES ";
+    ExpectSteps(m_db, std::vector<zortest::SProcStep>{
+                          {.call = find, .result = "0"},
+                          {.before = add + "('" + m_A + "', NULL, " + record(other) + ", 0), ('" + m_B + "', NULL, " +
+                                     record(pet) + ", 0)",
+                           .call = find,
+                           .result = "0"},
+                          {.before = add + "('" + m_A + "', NULL, " + record(pet) + ", 0)", .call = find, .result = "1"},
+                          {.call = "FindCreatureMix('" + m_A + "', '" + pet.substr(0, pet.size() - 1) + "')",
+                           .result = "0"},
+                          {.call = "FindCreatureMix('" + m_A + "', '')", .result = "0"},
+                          {.call = "FindCreatureMix('" + m_A + "', NULL)", .result = "0"},
+                          {.before = "DELETE FROM crt_mix WHERE role_key = '" + m_A + "'; " + add + "('" + m_A +
+                                     "', " + record(pet) + ", NULL, 0)",
+                           .call = find,
+                           .result = "1"},
+                      });
+    m_db.Query("CALL GetMixTimeup('" + m_A + "', 5)");
+    ASSERT_EQ(Result(), "1");
+    ExpectSteps(m_db, std::vector<zortest::SProcStep>{{.call = find, .result = "0"}});
 }
 
 TEST_F(CrtProcsTest, TheChecksBringFarMixesForwardAndRemoveEmptyOnes) {

@@ -2,7 +2,8 @@
 // two, both sides open together once no mix is pending, the first confirmation only moves its
 // side to state 3 and the second performs the mix for both; when the first player cannot pay
 // nothing is taken from the partner, and when the partner cannot pay the first is refunded;
-// each side whose new pet the database did not store gets its cost and its pet's count back.
+// each side whose new pet the database did not store gets its cost and its pet's count back,
+// also when its answer was lost with the link and the database tells later that it is not there.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -170,27 +171,65 @@ TEST_F(TwinMixTest, ARefusedChoiceTellsThePartnerNothing) {
 }
 
 TEST_F(TwinMixTest, ASideWhosePetWasNotStoredGetsItsShareBack) {
-    Open();
-    ChooseAndLock();
-    m_Proc.contexts.clear();
-    Mix(*m_B).TwinMix();
-    Mix(*m_A).TwinMix();
-    ASSERT_EQ(m_Proc.contexts.size(), 2u);
-    ASSERT_EQ(Money(*m_A), kMoney - SCreatureMix::GetCost());
-    ASSERT_EQ(Money(*m_B), kMoney - SCreatureMix::GetCost());
-    // A's pet is stored; B's call is refused by the server.
-    const int32_t exe[2] = {0, 1146};
-    for (int i = 0; i < 2; ++i) {
-        playertest::SFakeResult result;
-        result.exeCode = exe[i];
-        result.retCode = 0;
-        result.context = m_Proc.contexts[size_t(i)];
-        SGetCreatureMgr()->ProcessDbRet(&result);
+    constexpr int32_t kServerError = 1146;  // the server refused the call
+    constexpr int32_t kLostDuring = 2013;   // the link went while the call ran: it may have stored
+    constexpr int32_t kNone = -1;
+    struct SSide {
+        int32_t exe;
+        int32_t found = kNone;  // a lost answer's finding call: 1 the pending mix is there, 0 not
+    };
+    struct SCase {
+        const char* why;
+        SSide a, b;  // the answers for the new pet of A, then of B
+        bool aBack, bBack;
+    } cases[] = {
+        {"A's pet stored, B's refused by the server", {0}, {kServerError}, false, true},
+        {"both answers lost, A's pet stored, B's not", {kLostDuring, 1}, {kLostDuring, 0}, false, true},
+        {"A's answer lost before it stored, B's pet stored", {kLostDuring, 0}, {0}, true, false},
+    };
+    for (const SCase& c : cases) {
+        for (SPlayer* p : {m_A, m_B}) SetMoney(*p, kMoney);
+        m_PetA->StoreUnaryAttr(creature_ua_mixtimes, 0);
+        m_PetB->StoreUnaryAttr(creature_ua_mixtimes, 0);
+        Open();
+        ChooseAndLock();
+        m_Proc.contexts.clear();
+        Mix(*m_B).TwinMix();
+        Mix(*m_A).TwinMix();
+        ASSERT_EQ(m_Proc.contexts.size(), 2u) << c.why;
+        ASSERT_EQ(Money(*m_A), kMoney - SCreatureMix::GetCost()) << c.why;
+        ASSERT_EQ(Money(*m_B), kMoney - SCreatureMix::GetCost()) << c.why;
+        const SSide sides[2] = {c.a, c.b};
+        const std::vector<std::string> adds = m_Proc.contexts;
+        auto answer = [](const std::string& context, int32_t exe, int32_t ret) {
+            playertest::SFakeResult result;
+            result.exeCode = exe;
+            result.retCode = ret;
+            result.context = context;
+            SGetCreatureMgr()->ProcessDbRet(&result);
+        };
+        for (int i = 0; i < 2; ++i) answer(adds[size_t(i)], sides[i].exe, 0);
+        // Each lost answer asks, for its receiver, whether its pet is there; the payment waits.
+        std::vector<std::string> finds(m_Proc.contexts.begin() + 2, m_Proc.contexts.end());
+        size_t lost = 0;
+        for (const SSide& side : sides) lost += side.found != kNone;
+        ASSERT_EQ(finds.size(), lost) << c.why;
+        for (int i = 0, f = 0; i < 2; ++i) {
+            if (sides[i].found == kNone) continue;
+            const std::string& find = finds[size_t(f++)];
+            ASSERT_EQ(find.size(), kCrtAddMixContextSize) << c.why;
+            EXPECT_EQ(uint8_t(find[1]), creature_db_findmix) << c.why;
+            EXPECT_EQ(find.substr(2), adds[size_t(i)].substr(2)) << c.why << ": the same receiver, pet and payment";
+            EXPECT_TRUE(Mix(i == 0 ? *m_A : *m_B).IsAwaitingAnswer()) << c.why;
+            EXPECT_EQ(Money(i == 0 ? *m_A : *m_B), kMoney - SCreatureMix::GetCost()) << c.why;
+            answer(find, 0, sides[i].found);
+        }
+        EXPECT_FALSE(Mix(*m_A).IsAwaitingAnswer() || Mix(*m_B).IsAwaitingAnswer()) << c.why;
+        EXPECT_EQ(Money(*m_A), c.aBack ? kMoney : kMoney - SCreatureMix::GetCost()) << c.why;
+        EXPECT_EQ(m_PetA->GetUnaryAttr(creature_ua_mixtimes), c.aBack ? 0 : 1) << c.why;
+        EXPECT_EQ(Money(*m_B), c.bBack ? kMoney : kMoney - SCreatureMix::GetCost()) << c.why;
+        EXPECT_EQ(m_PetB->GetUnaryAttr(creature_ua_mixtimes), c.bBack ? 0 : 1) << c.why;
     }
-    EXPECT_EQ(Money(*m_A), kMoney - SCreatureMix::GetCost());
-    EXPECT_EQ(m_PetA->GetUnaryAttr(creature_ua_mixtimes), 1);
-    EXPECT_EQ(Money(*m_B), kMoney);
-    EXPECT_EQ(m_PetB->GetUnaryAttr(creature_ua_mixtimes), 0);
 }
 
 }  // namespace
