@@ -41,6 +41,11 @@ public:
     // Takes out the charge of a ticket kept for roleId; false when none is kept (settled
     // already, or another role's).
     bool Take(uint32_t ticket, const char* roleId, SCharge& out);
+    // The charge kept under a ticket; null when none.
+    const SCharge* Find(uint32_t ticket) const {
+        const auto it = m_Kept.find(ticket);
+        return it != m_Kept.end() ? &it->second : nullptr;
+    }
     // The tickets, with their roles, whose wait has ended at now; they stay kept.
     std::vector<std::pair<uint32_t, std::string>> Due(uint32_t now) const;
     // The war server was asked about a ticket at now: it is due again when another wait ends.

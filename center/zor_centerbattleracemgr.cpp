@@ -96,6 +96,7 @@ bool SCenterBattleRaceMgr::Init() {
     m_PaidWait = SBRPaidWait();
     m_PaidWait.SetWait(cfg != nullptr ? uint32_t(std::max(cfg->GetInt(kSecCross, kCrossAnswerWait), 0)) : 0);
     m_PaidLoaded = false;
+    m_PaidSends.clear();
     if (IsChild()) {
         m_PaidWait.StartTickets(SSvrUnixTimeStamp());
         DoLoadPaid();
@@ -140,6 +141,7 @@ int32_t SCenterBattleRaceMgr::GetCurEnterMemCnt(uint32_t against, uint32_t side)
 void SCenterBattleRaceMgr::TimeTrigger1FPS() {
     if (IsChild()) {
         if (m_PaidLoadAt != 0 && int32_t(m_Tick - m_PaidLoadAt) >= 0) DoLoadPaid();
+        RewritePaidRows();
         ExpirePaidWaits();
     } else if (IsWarSvr()) {
         if (m_TicketLoadAt != 0 && int32_t(m_Tick - m_TicketLoadAt) >= 0) DoLoadTickets();

@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <map>
 #include <string>
+#include <vector>
 
 #include "center/zor_battleracedata.h"
 #include "center/zor_battleracesigns.h"
@@ -59,7 +60,8 @@ public:
         kDbLoadTickets = 17,
         kDbSaveTicket = 18,
         kDbLoadPaidMark = 19,
-        kDbLastKind = kDbLoadPaidMark,
+        kDbAddPaid = 20,
+        kDbLastKind = kDbAddPaid,
     };
     // Bits of the synchronisation mask.
     static constexpr uint32_t kSyncState = 1;
@@ -375,10 +377,19 @@ private:
     void ProcessDbAwardOpRankPlayer(IProcResult* result);
     void ProcessDbSrhOpRank(IProcResult* result);
     // Child: forwards a paid step's confirmation (call, its arguments, then the kept charge's
-    // ticket) to the war server, keeping the charge until the answer; what cannot be sent is
-    // given back at once. False when it was not sent.
+    // ticket) to the war server, keeping the charge until the answer. A charge is sent only once
+    // its row is written (ProcessDbAddPaid), so a child killed at any point finds every ticket the
+    // war server may book among its kept rows; what cannot be kept or sent is given back. False
+    // when it was given back at once.
     template <class... A>
     bool ForwardPaid(SCPlayer* p, const SPaid& paid, const char* call, A... args);
+    // Child: asks the database to write the row of a kept charge; false when it was not queued.
+    bool WritePaidRow(uint32_t ticket);
+    // The answer of that write: a row written sends the held call, one surely not written gives
+    // the charge back and sends nothing; an answer lost with the link asks again.
+    void ProcessDbAddPaid(IProcResult* result);
+    // Child: writes again each second the rows whose answer was lost.
+    void RewritePaidRows();
     // Child: asks the war server to cancel the tickets whose wait for its answer has ended; a
     // charge stays kept until the answer (asked again while the link is down).
     void ExpirePaidWaits();
@@ -464,7 +475,14 @@ private:
     uint32_t m_PaidLoadAt = 0;  // child: the tick at which the kept charges are read (again); 0 read
     // Child: the ticket mark and the kept charges are read back; no paid step is kept before.
     bool m_PaidLoaded = false;
-    SBRTicketBook m_Tickets;  // war server: its children's tickets, booked or not
+    // Child: a paid step's packed call to the war server, held until its charge's row is written.
+    struct SPaidSend {
+        std::vector<uint8_t> call;
+        bool asking = true;   // a write of the row waits for its answer
+        bool unsure = false;  // an answer was lost with the link: the row may be written already
+    };
+    std::map<uint32_t, SPaidSend> m_PaidSends;  // by ticket
+    SBRTicketBook m_Tickets;                    // war server: its children's tickets, booked or not
     // War server: the tick at which the ticket book is read again; 0 none.
     uint32_t m_TicketLoadAt = 0;
     char m_Champion[SCRoleBRFinals::kNameSize] = {};

@@ -125,6 +125,7 @@ void SCenterBattleRaceMgr::ProcessDbRet(IProcResult* result) {
     }
     if (ctx[1] == kDbLoadPaidMark) return ProcessDbLoadPaidMark(result);
     if (ctx[1] == kDbSettlePaid) return ProcessDbSettlePaid(result);
+    if (ctx[1] == kDbAddPaid) return ProcessDbAddPaid(result);
     if (ctx[1] == kDbLoadTickets) return ProcessDbLoadTickets(result);
     if (ctx[1] == kDbSaveTicket) return ProcessDbSaveTicket(result);
     if (result->GetExeCode() != 0 || result->GetRetCode() == -1) return;

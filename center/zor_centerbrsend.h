@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "login/zor_centerplayermgr.h"
 #include "login/zor_cplayer.h"
@@ -35,6 +36,15 @@ bool ToWorlds(const char* name, V... values) {
 template <class... V>
 bool ToParent(const char* name, V... values) {
     return SCrossCallParent<kRoom>(name, values...);
+}
+
+// A call to the parent war server packed to be sent later (SSendMsgToParentSvr); empty when it
+// cannot be built.
+template <class... V>
+std::vector<uint8_t> ParentCall(const char* name, V... values) {
+    uint8_t buf[kRoom];
+    const uint32_t len = SPackRPCCall(SG2WSRPCPackHeader, buf, kRoom, name, values...);
+    return std::vector<uint8_t>(buf, buf + len);
 }
 
 template <class... V>

@@ -17,6 +17,7 @@
 #include "center/zor_centerbrsend.h"
 #include "center/zor_centergmcmd.h"
 #include "db/zor_dbprocs.h"
+#include "db/zor_dbservice.h"
 #include "map/zor_centermapmgr.h"
 #include "runtime/zor_bytecodec.h"
 #include "script/zor_scriptliteral.h"
@@ -41,6 +42,7 @@ constexpr uint32_t kContextRoom = 128;
 constexpr uint32_t kAwardContext = 64;
 constexpr uint32_t kOpRankContext = 56;
 constexpr uint32_t kSettleContext = 68;
+constexpr uint32_t kAddPaidContext = 56;
 // The war server's flower and egg ranking page (cross-server message kind 6, sub 2).
 constexpr uint16_t kWarMsgKind = 6;
 constexpr uint8_t kWarSubOpRank = 2;
@@ -762,28 +764,92 @@ void SCenterBattleRaceMgr::ProcWarPaidBooked(const char* roleId, uint32_t ticket
 
 template <class... A>
 bool SCenterBattleRaceMgr::ForwardPaid(SCPlayer* p, const SPaid& paid, const char* call, A... args) {
-    uint32_t ticket = 0;
+    if (paid.amount < 1) {
+        if (brsend::ToParent(call, args..., uint32_t(0))) return true;
+        SCenterSendSocietyMsg(p, kMsgFailed, 0);
+        return false;
+    }
     // Until the charges kept over a restart are read back a new one could take a ticket of
-    // theirs: a paid step is refused then, as when the link is down.
-    const bool refused = paid.amount > 0 && !m_PaidLoaded;
-    if (paid.amount > 0 && !refused) {
+    // theirs: a paid step is refused then.
+    if (m_PaidLoaded) {
         SBRPaidWait::SCharge charge;
         charge.roleId = p->GetUUID();
         charge.name = p->GetRoleName();
         charge.kind = paid.kind;
         charge.amount = paid.amount;
         charge.bound = paid.bound;
-        ticket = m_PaidWait.Keep(std::move(charge), m_Tick);
-        SDBAddBattleRacePaid(ticket, p->GetUUID(), p->GetRoleName(), paid.kind, paid.amount, paid.bound,
-                             nullptr, 0, -1);
+        const uint32_t ticket = m_PaidWait.Keep(std::move(charge), m_Tick);
+        SPaidSend send;
+        send.call = brsend::ParentCall(call, args..., ticket);
+        if (!send.call.empty() && WritePaidRow(ticket)) {
+            m_PaidSends[ticket] = std::move(send);
+            return true;
+        }
+        SBRPaidWait::SCharge dropped;
+        m_PaidWait.Take(ticket, p->GetUUID(), dropped);
     }
-    if (!refused && brsend::ToParent(call, args..., ticket)) return true;
     SCenterSendSocietyMsg(p, kMsgFailed, 0);
-    if (ticket != 0)
-        GiveBackPaid(ticket, p->GetUUID());
-    else
-        PayBack(SGetSvrId(), p->GetUUID(), p->GetRoleName(), paid);
+    PayBack(SGetSvrId(), p->GetUUID(), p->GetRoleName(), paid);
     return false;
+}
+
+bool SCenterBattleRaceMgr::WritePaidRow(uint32_t ticket) {
+    const SBRPaidWait::SCharge* kept = m_PaidWait.Find(ticket);
+    if (kept == nullptr) return false;
+    SContext ctx(kDbAddPaid, ticket, kept->roleId.c_str(), {});
+    return SDBAddBattleRacePaid(ticket, kept->roleId.c_str(), kept->name.c_str(), kept->kind, kept->amount,
+                                kept->bound, ctx.bytes, ctx.length, -1) != 0;
+}
+
+void SCenterBattleRaceMgr::ProcessDbAddPaid(IProcResult* result) {
+    SWagerArgs a;
+    if (!ReadContext(result, kAddPaidContext, 0, a)) return;
+    const uint32_t ticket = a.svrId;
+    const auto it = m_PaidSends.find(ticket);
+    if (it == m_PaidSends.end()) return;
+    SPaidSend& send = it->second;
+    send.asking = false;
+    const int32_t exe = result->GetExeCode(), ret = result->GetRetCode();
+    // The ticket's row stands: written now, or (2, kept already) by a write whose answer was lost.
+    const bool written = exe == 0 && (ret == 0 || (send.unsure && ret == 2));
+    // Surely not written: the procedure answered otherwise, or stopped before the row; once an
+    // answer was lost only an answer of the procedure tells.
+    const bool notWritten = exe == 0 ? !written : !send.unsure && SDBCallStopped(exe);
+    if (!written && !notWritten) {
+        send.unsure = true;
+        return;
+    }
+    const std::vector<uint8_t> call = std::move(send.call);
+    m_PaidSends.erase(it);
+    SCPlayer* p = OnlineByUUID(a.roleId);
+    if (written) {
+        if (m_PaidWait.Find(ticket) == nullptr) return;
+        if (SSendMsgToParentSvr(call.data(), uint32_t(call.size()))) {
+            // The war server's answer is waited for from now on.
+            m_PaidWait.Asked(ticket, m_Tick);
+            return;
+        }
+        if (p != nullptr) SCenterSendSocietyMsg(p, kMsgFailed, 0);
+        GiveBackPaid(ticket, a.roleId);
+        return;
+    }
+    SBRPaidWait::SCharge kept;
+    if (!m_PaidWait.Take(ticket, a.roleId, kept)) return;
+    LogRole("Player paid step given back, because its charge could not be kept, RoleUUID = %s\n", a.roleId);
+    if (p != nullptr) SCenterSendSocietyMsg(p, kMsgFailed, 0);
+    PayBack(SGetSvrId(), a.roleId, kept.name.c_str(), {kept.kind, kept.amount, kept.bound});
+}
+
+void SCenterBattleRaceMgr::RewritePaidRows() {
+    for (auto it = m_PaidSends.begin(); it != m_PaidSends.end();) {
+        // A charge settled meanwhile (by an answer naming a ticket never sent) has nothing to send.
+        if (m_PaidWait.Find(it->first) == nullptr) {
+            it = m_PaidSends.erase(it);
+            continue;
+        }
+        if (!it->second.asking) it->second.asking = WritePaidRow(it->first);
+        ++it;
+    }
 }
 
 bool SCenterBattleRaceMgr::TakePaid(uint32_t ticket, const char* roleId, SBRPaidWait::SCharge& out) {
@@ -835,6 +901,8 @@ bool SCenterBattleRaceMgr::ParentLinked() {
 void SCenterBattleRaceMgr::ExpirePaidWaits() {
     if (!ParentLinked()) return;
     for (const auto& [ticket, roleId] : m_PaidWait.Due(m_Tick)) {
+        // A ticket whose row is not written yet was never sent.
+        if (m_PaidSends.count(ticket) != 0) continue;
         if (!brsend::ToParent("CBRMgr:RmtCancelPaid", SGetSvrId(), roleId.c_str(), ticket)) continue;
         m_PaidWait.Asked(ticket, m_Tick);
         LogRole("Player paid step asked back, because the war server did not answer in time, RoleUUID = %s\n",

@@ -603,6 +603,82 @@ TEST_F(CenterBattleRaceTest, AChildsKeptChargeComesBackOnceThroughTheDatabase) {
     g_CrossSvrEnabled = savedCross;
 }
 
+// A child's paid step waits for the database's answer to its kept row before anything goes to
+// the war server. A row surely not written (refused, another charge under the ticket, or the call
+// not queued) gives the charge back to the world at once; a row written goes on, here to a war
+// server not linked, so the row becomes the role's stored give-back. An answer lost with the link
+// leaves it unsure: the row is written again each second until the procedure answers, and then
+// "kept already" means the lost write landed.
+TEST_F(CenterBattleRaceTest, AChildsPaidStepGoesOnOnlyOnceItsKeptRowIsWritten) {
+    SCPlayer* giver = Online(21, "giver", 1);
+    ASSERT_NE(giver, nullptr);
+    giver->ModDataReady(kCPlayerReadyAll);
+    const uint32_t savedCross = g_CrossSvrEnabled;
+    g_CrossSvrEnabled = 1;
+    ASSERT_TRUE(Mgr().Init());
+    Answer(CenterRig::Answer({14, SCenterBattleRaceMgr::kDbLoadPaidMark}, {{"0"}}));
+    Answer(CenterRig::Answer({14, SCenterBattleRaceMgr::kDbLoadPaid}, {}, 0));
+    constexpr int32_t kRefused = 1644, kLost = 2013, kNoLink = 2002;
+    struct SAnswer {
+        int32_t exe, ret;
+    };
+    const struct {
+        const char* why;
+        bool queued;
+        std::vector<SAnswer> answers;  // to the row's writes in turn
+        bool back, settled;            // given back to the world at once; the row settled
+    } cases[] = {
+        {"the write not queued", false, {}, true, false},
+        {"refused by the database", true, {{kRefused, -1}}, true, false},
+        {"another charge kept under the ticket", true, {{0, 2}}, true, false},
+        {"no role", true, {{0, 1}}, true, false},
+        {"written", true, {{0, 0}}, false, true},
+        {"lost, then written", true, {{kLost, -1}, {0, 0}}, false, true},
+        {"lost, then found kept already", true, {{kLost, -1}, {0, 2}}, false, true},
+        {"lost, then the link down, then found kept",
+         true,
+         {{kLost, -1}, {kNoLink, -1}, {0, 2}},
+         false,
+         true},
+        {"lost, then not written", true, {{kLost, -1}, {0, 1}}, true, false},
+    };
+    SRefusingProcs refusing;
+    uint32_t now = At(2, 12);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.why);
+        Calls();
+        Db();
+        db.contexts.clear();
+        if (!c.queued) core.SetDBProcs(&refusing, &db);
+        Run("CBRMgr:RspDoPlyOp(21, 0, 0, 0, 0, 3, 30, 10)");
+        core.SetDBProcs(&db, &db);
+        std::vector<std::string> calls = Db();
+        for (size_t i = 0; i < c.answers.size(); ++i) {
+            ASSERT_TRUE(Has(calls, "AddBattleRacePaid(")) << "write " << i;
+            EXPECT_TRUE(Named(Calls(), "BRMgr:ProcPayBack").empty()) << "nothing back before answer " << i;
+            std::string ctx;
+            for (const std::string& k : db.contexts)
+                if (k.size() >= 2 && uint8_t(k[1]) == SCenterBattleRaceMgr::kDbAddPaid) ctx = k;
+            ASSERT_FALSE(ctx.empty());
+            db.contexts.clear();
+            Answer(CenterRig::Answer(std::vector<uint8_t>(ctx.begin(), ctx.end()), {}, c.answers[i].ret,
+                                     c.answers[i].exe));
+            calls = Db();
+            if (i + 1 == c.answers.size()) break;
+            EXPECT_FALSE(Has(calls, "AddBattleRacePaid(")) << "written again at once " << i;
+            TickAt(++now);
+            calls = Db();
+        }
+        TickAt(++now);
+        const std::vector<std::string> later = Db();
+        calls.insert(calls.end(), later.begin(), later.end());
+        EXPECT_FALSE(Has(calls, "AddBattleRacePaid(")) << "written no more";
+        EXPECT_EQ(Named(Calls(), "BRMgr:ProcPayBack").size(), c.back ? 1u : 0u);
+        EXPECT_EQ(Has(calls, "SettleBattleRacePaid("), c.settled);
+    }
+    g_CrossSvrEnabled = savedCross;
+}
+
 // A stored give-back run at the role's login that its world could not give (the player left the
 // world meanwhile) comes back from the world and is stored again, the same command, not sent to a
 // world again at once; run at the next login it reaches the player's world once more.

@@ -8,12 +8,15 @@
 // With the war server's answers withheld, the child keeps a flower's charge (in its database too)
 // until the war server, asked to cancel the ticket once the wait ends, answers booked or not:
 // exactly one of the two stands, also for a booking that arrives late, and a charge kept when the
-// child is killed comes back once after its restart. The child runs on a game database of its own.
+// child is killed comes back once after its restart. A charge reaches the war server only once the
+// child's database has written its kept row; a row the database refuses gives the charge back and
+// sends nothing. The child runs on a game database of its own.
 // The war server keeps its record of the tickets in its database: a ticket it booked before it
 // was killed is still booked after its restart.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <csignal>
 #include <cstdio>
 #include <ctime>
@@ -28,6 +31,7 @@
 #include "zor_brfinalists.h"
 #include "zor_clockat.h"
 #include "zor_crosspair.h"
+#include "zor_rowshold.h"
 #include "zor_supervisedrun.h"
 
 namespace {
@@ -365,6 +369,61 @@ TEST_P(BRCrossWaitE2E, AnUnansweredChargeIsEitherBookedOrGivenBackNeverBoth) {
     EXPECT_TRUE(players.Until([&] { return KeptRows(role) == 0; })) << "the booking settled the charge";
     EXPECT_TRUE(Purse(players, b, 997)) << "nothing came back";
     EXPECT_EQ(Value("TaskEnv.E2EGate.cancels"), "2");
+}
+
+// A charge goes to the war server only once the child's database has written its kept row: while
+// the child's write of the row waits in a stall, the world has taken the money and nothing has
+// reached the war server. A row the database then refuses gives the charge back and sends
+// nothing: neither kept nor booked nor asked about. A row that lands sends the booking, which
+// finds the row standing and is booked once.
+TEST_P(BRCrossWaitE2E, AChargeReachesTheWarServerOnlyOnceItsRowIsWritten) {
+    e2e::SPlayers players(game.Port());
+    std::string role;
+    bot::SBot* funded = EnterFunded(players, "brr", role);
+    ASSERT_NE(funded, nullptr);
+    bot::SBot& b = *funded;
+    Chunk(kHoldGate);
+    const auto arrived = [&] { return Value("TaskEnv.E2EGate.held ~= nil") == "true"; };
+    const std::string roleRow = "NEW.role_uuid = '" + role + "'";
+    // Flowers whose kept row the child's database holds in the stall; nothing reached the war
+    // server meanwhile.
+    const auto stalled = [&](e2e::SWriteStall& stall, int count, double before) {
+        SCOPED_TRACE(count);
+        ASSERT_TRUE(stall.Set());
+        ASSERT_TRUE(players.Run(b, "wait 300;br op 0 0 0 0 " + std::to_string(count))) << b.Error();
+        EXPECT_TRUE(Purse(players, b, before - count)) << "the world took the flowers";
+        EXPECT_TRUE(players.Until([&] { return stall.Caught(); })) << "the child's write waits";
+        EXPECT_EQ(KeptRows(role), 0u);
+        EXPECT_FALSE(arrived()) << "nothing reached the war server before the row";
+        stall.Release();
+    };
+
+    {
+        e2e::SWriteStall refused(childDb, "battle_race_paid", roleRow, e2e::SWriteStall::SEnd::kFail);
+        stalled(refused, 3, 1000);
+    }
+    const std::string givenBack =
+        "Player paid step given back, because its charge could not be kept, RoleUUID = " + role + "%";
+    EXPECT_TRUE(e2e::WaitForRows(givenBack, 1, e2e::kWaitMs)) << "the refused row gave the charge back";
+    EXPECT_TRUE(Purse(players, b, 1000)) << "the charge came back";
+    EXPECT_EQ(KeptRows(role), 0u);
+    EXPECT_FALSE(arrived()) << "nothing reached the war server";
+    EXPECT_EQ(Value("TaskEnv.E2EGate.cancels"), "0") << "no ticket to ask about";
+    const std::vector<int> codes = e2e::SocietyCodes(b);
+    EXPECT_NE(std::find(codes.begin(), codes.end(), 1), codes.end()) << "the player was told it failed";
+
+    {
+        e2e::SWriteStall landing(childDb, "battle_race_paid", roleRow, e2e::SWriteStall::SEnd::kLand);
+        stalled(landing, 2, 1000);
+    }
+    EXPECT_TRUE(players.Until(arrived)) << "the booking came once the row was written";
+    EXPECT_EQ(KeptRows(role), 1u) << "the row stands while the war server holds the booking";
+    // The held booking is booked just before the child's ask: booked once, nothing comes back.
+    Chunk("TaskEnv.E2EGate.release = 1");
+    EXPECT_EQ(Flowers(players, role, "2"), "2");
+    EXPECT_TRUE(players.Until([&] { return KeptRows(role) == 0; })) << "the booking settled the charge";
+    EXPECT_TRUE(Purse(players, b, 998)) << "only the booked flowers are paid";
+    EXPECT_EQ(Value("TaskEnv.E2EGate.cancels"), "1");
 }
 
 // The child drops the war server's second booked answer, as the war server killed right after it

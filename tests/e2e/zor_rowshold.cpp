@@ -25,6 +25,11 @@ void SRowsHeld::Release() {
 
 SWriteStall::SWriteStall(const std::string& db, const std::string& role, const std::string& record,
                          const std::string& when)
+    : SWriteStall(db, "role_data",
+                  "NEW.role_name = '" + role + "' AND NEW.data_name = '" + record + "' AND (" + when + ")",
+                  SEnd::kFail) {}
+
+SWriteStall::SWriteStall(const std::string& db, const std::string& table, const std::string& when, SEnd end)
     : m_Db(db), m_Name(Unique("stall")) {
     const std::string socket = zortest::DbSocket();
     m_Lock = mysql_init(nullptr);
@@ -38,13 +43,23 @@ SWriteStall::SWriteStall(const std::string& db, const std::string& role, const s
         mysql_free_result(res);
     }
     if (!locked) return;
-    // The names are the test's own: no quote in them.
-    Query("CREATE TRIGGER " + m_Name + " BEFORE INSERT ON role_data FOR EACH ROW IF NEW.role_name = '" +
-              role + "' AND NEW.data_name = '" + record + "' AND (" + when + ") THEN DO GET_LOCK('" + m_Name +
-              "', 600); SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'stalled by the test'; END IF",
-          db);
+    // The names are the test's own: no quote in them. The caught write lets go of both locks, so
+    // the next one caught takes the stall's lock in turn.
+    const std::string in = m_Name + "_in";
+    Query(
+        "CREATE TRIGGER " + m_Name + " BEFORE INSERT ON " + table + " FOR EACH ROW IF " + when +
+            " THEN DO GET_LOCK('" + in + "', 0); DO GET_LOCK('" + m_Name + "', 600); DO RELEASE_LOCK('" +
+            m_Name + "'); DO RELEASE_LOCK('" + in + "');" +
+            (end == SEnd::kFail ? " SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'stalled by the test';" : "") +
+            " END IF",
+        db);
     m_Set =
         !Query("SELECT 1 FROM information_schema.TRIGGERS WHERE TRIGGER_NAME = '" + m_Name + "'", db).empty();
+}
+
+bool SWriteStall::Caught() const {
+    const auto rows = Query("SELECT IS_USED_LOCK('" + m_Name + "_in')", m_Db);
+    return !rows.empty() && !rows[0].empty() && !rows[0][0].empty();
 }
 
 SWriteStall::~SWriteStall() {

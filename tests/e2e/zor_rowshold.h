@@ -27,24 +27,33 @@ private:
     bool m_Held = false;
 };
 
-// A stall of the writes of one record of a role (role_data) on a database, set up by the test: a
-// trigger makes each write wait for a lock the stall holds and then fail, so a write caught in it
-// never lands, also one of a server killed meanwhile. Release lets the waiting writes fail and
-// removes the trigger (the object's end does too, also when the test fails).
+// A stall of the inserts into a table of a database, set up by the test: a trigger makes each
+// write wait for a lock the stall holds and then fail (so a write caught in it never lands, also
+// one of a server killed meanwhile) or, when the stall lets it, land. Release lets the waiting
+// writes go on and removes the trigger (the object's end does too, also when the test fails).
 class SWriteStall {
 public:
-    // when: an SQL condition on NEW, the row written, that a write must meet to be stalled.
+    // What a caught write does once the stall lets it go.
+    enum class SEnd { kFail, kLand };
+    // The writes of one record of a role (role_data), which fail; when: an SQL condition on NEW,
+    // the row written, that a write must meet to be stalled.
     SWriteStall(const std::string& db, const std::string& role, const std::string& record,
                 const std::string& when);
+    // The inserts into table whose row meets when.
+    SWriteStall(const std::string& db, const std::string& table, const std::string& when, SEnd end);
     ~SWriteStall();
     SWriteStall(const SWriteStall&) = delete;
     SWriteStall& operator=(const SWriteStall&) = delete;
     // Whether the lock is held and the trigger set.
     bool Set() const { return m_Set; }
+    // Whether a write waits in the stall now.
+    bool Caught() const;
     void Release();
 
 private:
-    std::string m_Db, m_Name;  // the database, and the trigger's and the lock's name
+    // The database, and the trigger's and the lock's name; a caught write holds the lock of the
+    // name with "_in" while it waits.
+    std::string m_Db, m_Name;
     MYSQL* m_Lock = nullptr;
     bool m_Set = false;
 };
