@@ -8,13 +8,14 @@
 // collection and the trim in one call as a world ran it before. The stepped figure is the
 // longest single step of a trim; its counters give the trim's steps and the pool pages
 // released, the longest pool or collection step and the general heap's step (malloc_trim),
-// in ms. The summary lines carry the machine's load.
+// and the most processor time a step took, in ms. The summary lines carry the machine's load.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <lua.hpp>
 #include <vector>
 
@@ -74,17 +75,28 @@ double Seconds(std::chrono::steady_clock::time_point since) {
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - since).count();
 }
 
+// The calling thread's processor time in seconds: a step's wall time less it is the step's
+// wait for a processor on a loaded machine.
+double ThreadCpu() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return double(t.tv_sec) + double(t.tv_nsec) * 1e-9;
+}
+
 // Steps a started trim to its end, one timed step a loop pass; the longest step, with the
-// steps, pages and the longest of each kind of step added to the sums.
+// steps, pages, the longest of each kind of step and the most processor time of a step added
+// to the sums.
 struct SStepSums {
-    double pages = 0, steps = 0, slice = 0, heap = 0;
+    double pages = 0, steps = 0, slice = 0, heap = 0, cpu = 0;
 };
 double StepToEnd(SHeapTrimmer& trimmer, SStepSums& sums) {
-    double longest = 0, slice = 0, heap = 0;
+    double longest = 0, slice = 0, heap = 0, cpu = 0;
     for (;;) {
         const auto t0 = std::chrono::steady_clock::now();
+        const double c0 = ThreadCpu();
         if (!trimmer.Step()) break;
         const double took = Seconds(t0);
+        cpu = std::max(cpu, ThreadCpu() - c0);
         longest = std::max(longest, took);
         double& kind = trimmer.Trimming() ? slice : heap;  // the step that ends the trim is the heap's
         kind = std::max(kind, took);
@@ -93,6 +105,7 @@ double StepToEnd(SHeapTrimmer& trimmer, SStepSums& sums) {
     }
     sums.slice += slice * 1e3;
     sums.heap += heap * 1e3;
+    sums.cpu += cpu * 1e3;
     return longest;
 }
 
@@ -102,6 +115,7 @@ void Counters(benchmark::State& state, const SStepSums& sums) {
     state.counters["steps"] = sums.steps / n;
     state.counters["slice_ms"] = sums.slice / n;
     state.counters["heap_ms"] = sums.heap / n;
+    state.counters["cpu_ms"] = sums.cpu / n;
 }
 
 // The center's trimmer as it drives it: the count falls, then one step a loop pass.
@@ -188,9 +202,11 @@ void Summary(const SRatioReporter& reporter, const char* stepped, const char* wh
     if (step == nullptr || all == nullptr || all->time <= 0) return;
     std::printf(
         "%s vs baseline %s: median %.3f vs %.3f ms a loop pass (spread %.1f%% / %.1f%%) = %.3fx the pause, "
-        "over %.0f steps (longest slice %.3f ms, heap step %.3f ms), %s\n",
+        "over %.0f steps (longest slice %.3f ms, heap step %.3f ms; most processor time of a step %.3f ms, "
+        "the rest of a step waits for a processor), %s\n",
         stepped, whole, step->time, all->time, step->spread, all->spread, step->time / all->time,
-        Counter(*step, "steps"), Counter(*step, "slice_ms"), Counter(*step, "heap_ms"), SBenchLoad().c_str());
+        Counter(*step, "steps"), Counter(*step, "slice_ms"), Counter(*step, "heap_ms"),
+        Counter(*step, "cpu_ms"), SBenchLoad().c_str());
 }
 
 }  // namespace
