@@ -27,6 +27,7 @@
 #include <vector>
 
 #include "bench_plainsql.h"
+#include "bench_ratio.h"
 #include "bench_sampleserver.h"
 #include "tools/bot/zor_botfleet.h"
 
@@ -40,14 +41,6 @@ inline uint64_t SBenchRaiseFileLimit() {
     setrlimit(RLIMIT_NOFILE, &files);
     getrlimit(RLIMIT_NOFILE, &files);
     return files.rlim_cur;
-}
-
-inline std::string SBenchLoad() {
-    double avg[3] = {};
-    if (getloadavg(avg, 3) != 3) return "load ?";
-    char text[64];
-    std::snprintf(text, sizeof text, "load %.1f %.1f %.1f", avg[0], avg[1], avg[2]);
-    return text;
 }
 
 // How often what occurs in text.

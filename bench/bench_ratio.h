@@ -10,6 +10,7 @@
 #pragma once
 
 #include <benchmark/benchmark.h>
+#include <stdlib.h>
 
 #include <cstdio>
 #include <functional>
@@ -31,6 +32,15 @@ inline void SBenchInit(int argc, char** argv) {
     args.push_back(nullptr);
     int n = static_cast<int>(args.size()) - 1;
     benchmark::Initialize(&n, args.data());
+}
+
+// The machine's load averages over 1, 5 and 15 minutes, for a figure's line.
+inline std::string SBenchLoad() {
+    double avg[3] = {};
+    if (getloadavg(avg, 3) != 3) return "load ?";
+    char text[64];
+    std::snprintf(text, sizeof text, "load %.1f %.1f %.1f", avg[0], avg[1], avg[2]);
+    return text;
 }
 
 class SRatioReporter : public benchmark::ConsoleReporter {

@@ -33,6 +33,7 @@
 
 namespace {
 
+constexpr uint32_t kTimeLevel10ms = 0;
 constexpr uint32_t kTimeLevel1FPS = 8;
 constexpr int32_t kChnlSyncBuffer = 4096;
 // A template flag: the creation values go into the map's data slots 0..3.
@@ -341,16 +342,43 @@ void SMapSet::TimeTrigger1FPS() {
             destroyed = true;
         }
     }
-    // A destroyed map frees its records to this core's heap arena, after the center's last trim
-    // of a logout, and leaves script garbage: collect it and give the pages back, at most once
-    // in kMapTrimGapPasses passes (the later maps' wait for the next).
+    // A destroyed map frees its records to the pools and this core's heap arena, after the
+    // center's last trim of a logout, and leaves script garbage: collect it and give the pages
+    // back, starting at most once in kMapTrimGapPasses passes (the later maps' wait for the
+    // next, as does a trim due while one still runs).
     m_TrimDue = m_TrimDue || destroyed;
     if (m_TrimWait > 0) --m_TrimWait;
-    if (m_TrimDue && m_TrimWait == 0) {
-        STrimCoreHeap();
-        m_TrimDue = false;
-        m_TrimWait = kMapTrimGapPasses;
-    }
+    if (m_TrimDue && m_TrimWait == 0 && !m_HeapTrim.Trimming()) StartHeapTrim();
+}
+
+void SMapSet::StartHeapTrim() {
+    if (!m_TrimTask) m_TrimTask = SRegTimeTask(kTimeLevel10ms, HeapTrimStepInvoker, this);
+    if (!m_TrimTask) return;
+    m_HeapTrim.Start();
+    m_TrimDue = false;
+    m_TrimWait = kMapTrimGapPasses;
+    m_TrimSteps = m_TrimPages = 0;
+    char text[64];
+    std::snprintf(text, sizeof text, "World%u heap trim started", SGetCurWorldId());
+    SSysDbgLog(text, kSysLogServer, kSysLevelInfo, kSysLogNoDb);
+}
+
+void SMapSet::HeapTrimStepInvoker(void* self) {
+    static_cast<SMapSet*>(self)->HeapTrimStep();
+}
+
+// One bounded slice a run of the fastest level, so that a pass of the world waits for one
+// slice at most; the pools' part walks every pool of the process, where this world's maps
+// and actors left their elements.
+void SMapSet::HeapTrimStep() {
+    if (!m_HeapTrim.Step()) return;
+    ++m_TrimSteps;
+    m_TrimPages += m_HeapTrim.LastReleased();
+    if (m_HeapTrim.Trimming()) return;
+    char text[128];
+    std::snprintf(text, sizeof text, "World%u heap trim done: %u pool pages back in %u steps",
+                  SGetCurWorldId(), m_TrimPages, m_TrimSteps);
+    SSysDbgLog(text, kSysLogServer, kSysLevelInfo, kSysLogNoDb);
 }
 
 int32_t SMapSet::TakeSlot(uint32_t templateId, uint32_t instanceId) {

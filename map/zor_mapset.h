@@ -5,7 +5,8 @@
 // unregistration), passes this world's own creation requests to the center one at a time, tells
 // the players of a channel map the channel list, checks instance entry, answers template
 // questions, loads the map scripts and gives every hosted map its pass once a second,
-// destroying those that have closed. World core thread only; a hosted map's block
+// destroying those that have closed and then trimming the heap they left, a bounded step on
+// each run of the world's fastest level. World core thread only; a hosted map's block
 // belongs to this world from the order that names it until the map is destroyed here.
 #pragma once
 
@@ -19,8 +20,10 @@
 #include "map/zor_map.h"
 #include "map/zor_mapflagtracker.h"
 #include "runtime/zor_blockalloc.h"
+#include "runtime/zor_heaptrim.h"
 #include "server/zor_logicmodule.h"
 #include "server/zor_moduleids.h"
+#include "server/zor_servercore.h"
 
 class SCenterInstanceShrData;
 class SLUUID;
@@ -28,7 +31,7 @@ struct SWorldPos;
 
 // Template ids that per-template operations accept run 1..512; 0 stays empty.
 constexpr uint32_t kMapSetTemplateMax = 512;
-// The fewest once-a-second passes between two heap trims after destroyed maps.
+// The fewest once-a-second passes between the starts of two heap trims after destroyed maps.
 constexpr uint32_t kMapTrimGapPasses = 10;
 
 // The registration of one copy on some world, as the center announced it.
@@ -85,6 +88,8 @@ public:
     // The once-per-second pass over the hosted maps.
     void TimeTrigger1FPS();
     static void TimeTrigger1FPSInvoker(void* self);
+    // One slice of the heap trim under way, on every run of the world's fastest level.
+    static void HeapTrimStepInvoker(void* self);
     // Runs the map scripts: "./scripts/map/preload.lua" (its failure fails the call), then
     // "./scripts/map/mapenvs/map<n>.lua" for n = 1 .. template rows, each of which may be missing.
     bool ReloadScripts();
@@ -155,6 +160,8 @@ private:
     // Releases a block that held a map which never opened or has closed.
     static void ReleaseIndex(int32_t index);
     void SendKey(uint8_t sub, uint32_t templateId, uint32_t instanceId) const;
+    void StartHeapTrim();
+    void HeapTrimStep();
     // Hosting without an order: a map built into m_OwnMaps.
     int32_t TakeSlot(uint32_t templateId, uint32_t instanceId);
     int32_t Opened(int32_t slot, int ok, uint32_t instanceId);
@@ -166,9 +173,14 @@ private:
     std::vector<int32_t> m_ReuseVec;
     SMapFlagTrackerPool m_FlagTrackers;
     // The trim after destroyed maps: due since one was destroyed, and the passes left before the
-    // next may run (copies close often, and a trim walks the script state and the whole heap).
+    // next may start (copies close often, and a trim walks the script state and the whole heap).
+    // Its slices run on the fastest level, whose task is registered with the first trim.
     bool m_TrimDue = false;
     uint32_t m_TrimWait = 0;
+    bool m_TrimTask = false;
+    SHeapTrimmer m_HeapTrim{SCollectCoreScriptStep};  // collects this world's script garbage first
+    uint32_t m_TrimSteps = 0;  // the steps and pool pages of the trim under way, for its end line
+    uint32_t m_TrimPages = 0;
 };
 
 // The calling world core's module; null off the world threads.

@@ -227,7 +227,10 @@ void SMiniBlockSafeAlloc::Unregister() {
 bool SMiniBlockSafeAlloc::TrimStep(STrimCursor& at, uint32_t maxPages, uint32_t& released) {
     released = 0;
     // Held for the step: no pool ends under it, and steps of several trimming threads take turns.
-    std::lock_guard<std::mutex> hold(g_poolsLock);
+    // A step that finds another one under way does nothing and leaves the cursor where it is,
+    // rather than holding its caller's pass for the other's step.
+    std::unique_lock<std::mutex> hold(g_poolsLock, std::try_to_lock);
+    if (!hold.owns_lock()) return true;
     SMiniBlockSafeAlloc* pool = g_pools;
     for (uint32_t k = 0; pool != nullptr && k < at.pool; ++k) pool = pool->m_nextPool;
     if (pool == nullptr) return false;

@@ -64,7 +64,9 @@ public:
     // gives back to the kernel those whose elements are all free (they read zero when taken
     // again) and moves the cursor on. Its pages released go to released; false once every
     // pool has been passed. While a step runs it holds the free elements of its pages: a
-    // taker that finds nothing else waits for them rather than being refused.
+    // taker that finds nothing else waits for them rather than being refused. Steps of several
+    // threads' trims take turns: one that meets another under way does nothing this time
+    // (true, the cursor kept), so that no caller waits for another's step.
     static bool TrimStep(STrimCursor& at, uint32_t maxPages, uint32_t& released);
 
     // Each slot is kHeader bytes, the last 4 of which hold the index, then the element,

@@ -2,14 +2,6 @@
 
 #include <malloc.h>
 
-void STrimHeap() {
-    SHeapTrim trim;
-    trim.Start();
-    uint32_t released = 0;
-    while (trim.Step(released)) {
-    }
-}
-
 // The pools' free pages first: the trim's own scratch memory then goes back with the heap's.
 bool SHeapTrim::Step(uint32_t& released) {
     released = 0;
@@ -27,7 +19,7 @@ bool SHeapTrim::Step(uint32_t& released) {
     return false;
 }
 
-void SHeapTrimmer::Begin() {
+void SHeapTrimmer::Start() {
     m_Ends = m_Collect != nullptr ? 0 : kCollectEnds;
     m_Trim.Start();
 }
@@ -48,7 +40,7 @@ bool SHeapTrimmer::Tick(uint32_t online, bool busy) {
         const uint32_t left = m_High - online;
         const bool paused = online >= last;
         if (left >= kMinLeft && (paused || left * 4 >= m_High)) {
-            Begin();
+            Start();
             m_High = online;
             m_Due = true;
             m_Quiet = 0;
@@ -61,6 +53,6 @@ bool SHeapTrimmer::Tick(uint32_t online, bool busy) {
     m_Quiet = online == last && !busy ? m_Quiet + 1 : 0;
     if (m_Quiet < kQuietTicks) return false;
     m_Due = false;
-    Begin();
+    Start();
     return true;
 }

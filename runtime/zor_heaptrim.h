@@ -1,26 +1,23 @@
 // SHeapTrim: one trim of the process heap in bounded steps: the free pages of the pools of
 // small elements a window of pages at a time, then the general heap's free pages
 // (malloc_trim), so that no step holds its caller long. One per trimming owner, used on its
-// thread; the steps themselves are safe beside the pools' users on any thread.
-// SHeapTrimmer: starts such a trim after a large logout, so that resident memory follows the
-// players online, not the most there ever were. Its owner feeds it, once a second, the online
+// thread; the steps themselves are safe beside the pools' users and other owners' trims on
+// any thread.
+// SHeapTrimmer: runs such a trim, after a slice-by-slice collection of its owner's script
+// garbage, one bounded slice a loop pass, so that resident memory follows what is in use.
+// The center starts it after a large logout: its owner feeds it, once a second, the online
 // count and whether logouts are still under way (players quitting, database calls not yet
-// answered), and calls Step once a loop pass. It starts a trim when the count has fallen by a
-// good part since the last trim and the fall has paused (or is a quarter of the count the trim
-// started from), at most once a tick; and once more after that, when the count has held still
-// and nothing was under way for a few ticks, for what the logouts free last (the final saves,
-// the world cores' clean-up). Owned by one core and called on its thread. STrimHeap is the
-// whole trim in one call, for the other points where much heap is freed at once (a world core
-// destroying a closed map).
+// answered). It starts a trim when the count has fallen by a good part since the last trim
+// and the fall has paused (or is a quarter of the count the trim started from), at most once
+// a tick; and once more after that, when the count has held still and nothing was under way
+// for a few ticks, for what the logouts free last (the final saves, the world cores'
+// clean-up). A world core starts it itself after destroying closed maps. Owned by one core
+// and called on its thread.
 #pragma once
 
 #include <cstdint>
 
 #include "runtime/zor_blocksafealloc.h"
-
-// Hands the free pages of the pools and of every heap arena back to the kernel, all steps at
-// once. Safe from any thread; it walks the whole heap, so it belongs at rare points only.
-void STrimHeap();
 
 class SHeapTrim {
 public:
@@ -59,8 +56,10 @@ public:
     explicit SHeapTrimmer(CollectFn collect = nullptr) : m_Collect(collect) {}
 
     // The online count of this tick and whether logouts are still under way; true when it
-    // started a trim (a trim still running starts again from its beginning).
+    // started a trim.
     bool Tick(uint32_t online, bool busy);
+    // Starts a trim now; a trim still running starts again from its beginning.
+    void Start();
     // One bounded slice of the trim under way, once a loop pass; false when none is.
     bool Step();
     bool Trimming() const { return m_Ends < kCollectEnds || m_Trim.Running(); }
@@ -68,8 +67,6 @@ public:
     uint32_t LastReleased() const { return m_Released; }
 
 private:
-    void Begin();
-
     CollectFn m_Collect;
     SHeapTrim m_Trim;
     uint32_t m_Ends = kCollectEnds;  // cycle ends of the collection seen in this trim

@@ -9,7 +9,6 @@
 
 #include "config/zor_iniconfig.h"
 #include "db/zor_dbcall.h"
-#include "runtime/zor_heaptrim.h"
 #include "runtime/zor_time.h"
 #include "server/zor_runnermgr.h"
 #include "server/zor_startuplog.h"
@@ -165,12 +164,6 @@ IProcedure* SGetLogProcedure(int db) {
 IScriptEnv* SGetScriptEnv() {
     SServerCore* core = SGetCurServerCore();
     return core != nullptr ? core->GetScriptEnv() : nullptr;
-}
-
-void STrimCoreHeap() {
-    IScriptEnv* env = SGetScriptEnv();
-    if (lua_State* state = env != nullptr ? env->GetState() : nullptr) lua_gc(state, LUA_GCCOLLECT, 0);
-    STrimHeap();
 }
 
 bool SCollectCoreScriptStep() {

@@ -116,13 +116,10 @@ ICompressor* SGetCompressor();
 ILogicLoger* SGetLoger();
 // Runner threads only.
 SEfStatMgr* SGetEFStatMgr();
-// Collects the calling core's script garbage (the references that left players and closed maps
-// left in its script state), then gives the heap's free pages back (STrimHeap). A full
-// collection walks the whole script state: for rare points only (a large logout, a closed map).
-void STrimCoreHeap();
 // One bounded slice of the calling core's incremental script collection (kScriptStepKb of
 // work); true when it ended a collection cycle, or the core has no script state. For the
-// stepped trim after a large logout.
+// stepped heap trim, which collects what left players and closed maps left in the core's
+// script state.
 constexpr int kScriptStepKb = 256;
 bool SCollectCoreScriptStep();
 

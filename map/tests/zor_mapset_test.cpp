@@ -1,14 +1,16 @@
 // The world map module against the center's orders: copies built in the center's map block,
 // failed creations answered with one InstanceDestroyed, registrations kept once and always
 // answered, closed copies destroyed by the once-a-second pass (InstanceDestroyed, then
-// InstanceUnreged, block back in the pool, script garbage collected and free heap back to the
-// kernel, at most once in a few passes), and the channel list a player is told.
+// InstanceUnreged, block back in the pool, then script garbage collected and free heap back to
+// the kernel in steps over the world's turns, starting at most once in a few passes), and the
+// channel list a player is told.
 #include "map/zor_mapset.h"
 
 #include <gtest/gtest.h>
 #include <sys/mman.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -18,6 +20,7 @@
 #include <iterator>
 #include <lua.hpp>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "league/zor_leaguemgr.h"
@@ -124,12 +127,37 @@ protected:
                                             reinterpret_cast<const uint8_t*>(batch.data()),
                                             uint32_t(batch.size()), [&](const uint8_t* m, uint32_t n) {
                                                 // Log lines travel the same way; only map messages count.
-                                                if (m[0] == kInstanceModuleId) out.emplace_back(m, m + n);
+                                                if (m[0] == kInstanceModuleId)
+                                                    out.emplace_back(m, m + n);
+                                                else
+                                                    m_Logs.emplace_back(reinterpret_cast<const char*>(m), n);
                                             });
         }
         m_Runner.sent.clear();
         return out;
     }
+    // The lines the world has logged so far that hold text, each one taken off the list.
+    int Logged(const std::string& text) {
+        ToCenter();
+        const auto kept = std::remove_if(m_Logs.begin(), m_Logs.end(), [&](const std::string& line) {
+            return line.find(text) != std::string::npos;
+        });
+        const int found = int(m_Logs.end() - kept);
+        m_Logs.erase(kept, m_Logs.end());
+        return found;
+    }
+    // Runs the world's turns (its scheduler, as the world loop does) until the line that ends a
+    // heap trim is logged; false when none came within kTurnsBound.
+    bool TurnsUntilTrimDone() {
+        const auto until = std::chrono::steady_clock::now() + kTurnsBound;
+        while (std::chrono::steady_clock::now() < until) {
+            m_Core.GetScheduler().Breathe(0);
+            if (Logged("World1 heap trim done") != 0) return true;
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        return false;
+    }
+    static constexpr std::chrono::seconds kTurnsBound{60};
     static Bytes Key(uint8_t sub, uint32_t tmpl, uint32_t id) {
         uint8_t msg[kInstKeyMsgLen];
         return Bytes(msg, msg + SInstKeyMsg{sub, tmpl, id}.Write(msg));
@@ -157,6 +185,7 @@ protected:
 
     zortest::STestRunnerMgr m_Runner;
     SCenterInstanceShrData m_Block;
+    std::vector<std::string> m_Logs;  // what ToCenter found besides the map messages
 };
 
 TEST_F(MapSetTest, AnOrderBuildsTheCopyInTheCentersBlockAndRegistersItOnce) {
@@ -227,18 +256,21 @@ TEST_F(MapSetTest, AClosedCopyIsDestroyedByThePassAndItsBlockFreed) {
     const size_t written = hole.Resident();
     ASSERT_GE(written, hole.Pages() * 9 / 10);
     Maps().TimeTrigger1FPS();
-    EXPECT_GE(hole.Resident(), written * 9 / 10) << "a pass that ends no map keeps the heap as it is";
-    EXPECT_GE(lua_gc(state, LUA_GCCOUNT, 0), scriptKb * 9 / 10);
+    EXPECT_EQ(Logged("heap trim started"), 0) << "a pass that ends no map starts no trim";
     KeyOrder(kInstC2WDestroy, kKeep, 8);
     EXPECT_TRUE(SGetMapBlock(index)->IsClosing());
     EXPECT_TRUE(ToCenter().empty()) << "the map ends in the pass";
     Maps().TimeTrigger1FPS();
-    if (kHeapGivesPagesBack) {
-        EXPECT_LE(hole.Resident(), written / 4) << "the pass that ends a map gives free heap back";
-    }
-    EXPECT_LE(lua_gc(state, LUA_GCCOUNT, 0), scriptKb / 2) << "and collects the script garbage";
     EXPECT_EQ(ToCenter(),
               (std::vector<Bytes>{Key(kInstW2CDestroyed, kKeep, 8), Key(kInstW2CUnreged, kKeep, 8)}));
+    EXPECT_EQ(Logged("World1 heap trim started"), 1) << "the pass that ends a map starts the trim";
+    EXPECT_GE(hole.Resident(), written * 9 / 10) << "and leaves its steps to the turns that follow";
+    EXPECT_GE(lua_gc(state, LUA_GCCOUNT, 0), scriptKb * 9 / 10);
+    ASSERT_TRUE(TurnsUntilTrimDone());
+    if (kHeapGivesPagesBack) {
+        EXPECT_LE(hole.Resident(), written / 4) << "the world's turns give free heap back";
+    }
+    EXPECT_LE(lua_gc(state, LUA_GCCOUNT, 0), scriptKb / 2) << "and collect the script garbage";
     EXPECT_EQ(Maps().FindMapIdx(kKeep, 8), -1);
     EXPECT_EQ(Maps().FindGlobalInstanceReg(kKeep, 8), nullptr);
     EXPECT_EQ(g_Maps.Get(index), nullptr);
@@ -254,11 +286,14 @@ TEST_F(MapSetTest, AClosedCopyIsDestroyedByThePassAndItsBlockFreed) {
     Maps().TimeTrigger1FPS();
     EXPECT_EQ(Maps().FindMapIdx(kKeep, 9), -1);
     for (uint32_t pass = 2; pass < kMapTrimGapPasses; ++pass) Maps().TimeTrigger1FPS();
-    EXPECT_GE(later.Resident(), laterWritten * 9 / 10) << "no trim within the gap";
+    EXPECT_EQ(Logged("heap trim started"), 0) << "no trim within the gap";
+    EXPECT_GE(later.Resident(), laterWritten * 9 / 10);
     EXPECT_GE(lua_gc(state, LUA_GCCOUNT, 0), laterKb * 9 / 10);
     Maps().TimeTrigger1FPS();
+    EXPECT_EQ(Logged("World1 heap trim started"), 1) << "the trim that waited starts at its end";
+    ASSERT_TRUE(TurnsUntilTrimDone());
     if (kHeapGivesPagesBack) {
-        EXPECT_LE(later.Resident(), laterWritten / 4) << "the trim that waited runs at its end";
+        EXPECT_LE(later.Resident(), laterWritten / 4);
     }
     EXPECT_LE(lua_gc(state, LUA_GCCOUNT, 0), laterKb / 2);
 }

@@ -385,6 +385,36 @@ TEST(BlockSafeAlloc, TheLogoutTrimGivesPagesBackAWindowAStep) {
     EXPECT_GE(releasing, whole / SHeapTrim::kStepPages) << "the pages went back over several steps";
 }
 
+// The center and several world cores trimming at once, each its own trim, their steps taking
+// turns: every trim runs to its end, every page under the freed slots goes back, and no index
+// is lost or handed out twice.
+TEST(BlockSafeAlloc, TrimsOnSeveralThreadsAtOnceLoseNothing) {
+    constexpr int32_t kSize = 100, kCount = 60000;
+    SMiniBlockSafeAlloc pool(kSize, kCount);
+    std::vector<int32_t> taken(kCount);
+    for (int32_t& i : taken) {
+        i = pool.AllocIdx();
+        ASSERT_GE(i, 0);
+        std::memset(pool.GetBlock(i), 7, kSize);
+    }
+    for (int32_t i : taken) ASSERT_TRUE(pool.FreeIdx(i));
+    uint8_t* base = static_cast<uint8_t*>(pool.GetBlock(0)) - SMiniBlockSafeAlloc::kHeader;
+    const size_t stride = static_cast<uint8_t*>(pool.GetBlock(1)) - static_cast<uint8_t*>(pool.GetBlock(0));
+    const size_t whole = size_t(pool.GetCapacity()) * stride / 4096;
+    constexpr int kCores = 4;
+    std::vector<std::thread> cores;
+    for (int c = 0; c < kCores; ++c) cores.emplace_back([] { LogoutTrim(); });
+    for (std::thread& core : cores) core.join();
+    EXPECT_EQ(ResidentPages(base, whole), std::vector<bool>(whole, false));
+    std::vector<int> seen(size_t(pool.GetCapacity()), 0);
+    for (int32_t k = 0; k < pool.GetCapacity(); ++k) {
+        const int32_t i = pool.AllocIdx();
+        ASSERT_TRUE(i >= 0 && i < pool.GetCapacity()) << "lost after " << k;
+        ++seen[size_t(i)];
+    }
+    EXPECT_EQ(std::count(seen.begin(), seen.end(), 1), pool.GetCapacity()) << "every index once";
+}
+
 // Takers work between the steps of a trim: each step puts back every free element it held,
 // so that whatever the steps and the takers do in turn, every element taken is whole and
 // writable, the elements in use keep their bytes, and no index is handed out twice or lost.
