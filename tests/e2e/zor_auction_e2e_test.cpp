@@ -225,7 +225,7 @@ protected:
     // Grants b money (and a sword) and opens its auction window.
     static bool Kit(e2e::SPlayers& players, bot::SBot& b, int money, bool sword) {
         const size_t opened = CallsOf(b, "OpenAuction").size();
-        return players.Run(b, "wait 300;call E2EAucKit " + std::to_string(money) + (sword ? " 1" : " 0")) &&
+        return players.Run(b, "call E2EAucKit " + std::to_string(money) + (sword ? " 1" : " 0")) &&
                players.Until(
                    [&] { return CallsOf(b, "OpenAuction").size() > opened && (!sword || Sword(b) != 0); });
     }
