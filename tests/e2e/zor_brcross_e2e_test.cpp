@@ -148,12 +148,12 @@ protected:
         }
         return &b;
     }
-    // Asks the bot's premium currency until it reads want, within the shared wait.
+    // Waits until the server tells the client that its premium currency reads want (within the
+    // shared wait), and the world's answer to an ask agrees.
     static bool Purse(e2e::SPlayers& players, bot::SBot& b, double want) {
-        for (uint32_t i = 0; i < e2e::kWaitMs / 200; ++i, players.Until([] { return false; }, 200))
-            if (const auto v = players.Ask(b, "E2EBRPurse"); v && v->size() == 1 && (*v)[0] == want)
-                return true;
-        return false;
+        if (!players.Until([&] { return b.Status().premium == want; })) return false;
+        const auto v = players.Ask(b, "E2EBRPurse");
+        return v && v->size() == 1 && (*v)[0] == want;
     }
     // Runs a battle race request until done() holds, again on each refusal as too soon after
     // the last one; no request runs twice otherwise.
