@@ -25,6 +25,7 @@
 #include "tests/support/zor_testfile.h"
 #include "tools/bot/zor_bot.h"
 #include "tools/bot/zor_bottrade.h"
+#include "zor_botmail.h"
 #include "zor_botplayers.h"
 #include "zor_dbrelay.h"
 
@@ -34,11 +35,13 @@ using e2e::CallsOf;
 using e2e::Query;
 
 constexpr uint8_t kMail = mailproto::kFamily;
-// The auction notices (system messages of type 8) by index: done, failed, busy, not enough money.
+// The auction notices (system messages of type 8) by index: done, failed, busy, too soon, not
+// enough money.
 constexpr uint8_t kSysAuction = 8;
 constexpr int kDone = 0;
 constexpr int kFailed = 1;
 constexpr int kBusy = 2;
+constexpr int kTooSoon = 3;  // within the request window of the one before
 constexpr int kPoor = 6;
 // The sample's titles of the auction mail notices 13 (a deal) and 11 (outbid).
 const std::string kDealTitle = "Auction deal done";
@@ -203,13 +206,6 @@ protected:
         const std::vector<int> codes = e2e::SysMsgCodes(b, kSysAuction);
         return size_t(std::count(codes.begin(), codes.end(), index));
     }
-    static size_t Count(const bot::SBot& b, uint8_t family, uint8_t sub) {
-        size_t n = 0;
-        for (const bot::SServerMsg& m : b.Received())
-            n += m.kind == bot::SMsgKind::kWorld && m.body.size() >= 2 && m.body[0] == family &&
-                 m.body[1] == sub;
-        return n;
-    }
     // The titles of the new-mail notices b got: [130][1][flags][sender 17][title 256].
     static std::vector<std::string> MailTitles(const bot::SBot& b) {
         std::vector<std::string> titles;
@@ -229,31 +225,30 @@ protected:
     // Grants b money (and a sword) and opens its auction window.
     static bool Kit(e2e::SPlayers& players, bot::SBot& b, int money, bool sword) {
         const size_t opened = CallsOf(b, "OpenAuction").size();
-        return players.Run(b, "wait 300;call E2EAucKit " + std::to_string(money) + (sword ? " 1" : " 0")) &&
+        return players.Run(b, "call E2EAucKit " + std::to_string(money) + (sword ? " 1" : " 0")) &&
                players.Until(
                    [&] { return CallsOf(b, "OpenAuction").size() > opened && (!sword || Sword(b) != 0); });
-    }
-    // Runs a step a little after the one before and waits for the next answer 130/sub.
-    static bool MailStep(e2e::SPlayers& players, bot::SBot& b, const std::string& step, uint8_t sub) {
-        const size_t before = Count(b, kMail, sub);
-        return players.Run(b, "wait 300;" + step) &&
-               players.Until([&] { return Count(b, kMail, sub) > before; });
     }
     // Opens b's mail window, lists the first page and reads the mail of that id.
     static bool ReadMail(e2e::SPlayers& players, bot::SBot& b, const std::string& id) {
         const size_t opened = CallsOf(b, "OpenMail").size();
         return players.Run(b, "mail open") &&
                players.Until([&] { return CallsOf(b, "OpenMail").size() > opened; }) &&
-               MailStep(players, b, "mail list 0", mailproto::kMsgList) &&
-               MailStep(players, b, "mail read " + id, mailproto::kMsgMail);
+               e2e::MailAnswered(players, b, "mail list 0", mailproto::kMsgList) &&
+               e2e::MailAnswered(players, b, "mail read " + id, mailproto::kMsgMail);
+    }
+    // Runs an auction step until done() holds, again on each refusal as too soon after the one
+    // before.
+    static bool Spaced(e2e::SPlayers& players, bot::SBot& b, const std::string& step,
+                       const std::function<bool()>& done) {
+        return players.Spaced(b, step, done, [&] { return Notices(b, kTooSoon); });
     }
     // b offers its sword at that buyout: true once the sword has left the bag and done() holds.
     static bool Offer(e2e::SPlayers& players, bot::SBot& b, int buyout, const std::function<bool()>& done) {
         const uint32_t sword = Sword(b);
         return sword != 0 &&
-               players.Run(b, "wait 300;auc sell " + std::to_string(sword) + " 100 " +
-                                  std::to_string(buyout) + " 12") &&
-               players.Until([&] { return done() && Sword(b) == 0; });
+               Spaced(players, b, "auc sell " + std::to_string(sword) + " 100 " + std::to_string(buyout) + " 12",
+                      [&] { return done() && Sword(b) == 0; });
     }
     // The id of b's listing of a sword at that buyout, once the center stored it.
     static std::string Listed(e2e::SPlayers& players, bot::SBot& b, const std::string& seller, int buyout) {
@@ -267,8 +262,7 @@ protected:
     static bool DropUnder(e2e::SPlayers& players, bot::SBot& b, e2e::SDbRelay& relay, SWriteGate& gate,
                           const std::string& step, bool stored) {
         std::string writer;
-        if (!gate.Held() || !players.Run(b, "wait 300;" + step) ||
-            !players.Until([&] { return !(writer = gate.Waiting()).empty(); }))
+        if (!gate.Held() || !Spaced(players, b, step, [&] { return !(writer = gate.Waiting()).empty(); }))
             return false;
         relay.Close();
         gate.Open(!stored);
@@ -312,8 +306,8 @@ TEST_F(AuctionE2E, ABuyoutMailsTheSwordAndThePriceAndAShortPurseUnlocks) {
         // The bidder bids 150: his money is taken and the listing holds his bid.
         ASSERT_TRUE(Kit(players, *d, 1000, false)) << d->Error();
         const int64_t moneyD = Money(players, *d);
-        ASSERT_TRUE(players.Run(*d, "wait 300;auc bid " + sale + " 150")) << d->Error();
-        ASSERT_TRUE(players.Until([&] { return Notices(*d, kDone) > 0; }));
+        ASSERT_TRUE(Spaced(players, *d, "auc bid " + sale + " 150", [&] { return Notices(*d, kDone) > 0; }))
+            << d->Error();
         EXPECT_EQ(Cell("SELECT bid_price FROM auction_sale WHERE id = " + sale), "150");
         EXPECT_EQ(Money(players, *d), moneyD - 150);
 
@@ -345,7 +339,7 @@ TEST_F(AuctionE2E, ABuyoutMailsTheSwordAndThePriceAndAShortPurseUnlocks) {
                                         "' AND sender = 'Auction' AND LENGTH(attach) = 481");
         ASSERT_FALSE(bought.empty());
         ASSERT_TRUE(ReadMail(players, *b, bought));
-        ASSERT_TRUE(MailStep(players, *b, "mail take 0", mailproto::kMsgPlus));
+        ASSERT_TRUE(e2e::MailAnswered(players, *b, "mail take 0", mailproto::kMsgPlus));
         EXPECT_TRUE(players.Until([&] { return Sword(*b) != 0; }));
 
         // A second sword; the buyer spends his money right after asking for the buyout, so the
@@ -376,7 +370,7 @@ TEST_F(AuctionE2E, ABuyoutMailsTheSwordAndThePriceAndAShortPurseUnlocks) {
     ASSERT_FALSE(paid.empty());
     ASSERT_TRUE(ReadMail(players, *s, paid));
     const int64_t moneyS = Money(players, *s);
-    ASSERT_TRUE(MailStep(players, *s, "mail money", mailproto::kMsgMoney));
+    ASSERT_TRUE(e2e::MailAnswered(players, *s, "mail money", mailproto::kMsgMoney));
     EXPECT_EQ(Money(players, *s), moneyS + 500);
 }
 
@@ -412,9 +406,9 @@ TEST_F(AuctionE2E, AListingTheDatabaseFailsGivesTheSwordAndFeeBackOnce) {
     const std::string back =
         Cell("SELECT id FROM mail WHERE receiver = '" + roleS + "' AND sender = 'Auction'");
     ASSERT_TRUE(ReadMail(players, *s, back));
-    ASSERT_TRUE(MailStep(players, *s, "mail take 0", mailproto::kMsgPlus));
+    ASSERT_TRUE(e2e::MailAnswered(players, *s, "mail take 0", mailproto::kMsgPlus));
     EXPECT_TRUE(players.Until([&] { return Sword(*s) != 0; }));
-    ASSERT_TRUE(MailStep(players, *s, "mail money", mailproto::kMsgMoney));
+    ASSERT_TRUE(e2e::MailAnswered(players, *s, "mail money", mailproto::kMsgMoney));
     EXPECT_EQ(Money(players, *s), before);
     EXPECT_EQ(AuctionMails(roleS).size(), 1u) << "given back once";
 }
@@ -429,11 +423,10 @@ TEST_F(AuctionE2E, ARequireTheDatabaseFailsGivesItsMoneyBackOnce) {
     bot::SBot* b = players.Enter(e2e::Unique("ar"), roleB);
     ASSERT_NE(b, nullptr);
     ASSERT_TRUE(Kit(players, *b, 1000, false)) << b->Error();
-    const std::string require = "wait 300;auc require 0 12 1 1 50 2 24";
+    const std::string require = "auc require 0 12 1 1 50 2 24";
 
     const int64_t start = Money(players, *b);
-    ASSERT_TRUE(players.Run(*b, require)) << b->Error();
-    ASSERT_TRUE(players.Until([&] { return Notices(*b, kDone) > 0; }));
+    ASSERT_TRUE(Spaced(players, *b, require, [&] { return Notices(*b, kDone) > 0; })) << b->Error();
     EXPECT_EQ(Cell("SELECT COUNT(*) FROM auction_require WHERE buyer_name = '" + roleB + "'"), "1");
     const int64_t before = Money(players, *b);
     const int64_t total = start - before;
@@ -442,8 +435,7 @@ TEST_F(AuctionE2E, ARequireTheDatabaseFailsGivesItsMoneyBackOnce) {
 
     {
         SFailingWrites failing("INSERT", "auction_require", "buyer_name", roleB);
-        ASSERT_TRUE(players.Run(*b, require)) << b->Error();
-        ASSERT_TRUE(players.Until([&] { return HasTitle(*b, kFailedTitle); }));
+        ASSERT_TRUE(Spaced(players, *b, require, [&] { return HasTitle(*b, kFailedTitle); })) << b->Error();
     }
     EXPECT_EQ(Notices(*b, kFailed), 1u);
     EXPECT_EQ(Money(players, *b), before - total);
@@ -454,7 +446,7 @@ TEST_F(AuctionE2E, ARequireTheDatabaseFailsGivesItsMoneyBackOnce) {
 
     // He takes the money from the mail.
     ASSERT_TRUE(ReadMail(players, *b, mails[0][0]));
-    ASSERT_TRUE(MailStep(players, *b, "mail money", mailproto::kMsgMoney));
+    ASSERT_TRUE(e2e::MailAnswered(players, *b, "mail money", mailproto::kMsgMoney));
     EXPECT_EQ(Money(players, *b), before);
     EXPECT_EQ(AuctionMails(roleB).size(), 1u) << "given back once";
 }
@@ -625,8 +617,8 @@ TEST_F(AuctionE2E, AGiveBackOwedAtAStopInOrderIsWrittenBeforeTheServerEnds) {
         ASSERT_TRUE(Kit(players, *d, 1000, false)) << d->Error();
         const int64_t start = Money(players, *d);
         SFailingWrites refusedBid("UPDATE", "auction_sale", "bidder_name", roleD);
-        ASSERT_TRUE(players.Run(*d, "wait 300;auc bid " + sale + " 150")) << d->Error();
-        ASSERT_TRUE(players.Until([&] { return Notices(*d, kFailed) > 0; }));
+        ASSERT_TRUE(Spaced(players, *d, "auc bid " + sale + " 150", [&] { return Notices(*d, kFailed) > 0; }))
+            << d->Error();
         EXPECT_EQ(Money(players, *d), start - 150);
         ASSERT_TRUE(run.SendLine("q"));
     }

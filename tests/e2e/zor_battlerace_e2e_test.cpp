@@ -253,7 +253,10 @@ TEST_P(BattleRaceFinalsE2E, DrawnFinalistsPlayTheRoundsAndThePlacesAreMailed) {
     // The game master puts them into match 0, A in group 1; both learn their places.
     Chunk("CBRMgr:GMSetDrawLostResult('" + uuidA + "', 1)");
     Chunk("CBRMgr:GMSetDrawLostResult('" + uuidB + "', 2)");
-    ASSERT_TRUE(players.Run(*a, "br draw 1;wait 300;br draw 0")) << a->Error();
+    const auto drawn = [&](size_t n) { return [&, n] { return Drawn(*a).size() == n; }; };
+    const auto tooSoon = [&] { return e2e::TooSoon(*a); };
+    ASSERT_TRUE(players.Spaced(*a, "br draw 1", drawn(1), tooSoon)) << a->Error();
+    ASSERT_TRUE(players.Spaced(*a, "br draw 0", drawn(2), tooSoon)) << a->Error();
     ASSERT_TRUE(players.Run(*b, "br draw 0")) << b->Error();
     ASSERT_TRUE(players.Until([&] { return Drawn(*a).size() == 2 && Drawn(*b).size() == 1; }));
     EXPECT_EQ(Drawn(*a), (std::vector<std::pair<int, int>>{{1, 0}, {0, 1}})) << "check-only gives place 0";

@@ -29,16 +29,10 @@ std::vector<mailproto::SMailBasicDesc> ListedMails(const bot::SBot& b) {
 }
 
 bool MailAnswered(SPlayers& players, bot::SBot& b, const std::string& step, uint8_t sub) {
-    const auto answers = [&] { return Bodies(b, mailproto::kFamily, sub).size(); };
-    for (int tries = 0; tries < 10; ++tries) {
-        const size_t before = answers();
-        const size_t quick = CountSysId(b, kStrMailTooFast);
-        if (!players.Run(b, step) ||
-            !players.Until([&] { return answers() > before || CountSysId(b, kStrMailTooFast) > quick; }))
-            return false;
-        if (answers() > before) return true;
-    }
-    return false;
+    const size_t before = Bodies(b, mailproto::kFamily, sub).size();
+    return players.Spaced(
+        b, step, [&] { return Bodies(b, mailproto::kFamily, sub).size() > before; },
+        [&] { return CountSysId(b, kStrMailTooFast); });
 }
 
 mailproto::SMailBasicDesc FindMail(SPlayers& players, bot::SBot& b, const std::string& sender, int32_t money,

@@ -48,6 +48,9 @@ constexpr const char* kRunLog = "svrrunnig.log";
 constexpr int32_t kPickUpNear = 50;
 // Logins of a relog whose account may still be closing its last session.
 constexpr int kReenterTries = 4;
+// The society code of a request too soon after the player's last one of its kind (the battle
+// race, house and question requests share it).
+constexpr int kSocietyTooSoon = 2;
 
 }  // namespace
 
@@ -137,6 +140,17 @@ std::vector<int> SocietyCodes(const bot::SBot& b) {
     return SysMsgCodes(b, 11);
 }
 
+size_t TooSoon(const bot::SBot& b) {
+    const std::vector<int> codes = SocietyCodes(b);
+    return size_t(std::count(codes.begin(), codes.end(), kSocietyTooSoon));
+}
+
+std::vector<int> SocietyAnswers(const bot::SBot& b) {
+    std::vector<int> codes = SocietyCodes(b);
+    codes.erase(std::remove(codes.begin(), codes.end(), kSocietyTooSoon), codes.end());
+    return codes;
+}
+
 std::vector<const bot::SServerMsg*> LeagueMsgs(const bot::SBot& b, uint8_t sub) {
     std::vector<const bot::SServerMsg*> out;
     for (const bot::SServerMsg& m : b.Received())
@@ -199,6 +213,19 @@ bool SPlayers::Retry(bot::SBot& b, const std::string& steps, const std::function
         Until(done, tryMs);
     }
     return done();
+}
+
+bool SPlayers::Spaced(bot::SBot& b, const std::string& steps, const std::function<bool()>& done,
+                      const std::function<size_t()>& soon, uint32_t tryMs, uint32_t ms) {
+    const uint64_t end = bot::NowUs() + uint64_t(ms) * 1000;
+    do {
+        const uint64_t now = bot::NowUs();
+        if (now >= end) return false;
+        const size_t refused = soon();
+        if (!Run(b, steps)) return false;
+        Until([&] { return done() || soon() > refused; }, std::min(tryMs, uint32_t((end - now) / 1000)));
+    } while (!done());
+    return true;
 }
 
 bool SPlayers::RunTo(bot::SBot& b, int32_t& x, int32_t& y, int32_t toX, int32_t toY) {

@@ -61,6 +61,13 @@ public:
     // until done() holds; false when a run fails or done() does not hold within ms.
     bool Retry(bot::SBot& b, const std::string& steps, const std::function<bool()>& done, uint32_t tryMs,
                uint32_t ms = kWaitMs);
+    // Runs the steps until done() holds: again at once each time the server refuses them as too
+    // soon after the player's last request of their kind (soon() counts those refusals), and
+    // again when neither comes within tryMs (an answer the server does not send, as before it
+    // knows the player; only for steps that may run twice). False when a run fails or done()
+    // does not hold within ms.
+    bool Spaced(bot::SBot& b, const std::string& steps, const std::function<bool()>& done,
+                const std::function<size_t()>& soon, uint32_t tryMs = kWaitMs, uint32_t ms = kWaitMs);
     // Runs b's body from (x, y) to (toX, toY) in steps of 200 units, as a client does, keeping
     // (x, y) at the last step sent; false when a step fails.
     bool RunTo(bot::SBot& b, int32_t& x, int32_t& y, int32_t toX, int32_t toY);
@@ -134,6 +141,10 @@ std::vector<bot::SClientCall> CallsOf(const bot::SBot& b, const std::string& nam
 std::vector<int> SysMsgCodes(const bot::SBot& b, uint8_t type);
 // The society codes the bot got (message type 11), in order.
 std::vector<int> SocietyCodes(const bot::SBot& b);
+// How many of them refused a request as too soon after the player's last one of its kind, and
+// the others, in order.
+size_t TooSoon(const bot::SBot& b);
+std::vector<int> SocietyAnswers(const bot::SBot& b);
 // The league packets (family 134) of one sub the bot got, in order.
 std::vector<const bot::SServerMsg*> LeagueMsgs(const bot::SBot& b, uint8_t sub);
 

@@ -20,6 +20,7 @@
 #include <csignal>
 #include <cstdio>
 #include <ctime>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -42,6 +43,9 @@ constexpr const char* kReady = "Server Start ready ...";
 // The war server's node slot of the child: the link tests count the log lines of slots 0 and 1.
 constexpr int kChildSlot = 2;
 constexpr const char* kCfgFile = "settings/task/battleracecfg.ini";
+// How long a page ask may go unanswered before it is asked again: the center drops the asks of
+// a player it does not know yet.
+constexpr uint32_t kPageAnswerMs = 2000;
 
 // The caller's premium currency, and its role UUID.
 constexpr const char* kGate = R"(
@@ -148,23 +152,32 @@ protected:
         }
         return &b;
     }
-    // Asks the bot's premium currency until it reads want, within the shared wait.
+    // Waits until the server tells the client that its premium currency reads want (within the
+    // shared wait), and the world's answer to an ask agrees.
     static bool Purse(e2e::SPlayers& players, bot::SBot& b, double want) {
-        for (uint32_t i = 0; i < e2e::kWaitMs / 200; ++i, players.Until([] { return false; }, 200))
-            if (const auto v = players.Ask(b, "E2EBRPurse"); v && v->size() == 1 && (*v)[0] == want)
-                return true;
-        return false;
+        if (!players.Until([&] { return b.Status().premium == want; })) return false;
+        const auto v = players.Ask(b, "E2EBRPurse");
+        return v && v->size() == 1 && (*v)[0] == want;
     }
-    // Asks a page until one of its kind satisfies done.
+    // Runs a battle race request until done() holds, again on each refusal as too soon after
+    // the last one; no request runs twice otherwise.
+    static bool Request(e2e::SPlayers& players, bot::SBot& b, const std::string& step,
+                        const std::function<bool()>& done) {
+        return players.Spaced(b, step, done, [&] { return e2e::TooSoon(b); });
+    }
+    // Asks a page until one of its kind satisfies done, within the shared wait; an ask the
+    // center leaves unanswered (before it knows the player) is asked again after a while.
     template <class Done>
     static bool PageUntil(e2e::SPlayers& players, bot::SBot& b, const std::string& step,
                           const std::string& head, Done done) {
-        for (int i = 0; i < 60; ++i) {
+        const uint64_t end = bot::NowUs() + uint64_t(e2e::kWaitMs) * 1000;
+        while (bot::NowUs() < end) {
             const size_t before = Pages(b, head).size();
-            if (!players.Run(b, "wait 300;" + step)) return false;
-            if (players.Until([&] { return Pages(b, head).size() > before; }, 2000) &&
-                done(Pages(b, head).back()))
-                return true;
+            if (!players.Spaced(
+                    b, step, [&] { return Pages(b, head).size() > before; }, [&] { return e2e::TooSoon(b); },
+                    kPageAnswerMs, uint32_t((end - bot::NowUs()) / 1000)))
+                return false;
+            if (done(Pages(b, head).back())) return true;
         }
         return false;
     }
@@ -208,9 +221,8 @@ TEST_P(BRCrossE2E, TheChildShowsTheWarServersFinalsFlowersCountThereAndAWagerCol
               std::string::npos)
         << Pages(b, bracket).back();
 
-    ASSERT_TRUE(players.Run(b, "wait 300;br op 0 0 0 0 3")) << b.Error();
-    ASSERT_TRUE(players.Until([&] { return !CallsOf(b, "BRPlyOpSuc").empty(); }))
-        << ::testing::PrintToString(e2e::SocietyCodes(b));
+    ASSERT_TRUE(Request(players, b, "br op 0 0 0 0 3", [&] { return !CallsOf(b, "BRPlyOpSuc").empty(); }))
+        << b.Error() << ::testing::PrintToString(e2e::SocietyCodes(b));
     EXPECT_EQ(CallsOf(b, "BRPlyOpSuc")[0].values, (std::vector<double>{0, 0, 0, 0, 3}));
     EXPECT_TRUE(purse(997)) << "three flowers at 1";
     // The war server answers the gift before its database channel has written the booking.
@@ -219,20 +231,15 @@ TEST_P(BRCrossE2E, TheChildShowsTheWarServersFinalsFlowersCountThereAndAWagerCol
         "'";
     std::string row;
     const auto booked = [&] { return OnOwn(booking, &row) && !row.empty(); };
-    bool written = booked();
-    for (uint32_t i = 0; i < e2e::kWaitMs / 200 && !written; ++i) {
-        players.Until([] { return false; }, 200);
-        written = booked();
-    }
-    ASSERT_TRUE(written) << "the war server booked the gift of the child's player";
+    ASSERT_TRUE(players.Until(booked)) << "the war server booked the gift of the child's player";
     EXPECT_EQ(row, "3:1") << "the gift of the child's player, booked once";
     EXPECT_TRUE(pageUntil("br match 0 0", "battle race finals match", [](const std::string& page) {
         return page.find("group 1: 0 wins, 3 flowers") != std::string::npos;
     })) << "the child's copy follows the war server's count";
 
-    ASSERT_TRUE(players.Run(b, "wait 300;br wager 0 0 0 0 100")) << b.Error();
-    ASSERT_TRUE(players.Until([&] { return !CallsOf(b, "BRWagerSuc").empty(); }))
-        << ::testing::PrintToString(e2e::SocietyCodes(b));
+    ASSERT_TRUE(
+        Request(players, b, "br wager 0 0 0 0 100", [&] { return !CallsOf(b, "BRWagerSuc").empty(); }))
+        << b.Error() << ::testing::PrintToString(e2e::SocietyCodes(b));
     EXPECT_EQ(CallsOf(b, "BRWagerSuc")[0].values, (std::vector<double>{0, 0, 0, 0, 400}));
     EXPECT_TRUE(purse(897)) << "the flowers were paid once, the wager once";
     EXPECT_EQ(LogRows("event = 294 AND amount = 3 AND object_a = '" + role + "'"), 1u);
@@ -242,11 +249,11 @@ TEST_P(BRCrossE2E, TheChildShowsTheWarServersFinalsFlowersCountThereAndAWagerCol
     ASSERT_TRUE(pageUntil("br bracket", bracket, [&](const std::string& page) {
         return page.find(finalists[1].name + ", won by 1") != std::string::npos;
     }));
-    ASSERT_TRUE(players.Run(b, "wait 300;br award 0 0")) << b.Error();
     // 100 + max(200 x 100 x (100 - 10) / (400 x 100), 100 x 20 / 100) = 145 vouchers.
-    EXPECT_TRUE(players.Until(
-        [&] { return LogRows("event = 309 AND amount = 145 AND object_a = '" + role + "'") == 1; }))
-        << ::testing::PrintToString(e2e::SocietyCodes(b));
+    EXPECT_TRUE(
+        Request(players, b, "br award 0 0",
+                [&] { return LogRows("event = 309 AND amount = 145 AND object_a = '" + role + "'") == 1; }))
+        << b.Error() << ::testing::PrintToString(e2e::SocietyCodes(b));
     // The war server's award row is written by its own log channel, apart from the child's.
     EXPECT_TRUE(players.Until(
         [&] {
@@ -275,6 +282,11 @@ protected:
         return e2e::Query("SELECT ticket FROM battle_race_paid WHERE role_uuid = '" + role + "'", childDb)
             .size();
     }
+    // Runs a paid request that the war server leaves unanswered (the role keeps no charge
+    // before) until the child keeps its charge.
+    bool Kept(e2e::SPlayers& players, bot::SBot& b, const std::string& role, const std::string& step) const {
+        return Request(players, b, step, [&] { return KeptRows(role) == 1; });
+    }
     // The flowers the war server counted for a role, once its database has them all (want),
     // within the shared wait; what it counted.
     std::string Flowers(e2e::SPlayers& players, const std::string& role, const std::string& want) {
@@ -282,8 +294,7 @@ protected:
             "SELECT COALESCE(SUM(op_count), 0) FROM battle_race_op WHERE kind = 0 AND role_uuid = '" + role +
             "'";
         std::string row;
-        for (uint32_t i = 0; i < e2e::kWaitMs / 200 && !(OnOwn(sql, &row) && row == want); ++i)
-            players.Until([] { return false; }, 200);
+        players.Until([&] { return OnOwn(sql, &row) && row == want; });
         return row;
     }
 };
@@ -343,9 +354,10 @@ TEST_P(BRCrossWaitE2E, AnUnansweredChargeIsEitherBookedOrGivenBackNeverBoth) {
     const auto held = [&](int count, double before) {
         SCOPED_TRACE(count);
         const int asks = e2e::SystemLogRows(asked);
-        EXPECT_TRUE(players.Run(b, "wait 300;br op 0 0 0 0 " + std::to_string(count))) << b.Error();
+        EXPECT_TRUE(players.Until([&] { return KeptRows(role) == 0; })) << "no charge kept before";
+        EXPECT_TRUE(Kept(players, b, role, "br op 0 0 0 0 " + std::to_string(count)))
+            << "the child keeps the charge: " << b.Error();
         EXPECT_TRUE(Purse(players, b, before - count)) << "the world took the flowers";
-        EXPECT_TRUE(players.Until([&] { return KeptRows(role) == 1; })) << "the child keeps the charge";
         EXPECT_TRUE(e2e::WaitForRows(asked, asks + 1, e2e::kWaitMs)) << "the wait ended";
     };
 
@@ -356,8 +368,9 @@ TEST_P(BRCrossWaitE2E, AnUnansweredChargeIsEitherBookedOrGivenBackNeverBoth) {
     EXPECT_TRUE(players.Until([&] { return KeptRows(role) == 0; }));
     const size_t answers = CallsOf(b, "BRPlyOpSuc").size();
     Chunk("TaskEnv.E2EGate.hold = 0");
-    ASSERT_TRUE(players.Run(b, "wait 300;br op 0 0 0 0 2")) << b.Error();
-    EXPECT_TRUE(players.Until([&] { return CallsOf(b, "BRPlyOpSuc").size() > answers; }, e2e::kWaitMs));
+    EXPECT_TRUE(Request(players, b, "br op 0 0 0 0 2", [&] {
+        return CallsOf(b, "BRPlyOpSuc").size() > answers;
+    })) << b.Error();
     EXPECT_TRUE(e2e::WaitForRows(dropped, 1, e2e::kWaitMs)) << "the late booking was refused";
     EXPECT_TRUE(Purse(players, b, 998)) << "only the answered booking is paid";
     EXPECT_EQ(Flowers(players, role, "2"), "2") << "the refused booking counts no flowers";
@@ -464,7 +477,8 @@ TEST_P(BRCrossWarRestartE2E, AStepBookedBeforeTheWarServerIsKilledStaysBookedAft
         "Player paid step asked back, because the war server did not answer in time, RoleUUID = " + role +
         "%";
     // Two flowers, answered: the war server's table has their ticket booked.
-    ASSERT_TRUE(players.Run(b, "wait 300;br op 0 0 0 0 2")) << b.Error();
+    ASSERT_TRUE(Request(players, b, "br op 0 0 0 0 2", [&] { return !CallsOf(b, "BRPlyOpSuc").empty(); }))
+        << b.Error();
     ASSERT_TRUE(players.Until([&] { return KeptRows(role) == 0; })) << "the answer settled the charge";
     EXPECT_TRUE(booked("1"));
     ASSERT_TRUE(Purse(players, b, 998));
@@ -474,11 +488,11 @@ TEST_P(BRCrossWarRestartE2E, AStepBookedBeforeTheWarServerIsKilledStaysBookedAft
     // that a wait ended on a slow machine settles nothing before the kill.
     Chunk(kHoldGate);
     Chunk("TaskEnv.E2EGate.hold = 0; TaskEnv.E2EGate.holdcancel = 1");
-    ASSERT_TRUE(players.Run(b, "wait 300;br op 0 0 0 0 1")) << b.Error();
+    ASSERT_TRUE(Kept(players, b, role, "br op 0 0 0 0 1")) << "the child keeps the charge: " << b.Error();
     ASSERT_TRUE(Purse(players, b, 997)) << "the world took the flower";
     ASSERT_EQ(Flowers(players, role, "3"), "3") << "the war server booked it";
     ASSERT_TRUE(booked("2")) << "and wrote its ticket booked";
-    ASSERT_EQ(KeptRows(role), 1u) << "the child keeps the charge";
+    ASSERT_EQ(KeptRows(role), 1u) << "the child still keeps the charge";
     const pid_t war = run.FindByDir();
     ASSERT_GT(war, 0);
     ASSERT_EQ(kill(war, SIGKILL), 0);
@@ -512,9 +526,9 @@ TEST_P(BRCrossWaitE2E, AChargeKeptWhenTheChildIsKilledComesBackAfterItsRestart) 
             ASSERT_NE(funded, nullptr);
             account = funded->Account();
             Chunk(kHoldGate);
-            ASSERT_TRUE(players.Run(*funded, "wait 300;br op 0 0 0 0 4")) << funded->Error();
+            ASSERT_TRUE(Kept(players, *funded, role, "br op 0 0 0 0 4"))
+                << "the child keeps the charge: " << funded->Error();
             ASSERT_TRUE(Purse(players, *funded, 996)) << "the world took the flowers";
-            ASSERT_TRUE(players.Until([&] { return KeptRows(role) == 1; })) << "the child keeps the charge";
             // The child dies while the war server holds the booking.
             ASSERT_EQ(kill(game.Pid(), SIGKILL), 0);
             ASSERT_NE(game.WaitExit(10000), -1);

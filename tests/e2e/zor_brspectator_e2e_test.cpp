@@ -102,13 +102,15 @@ TEST_P(BRSpectatorE2E, SpectatorPlacesFollowClientsInAndOutAndAFullSideRefuses) 
         }
         return false;
     };
-    // Watches side 0 of match 0: the answer's code (0 once let in).
+    // Watches side 0 of match 0, again on each refusal as too soon after the last request: the
+    // answer's code (0 once let in).
     const auto watch = [&](bot::SBot& b) {
-        const size_t before = e2e::SocietyCodes(b).size();
-        if (!players.Run(b, "wait 300;br watch 0 0") ||
-            !players.Until([&] { return e2e::SocietyCodes(b).size() > before; }))
+        const size_t before = e2e::SocietyAnswers(b).size();
+        if (!players.Spaced(
+                b, "br watch 0 0", [&] { return e2e::SocietyAnswers(b).size() > before; },
+                [&] { return e2e::TooSoon(b); }))
             return -1;
-        return e2e::SocietyCodes(b).back();
+        return e2e::SocietyAnswers(b).back();
     };
 
     for (int i = 0; i < kPlaces; ++i) {

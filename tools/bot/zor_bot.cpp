@@ -694,10 +694,12 @@ void SBot::TrackStatus(const SServerMsg& msg) {
         case kS2CBindMoney:
             m_Status.bound = in.At<int32_t>(1), m_Status.boundStore = in.At<int32_t>(5);
             break;
-        case kMsgSyncAttr:
-            if (in.At<uint8_t>(1) == kSyncIB) m_Status.premium = in.At<int32_t>(2);
-            if (in.At<uint8_t>(1) == kSyncBindIB) m_Status.boundPremium = in.At<int32_t>(2);
+        case kMsgSyncAttr: {
+            const uint8_t index = in.At<uint8_t>(1) & kSyncAttrIndexBits;
+            if (index == kSyncIB) m_Status.premium = in.At<int32_t>(2);
+            if (index == kSyncBindIB) m_Status.boundPremium = in.At<int32_t>(2);
             break;
+        }
         default:
             break;
     }

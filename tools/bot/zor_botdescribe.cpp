@@ -295,9 +295,10 @@ std::string CurMap(const SServerMsg& m, uint32_t) {
 
 std::string SyncAttr(const SServerMsg& m, uint32_t) {
     SReader r{SByteReader(m.body.data(), m.body.size())};
-    if (r.U8(1) == kSyncIB) return Format("premium currency %d", r.I32(2));
-    if (r.U8(1) == kSyncBindIB) return Format("bound premium currency %d", r.I32(2));
-    return Format("attribute %u = %d", r.U8(1), r.I32(2));
+    const uint32_t index = r.U8(1) & kSyncAttrIndexBits;
+    if (index == kSyncIB) return Format("premium currency %d", r.I32(2));
+    if (index == kSyncBindIB) return Format("bound premium currency %d", r.I32(2));
+    return Format("attribute %u = %d", index, r.I32(2));
 }
 
 // Message 5: the role's base record (experience, fatigue, money, premium currency).

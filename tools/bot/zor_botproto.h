@@ -103,9 +103,11 @@ constexpr uint8_t kMsgPosAnswer = kNpcMsgPosAnswer;
 uint32_t ActorIdOf(const SServerMsg& msg);
 
 // World messages about the own role: its experience (6: u64) and a synchronised attribute
-// (19: u8 index, i32 value; SPlayerAutoSyncAttr).
+// (19: u8 index, i32 value; SPlayerAutoSyncAttr). The index byte's top bit is the server's sync
+// flag; the index is the bits below it.
 constexpr uint8_t kMsgExp = 6;
 constexpr uint8_t kMsgSyncAttr = 19;
+constexpr uint8_t kSyncAttrIndexBits = 0x7f;
 
 // World messages about the map: the map the client is on (11: u16 template, u32 instance), which
 // the client confirms with the script call "CMapReady", and leaving it (13).
