@@ -251,6 +251,21 @@ TEST_F(LoginE2E, PaymentLinkFaultsAreLogged) {
               std::string::npos);
 }
 
+// A start whose bind the platform leaves unanswered fails; the next start finds a fresh
+// stand-in on new ports and comes up.
+TEST_F(LoginE2E, AStartWhoseBindIsNotAnsweredIsMadeAgainOnAFreshStandIn) {
+    if (!zortest::NeedDb()) GTEST_SKIP();
+    run.PaySim().With([](SPaySim& s) { return s.SetFault(SPaySim::kSilence), 0; });
+    const std::string silent = run.Ini();
+    ASSERT_TRUE(Start());
+    EXPECT_NE(run.Ini(), silent) << "the payment settings point at the new stand-in";
+    size_t links = 0;
+    for (const std::string& line : run.PaySim().History())
+        links += line.find("request link connected") != std::string::npos ? 1 : 0;
+    EXPECT_EQ(links, 2u) << run.StartReport();
+    EXPECT_TRUE(run.PaySim().With([](SPaySim& s) { return s.RequestBound(); }));
+}
+
 TEST_F(LoginE2E, LoginPacketsOfAnotherLengthAreDroppedUntilTheTimeOut) {
     if (!zortest::NeedDb()) GTEST_SKIP();
     ASSERT_TRUE(Start());

@@ -81,22 +81,7 @@ SServerRun::SServerRun(std::string made) : m_Dir(std::move(made), zortest::STemp
     Set("Net", "Port", std::to_string(m_Port));
     Set("Net", "BindIp", "127.0.0.1");
     Set("Net", "CloseDelay", "1");
-    SPaySimConfig pay;
-    pay.port = static_cast<uint16_t>(FreePort());
-    pay.centerPort = static_cast<uint16_t>(FreePort());
-    pay.gatewayAcc = "e2egate";
-    pay.gatewayPwd = "e2e-gate-secret";
-    pay.gateId = 1;
-    pay.registerUnknown = true;
-    if (!m_PaySim.Start(pay)) ADD_FAILURE() << "the payment stand-in did not start";
-    Set("Payment", "On", "1");
-    Set("Payment", "HostName", "127.0.0.1");
-    Set("Payment", "Port", std::to_string(pay.port));
-    Set("Payment", "RechargeHost", "127.0.0.1");
-    Set("Payment", "RechargePort", std::to_string(pay.centerPort));
-    Set("Payment", "GatewayAcc", pay.gatewayAcc);
-    Set("Payment", "GatewayPwd", pay.gatewayPwd);
-    Set("Payment", "GateId", "1");
+    StartPaySim();
     Set("Payment", "GameId", "0");
     WriteIni();
 }
@@ -126,8 +111,33 @@ std::string SServerRun::Ini() const {
 }
 
 std::string SServerRun::StartReport() const {
-    return zortest::ReadFile(Path("svrstartup.log")) + zortest::ReadFile(Path("stderr.txt")) +
-           zortest::ReadFile(Path("stdout.txt"));
+    std::string report = zortest::ReadFile(Path("svrstartup.log")) + zortest::ReadFile(Path("stderr.txt")) +
+                         zortest::ReadFile(Path("stdout.txt"));
+    const std::vector<std::string> pay = m_PaySim.History();
+    if (!pay.empty()) report += "payment stand-in on 127.0.0.1:" + std::to_string(m_PayPort) + ":\n";
+    for (const std::string& line : pay) report += "  " + line + "\n";
+    return report;
+}
+
+void SServerRun::StartPaySim() {
+    m_PaySim.Stop();
+    SPaySimConfig pay;
+    pay.port = static_cast<uint16_t>(FreePort());
+    pay.centerPort = static_cast<uint16_t>(FreePort());
+    pay.gatewayAcc = "e2egate";
+    pay.gatewayPwd = "e2e-gate-secret";
+    pay.gateId = 1;
+    pay.registerUnknown = true;
+    if (!m_PaySim.Start(pay)) ADD_FAILURE() << "the payment stand-in did not start";
+    m_PayPort = pay.port;
+    Set("Payment", "On", "1");
+    Set("Payment", "HostName", "127.0.0.1");
+    Set("Payment", "Port", std::to_string(pay.port));
+    Set("Payment", "RechargeHost", "127.0.0.1");
+    Set("Payment", "RechargePort", std::to_string(pay.centerPort));
+    Set("Payment", "GatewayAcc", pay.gatewayAcc);
+    Set("Payment", "GatewayPwd", pay.gatewayPwd);
+    Set("Payment", "GateId", "1");
 }
 
 void SServerRun::WriteIni() const {
@@ -246,23 +256,21 @@ int SServerRun::WaitExit(uint32_t ms) {
 bool SServerRun::RetakePorts() {
     const std::string gateTaken =
         "cannot listen on 127.0.0.1:" + std::to_string(m_Port) + ": Address already in use";
-    const bool gate = StartReport().find(gateTaken) != std::string::npos;
-    const bool recharge =
-        zortest::ReadFile(Path("svrrunnig.log")).find("Payment start failed") != std::string::npos;
-    if (!gate && !recharge) return false;
+    const std::string report = StartReport();
+    const bool gate = report.find(gateTaken) != std::string::npos;
+    // The payment link failed at the start: its recharge port was taken, or the stand-in's
+    // answer to the bind did not come. The stand-in starts again on new ports.
+    const bool payment = report.find("Payment start failed") != std::string::npos;
+    if (!gate && !payment) return false;
     CloseInput();
     if (m_Pid > 0 && WaitExit(30000) == -1) return false;
     if (gate) {
         m_Port = FreePort();
         Set("Net", "Port", std::to_string(m_Port));
     }
-    if (recharge) {
-        const uint16_t port = static_cast<uint16_t>(FreePort());
-        m_PaySim.With([port](SPaySim& s) { s.SetCenterPort(port); });
-        Set("Payment", "RechargePort", std::to_string(port));
-    }
+    if (payment) StartPaySim();
     std::error_code ignored;
-    std::filesystem::remove(Path("svrrunnig.log"), ignored);
+    for (const char* log : {"svrrunnig.log", "svrstartup.log"}) std::filesystem::remove(Path(log), ignored);
     WriteIni();
     return true;
 }

@@ -77,9 +77,11 @@ public:
     int WaitExit(uint32_t ms);
     pid_t Pid() const { return m_Pid; }
     SPaySimThread& PaySim() { return m_PaySim; }
-    // After a start that failed because another process listened on the client gate's port or
-    // the recharge port between their pick and the server's start: waits for the server to
-    // end, picks another port and writes the start-up file again. False for any other outcome.
+    // After a start that failed because another process listened on the client gate's port
+    // between its pick and the server's start, or the payment link did not come up (its
+    // recharge port taken, or no answer to its bind): waits for the server to end, picks
+    // another gate port or starts the payment stand-in again on new ports, and writes the
+    // start-up file again. False for any other outcome.
     bool RetakePorts();
     // Starts the server until its standard output holds ready, taking other ports up to twice
     // when another process took one; false when it never does within ms a start.
@@ -95,7 +97,11 @@ public:
     bool WaitGone(uint32_t ms, pid_t known = 0) const;
 
 private:
+    // (Re)starts the payment stand-in on new free ports and points the settings at it.
+    void StartPaySim();
+
     SPaySimThread m_PaySim;   // stopped after the server (declared before it ends)
+    uint16_t m_PayPort = 0;   // the stand-in's request port
     zortest::STempDir m_Dir;  // the server's copy of the sample, removed after the server has gone
     int m_Port = 0;
     pid_t m_Pid = 0;

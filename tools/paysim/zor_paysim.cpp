@@ -71,6 +71,7 @@ bool SPaySim::Start(const SPaySimConfig& config) {
     Stop();
     m_Config = config;
     m_StartError.clear();
+    m_Fault = kNoFault;
     if (!LoadAccounts()) {
         m_StartError = "cannot read the accounts file " + config.accountsFile + ": " + std::strerror(errno);
         return false;
@@ -316,14 +317,6 @@ void SPaySim::HandleJoinAuth(const uint8_t* pak, uint32_t len) {
     answer.Put32(24, result == 1 ? a->id : 0);
     answer.Put8(29, 1);
     Send(m_Request, answer);
-}
-
-void SPaySim::SetCenterPort(uint16_t port) {
-    m_Config.centerPort = port;
-    if (m_Recharge != nullptr) m_Recharge->Shutdown();
-    m_Recharge = nullptr;
-    m_RechargeBound = m_RechargeBindSent = 0;
-    m_LastConnect = 0;
 }
 
 void SPaySim::PollRecharge() {

@@ -65,7 +65,7 @@ public:
     SPaySim(const SPaySim&) = delete;
     SPaySim& operator=(const SPaySim&) = delete;
 
-    // Loads the accounts file and listens; false when either fails.
+    // Loads the accounts file and listens, clearing an injected fault; false when either fails.
     bool Start(const SPaySimConfig& config);
     // Why the last Start failed: the accounts file, or the address it could not listen on with
     // the system's reason (the port in use).
@@ -86,8 +86,6 @@ public:
     bool SendAudit(uint32_t first, uint64_t from, uint64_t to);
     bool SendAccountNotice(const std::string& account);
     bool RechargeBound() const { return m_RechargeBound != 0; }
-    // Points the recharge link at another port of the center; a link made goes down first.
-    void SetCenterPort(uint16_t port);
     bool RequestBound() const { return m_RequestBound != 0; }
     const SChargeAnswer& LastCharge() const { return m_LastCharge; }
     // The text of the last join authentication received (it carries a password: tests only).
