@@ -49,7 +49,7 @@ public:
     Bytes pending;
 };
 
-class SFakeResult : public IProcResult {
+class SFakeResult final : public IProcResult {
 public:
     uint32_t AddRef() override { return 1; }
     uint32_t Release() override { return 0; }
