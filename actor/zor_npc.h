@@ -17,7 +17,6 @@
 #include <vector>
 
 #include "actor/zor_compoundvar.h"
-#include "actor/zor_damagewrapper.h"
 #include "actor/zor_deathpunisher.h"
 #include "actor/zor_npcnumeric.h"
 #include "actor/zor_npcplaceepoch.h"
@@ -35,6 +34,7 @@ class SMap;
 class SZone;
 class SPlayer;
 class SSkill;
+struct SOutputDamageInfo;
 
 enum SNpcType : uint32_t {
     npc_type_player = 0,

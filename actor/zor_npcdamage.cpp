@@ -1,6 +1,7 @@
 // The damage formulas of an attacker's numeric object and the damage intake of a victim.
 #include <algorithm>
 
+#include "actor/zor_damagewrapper.h"
 #include "actor/zor_npc.h"
 #include "actor/zor_npccfg.h"
 #include "actor/zor_npcstore.h"
