@@ -12,8 +12,8 @@ void SDamageWrapper::Set(int i, int v) {
     if (In(i)) m_Records[i].value = v;
 }
 
-void SDamageWrapper::ModV(int i, int d) {
-    if (In(i)) m_Records[i].value = SClampDamage(m_Records[i].value + d);
+void SDamageWrapper::ModV(int i, int delta) {
+    if (In(i)) m_Records[i].value = SClampDamage(m_Records[i].value + delta);
 }
 
 void SDamageWrapper::ModP(int i, int p) {
@@ -22,8 +22,8 @@ void SDamageWrapper::ModP(int i, int p) {
     ModV(i, int(SClampDamage(q)));
 }
 
-void SDamageWrapper::ModAllV(int d) {
-    for (int i = 0; i < m_Count; ++i) ModV(i, d);
+void SDamageWrapper::ModAllV(int delta) {
+    for (int i = 0; i < m_Count; ++i) ModV(i, delta);
 }
 
 void SDamageWrapper::ModAllP(int p) {
@@ -37,8 +37,8 @@ int SDamageWrapper::Calc() const {
     return int(SClampDamage(sum));
 }
 
-void SDamageWrapper::ModHurtV(int d) {
-    const int32_t sum = int32_t(uint32_t(m_Hurt) + uint32_t(d));
+void SDamageWrapper::ModHurtV(int delta) {
+    const int32_t sum = int32_t(uint32_t(m_Hurt) + uint32_t(delta));
     m_Hurt = sum == INT32_MIN ? -2147483647 : sum;
 }
 

@@ -25,18 +25,18 @@ public:
     // The low 32 bits of value i; 0 outside 0..count-1.
     int Get(int i) const;
     void Set(int i, int v);
-    // value + d clamped; ignored outside the range.
-    void ModV(int i, int d);
+    // value + delta clamped; ignored outside the range.
+    void ModV(int i, int delta);
     // p percent of the value, added through ModV with the sum held to 32 bits.
     void ModP(int i, int p);
-    void ModAllV(int d);
+    void ModAllV(int delta);
     void ModAllP(int p);
     // The sum of every value, clamped; 0 for a count below 1.
     int Calc() const;
     int GetHurt() const { return m_Hurt; }
     void SetHurt(int hurt) { m_Hurt = hurt; }
-    // hurt + d wrapping in 32 bits, -2147483648 taken as -2147483647.
-    void ModHurtV(int d);
+    // hurt + delta wrapping in 32 bits, -2147483648 taken as -2147483647.
+    void ModHurtV(int delta);
     void ModHurtP(int p);
 
 private:

@@ -298,11 +298,11 @@ int32_t SNpc::BarrierTypeOf(SNpcType type, uint32_t templateId) {
     return type == npc_type_player ? 1 : TemplateInt(templateId, kNpcTaBarrier);
 }
 
-bool SNpc::IsCate(int32_t c) const {
+bool SNpc::IsCate(int32_t category) const {
     SNpcTemplateQueryer t(m_TemplateId);
     if (!t.IsValid()) return false;
     for (int i = 0; i < 3; ++i) {
-        if (t.GetInt(kNpcTaCate0 + i) == c) return true;
+        if (t.GetInt(kNpcTaCate0 + i) == category) return true;
     }
     return false;
 }

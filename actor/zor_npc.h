@@ -17,7 +17,6 @@
 #include <vector>
 
 #include "actor/zor_compoundvar.h"
-#include "actor/zor_damagewrapper.h"
 #include "actor/zor_deathpunisher.h"
 #include "actor/zor_npcnumeric.h"
 #include "actor/zor_npcplaceepoch.h"
@@ -35,6 +34,7 @@ class SMap;
 class SZone;
 class SPlayer;
 class SSkill;
+struct SOutputDamageInfo;
 
 enum SNpcType : uint32_t {
     npc_type_player = 0,
@@ -331,7 +331,7 @@ public:
     // "npcta_barrier_autoflag": bit 1 a barrier raised by itself, bit 2 one that others may bind to.
     int32_t GetCollideAuto() const;
     int32_t GetBarrierType() const;
-    bool IsCate(int32_t c) const;
+    bool IsCate(int32_t category) const;
     bool IsResChging() const;
     int32_t GetRPFlag() const;
     bool NeedHeadInfo() const { return (GetRPFlag() & 1) != 0; }
@@ -386,11 +386,11 @@ public:
     void ModDotDamage(uint32_t kind, uint32_t end, uint32_t member, int32_t delta) {
         ModRangeAttr(kind, end, member, delta);
     }
-    void SetElemAttr(uint32_t e, uint32_t v, uint32_t member, int32_t value);
-    void ModElemAttr(uint32_t e, uint32_t v, uint32_t member, int32_t delta);
-    void SetDebuffAttr(uint32_t d, uint32_t v, uint32_t member, int32_t value);
-    void ModDebuffAttr(uint32_t d, uint32_t v, uint32_t member, int32_t delta);
-    int32_t GetDebuffAttr(uint32_t d, uint32_t v, uint32_t member) const;
+    void SetElemAttr(uint32_t element, uint32_t v, uint32_t member, int32_t value);
+    void ModElemAttr(uint32_t element, uint32_t v, uint32_t member, int32_t delta);
+    void SetDebuffAttr(uint32_t debuff, uint32_t v, uint32_t member, int32_t value);
+    void ModDebuffAttr(uint32_t debuff, uint32_t v, uint32_t member, int32_t delta);
+    int32_t GetDebuffAttr(uint32_t debuff, uint32_t v, uint32_t member) const;
     void ModDotDefense(uint32_t kind, uint32_t member, int32_t delta);
     void ModExplode(uint32_t member, int32_t delta) { ModCompoundAttr(6, member, delta); }
     void ModScaleP(uint32_t member, int32_t delta) { ModCompoundAttr(59, member, delta); }
@@ -460,7 +460,7 @@ public:
     int32_t GetIgnoreDefDamage(uint32_t member) const;
     int32_t GetLifeRec() const;
     int32_t GetManaRec() const;
-    int32_t GetElemAttr(uint32_t e, uint32_t v, uint32_t member) const;
+    int32_t GetElemAttr(uint32_t element, uint32_t v, uint32_t member) const;
     bool IsNeedLvFix() const;
 
     int32_t GetLife() const;
@@ -896,7 +896,7 @@ public:
     // A dialog character, alive and near, whose "NpcEnv"."DefDialgChk" allows the player.
     bool ChkDialog(int32_t playerIndex);
     void Dialog(int32_t playerIndex);
-    void ModDialgueRef(int32_t d) { m_DialogRef += d; }
+    void ModDialgueRef(int32_t delta) { m_DialogRef += delta; }
     int32_t GetDialgueRef() const { return m_DialogRef; }
     const char* GetSpawnGroupName() const { return m_SpawnGroup; }
     // The current motion is the prayer act of the player rules.
@@ -988,8 +988,8 @@ public:
     // Message 66 (11 bytes) and message 87 (7 bytes).
     void CastEF(uint32_t effect, int32_t broadcast, const SNpc* target);
     uint32_t PackCastEF(std::span<uint8_t> buf, uint32_t effect, const SNpc* target) const;
-    void SyncCastResult(uint32_t a, uint32_t b, int32_t broadcast);
-    uint32_t PackCastResult(std::span<uint8_t> buf, uint32_t a, uint32_t b) const;
+    void SyncCastResult(uint32_t result, uint32_t b, int32_t broadcast);
+    uint32_t PackCastResult(std::span<uint8_t> buf, uint32_t result, uint32_t b) const;
     void EnableWeakness(int32_t i, int32_t on);
     // Weak points of the act-shaped barrier in the map geometry: the parts of its collision
     // object whose flag is at least 0x200000; 0 without such a barrier.
@@ -1101,11 +1101,11 @@ public:
     uint32_t GetFightCounter() const { return m_FightCounter; }
     void ReqChgPKMode(int32_t mode);
     int32_t GetAiTriggerVal(int32_t i) const;
-    void ModAiTriggerVal(int32_t i, int32_t d);
-    void ModAITriggerValDec(int32_t i, int32_t d);
+    void ModAiTriggerVal(int32_t i, int32_t delta);
+    void ModAITriggerValDec(int32_t i, int32_t delta);
     int32_t GetAiTriggerDec(int32_t i) const;
     void ChkDecAITriggerVal();
-    bool ChkAiTriggerVal(int32_t i, int32_t d) const;
+    bool ChkAiTriggerVal(int32_t i, int32_t delta) const;
     unsigned int AddStatusTo(SNpc* target, uint32_t tpl, uint32_t x1, uint32_t x2, int32_t x3, uint32_t x4,
                              uint32_t x5);
     void ShareStatus(uint32_t tpl, uint32_t x1, uint32_t x2, int32_t x3, uint32_t x4, int32_t toTeam,
@@ -1132,12 +1132,14 @@ public:
     void RecvDamage(int32_t attacker, int life, int mana, int d1, int d2, int d3, int d4, int d5,
                     SSkill* skill);
     void OnRecvDamage(int32_t attacker, int mana, int life, SSkill* skill);
-    void CombatModLifeV(int delta, SNpc* source, unsigned int skillId, int a, int b);
-    void CombatModLifeP(int percent, SNpc* source, unsigned int skillId, int a, int b);
-    void CombatModManaV(int delta, SNpc* source, unsigned int skillId, int a, int b);
-    void CombatModManaP(int percent, SNpc* source, unsigned int skillId, int a, int b);
-    void ComModLife(int kind, int value, SNpc* source = nullptr, unsigned int skillId = 0, int a = 1);
-    void ComModMana(int kind, int value, SNpc* source = nullptr, unsigned int skillId = 0, int a = 1);
+    void CombatModLifeV(int delta, SNpc* source, unsigned int skillId, int sourceKind, int hitMarks);
+    void CombatModLifeP(int percent, SNpc* source, unsigned int skillId, int sourceKind, int hitMarks);
+    void CombatModManaV(int delta, SNpc* source, unsigned int skillId, int sourceKind, int hitMarks);
+    void CombatModManaP(int percent, SNpc* source, unsigned int skillId, int sourceKind, int hitMarks);
+    void ComModLife(int kind, int value, SNpc* source = nullptr, unsigned int skillId = 0,
+                    int sourceKind = 1);
+    void ComModMana(int kind, int value, SNpc* source = nullptr, unsigned int skillId = 0,
+                    int sourceKind = 1);
     void OnHurt(int value);
     // A dodge began: the statuses hear of it.
     void OnDodgeAction() { m_StatusList.OnDodged(); }
@@ -1161,7 +1163,7 @@ public:
 
     // ---- death and revive (zor_npcdeath.cpp)
     bool IsActDead() const { return m_Action.GetDoing() == npc_doing_death; }
-    void ForceDead(int32_t killer, int32_t a, int32_t b, int32_t c, int32_t d, int32_t e);
+    void ForceDead(int32_t killer, int32_t vx, int32_t vy, int32_t vz, int32_t g, int32_t kind);
     void KillSelf(SNpc* killer);
     void ForceImeDead();
     void PretendDead(SNpc* killer);
@@ -1191,9 +1193,9 @@ public:
     void SetMinistunLine(int32_t v);
     void SetPhyMinistunLine(int32_t v);
     void SetMagMinistunLine(int32_t v);
-    void ModMinistunLV(int32_t d);
-    void ModPhyMinistunLV(int32_t d);
-    void ModMagMinistunLV(int32_t d);
+    void ModMinistunLV(int32_t delta);
+    void ModPhyMinistunLV(int32_t delta);
+    void ModMagMinistunLV(int32_t delta);
     void ModMinistunLP(int32_t p);
     void ModPhyMinistunLP(int32_t p);
     void ModMagMinistunLP(int32_t p);
@@ -1273,7 +1275,7 @@ private:
     // The three lines share their arithmetic: line i of 0..2, its maximum compound 8 + i.
     int32_t MinistunMax(int i) const { return m_Compound[8 + i].Get(compound_current_idx); }
     void StoreMinistun(int i, int32_t v);
-    void ModMinistunV(int i, int32_t d);
+    void ModMinistunV(int i, int32_t delta);
     void ModMinistunP(int i, int32_t p);
     void SetMinistunPercent(int i, int32_t p);
     int32_t MinistunPercent(int i) const;
@@ -1290,7 +1292,7 @@ private:
     // The actor's flag tracker follows a new position.
     void MoveMapFlag();
     // The shared path of CombatModLifeV and CombatModManaV: kind 0 life, 1 mana.
-    void CombatModV(int kind, int delta, SNpc* source, unsigned int skillId, int a, int b);
+    void CombatModV(int kind, int delta, SNpc* source, unsigned int skillId, int sourceKind, int hitMarks);
     friend class SNpcNumeric;
 
     void OnResChged(int created, int notify);

@@ -169,15 +169,15 @@ void SNpc::CastEF(uint32_t effect, int32_t broadcast, const SNpc* target) {
         SendToOwnClient(buf, n);
 }
 
-uint32_t SNpc::PackCastResult(std::span<uint8_t> buf, uint32_t a, uint32_t b) const {
+uint32_t SNpc::PackCastResult(std::span<uint8_t> buf, uint32_t result, uint32_t b) const {
     SByteWriter p(buf);
-    p.U8(kNpcMsgCastResult).U32(m_Id).U8(b).U8(a);
+    p.U8(kNpcMsgCastResult).U32(m_Id).U8(b).U8(result);
     return p.Pos();
 }
 
-void SNpc::SyncCastResult(uint32_t a, uint32_t b, int32_t broadcast) {
+void SNpc::SyncCastResult(uint32_t result, uint32_t b, int32_t broadcast) {
     uint8_t buf[8];
-    const uint32_t n = PackCastResult(buf, a, b);
+    const uint32_t n = PackCastResult(buf, result, b);
     if (broadcast == 0 && m_Type == npc_type_player)
         SendToOwnClient(buf, n);
     else

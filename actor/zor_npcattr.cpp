@@ -240,24 +240,24 @@ void SNpc::ModRangeAttr(uint32_t kind, uint32_t end, uint32_t member, int32_t de
     MarkRange(kind, end, member, old);
 }
 
-void SNpc::SetElemAttr(uint32_t e, uint32_t v, uint32_t member, int32_t value) {
-    if (e < 5 && v < 5) SetCompoundAttr(20 + 5 * e + v, member, value);
+void SNpc::SetElemAttr(uint32_t element, uint32_t v, uint32_t member, int32_t value) {
+    if (element < 5 && v < 5) SetCompoundAttr(20 + 5 * element + v, member, value);
 }
 
-void SNpc::ModElemAttr(uint32_t e, uint32_t v, uint32_t member, int32_t delta) {
-    if (e < 5 && v < 5) ModCompoundAttr(20 + 5 * e + v, member, delta);
+void SNpc::ModElemAttr(uint32_t element, uint32_t v, uint32_t member, int32_t delta) {
+    if (element < 5 && v < 5) ModCompoundAttr(20 + 5 * element + v, member, delta);
 }
 
-void SNpc::SetDebuffAttr(uint32_t d, uint32_t v, uint32_t member, int32_t value) {
-    if (d < 6 && v < 2) SetCompoundAttr(45 + 2 * d + v, member, value);
+void SNpc::SetDebuffAttr(uint32_t debuff, uint32_t v, uint32_t member, int32_t value) {
+    if (debuff < 6 && v < 2) SetCompoundAttr(45 + 2 * debuff + v, member, value);
 }
 
-void SNpc::ModDebuffAttr(uint32_t d, uint32_t v, uint32_t member, int32_t delta) {
-    if (d < 6 && v < 2) ModCompoundAttr(45 + 2 * d + v, member, delta);
+void SNpc::ModDebuffAttr(uint32_t debuff, uint32_t v, uint32_t member, int32_t delta) {
+    if (debuff < 6 && v < 2) ModCompoundAttr(45 + 2 * debuff + v, member, delta);
 }
 
-int32_t SNpc::GetDebuffAttr(uint32_t d, uint32_t v, uint32_t member) const {
-    return d < 6 && v < 2 ? GetCompoundAttr(45 + 2 * d + v, member) : 0;
+int32_t SNpc::GetDebuffAttr(uint32_t debuff, uint32_t v, uint32_t member) const {
+    return debuff < 6 && v < 2 ? GetCompoundAttr(45 + 2 * debuff + v, member) : 0;
 }
 
 void SNpc::ModDotDefense(uint32_t kind, uint32_t member, int32_t delta) {
@@ -363,12 +363,12 @@ int32_t SNpc::GetLifeRec() const {
 int32_t SNpc::GetManaRec() const {
     return LvFix(GetCompoundAttr(58, compound_current_idx), kLvFixManaRec, 27, 0);
 }
-int32_t SNpc::GetElemAttr(uint32_t e, uint32_t v, uint32_t member) const {
-    if (e >= 5 || v >= 5) return 0;
-    const int32_t raw = GetCompoundAttr(20 + 5 * e + v, member);
-    if (v == 0) return LvFix(raw, kLvFixElemAttack, 9 + int(e), int(e));
-    if (v == 3) return LvFix(raw, kLvFixElemAttackProb, 14 + int(e), int(e));
-    if (v == 4) return LvFix(raw, kLvFixElemProbResist, 19 + int(e), int(e));
+int32_t SNpc::GetElemAttr(uint32_t element, uint32_t v, uint32_t member) const {
+    if (element >= 5 || v >= 5) return 0;
+    const int32_t raw = GetCompoundAttr(20 + 5 * element + v, member);
+    if (v == 0) return LvFix(raw, kLvFixElemAttack, 9 + int(element), int(element));
+    if (v == 3) return LvFix(raw, kLvFixElemAttackProb, 14 + int(element), int(element));
+    if (v == 4) return LvFix(raw, kLvFixElemProbResist, 19 + int(element), int(element));
     return raw;
 }
 

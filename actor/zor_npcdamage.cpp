@@ -1,6 +1,7 @@
 // The damage formulas of an attacker's numeric object and the damage intake of a victim.
 #include <algorithm>
 
+#include "actor/zor_damagewrapper.h"
 #include "actor/zor_npc.h"
 #include "actor/zor_npccfg.h"
 #include "actor/zor_npcstore.h"
@@ -157,18 +158,18 @@ void SNpc::OnRecvDamage(int32_t attacker, int mana, int life, SSkill* skill) {
     m_DeathPunisher.RefreshBelong(attacker);
 }
 
-void SNpc::CombatModV(int kind, int delta, SNpc* source, unsigned int skillId, int a, int b) {
+void SNpc::CombatModV(int kind, int delta, SNpc* source, unsigned int skillId, int sourceKind, int hitMarks) {
     if (IsDead()) return;
     const int32_t acting = source != nullptr ? source->GetIndex() : m_Index;
-    const int x = kind == kLifeKind ? m_StatusList.OnBloodDmgIn(acting, -delta, a, skillId)
-                                    : m_StatusList.OnManaDmgIn(acting, -delta, a, skillId);
+    const int x = kind == kLifeKind ? m_StatusList.OnBloodDmgIn(acting, -delta, sourceKind, skillId)
+                                    : m_StatusList.OnManaDmgIn(acting, -delta, sourceKind, skillId);
     if (x == 0) return;
     SOutputDamageInfo first[kDamageRecordNum], second[kDamageRecordNum];
     first[0] = {kind, x};
     SDamageWrapper w1(first, kDamageRecordNum, 0), w2(second, kDamageRecordNum, 0);
     SNpc* out = source != nullptr ? source : this;
-    out->GetStatusList().OnDotOut(m_Index, w1, w2, a, skillId);
-    m_StatusList.OnDotIn(acting, w1, w2, a, skillId);
+    out->GetStatusList().OnDotOut(m_Index, w1, w2, sourceKind, skillId);
+    m_StatusList.OnDotIn(acting, w1, w2, sourceKind, skillId);
     const int v = w1.Get(0);
     if (v == 0) return;
     const int32_t before = kind == kLifeKind ? m_Life : m_Mana;
@@ -178,38 +179,38 @@ void SNpc::CombatModV(int kind, int delta, SNpc* source, unsigned int skillId, i
         RecvDamage(acting, 0, v, 0, 0, 0, 0, 0, nullptr);
     const int32_t change = (kind == kLifeKind ? m_Life : m_Mana) - before;
     if (change == 0) return;
-    SDamageHelper::SyncSingle(acting, m_Index, a, skillId, kind == kLifeKind ? change : 0,
-                              kind == kLifeKind ? 0 : change, 0, b, 0, 0, 0);
+    SDamageHelper::SyncSingle(acting, m_Index, sourceKind, skillId, kind == kLifeKind ? change : 0,
+                              kind == kLifeKind ? 0 : change, 0, hitMarks, 0, 0, 0);
 }
 
-void SNpc::CombatModLifeV(int delta, SNpc* source, unsigned int skillId, int a, int b) {
-    CombatModV(kLifeKind, delta, source, skillId, a, b);
+void SNpc::CombatModLifeV(int delta, SNpc* source, unsigned int skillId, int sourceKind, int hitMarks) {
+    CombatModV(kLifeKind, delta, source, skillId, sourceKind, hitMarks);
 }
 
-void SNpc::CombatModManaV(int delta, SNpc* source, unsigned int skillId, int a, int b) {
-    CombatModV(kManaKind, delta, source, skillId, a, b);
+void SNpc::CombatModManaV(int delta, SNpc* source, unsigned int skillId, int sourceKind, int hitMarks) {
+    CombatModV(kManaKind, delta, source, skillId, sourceKind, hitMarks);
 }
 
-void SNpc::CombatModLifeP(int percent, SNpc* source, unsigned int skillId, int a, int b) {
+void SNpc::CombatModLifeP(int percent, SNpc* source, unsigned int skillId, int sourceKind, int hitMarks) {
     const int32_t max = GetLifeUpLimit(compound_current_idx);
     if (IsDead() || percent == 0 || max < 1) return;
-    CombatModLifeV(int(SClampDamage(int64_t(max) * percent / 100)), source, skillId, a, b);
+    CombatModLifeV(int(SClampDamage(int64_t(max) * percent / 100)), source, skillId, sourceKind, hitMarks);
 }
 
-void SNpc::CombatModManaP(int percent, SNpc* source, unsigned int skillId, int a, int b) {
+void SNpc::CombatModManaP(int percent, SNpc* source, unsigned int skillId, int sourceKind, int hitMarks) {
     const int32_t max = GetManaUpLimit(compound_current_idx);
     if (IsDead() || percent == 0 || max < 1) return;
-    CombatModManaV(int(SClampDamage(int64_t(max) * percent / 100)), source, skillId, a, b);
+    CombatModManaV(int(SClampDamage(int64_t(max) * percent / 100)), source, skillId, sourceKind, hitMarks);
 }
 
-void SNpc::ComModLife(int kind, int value, SNpc* source, unsigned int skillId, int a) {
-    if (kind == 1) CombatModLifeV(value, source, skillId, a, 0);
-    if (kind == 2) CombatModLifeP(value, source, skillId, a, 0);
+void SNpc::ComModLife(int kind, int value, SNpc* source, unsigned int skillId, int sourceKind) {
+    if (kind == 1) CombatModLifeV(value, source, skillId, sourceKind, 0);
+    if (kind == 2) CombatModLifeP(value, source, skillId, sourceKind, 0);
 }
 
-void SNpc::ComModMana(int kind, int value, SNpc* source, unsigned int skillId, int a) {
-    if (kind == 1) CombatModManaV(value, source, skillId, a, 0);
-    if (kind == 2) CombatModManaP(value, source, skillId, a, 0);
+void SNpc::ComModMana(int kind, int value, SNpc* source, unsigned int skillId, int sourceKind) {
+    if (kind == 1) CombatModManaV(value, source, skillId, sourceKind, 0);
+    if (kind == 2) CombatModManaP(value, source, skillId, sourceKind, 0);
 }
 
 void SNpc::OnHurt(int value) {

@@ -71,11 +71,11 @@ SNpc* SNpc::GetKillerNpc() const {
     return npc != nullptr && npc->IsValid() ? npc : nullptr;
 }
 
-void SNpc::ForceDead(int32_t killer, int32_t a, int32_t b, int32_t c, int32_t d, int32_t e) {
+void SNpc::ForceDead(int32_t killer, int32_t vx, int32_t vy, int32_t vz, int32_t g, int32_t kind) {
     // A death that a status script starts while this one is processed is the same death.
     if (IsDead() || m_KillerIdx != -1) return;
     m_KillerIdx = killer;
-    m_Action.ForceDead(a, b, c, d, e);
+    m_Action.ForceDead(vx, vy, vz, g, kind);
     m_KillerIdx = -1;
     SetLife(0);
 }

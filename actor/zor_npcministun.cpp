@@ -32,10 +32,10 @@ void SNpc::StoreMinistun(int i, int32_t v) {
         m_SpecialMinistunMark = 1;
 }
 
-void SNpc::ModMinistunV(int i, int32_t d) {
+void SNpc::ModMinistunV(int i, int32_t delta) {
     const int32_t max = MinistunMax(i);
-    if (IsDead() || d == 0 || max < 1) return;
-    int64_t v = int64_t(m_Ministun[i]) + d;
+    if (IsDead() || delta == 0 || max < 1) return;
+    int64_t v = int64_t(m_Ministun[i]) + delta;
     if (v > max) v = max;
     StoreMinistun(i, int32_t(v < 0 ? 0 : v));
 }
@@ -69,14 +69,14 @@ void SNpc::SetPhyMinistunLine(int32_t v) {
 void SNpc::SetMagMinistunLine(int32_t v) {
     StoreMinistun(2, v);
 }
-void SNpc::ModMinistunLV(int32_t d) {
-    ModMinistunV(0, d);
+void SNpc::ModMinistunLV(int32_t delta) {
+    ModMinistunV(0, delta);
 }
-void SNpc::ModPhyMinistunLV(int32_t d) {
-    ModMinistunV(1, d);
+void SNpc::ModPhyMinistunLV(int32_t delta) {
+    ModMinistunV(1, delta);
 }
-void SNpc::ModMagMinistunLV(int32_t d) {
-    ModMinistunV(2, d);
+void SNpc::ModMagMinistunLV(int32_t delta) {
+    ModMinistunV(2, delta);
 }
 void SNpc::ModMinistunLP(int32_t p) {
     ModMinistunP(0, p);

@@ -436,16 +436,17 @@ void SNpcNumeric::CalcTotalDefense(int64_t out[2]) const {
         out[k] = m_Npc != nullptr ? m_Npc->GetDotDefense(k, compound_current_idx) : 0;
 }
 
-int32_t SNpcNumeric::LevelComput(int64_t level, int64_t factor, int64_t a, int64_t b, int64_t c) {
-    return Clamp128(((__int128(a) * level + b) * level + c) * factor / 100);
+int32_t SNpcNumeric::LevelComput(int64_t level, int64_t factor, int64_t square, int64_t linear,
+                                 int64_t constant) {
+    return Clamp128(((__int128(square) * level + linear) * level + constant) * factor / 100);
 }
 
-int32_t SNpcNumeric::LevelComputLine(int64_t level, int64_t a, int64_t b) {
-    return Clamp128(__int128(a) * level + b);
+int32_t SNpcNumeric::LevelComputLine(int64_t level, int64_t rate, int64_t base) {
+    return Clamp128(__int128(rate) * level + base);
 }
 
-int32_t SNpcNumeric::LevelComputLine2(int64_t level, int64_t factor, int64_t a, int64_t b) {
-    return Clamp128((__int128(a) * level + b) * factor / 100);
+int32_t SNpcNumeric::LevelComputLine2(int64_t level, int64_t factor, int64_t rate, int64_t base) {
+    return Clamp128((__int128(rate) * level + base) * factor / 100);
 }
 
 int64_t SNpcNumeric::KillExpCalc(int victimLevel, int killerLevel, int64_t baseExp, int lo, int hi, int f) {

@@ -73,9 +73,10 @@ public:
     int64_t GetDebuffDmgTrigProb(const SNpc* target, int debuff, int64_t base) const;
 
     // Level formulas computed without overflow, clamped to 0..2147483647.
-    static int32_t LevelComput(int64_t level, int64_t factor, int64_t a, int64_t b, int64_t c);
-    static int32_t LevelComputLine(int64_t level, int64_t a, int64_t b);
-    static int32_t LevelComputLine2(int64_t level, int64_t factor, int64_t a, int64_t b);
+    static int32_t LevelComput(int64_t level, int64_t factor, int64_t square, int64_t linear,
+                               int64_t constant);
+    static int32_t LevelComputLine(int64_t level, int64_t rate, int64_t base);
+    static int32_t LevelComputLine2(int64_t level, int64_t factor, int64_t rate, int64_t base);
     // The experience share of a kill under the gain parameters lo, hi and f
     // ("player_exp_gain_param1..3"): 0 below lo, growing up to hi, falling beyond; never negative.
     static int64_t KillExpCalc(int victimLevel, int killerLevel, int64_t baseExp, int lo, int hi, int f);

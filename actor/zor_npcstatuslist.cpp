@@ -360,37 +360,39 @@ unsigned int SNpcStatusList::OnSkillOut(int target, unsigned int skillId) {
     return skillId;
 }
 
-void SNpcStatusList::OnDotIn(int other, SDamageWrapper& a, SDamageWrapper& b, int c, unsigned int d) {
+void SNpcStatusList::OnDotIn(int other, SDamageWrapper& hit, SDamageWrapper& back, int c,
+                             unsigned int skillId) {
     if (!Listened(kStatusEvDotIn)) return;
     ForLive([&](SStatus& s) {
-        s.OnDotIn(other, a, b, c, d);
+        s.OnDotIn(other, hit, back, c, skillId);
         return true;
     });
 }
 
-void SNpcStatusList::OnDotOut(int other, SDamageWrapper& a, SDamageWrapper& b, int c, unsigned int d) {
+void SNpcStatusList::OnDotOut(int other, SDamageWrapper& hit, SDamageWrapper& back, int c,
+                              unsigned int skillId) {
     if (!Listened(kStatusEvDotOut)) return;
     ForLive([&](SStatus& s) {
-        s.OnDotOut(other, a, b, c, d);
+        s.OnDotOut(other, hit, back, c, skillId);
         return true;
     });
 }
 
-int SNpcStatusList::OnBloodDmgIn(int other, int damage, int c, unsigned int d) {
+int SNpcStatusList::OnBloodDmgIn(int other, int damage, int c, unsigned int skillId) {
     if (damage == 0) return 0;
     if (!Listened(kStatusEvBloodDmgIn)) return damage;
     ForLive([&](SStatus& s) {
-        damage = s.OnBloodDmgIn(other, damage, c, d);
+        damage = s.OnBloodDmgIn(other, damage, c, skillId);
         return true;
     });
     return damage;
 }
 
-int SNpcStatusList::OnManaDmgIn(int other, int damage, int c, unsigned int d) {
+int SNpcStatusList::OnManaDmgIn(int other, int damage, int c, unsigned int skillId) {
     if (damage == 0) return 0;
     if (!Listened(kStatusEvManaDmgIn)) return damage;
     ForLive([&](SStatus& s) {
-        damage = s.OnManaDmgIn(other, damage, c, d);
+        damage = s.OnManaDmgIn(other, damage, c, skillId);
         return true;
     });
     return damage;
@@ -429,11 +431,11 @@ void SNpcStatusList::OnMoved() {
 void SNpcStatusList::OnDodged() {
     Fan(kStatusEvDodged, [](SStatus& s) { s.OnDodged(); });
 }
-void SNpcStatusList::OnSkillEnd(unsigned int a, unsigned int b) {
-    Fan(kStatusEvSkillEnd, [&](SStatus& s) { s.OnSkillEnd(a, b); });
+void SNpcStatusList::OnSkillEnd(unsigned int skillId, unsigned int b) {
+    Fan(kStatusEvSkillEnd, [&](SStatus& s) { s.OnSkillEnd(skillId, b); });
 }
-void SNpcStatusList::OnSkillCancel(unsigned int a, int b) {
-    Fan(kStatusEvSkillCancel, [&](SStatus& s) { s.OnSkillCancel(a, b); });
+void SNpcStatusList::OnSkillCancel(unsigned int skillId, int b) {
+    Fan(kStatusEvSkillCancel, [&](SStatus& s) { s.OnSkillCancel(skillId, b); });
 }
 void SNpcStatusList::OnHurtland() {
     Fan(kStatusEvHurtland, [](SStatus& s) { s.OnHurtland(); });
@@ -444,8 +446,8 @@ void SNpcStatusList::OnSkillDmgTrigger(unsigned int a, int b) {
 void SNpcStatusList::OnSkillDoneTrigger(unsigned int a) {
     Fan(kStatusEvSkillDone, [&](SStatus& s) { s.OnSkillDoneTrigger(a); });
 }
-void SNpcStatusList::OnHurtTrigger(int a) {
-    Fan(kStatusEvHurtTrigger, [&](SStatus& s) { s.OnHurtTrigger(a); });
+void SNpcStatusList::OnHurtTrigger(int value) {
+    Fan(kStatusEvHurtTrigger, [&](SStatus& s) { s.OnHurtTrigger(value); });
 }
 void SNpcStatusList::OnChgMapDone() {
     Fan(kStatusEvChgMapDone, [](SStatus& s) { s.OnChgMapDone(); });
@@ -456,8 +458,8 @@ void SNpcStatusList::OnLvChg() {
 void SNpcStatusList::OnFightChged() {
     Fan(kStatusEvFightChged, [](SStatus& s) { s.OnFightStateChged(); });
 }
-void SNpcStatusList::OnCommonEvent(int kind, int a, int b) {
-    Fan(kStatusEvCommonEvent, [&](SStatus& s) { s.OnCommonEvent(kind, a, b); });
+void SNpcStatusList::OnCommonEvent(int kind, int value, int b) {
+    Fan(kStatusEvCommonEvent, [&](SStatus& s) { s.OnCommonEvent(kind, value, b); });
 }
 
 unsigned int SNpcStatusList::OnPlayerVisibleIn(SPlayer* viewer) {

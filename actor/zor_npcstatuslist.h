@@ -79,10 +79,10 @@ public:
     unsigned int OnStatusOut(int actor, unsigned int templateId);
     unsigned int OnSkillIn(int caster, SSkill* skill);
     unsigned int OnSkillOut(int target, unsigned int skillId);
-    void OnDotIn(int other, SDamageWrapper& a, SDamageWrapper& b, int c, unsigned int d);
-    void OnDotOut(int other, SDamageWrapper& a, SDamageWrapper& b, int c, unsigned int d);
-    int OnBloodDmgIn(int other, int damage, int c, unsigned int d);
-    int OnManaDmgIn(int other, int damage, int c, unsigned int d);
+    void OnDotIn(int other, SDamageWrapper& hit, SDamageWrapper& back, int c, unsigned int skillId);
+    void OnDotOut(int other, SDamageWrapper& hit, SDamageWrapper& back, int c, unsigned int skillId);
+    int OnBloodDmgIn(int other, int damage, int c, unsigned int skillId);
+    int OnManaDmgIn(int other, int damage, int c, unsigned int skillId);
     int OnExplodeIn(int other, int value);
     int OnExplodeOut(int other, int value);
     void OnChgMap();
@@ -92,17 +92,17 @@ public:
     void OnJump();
     void OnMoved();
     void OnDodged();
-    void OnSkillEnd(unsigned int a, unsigned int b);
-    void OnSkillCancel(unsigned int a, int b);
+    void OnSkillEnd(unsigned int skillId, unsigned int b);
+    void OnSkillCancel(unsigned int skillId, int b);
     void OnHurtland();
     void OnSkillDmgTrigger(unsigned int a, int b);
     void OnSkillDoneTrigger(unsigned int a);
     unsigned int OnPlayerVisibleIn(SPlayer* viewer);
-    void OnHurtTrigger(int a);
+    void OnHurtTrigger(int value);
     void OnChgMapDone();
     void OnLvChg();
     void OnFightChged();
-    void OnCommonEvent(int kind, int a, int b);
+    void OnCommonEvent(int kind, int value, int b);
     int OnCommonFilter(int kind, int value, unsigned int parameter);
 
     // ---- ticking and saving

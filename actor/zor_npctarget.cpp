@@ -147,14 +147,14 @@ int32_t SNpc::GetAiTriggerDec(int32_t i) const {
     return i >= 0 && i < kNpcAiTriggerNum && IsGamerType() ? m_AiTriggerDec[i] : 0;
 }
 
-void SNpc::ModAiTriggerVal(int32_t i, int32_t d) {
+void SNpc::ModAiTriggerVal(int32_t i, int32_t delta) {
     if (i < 0 || i >= kNpcAiTriggerNum || !IsGamerType()) return;
-    m_AiTrigger[i] = int32_t(uint32_t(m_AiTrigger[i]) + uint32_t(d));
+    m_AiTrigger[i] = int32_t(uint32_t(m_AiTrigger[i]) + uint32_t(delta));
 }
 
-void SNpc::ModAITriggerValDec(int32_t i, int32_t d) {
+void SNpc::ModAITriggerValDec(int32_t i, int32_t delta) {
     if (i < 0 || i >= kNpcAiTriggerNum || !IsGamerType()) return;
-    const int64_t v = int64_t(m_AiTriggerDec[i]) + d;
+    const int64_t v = int64_t(m_AiTriggerDec[i]) + delta;
     m_AiTriggerDec[i] = v < 0 ? 0 : int32_t(v > INT32_MAX ? INT32_MAX : v);
 }
 
@@ -166,9 +166,9 @@ void SNpc::ChkDecAITriggerVal() {
     }
 }
 
-bool SNpc::ChkAiTriggerVal(int32_t i, int32_t d) const {
+bool SNpc::ChkAiTriggerVal(int32_t i, int32_t delta) const {
     if (i < 0 || i >= kNpcAiTriggerNum || !IsGamerType()) return false;
-    return int64_t(m_AiTrigger[i]) + d > PlayerCommonVar(kPlayerAiTriggerLine + i);
+    return int64_t(m_AiTrigger[i]) + delta > PlayerCommonVar(kPlayerAiTriggerLine + i);
 }
 
 void SNpc::LoadAiTriggerDec() {

@@ -111,11 +111,11 @@ int SStatus::GetGroup() const {
 int SStatus::GetLevel() const {
     return SStatusAttrQueryer(m_TemplateId).GetIntOr0(kStatusLevel);
 }
-bool SStatus::IsCate(int c) const {
+bool SStatus::IsCate(int category) const {
     SStatusAttrQueryer t(m_TemplateId);
     if (!t.IsValid()) return false;
     for (int i = 0; i < kStatusCategoryNum; ++i) {
-        if (t.GetInt(kStatusCategory + i) == c) return true;
+        if (t.GetInt(kStatusCategory + i) == category) return true;
     }
     return false;
 }
@@ -223,9 +223,9 @@ void SStatus::SetPersistSynced(int v) {
     SyncInfoRefresh(kStatusSyncPersist);
 }
 
-void SStatus::ModPersist(int d) {
+void SStatus::ModPersist(int delta) {
     if (IsKilled()) return;
-    const int v = int(unsigned(m_Persist) + unsigned(d));
+    const int v = int(unsigned(m_Persist) + unsigned(delta));
     SetPersistSynced(v < 0 ? 0 : v);
 }
 
@@ -234,12 +234,12 @@ void SStatus::ChgPersist(int v) {
     SyncInfoRefresh(kStatusSyncPersist);
 }
 
-void SStatus::ModPersistLimit(int d) {
+void SStatus::ModPersistLimit(int delta) {
     if (IsKilled()) return;
     SStatusAttrQueryer t(m_TemplateId);
     const int limit = t.GetInt(kStatusPersist);
     if (!t.IsValid() || limit < 0) return;
-    int v = int(unsigned(m_Persist) + unsigned(d));
+    int v = int(unsigned(m_Persist) + unsigned(delta));
     if (v < 0) v = 0;
     if (v > limit) v = limit;
     SetPersistSynced(v);
@@ -326,19 +326,19 @@ unsigned int SStatus::OnSkillIn(int caster, SSkill* skill) {
 unsigned int SStatus::OnSkillOut(int target, unsigned int skillId) {
     return Raise(kStatusEvSkillOut, "OnSkillOut", skillId, true, SNpcArg{target}, skillId);
 }
-void SStatus::OnDotIn(int other, SDamageWrapper& a, SDamageWrapper& b, int c, unsigned int d) {
-    Raise(kStatusEvDotIn, "OnDotIn", kNoResult, false, SNpcArg{other}, SSCRIPTOBJARG{&a, "SDamageWrapper"},
-          SSCRIPTOBJARG{&b, "SDamageWrapper"}, c, d);
+void SStatus::OnDotIn(int other, SDamageWrapper& hit, SDamageWrapper& back, int c, unsigned int skillId) {
+    Raise(kStatusEvDotIn, "OnDotIn", kNoResult, false, SNpcArg{other}, SSCRIPTOBJARG{&hit, "SDamageWrapper"},
+          SSCRIPTOBJARG{&back, "SDamageWrapper"}, c, skillId);
 }
-void SStatus::OnDotOut(int other, SDamageWrapper& a, SDamageWrapper& b, int c, unsigned int d) {
-    Raise(kStatusEvDotOut, "OnDotOut", kNoResult, false, SNpcArg{other}, SSCRIPTOBJARG{&a, "SDamageWrapper"},
-          SSCRIPTOBJARG{&b, "SDamageWrapper"}, c, d);
+void SStatus::OnDotOut(int other, SDamageWrapper& hit, SDamageWrapper& back, int c, unsigned int skillId) {
+    Raise(kStatusEvDotOut, "OnDotOut", kNoResult, false, SNpcArg{other},
+          SSCRIPTOBJARG{&hit, "SDamageWrapper"}, SSCRIPTOBJARG{&back, "SDamageWrapper"}, c, skillId);
 }
-int SStatus::OnBloodDmgIn(int other, int damage, int c, unsigned int d) {
-    return Raise(kStatusEvBloodDmgIn, "OnBloodDmgIn", damage, false, SNpcArg{other}, damage, c, d);
+int SStatus::OnBloodDmgIn(int other, int damage, int c, unsigned int skillId) {
+    return Raise(kStatusEvBloodDmgIn, "OnBloodDmgIn", damage, false, SNpcArg{other}, damage, c, skillId);
 }
-int SStatus::OnManaDmgIn(int other, int damage, int c, unsigned int d) {
-    return Raise(kStatusEvManaDmgIn, "OnManaDmgIn", damage, false, SNpcArg{other}, damage, c, d);
+int SStatus::OnManaDmgIn(int other, int damage, int c, unsigned int skillId) {
+    return Raise(kStatusEvManaDmgIn, "OnManaDmgIn", damage, false, SNpcArg{other}, damage, c, skillId);
 }
 int SStatus::OnExplodeIn(int other, int value) {
     return Raise(kStatusEvExplodeIn, "OnExplodeIn", value, false, SNpcArg{other}, value);
@@ -364,11 +364,11 @@ void SStatus::OnMoved() {
 void SStatus::OnDodged() {
     Raise(kStatusEvDodged, "OnDodged", kNoResult, false);
 }
-void SStatus::OnSkillEnd(unsigned int a, unsigned int b) {
-    Raise(kStatusEvSkillEnd, "OnSkillEnd", kNoResult, false, a, b);
+void SStatus::OnSkillEnd(unsigned int skillId, unsigned int b) {
+    Raise(kStatusEvSkillEnd, "OnSkillEnd", kNoResult, false, skillId, b);
 }
-void SStatus::OnSkillCancel(unsigned int a, int b) {
-    Raise(kStatusEvSkillCancel, "OnSkillCancel", kNoResult, false, a, b);
+void SStatus::OnSkillCancel(unsigned int skillId, int b) {
+    Raise(kStatusEvSkillCancel, "OnSkillCancel", kNoResult, false, skillId, b);
 }
 void SStatus::OnHurtland() {
     Raise(kStatusEvHurtland, "OnHurtland", kNoResult, false);
@@ -385,8 +385,8 @@ void SStatus::OnSkillDoneTrigger(unsigned int a) {
 unsigned int SStatus::OnPlayerVisibleIn(SPlayer* viewer) {
     return Raise(kStatusEvPlayerVisible, "OnPlayerVisible", 1u, false, SSCRIPTOBJARG{viewer, "SPlayer"});
 }
-void SStatus::OnHurtTrigger(int a) {
-    Raise(kStatusEvHurtTrigger, "OnHurtTrigger", kNoResult, false, a);
+void SStatus::OnHurtTrigger(int value) {
+    Raise(kStatusEvHurtTrigger, "OnHurtTrigger", kNoResult, false, value);
 }
 void SStatus::OnChgMapDone() {
     Raise(kStatusEvChgMapDone, "OnChgMapDone", kNoResult, false);
@@ -397,8 +397,8 @@ void SStatus::OnLvChg() {
 void SStatus::OnFightStateChged() {
     Raise(kStatusEvFightChged, "OnFightChged", kNoResult, false);
 }
-void SStatus::OnCommonEvent(int kind, int a, int b) {
-    Raise(kStatusEvCommonEvent, "OnCommonEvent", kNoResult, false, kind, a, b);
+void SStatus::OnCommonEvent(int kind, int value, int b) {
+    Raise(kStatusEvCommonEvent, "OnCommonEvent", kNoResult, false, kind, value, b);
 }
 int SStatus::OnCommonFilter(int kind, int value, unsigned int parameter) {
     return Raise(kStatusEvFilter, "OnFilter", value, false, kind, value, parameter);

@@ -99,7 +99,7 @@ public:
     int HasPrecond() const;
     int GetGroup() const;
     int GetLevel() const;
-    bool IsCate(int c) const;
+    bool IsCate(int category) const;
     int GetStatusManualType() const;
     bool IsManual() const { return GetStatusManualType() != 0; }
     int IsOffline() const;
@@ -118,8 +118,8 @@ public:
     void SetUIntVal(int i, unsigned int v) {
         if (InRange(i)) m_Params[i] = int(v);
     }
-    void ModIntVal(int i, int d) {
-        if (InRange(i)) m_Params[i] = int(unsigned(m_Params[i]) + unsigned(d));
+    void ModIntVal(int i, int delta) {
+        if (InRange(i)) m_Params[i] = int(unsigned(m_Params[i]) + unsigned(delta));
     }
 
     // ---- actors
@@ -139,11 +139,11 @@ public:
     void Active(int elapsedMs, uint32_t unixNow);
 
     // ---- duration and piles
-    void ModPersist(int d);
+    void ModPersist(int delta);
     void ChgPersist(int v);
     // Stores v without a change message (restoring saved data).
     void ChgPersistSilent(int v) { m_Persist = v; }
-    void ModPersistLimit(int d);
+    void ModPersistLimit(int delta);
     void IncPile(int launcherIndex, unsigned int a, unsigned int b);
     // The same with the status's template row already read.
     void IncPile(int launcherIndex, unsigned int a, unsigned int b, const SStatusAttrQueryer& row);
@@ -159,10 +159,10 @@ public:
     unsigned int OnStatusOut(int actor, unsigned int templateId);
     unsigned int OnSkillIn(int caster, SSkill* skill);
     unsigned int OnSkillOut(int target, unsigned int skillId);
-    void OnDotIn(int other, SDamageWrapper& a, SDamageWrapper& b, int c, unsigned int d);
-    void OnDotOut(int other, SDamageWrapper& a, SDamageWrapper& b, int c, unsigned int d);
-    int OnBloodDmgIn(int other, int damage, int c, unsigned int d);
-    int OnManaDmgIn(int other, int damage, int c, unsigned int d);
+    void OnDotIn(int other, SDamageWrapper& hit, SDamageWrapper& back, int c, unsigned int skillId);
+    void OnDotOut(int other, SDamageWrapper& hit, SDamageWrapper& back, int c, unsigned int skillId);
+    int OnBloodDmgIn(int other, int damage, int c, unsigned int skillId);
+    int OnManaDmgIn(int other, int damage, int c, unsigned int skillId);
     int OnExplodeIn(int other, int value);
     int OnExplodeOut(int other, int value);
     void OnChgMap();
@@ -171,18 +171,18 @@ public:
     void OnJump();
     void OnMoved();
     void OnDodged();
-    void OnSkillEnd(unsigned int a, unsigned int b);
-    void OnSkillCancel(unsigned int a, int b);
+    void OnSkillEnd(unsigned int skillId, unsigned int b);
+    void OnSkillCancel(unsigned int skillId, int b);
     void OnHurtland();
     int OnReqRmv();
     void OnSkillDmgTrigger(unsigned int a, int b);
     void OnSkillDoneTrigger(unsigned int a);
     unsigned int OnPlayerVisibleIn(SPlayer* viewer);
-    void OnHurtTrigger(int a);
+    void OnHurtTrigger(int value);
     void OnChgMapDone();
     void OnLvChg();
     void OnFightStateChged();
-    void OnCommonEvent(int kind, int a, int b);
+    void OnCommonEvent(int kind, int value, int b);
     int OnCommonFilter(int kind, int value, unsigned int parameter);
     // "PreCond": non-zero accepts; refuses when the handler is missing or fails.
     unsigned int VarifyPrecond(int launcher, unsigned int a, unsigned int b);

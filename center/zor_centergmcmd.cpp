@@ -185,11 +185,13 @@ void SCenterGMCmd::AddBindIBToPlayer(const char* roleName, int32_t amount) {
     AuditDone("AddBindIBToPlayer");
 }
 
-void SCenterGMCmd::AddItemToPlayer(const char* roleName, int32_t a, int32_t b, int32_t c, int32_t d,
-                                   int32_t e, uint32_t f, uint32_t g, int32_t h, uint32_t i) {
+void SCenterGMCmd::AddItemToPlayer(const char* roleName, int32_t genre, int32_t detail, int32_t particular,
+                                   int32_t level, int32_t count, uint32_t bound, uint32_t autoEquip,
+                                   int32_t randomAttr, uint32_t lifetime) {
     char command[256];
-    std::snprintf(command, sizeof command, "GM:AddItemToPlayer(Me,%d,%d,%d,%d,%d,%d,%d,%d,%d)", a, b, c, d, e,
-                  int32_t(f), int32_t(g), h, int32_t(i));
+    std::snprintf(command, sizeof command, "GM:AddItemToPlayer(Me,%d,%d,%d,%d,%d,%d,%d,%d,%d)", genre, detail,
+                  particular, level, count, int32_t(bound), int32_t(autoEquip), randomAttr,
+                  int32_t(lifetime));
     RunOnPlayer("AddItemToPlayer", roleName, command);
 }
 
@@ -299,10 +301,12 @@ void SCenterGMCmd::SendMailToAllPlayer(const char* title, const char* text, int3
     AuditDone("SendMailToAllPlayer");
 }
 
-void SCenterGMCmd::ShowBannerToAll(uint32_t stringId, int32_t a, uint32_t b, const char* t1, const char* t2,
-                                   const char* t3, const char* t4, int32_t c, int32_t d) {
+void SCenterGMCmd::ShowBannerToAll(uint32_t stringId, int32_t showMs, uint32_t bannerParam, const char* t1,
+                                   const char* t2, const char* t3, const char* t4, int32_t secondFlag,
+                                   int32_t display) {
     if (SCenterChatMgr* chat = SGetCenterChatMgr())
-        chat->GlobalMsg(stringId, uint32_t(a), b, Text(t1), Text(t2), Text(t3), Text(t4), 3, c, 0, d, 0);
+        chat->GlobalMsg(stringId, uint32_t(showMs), bannerParam, Text(t1), Text(t2), Text(t3), Text(t4), 3,
+                        secondFlag, 0, display, 0);
 }
 
 void SCenterGMCmd::SendLog(int32_t event, const char* text, int32_t level) {

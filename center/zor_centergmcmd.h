@@ -64,8 +64,9 @@ public:
     void AddMoneyToPlayer(const char* roleName, int32_t money);
     void AddBindMoneyToPlayer(const char* roleName, int32_t money);
     void AddBindIBToPlayer(const char* roleName, int32_t amount);
-    void AddItemToPlayer(const char* roleName, int32_t a, int32_t b, int32_t c, int32_t d, int32_t e,
-                         uint32_t f, uint32_t g, int32_t h, uint32_t i);
+    void AddItemToPlayer(const char* roleName, int32_t genre, int32_t detail, int32_t particular,
+                         int32_t level, int32_t count, uint32_t bound, uint32_t autoEquip, int32_t randomAttr,
+                         uint32_t lifetime);
     void AddStatusToPlayer(const char* roleName, uint32_t status, int32_t a, int32_t b, int32_t c, int32_t d,
                            uint32_t e);
     void PlayerTrapTo(const char* roleName, uint32_t map, uint32_t point);
@@ -86,8 +87,8 @@ public:
     void SendMailToAllPlayer(const char* title, const char* text, int32_t a1, int32_t a2, int32_t a3,
                              int32_t a4, int32_t a5, int32_t a6, int32_t a7, int32_t a8, int32_t a9,
                              uint32_t b, int32_t c1, int32_t c2);
-    void ShowBannerToAll(uint32_t stringId, int32_t a, uint32_t b, const char* t1, const char* t2,
-                         const char* t3, const char* t4, int32_t c, int32_t d);
+    void ShowBannerToAll(uint32_t stringId, int32_t showMs, uint32_t bannerParam, const char* t1,
+                         const char* t2, const char* t3, const char* t4, int32_t secondFlag, int32_t display);
     // A log line to the center's log and the supervisor.
     void SendLog(int32_t event, const char* text, int32_t level);
 
@@ -111,8 +112,8 @@ public:
     int32_t GetGlobalResetBatchExsitPercent(int32_t colour, uint32_t batch) const;
 
     // ---- sales, diagnostics, rankings and statues (zor_centergmsettings.cpp)
-    void SysSellMoney(int32_t a, int32_t b, int32_t c);
-    void SysSellDiamond(int32_t a, int32_t b, int32_t c);
+    void SysSellMoney(int32_t amount, int32_t life, int32_t price);
+    void SysSellDiamond(int32_t amount, int32_t life, int32_t price);
     void SysScriptEnvMemUsedLog();
     void SysMemoryLeagueNumLog();
     void OutputStatisticStatusNum(uint32_t value);
@@ -141,9 +142,9 @@ public:
     void GMOutputLeagueWarRankInfo();
     void GMOutputLeagueWarEnterMemCnt(const char* league);
     void ChangeSeverID(uint32_t oldId, uint32_t newId);
-    void GMOpenBattleRace(uint32_t a, uint32_t b);
-    void GMCloseBattleRace(uint32_t a);
-    void GMClearBattleRace(uint32_t a, uint32_t b, uint32_t c, uint32_t d);
+    void GMOpenBattleRace(uint32_t force, uint32_t clearQualifyRank);
+    void GMCloseBattleRace(uint32_t force);
+    void GMClearBattleRace(uint32_t finals, uint32_t opRank, uint32_t qualifyRank, uint32_t wagers);
     void GMPaymentReCnn();
     void OrderReconnectParentSvr(uint32_t value);
     void OutputConnectionParentSvrData();

@@ -224,13 +224,14 @@ int32_t SCenterGMCmd::GetGlobalResetBatchExsitPercent(int32_t colour, uint32_t b
 
 // ---- sales, diagnostics, rankings and statues
 
-void SCenterGMCmd::SysSellMoney(int32_t a, int32_t b, int32_t c) {
-    SDBNewGoldSale(0, 0, "", uint32_t(a), b, uint32_t(c), 0, nullptr, 0, -1);
+void SCenterGMCmd::SysSellMoney(int32_t amount, int32_t life, int32_t price) {
+    SDBNewGoldSale(0, 0, "", uint32_t(amount), life, uint32_t(price), 0, nullptr, 0, -1);
     AuditDone("SysSellMoney");
 }
 
-void SCenterGMCmd::SysSellDiamond(int32_t a, int32_t b, int32_t c) {
-    SDBNewDiamondSale(0, 0, "", uint32_t(a), b, uint32_t(c), 0, 0, 0, 0, 0, "", 0, "", nullptr, 0, -1);
+void SCenterGMCmd::SysSellDiamond(int32_t amount, int32_t life, int32_t price) {
+    SDBNewDiamondSale(0, 0, "", uint32_t(amount), life, uint32_t(price), 0, 0, 0, 0, 0, "", 0, "", nullptr, 0,
+                      -1);
     AuditDone("SysSellDiamond");
 }
 
@@ -406,16 +407,19 @@ void SCenterGMCmd::ChangeSeverID(uint32_t oldId, uint32_t newId) {
 
 // ---- the battle race and the server links
 
-void SCenterGMCmd::GMOpenBattleRace(uint32_t a, uint32_t b) {
-    if (SCenterBattleRaceMgr* race = SGetCenterBattleRaceMgr()) race->GMOpenBattleRace(a, b);
+void SCenterGMCmd::GMOpenBattleRace(uint32_t force, uint32_t clearQualifyRank) {
+    if (SCenterBattleRaceMgr* race = SGetCenterBattleRaceMgr())
+        race->GMOpenBattleRace(force, clearQualifyRank);
 }
 
-void SCenterGMCmd::GMCloseBattleRace(uint32_t a) {
-    if (SCenterBattleRaceMgr* race = SGetCenterBattleRaceMgr()) race->GMCloseBattleRace(a);
+void SCenterGMCmd::GMCloseBattleRace(uint32_t force) {
+    if (SCenterBattleRaceMgr* race = SGetCenterBattleRaceMgr()) race->GMCloseBattleRace(force);
 }
 
-void SCenterGMCmd::GMClearBattleRace(uint32_t a, uint32_t b, uint32_t c, uint32_t d) {
-    if (SCenterBattleRaceMgr* race = SGetCenterBattleRaceMgr()) race->GMClearBattleRace(a, b, c, d);
+void SCenterGMCmd::GMClearBattleRace(uint32_t finals, uint32_t opRank, uint32_t qualifyRank,
+                                     uint32_t wagers) {
+    if (SCenterBattleRaceMgr* race = SGetCenterBattleRaceMgr())
+        race->GMClearBattleRace(finals, opRank, qualifyRank, wagers);
 }
 
 void SCenterGMCmd::GMPaymentReCnn() {

@@ -301,13 +301,14 @@ bool SNavEditor::FindPathTable(unsigned int startRef, unsigned int endRef, unsig
     return mesh && mesh->FindPath(startRef, endRef, mask, maxPoints, out) != 0;
 }
 
-int SNavEditor::RayCastNavmesh(unsigned int startRef, const float* s, const float* e, unsigned int filter,
-                               float* hit, float* normal, unsigned int* path, unsigned int maxPath) {
+int SNavEditor::RayCastNavmesh(unsigned int startRef, const float* start, const float* end,
+                               unsigned int filter, float* hit, float* normal, unsigned int* path,
+                               unsigned int maxPath) {
     SDTNavMesh* mesh = Mesh(false);
-    if (!mesh || !s || !e) return 0;
+    if (!mesh || !start || !end) return 0;
     int32_t a[3], b[3], hitAt[3] = {0, 0, 0}, wall[3] = {0, 0, 0};
-    ToUnits(a, s);
-    ToUnits(b, e);
+    ToUnits(a, start);
+    ToUnits(b, end);
     const int32_t r = mesh->Raycast(startRef, a, b, filter, hitAt, wall, path, static_cast<int32_t>(maxPath));
     if (r != 0) {
         if (hit) ToNav(hit, hitAt);
@@ -369,12 +370,12 @@ bool SNavEditor::GetCubePos(const float* p, int& cx, int& cy, int& cz, int& bx, 
     return true;
 }
 
-void SNavEditor::GetLineCheckPix(float* s, float* e, std::vector<SNavDBVertex>& out) {
+void SNavEditor::GetLineCheckPix(float* start, float* end, std::vector<SNavDBVertex>& out) {
     SDTNavMesh* mesh = Mesh(false);
-    if (!mesh || !s || !e) return;
+    if (!mesh || !start || !end) return;
     int32_t a[3], b[3];
-    ToUnits(a, s);
-    ToUnits(b, e);
+    ToUnits(a, start);
+    ToUnits(b, end);
     mesh->GetLineCheckPix(a, b, out, nullptr, nullptr, 0);
 }
 

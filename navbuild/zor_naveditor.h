@@ -65,8 +65,9 @@ public:
                                  int maxStraight) = 0;
     virtual bool FindPathTable(unsigned int startRef, unsigned int endRef, unsigned int mask,
                                unsigned int maxPoints, SLogicVectorBase* out) = 0;
-    virtual int RayCastNavmesh(unsigned int startRef, const float* s, const float* e, unsigned int filter,
-                               float* hit, float* normal, unsigned int* path, unsigned int maxPath) = 0;
+    virtual int RayCastNavmesh(unsigned int startRef, const float* start, const float* end,
+                               unsigned int filter, float* hit, float* normal, unsigned int* path,
+                               unsigned int maxPath) = 0;
     virtual unsigned int GetLogMessageCount() = 0;
     virtual const char* GetLogMessage(unsigned int i) = 0;
     virtual void LogMessage(const char* text) = 0;
@@ -74,7 +75,7 @@ public:
     virtual bool GetTilePos(const float* p, int& tx, int& ty) = 0;
     virtual bool GetCubePos(const float* p, int& cx, int& cy, int& cz, int& bx, int& by, int& bz) = 0;
     virtual void SetNotify(void (*notify)(const char*, unsigned int, unsigned int)) = 0;
-    virtual void GetLineCheckPix(float* s, float* e, std::vector<SNavDBVertex>& out) = 0;
+    virtual void GetLineCheckPix(float* start, float* end, std::vector<SNavDBVertex>& out) = 0;
     virtual void AddAccurateTri(const float* a, const float* b, const float* c, unsigned int flag) = 0;
     virtual void AddIdName(unsigned short id, std::string name) = 0;
     virtual void BeginDraw() = 0;
@@ -162,8 +163,8 @@ class SNavEditor : private INavMeshEditor {
                          float* straight, unsigned char* flags, unsigned int* refs, int maxStraight) override;
     bool FindPathTable(unsigned int startRef, unsigned int endRef, unsigned int mask, unsigned int maxPoints,
                        SLogicVectorBase* out) override;
-    int RayCastNavmesh(unsigned int startRef, const float* s, const float* e, unsigned int filter, float* hit,
-                       float* normal, unsigned int* path, unsigned int maxPath) override;
+    int RayCastNavmesh(unsigned int startRef, const float* start, const float* end, unsigned int filter,
+                       float* hit, float* normal, unsigned int* path, unsigned int maxPath) override;
     unsigned int GetLogMessageCount() override;
     const char* GetLogMessage(unsigned int i) override;
     void LogMessage(const char* text) override;
@@ -173,7 +174,7 @@ class SNavEditor : private INavMeshEditor {
     void SetNotify(void (*notify)(const char*, unsigned int, unsigned int)) override {
         m_Helper.SetNotify(notify);
     }
-    void GetLineCheckPix(float* s, float* e, std::vector<SNavDBVertex>& out) override;
+    void GetLineCheckPix(float* start, float* end, std::vector<SNavDBVertex>& out) override;
     void AddAccurateTri(const float* a, const float* b, const float* c, unsigned int flag) override;
     void AddIdName(unsigned short id, std::string name) override;
     void BeginDraw() override { m_Helper.GetDebugDraw().Clear(); }

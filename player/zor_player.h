@@ -13,7 +13,6 @@
 #include "item/zor_playercompound.h"
 #include "item/zor_playeritemviewer.h"
 #include "item/zor_playertrade.h"
-#include "itemlist/zor_ibshopproto.h"
 #include "itemlist/zor_playerbuysell.h"
 #include "itemlist/zor_playeritemlist.h"
 #include "itemlist/zor_playersale.h"
@@ -722,11 +721,7 @@ public:
     // mail, of a cash shop operation (its price, payment, market trade), of a premium payment or
     // VIP score cost, whose answer gives what it bought, and of a pet mix, whose answer settles
     // what the mix took.
-    bool CanExcLogout() const {
-        return m_State == kPlayerStateLogout && m_Counter[kCounterMail] == 0 &&
-               !m_IBAgent.IsAwaitingAnswer() && m_IBShopAgent.GetComplexOp() == ibshop::kOpNone &&
-               !m_CreatureList.GetCreatureMix().IsAwaitingAnswer();
-    }
+    bool CanExcLogout() const;
 
     // Nested switches: each disable raises the action's counter (stopping at 255), each
     // enable lowers it.

@@ -9,6 +9,7 @@
 #include "db/log/zor_logicloghelper.h"
 #include "db/log/zor_worldstatisticmgr.h"
 #include "db/zor_dbprocs.h"
+#include "itemlist/zor_ibshopproto.h"
 #include "map/zor_map.h"
 #include "map/zor_maptemplate.h"
 #include "pet/zor_ride.h"
@@ -253,6 +254,12 @@ void SPlayer::Kick(uint8_t reason) {
     Log(kSysLogConnection, text);
     m_Messager.Kick(reason);
     ToLogout();
+}
+
+bool SPlayer::CanExcLogout() const {
+    return m_State == kPlayerStateLogout && m_Counter[kCounterMail] == 0 && !m_IBAgent.IsAwaitingAnswer() &&
+           m_IBShopAgent.GetComplexOp() == ibshop::kOpNone &&
+           !m_CreatureList.GetCreatureMix().IsAwaitingAnswer();
 }
 
 void SPlayer::OnReqLogout() {

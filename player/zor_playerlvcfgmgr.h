@@ -68,10 +68,14 @@ public:
     int GetTheroyMaxDefense() const { return GetInt(kLvColTheoryMaxDefense); }
     int GetTheroyMaxMagAttack() const { return GetInt(kLvColTheoryMaxMagAttack); }
     int GetTheroyMaxMagDefense() const { return GetInt(kLvColTheoryMaxMagDefense); }
-    // Element e (0..4) of the three element families; -1 for another e.
-    int GetElemAtk(int e) const { return Member(kLvColElemAttack, kPlayerLvElements, e, -1); }
-    int GetElemAtkProb(int e) const { return Member(kLvColElemAttackProb, kPlayerLvElements, e, -1); }
-    int GetElemProbResist(int e) const { return Member(kLvColElemResist, kPlayerLvElements, e, -1); }
+    // Element (0..4) of the three element families; -1 for another element.
+    int GetElemAtk(int element) const { return Member(kLvColElemAttack, kPlayerLvElements, element, -1); }
+    int GetElemAtkProb(int element) const {
+        return Member(kLvColElemAttackProb, kPlayerLvElements, element, -1);
+    }
+    int GetElemProbResist(int element) const {
+        return Member(kLvColElemResist, kPlayerLvElements, element, -1);
+    }
     int GetIgnoreResist() const { return GetInt(kLvColIgnoreResist); }
     int GetDecDmg() const { return GetInt(kLvColDecDmg); }
     int GetLifeRecovery() const { return GetInt(kLvColLifeRecovery); }

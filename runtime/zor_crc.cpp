@@ -52,13 +52,13 @@ uint16_t SToCrc16(const unsigned char* data, int len) {
     return SCrc16Compute(data, len, 0);
 }
 
-void SCRC32_Init(SCRC32_CONTEX* c) {
-    c->crc = 0xFFFFFFFFu;
+void SCRC32_Init(SCRC32_CONTEX* context) {
+    context->crc = 0xFFFFFFFFu;
 }
 
-void SCRC32_Update(SCRC32_CONTEX* c, const unsigned char* data, int len) {
+void SCRC32_Update(SCRC32_CONTEX* context, const unsigned char* data, int len) {
     if (len <= 0 || data == nullptr) return;
-    uint32_t reg = c->crc;
+    uint32_t reg = context->crc;
     const auto& t = crc32_tables;
     // Eight bytes at a time as two little-endian words, whatever the host order.
     SByteReader in(data, size_t(len));
@@ -68,11 +68,11 @@ void SCRC32_Update(SCRC32_CONTEX* c, const unsigned char* data, int len) {
               t[3][hi & 0xFF] ^ t[2][(hi >> 8) & 0xFF] ^ t[1][(hi >> 16) & 0xFF] ^ t[0][hi >> 24];
     }
     for (int i = 0; i < len; ++i) reg = (reg >> 8) ^ crc32_table[(reg ^ data[i]) & 0xFF];
-    c->crc = reg;
+    context->crc = reg;
 }
 
-void SCRC32_Finish(SCRC32_CONTEX* c, unsigned int* out) {
-    *out = ~c->crc;
+void SCRC32_Finish(SCRC32_CONTEX* context, unsigned int* out) {
+    *out = ~context->crc;
 }
 
 unsigned int SToCrc32(const unsigned char* data, int len) {

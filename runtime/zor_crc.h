@@ -15,10 +15,10 @@ struct SCRC32_CONTEX {
     uint32_t crc;  // running register
 };
 
-void SCRC32_Init(SCRC32_CONTEX* c);
+void SCRC32_Init(SCRC32_CONTEX* context);
 // Nothing when len <= 0.
-void SCRC32_Update(SCRC32_CONTEX* c, const unsigned char* data, int len);
-void SCRC32_Finish(SCRC32_CONTEX* c, unsigned int* out);
+void SCRC32_Update(SCRC32_CONTEX* context, const unsigned char* data, int len);
+void SCRC32_Finish(SCRC32_CONTEX* context, unsigned int* out);
 unsigned int SToCrc32(const unsigned char* data, int len);
 // CRC-32 of a whole file: 1 with the CRC (0 for an empty file), or 0 with crc 0 when the
 // file cannot be opened or not all of it could be read.

@@ -175,9 +175,9 @@ protected:
     std::vector<std::unique_ptr<TestPlayer>> m_Players;
 };
 
-inline std::string Bytes(std::initializer_list<int> b) {
+inline std::string Bytes(std::initializer_list<int> values) {
     std::string s;
-    for (int v : b) s.push_back(char(uint8_t(v)));
+    for (int v : values) s.push_back(char(uint8_t(v)));
     return s;
 }
 

@@ -24,7 +24,7 @@ inline SGateSettings LoopbackGate(uint32_t slots) {
     return gate;
 }
 
-class SFakeConn : public IConnection {
+class SFakeConn final : public IConnection {
 public:
     uint32_t AddRef() override { return 1; }
     uint32_t Release() override { return 0; }

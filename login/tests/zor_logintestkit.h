@@ -49,7 +49,7 @@ public:
     Bytes pending;
 };
 
-class SFakeResult : public IProcResult {
+class SFakeResult final : public IProcResult {
 public:
     uint32_t AddRef() override { return 1; }
     uint32_t Release() override { return 0; }
@@ -62,34 +62,34 @@ public:
         length = uint32_t(context.size());
         return context.data();
     }
-    uint32_t GetData(uint32_t r, uint32_t c, int& v) override { return Num(r, c, v); }
-    uint32_t GetData(uint32_t r, uint32_t c, unsigned int& v) override { return Num(r, c, v); }
-    uint32_t GetData(uint32_t r, uint32_t c, short& v) override { return Num(r, c, v); }
-    uint32_t GetData(uint32_t r, uint32_t c, unsigned short& v) override { return Num(r, c, v); }
-    uint32_t GetData(uint32_t r, uint32_t c, long long& v) override { return Num(r, c, v); }
-    uint32_t GetData(uint32_t r, uint32_t c, unsigned long long& v) override { return Num(r, c, v); }
-    uint32_t GetData(uint32_t r, uint32_t c, char* buffer, uint32_t size) override {
-        const std::string* cell = Cell(r, c);
+    uint32_t GetData(uint32_t row, uint32_t col, int& v) override { return Num(row, col, v); }
+    uint32_t GetData(uint32_t row, uint32_t col, unsigned int& v) override { return Num(row, col, v); }
+    uint32_t GetData(uint32_t row, uint32_t col, short& v) override { return Num(row, col, v); }
+    uint32_t GetData(uint32_t row, uint32_t col, unsigned short& v) override { return Num(row, col, v); }
+    uint32_t GetData(uint32_t row, uint32_t col, long long& v) override { return Num(row, col, v); }
+    uint32_t GetData(uint32_t row, uint32_t col, unsigned long long& v) override { return Num(row, col, v); }
+    uint32_t GetData(uint32_t row, uint32_t col, char* buffer, uint32_t size) override {
+        const std::string* cell = Cell(row, col);
         if (cell == nullptr || size == 0) return 0;
         const uint32_t n = std::min<uint32_t>(uint32_t(cell->size()), size - 1);
         std::memcpy(buffer, cell->data(), n);
         buffer[n] = 0;
         return n;
     }
-    uint32_t GetData(uint32_t r, uint32_t c, const char*& data) override {
-        const std::string* cell = Cell(r, c);
+    uint32_t GetData(uint32_t row, uint32_t col, const char*& data) override {
+        const std::string* cell = Cell(row, col);
         data = cell != nullptr ? cell->c_str() : nullptr;
         return cell != nullptr ? uint32_t(cell->size()) : 0;
     }
-    uint32_t GetData(uint32_t r, uint32_t c, unsigned char* buffer, uint32_t size) override {
-        const std::string* cell = Cell(r, c);
+    uint32_t GetData(uint32_t row, uint32_t col, unsigned char* buffer, uint32_t size) override {
+        const std::string* cell = Cell(row, col);
         if (cell == nullptr) return 0;
         const uint32_t n = std::min<uint32_t>(uint32_t(cell->size()), size);
         std::memcpy(buffer, cell->data(), n);
         return n;
     }
-    uint32_t GetData(uint32_t r, uint32_t c, unsigned char*& data) override {
-        const std::string* cell = Cell(r, c);
+    uint32_t GetData(uint32_t row, uint32_t col, unsigned char*& data) override {
+        const std::string* cell = Cell(row, col);
         data = cell != nullptr ? reinterpret_cast<unsigned char*>(const_cast<char*>(cell->data())) : nullptr;
         return cell != nullptr ? uint32_t(cell->size()) : 0;
     }
@@ -99,12 +99,12 @@ public:
     Bytes context;
 
 private:
-    const std::string* Cell(uint32_t r, uint32_t c) const {
-        return r < rows.size() && c < rows[r].size() ? &rows[r][c] : nullptr;
+    const std::string* Cell(uint32_t row, uint32_t col) const {
+        return row < rows.size() && col < rows[row].size() ? &rows[row][col] : nullptr;
     }
     template <class T>
-    uint32_t Num(uint32_t r, uint32_t c, T& v) {
-        const std::string* cell = Cell(r, c);
+    uint32_t Num(uint32_t row, uint32_t col, T& v) {
+        const std::string* cell = Cell(row, col);
         if (cell == nullptr) return 0;
         v = T(std::stoull(*cell));
         return uint32_t(cell->size());

@@ -60,9 +60,10 @@ inline std::vector<std::vector<Bytes>> DrainWorlds(zortest::STestCenterCore& cor
         core.GetCommunication().GetMessager(w)->FlushMsgToWorld();
     for (const auto& [to, batch] : runners.sent) {
         if (to < 1 || to > uint32_t(worlds)) continue;
+        const uint32_t world = to;  // a local for the lambda: clang 14 cannot capture a binding
         SUnpackBatch<kWorldUnpackRoom>(
             core.GetCompressor(), reinterpret_cast<const uint8_t*>(batch.data()), uint32_t(batch.size()),
-            [&](const uint8_t* m, uint32_t n) { out[to - 1].emplace_back(m, m + n); });
+            [&](const uint8_t* m, uint32_t n) { out[world - 1].emplace_back(m, m + n); });
     }
     runners.sent.clear();
     return out;
