@@ -78,7 +78,7 @@ private:
 };
 
 // Makes counted tables with values 1, 2, 3, ...; may fail the build or make nothing.
-class SCountedCreator : public ILogicCfgCreator {
+class SCountedCreator final : public ILogicCfgCreator {
 public:
     explicit SCountedCreator(std::string name) : m_Name(std::move(name)) {}
     ILogicCfg* Create() override {
