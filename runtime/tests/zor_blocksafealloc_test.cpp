@@ -34,6 +34,21 @@ std::vector<uint32_t> LogoutTrim() {
     return released;
 }
 
+// Takes and writes count elements of pool (of size bytes each), then frees them all: the pages
+// under them are resident and free. base is the pool's first page, whole its count of pages.
+void FillAndFree(SMiniBlockSafeAlloc& pool, int32_t size, int32_t count, uint8_t*& base, size_t& whole) {
+    std::vector<int32_t> taken(static_cast<size_t>(count));
+    for (int32_t& i : taken) {
+        i = pool.AllocIdx();
+        ASSERT_GE(i, 0);
+        std::memset(pool.GetBlock(i), 7, size_t(size));
+    }
+    for (int32_t i : taken) ASSERT_TRUE(pool.FreeIdx(i));
+    base = static_cast<uint8_t*>(pool.GetBlock(0)) - SMiniBlockSafeAlloc::kHeader;
+    const size_t stride = static_cast<uint8_t*>(pool.GetBlock(1)) - static_cast<uint8_t*>(pool.GetBlock(0));
+    whole = size_t(pool.GetCapacity()) * stride / 4096;
+}
+
 TEST(BlockSafeAlloc, GeometryFollowsPagesOf4096Bytes) {
     struct Case {
         int32_t blockSize, count;
@@ -365,16 +380,9 @@ TEST(BlockSafeAlloc, TrimsNeverTouchAnElementInUse) {
 TEST(BlockSafeAlloc, TheLogoutTrimGivesPagesBackAWindowAStep) {
     constexpr int32_t kSize = 100, kCount = 60000;
     SMiniBlockSafeAlloc pool(kSize, kCount);
-    std::vector<int32_t> taken(kCount);
-    for (int32_t& i : taken) {
-        i = pool.AllocIdx();
-        ASSERT_GE(i, 0);
-        std::memset(pool.GetBlock(i), 7, kSize);
-    }
-    for (int32_t i : taken) ASSERT_TRUE(pool.FreeIdx(i));
-    uint8_t* base = static_cast<uint8_t*>(pool.GetBlock(0)) - SMiniBlockSafeAlloc::kHeader;
-    const size_t stride = static_cast<uint8_t*>(pool.GetBlock(1)) - static_cast<uint8_t*>(pool.GetBlock(0));
-    const size_t whole = size_t(pool.GetCapacity()) * stride / 4096;
+    uint8_t* base = nullptr;
+    size_t whole = 0;
+    ASSERT_NO_FATAL_FAILURE(FillAndFree(pool, kSize, kCount, base, whole));
     ASSERT_GT(whole, 3 * size_t(SHeapTrim::kStepPages));
 
     const std::vector<uint32_t> released = LogoutTrim();
@@ -391,16 +399,9 @@ TEST(BlockSafeAlloc, TheLogoutTrimGivesPagesBackAWindowAStep) {
 TEST(BlockSafeAlloc, TrimsOnSeveralThreadsAtOnceLoseNothing) {
     constexpr int32_t kSize = 100, kCount = 60000;
     SMiniBlockSafeAlloc pool(kSize, kCount);
-    std::vector<int32_t> taken(kCount);
-    for (int32_t& i : taken) {
-        i = pool.AllocIdx();
-        ASSERT_GE(i, 0);
-        std::memset(pool.GetBlock(i), 7, kSize);
-    }
-    for (int32_t i : taken) ASSERT_TRUE(pool.FreeIdx(i));
-    uint8_t* base = static_cast<uint8_t*>(pool.GetBlock(0)) - SMiniBlockSafeAlloc::kHeader;
-    const size_t stride = static_cast<uint8_t*>(pool.GetBlock(1)) - static_cast<uint8_t*>(pool.GetBlock(0));
-    const size_t whole = size_t(pool.GetCapacity()) * stride / 4096;
+    uint8_t* base = nullptr;
+    size_t whole = 0;
+    ASSERT_NO_FATAL_FAILURE(FillAndFree(pool, kSize, kCount, base, whole));
     constexpr int kCores = 4;
     std::vector<std::thread> cores;
     for (int c = 0; c < kCores; ++c) cores.emplace_back([] { LogoutTrim(); });
