@@ -2,6 +2,8 @@
 
 #include <malloc.h>
 
+#include "runtime/zor_sanitizer.h"
+
 // The pools' free pages first: the trim's own scratch memory then goes back with the heap's.
 bool SHeapTrim::Step(uint32_t& released) {
     released = 0;
@@ -12,7 +14,11 @@ bool SHeapTrim::Step(uint32_t& released) {
             if (!SMiniBlockSafeAlloc::TrimStep(m_At, kStepPages, released)) m_Phase = Phase::kHeap;
             return true;
         case Phase::kHeap:
+            // Under a sanitizer its allocator holds the heap: the C library's trim has nothing
+            // to give back, and its arenas, never set up, are not safe to walk from two threads.
+#ifndef ZOR_SANITIZER_HEAP
             malloc_trim(0);
+#endif
             m_Phase = Phase::kIdle;
             return true;
     }

@@ -3,17 +3,12 @@
 #include <sys/mman.h>
 #include <unistd.h>
 
+#include "runtime/zor_sanitizer.h"
+
 // Under AddressSanitizer the leak checker reads only the heap, stacks and globals: a
 // reservation is registered with it, so that what pooled objects point to is not taken for
 // leaked.
-#if defined(__SANITIZE_ADDRESS__)
-#define ZOR_LEAK_ROOTS 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define ZOR_LEAK_ROOTS 1
-#endif
-#endif
-#ifdef ZOR_LEAK_ROOTS
+#ifdef ZOR_ADDRESS_SANITIZER
 #include <sanitizer/lsan_interface.h>
 #endif
 
@@ -22,7 +17,7 @@ void* SReserveMemory(size_t bytes) {
     void* p =
         mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
     if (p == MAP_FAILED) return nullptr;
-#ifdef ZOR_LEAK_ROOTS
+#ifdef ZOR_ADDRESS_SANITIZER
     __lsan_register_root_region(p, bytes);
 #endif
     return p;
@@ -30,7 +25,7 @@ void* SReserveMemory(size_t bytes) {
 
 void SReleaseMemory(void* p, size_t bytes) {
     if (p == nullptr) return;
-#ifdef ZOR_LEAK_ROOTS
+#ifdef ZOR_ADDRESS_SANITIZER
     __lsan_unregister_root_region(p, bytes);
 #endif
     munmap(p, bytes);

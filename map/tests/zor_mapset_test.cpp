@@ -31,6 +31,7 @@
 #include "map/zor_navgeometryset.h"
 #include "nav/zor_navinit.h"
 #include "player/tests/zor_playerworld.h"
+#include "runtime/zor_sanitizer.h"
 #include "script/zor_scriptvalpacker.h"
 #include "server/tests/zor_coretest.h"
 #include "server/zor_scriptapi.h"
@@ -47,7 +48,7 @@ constexpr uint32_t kField = 1, kKeep = 2, kUnknown = 9;
 
 // The sanitizers' allocators keep freed blocks to themselves: only the C library's heap gives
 // its free pages back to a trim.
-#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+#ifdef ZOR_SANITIZER_HEAP
 constexpr bool kHeapGivesPagesBack = false;
 #else
 constexpr bool kHeapGivesPagesBack = true;
