@@ -403,8 +403,10 @@ TEST_P(BRCrossWaitE2E, AChargeReachesTheWarServerOnlyOnceItsRowIsWritten) {
     const auto stalled = [&](e2e::SWriteStall& stall, int count, double before) {
         SCOPED_TRACE(count);
         ASSERT_TRUE(stall.Set());
-        ASSERT_TRUE(players.Run(b, "wait 300;br op 0 0 0 0 " + std::to_string(count))) << b.Error();
-        EXPECT_TRUE(Purse(players, b, before - count)) << "the world took the flowers";
+        ASSERT_TRUE(Request(players, b, "br op 0 0 0 0 " + std::to_string(count),
+                            [&] { return b.Status().premium == before - count; }))
+            << "the world took the flowers: " << b.Error();
+        EXPECT_TRUE(Purse(players, b, before - count));
         EXPECT_TRUE(players.Until([&] { return stall.Caught(); })) << "the child's write waits";
         EXPECT_EQ(KeptRows(role), 0u);
         EXPECT_FALSE(arrived()) << "nothing reached the war server before the row";
