@@ -497,7 +497,7 @@ CREATE TABLE IF NOT EXISTS battle_race_paid (
   bound INT NOT NULL DEFAULT 0
 ) ENGINE=InnoDB;
 
--- A child server's highest battle race ticket handed out so far (one row, id 1), raised with
+-- The highest battle race ticket a child server has handed out (one row, id 1), raised with
 -- every charge it keeps: a restarted child hands out tickets after it, so none repeats one the
 -- war server's ticket book still remembers, however many a second the run before handed out.
 CREATE TABLE IF NOT EXISTS battle_race_paid_mark (

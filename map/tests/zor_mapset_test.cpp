@@ -137,7 +137,7 @@ protected:
         m_Runner.sent.clear();
         return out;
     }
-    // The lines the world has logged so far that hold text, each one taken off the list.
+    // How many of the world's logged lines hold text; those lines are taken off the list.
     int Logged(const std::string& text) {
         ToCenter();
         const auto kept = std::remove_if(m_Logs.begin(), m_Logs.end(), [&](const std::string& line) {
