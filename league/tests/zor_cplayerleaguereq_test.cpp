@@ -558,7 +558,8 @@ TEST_F(CPlayerLeagueReqTest, APremiumStoreIntoALeagueNotLoadedIsDecidedByItsRow)
     // league, a failed call or an id another store took gives the 10 units back to the account.
     // An answer lost with the link gives nothing back: each second's pass asks again under the
     // same id until the procedure answers, and "stored already" (3) then says the lost call
-    // landed, so the funds hold the store once and nothing goes back.
+    // landed, so the funds hold the store once and nothing goes back. When the store's account
+    // is online again (Ann, under a new player id), her world takes the store back with it.
     Leagues().Settings().ibConvertNum = 7;
     std::string limits;
     for (const SCLeagueSettings::SBuildRow& row : Leagues().Settings().build)
@@ -573,6 +574,7 @@ TEST_F(CPlayerLeagueReqTest, APremiumStoreIntoALeagueNotLoadedIsDecidedByItsRow)
         const char* what;
         std::vector<SAnswer> answers;  // to the store's calls in turn
         bool givenBack;
+        bool annsAccount = false;  // the store is of Ann's account, online
     } cases[] = {
         {"stored", {{0, 1}}, false},
         {"refused: past the limit", {{0, 2}}, true},
@@ -588,13 +590,30 @@ TEST_F(CPlayerLeagueReqTest, APremiumStoreIntoALeagueNotLoadedIsDecidedByItsRow)
         {"lost, the link down, an error, then stored already",
          {{kLost, -1}, {kNoLink, -1}, {0, -1}, {0, 3}},
          false},
+        {"Ann's, lost, then stored already", {{kLost, -1}, {0, 3}}, false, true},
+        {"Ann's, lost, then refused", {{kLost, -1}, {0, 2}}, true, true},
+    };
+    ASSERT_NE(Online(1, "ua", "Ann"), nullptr);
+    // The world calls that take a store back, since the last drain.
+    auto revertsToWorld = [this] {
+        int n = 0;
+        const std::vector<std::vector<Bytes>> sent = Drain();
+        for (const Bytes& m : sent[0]) {
+            const char* name = nullptr;
+            SSCRIPTPAKARG args{};
+            if (SReadRPCHeader(m.data(), uint32_t(m.size()), 1, name, args) &&
+                std::string(name) == "LeagueMgr:RevertPlyIB")
+                ++n;
+        }
+        return n;
     };
     std::vector<std::string> ids;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         db.calls.clear();
         db.contexts.clear();
-        ASSERT_TRUE(FromWorld("CLeagueMgr:RspStoreIB", uint32_t(9), 10, "lg-away", "Gone", uint32_t(4009)));
+        const uint32_t account = c.annsAccount ? AccountOf(1) : 4009;
+        ASSERT_TRUE(FromWorld("CLeagueMgr:RspStoreIB", uint32_t(9), 10, "lg-away", "Gone", account));
         ASSERT_EQ(db.calls.size(), 1u);
         ASSERT_EQ(db.calls[0].rfind(call, 0), 0u) << db.calls[0];
         const std::string asked = db.calls[0];
@@ -624,8 +643,10 @@ TEST_F(CPlayerLeagueReqTest, APremiumStoreIntoALeagueNotLoadedIsDecidedByItsRow)
         db.calls.clear();
         SCLeagueMgr::TimeTrigger1FPS(&Leagues());
         EXPECT_TRUE(db.calls.empty()) << "asked no more once answered";
-        EXPECT_EQ(back, c.givenBack ? std::vector<std::string>{"AddAccBalance(4009,10,0,0)"}
+        EXPECT_EQ(back, c.givenBack ? std::vector<std::string>{"AddAccBalance(" + std::to_string(account) +
+                                                               ",10,0,0)"}
                                     : std::vector<std::string>{});
+        EXPECT_EQ(revertsToWorld(), c.givenBack && c.annsAccount ? 1 : 0);
     }
     std::vector<std::string> distinct = ids;
     std::sort(distinct.begin(), distinct.end());
