@@ -88,6 +88,7 @@ bool SCLeagueMgr::Init() {
     m_SettingsFrom = {};
     RefreshSettings();
     m_Activity.Init();
+    m_IBStores.Start(SGetSvrId(), SUnixTimeStamp());
     return ReloadScripts();
 }
 
@@ -237,6 +238,7 @@ void SCLeagueMgr::TimeTrigger1FPS(void* self) {
     mgr->RefreshSettings();
     mgr->LeagueCircleHandle();
     mgr->DelLeagueCircleHandle();
+    mgr->m_IBStores.AskAgain();
     if (SIsEnableGlobalFuncSwitch(kFuncSwitchLeagueWar) != 0) mgr->m_Activity.TimeTrigger1FPS();
 }
 

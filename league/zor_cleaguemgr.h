@@ -14,9 +14,10 @@
 #include <string>
 #include <vector>
 
+#include "league/zor_cleagueibstores.h"
 #include "league/zor_cleagueobj.h"
-#include "league/zor_cleaguesort.h"
 #include "league/zor_cleaguesettings.h"
+#include "league/zor_cleaguesort.h"
 #include "league/zor_leaguestatus.h"
 #include "league/zor_leaguewar.h"
 #include "runtime/zor_blockalloc.h"
@@ -271,7 +272,7 @@ public:
 
 private:
     // Asks the row of a league not loaded here to take a premium store whole (its answer gives a
-    // refusal back); false when the request cannot be queued.
+    // store surely not taken back); false when the request cannot be queued.
     bool StoreIBToRow(const char* leagueUuid, int32_t amount, uint32_t accountId, const char* roleName);
     void ProcDBStoreIB(IProcResult* result);
     void LostStore(const char* leagueUuid, const char* roleName, int32_t amount);
@@ -329,6 +330,7 @@ private:
     std::array<const void*, 6> m_SettingsFrom{};  // SCLeagueSettings::Sources() at the last Load
     SMilliClock m_Clock = nullptr;
     SLeagueActivity m_Activity;
+    SCLeagueIBStores m_IBStores;  // premium stores sent to rows, until their answer
 };
 
 // The center core's module; null without a center core. Center thread.

@@ -244,16 +244,6 @@ constexpr int32_t kGoldPerUnit = 1000;
 int64_t CoffersLimit(const SCLeagueObj& league) {
     return SCLeagueSettingsOf().GetGoldLmt(league.GetBuildLevel(league_build_coffers));
 }
-
-// The coffers' limits of levels 1, 2, ... as the league row's store reads them.
-std::string CoffersLimits() {
-    std::string list;
-    for (const SCLeagueSettings::SBuildRow& row : SCLeagueSettingsOf().build) {
-        if (!list.empty()) list += ',';
-        list += std::to_string(row.gold);
-    }
-    return list;
-}
 }  // namespace
 
 int64_t SCLeagueMgr::GoldStoreValue(int32_t amount) {
@@ -283,27 +273,15 @@ bool SCLeagueMgr::StoreIBToRow(const char* leagueUuid, int32_t amount, uint32_t 
                                const char* roleName) {
     const int64_t added = IBStoreValue(amount);
     if (added > kLeagueFundsMax) return false;
-    uint8_t ctx[kCtxStoreIBLen] = {};
-    SByteWriter(ctx, sizeof ctx)
-        .U8(kDbModule)
-        .U8(kDbStoreIB)
-        .U32(accountId)
-        .I32(amount)
-        .Text(roleName != nullptr ? roleName : "", kNameSize);
-    return SDBStoreSocietyGold(leagueUuid, int32_t(added), CoffersLimits().c_str(), ctx, sizeof ctx, -1) != 0;
+    return m_IBStores.Store(
+        {leagueUuid, roleName != nullptr ? roleName : "", accountId, amount, int32_t(added)});
 }
 
 void SCLeagueMgr::ProcDBStoreIB(IProcResult* result) {
-    uint32_t length = 0;
-    const uint8_t* ctx = result->GetParam(length);
-    if (length < kCtxStoreIBLen) return;
-    SByteReader r(ctx, length);
-    const uint32_t accountId = r.At<uint32_t>(2);
-    const int32_t amount = int32_t(r.At<uint32_t>(6));
-    char roleName[kNameSize] = {};
-    r.Seek(10).Text(roleName, kNameSize);
-    // Only a store the row took stays; a refusal, an unknown league or a failed call changed nothing.
-    if (result->GetExeCode() != 0 || result->GetRetCode() != 1) GiveBackIB(accountId, roleName, amount);
+    // Only a store the row surely did not take goes back; one whose answer was lost is asked again.
+    SCLeagueIBStores::SStore store;
+    if (m_IBStores.Settle(result, store) == SCLeagueIBStores::kNotStored)
+        GiveBackIB(store.accountId, store.roleName.c_str(), store.amount);
 }
 
 void SCLeagueMgr::GiveBackIB(uint32_t accountId, const char* roleName, int32_t amount) {

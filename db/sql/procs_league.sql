@@ -69,23 +69,37 @@ BEGIN
   SET @result = IF(EXISTS (SELECT 1 FROM society WHERE society_id = p_id), 1, 0);
 END//
 
--- A store into a league's funds, taken whole or not at all: the funds may reach the limit of the
--- league's coffers level (p_limits: the limits of levels 1, 2, ... as decimal numbers separated
--- by commas; a level outside them holds nothing) and never pass 2147483647. @result 1 when
--- stored, 2 when refused (nothing changes), 0 for an unknown league.
+-- A store into a league's funds, taken whole or not at all, once per store id p_store: the funds
+-- may reach the limit of the league's coffers level (p_limits: the limits of levels 1, 2, ... as
+-- decimal numbers separated by commas; a level outside them holds nothing) and never pass
+-- 2147483647. The id is recorded with the store (society_gold_store), so a store asked again
+-- after its answer was lost is not taken twice; a call of an id being stored waits for it.
+-- @result 1 when stored, 3 when the id was stored already, 2 when refused, 0 for an unknown
+-- league, -1 on an error; but for 1 nothing changes.
 DROP PROCEDURE IF EXISTS `StoreSocietyGold`//
-CREATE PROCEDURE `StoreSocietyGold`(IN p_id BLOB, IN p_amount INT, IN p_limits BLOB)
+CREATE PROCEDURE `StoreSocietyGold`(IN p_id BLOB, IN p_amount INT, IN p_limits BLOB, IN p_store BLOB)
 proc: BEGIN
   DECLARE v_gold BIGINT DEFAULT NULL;
   DECLARE v_level INT DEFAULT 0;
   DECLARE v_levels INT DEFAULT 0;
   DECLARE v_limit BIGINT DEFAULT 0;
-  DECLARE EXIT HANDLER FOR SQLEXCEPTION BEGIN ROLLBACK; SET @result = 0; END;
-  SET @result = 0;
+  DECLARE EXIT HANDLER FOR SQLEXCEPTION BEGIN ROLLBACK; SET @result = -1; END;
+  SET @result = -1;
+  IF p_store IS NULL OR p_store = '' THEN
+    SET @result = 2;
+    LEAVE proc;
+  END IF;
   START TRANSACTION;
+  INSERT IGNORE INTO society_gold_store (store_id, society_id, stored_at) VALUES (p_store, p_id, NOW());
+  IF ROW_COUNT() = 0 THEN
+    ROLLBACK;
+    SET @result = 3;
+    LEAVE proc;
+  END IF;
   SELECT gold, coffers_lv INTO v_gold, v_level FROM society WHERE society_id = p_id FOR UPDATE;
   IF v_gold IS NULL THEN
-    COMMIT;
+    ROLLBACK;
+    SET @result = 0;
     LEAVE proc;
   END IF;
   IF p_limits IS NOT NULL AND p_limits <> '' THEN
@@ -96,13 +110,18 @@ proc: BEGIN
                         2147483647);
   END IF;
   IF p_amount < 0 OR v_gold + p_amount > v_limit THEN
-    COMMIT;
+    ROLLBACK;
     SET @result = 2;
     LEAVE proc;
   END IF;
   UPDATE society SET gold = v_gold + p_amount WHERE society_id = p_id;
   COMMIT;
   SET @result = 1;
+  -- Old ids go after the commit, apart from the store: a failure here leaves the answer as it is.
+  BEGIN
+    DECLARE CONTINUE HANDLER FOR SQLEXCEPTION BEGIN END;
+    DELETE FROM society_gold_store WHERE stored_at < NOW() - INTERVAL 30 DAY;
+  END;
 END//
 
 DROP PROCEDURE IF EXISTS `SetSocietyResource`//

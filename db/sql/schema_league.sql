@@ -148,3 +148,13 @@ CREATE TABLE IF NOT EXISTS society_land (
   PRIMARY KEY (society_id, area, land_id),
   UNIQUE KEY (owner_id)
 ) ENGINE=InnoDB;
+
+-- The ids of the premium stores StoreSocietyGold took into a league's funds, each recorded in
+-- the store's own transaction: a store asked again after its answer was lost with the link is
+-- known here and not taken twice. Ids older than 30 days are dropped by later stores.
+CREATE TABLE IF NOT EXISTS society_gold_store (
+  store_id VARBINARY(64) NOT NULL PRIMARY KEY,
+  society_id VARBINARY(64) NOT NULL,
+  stored_at DATETIME NOT NULL,
+  KEY (stored_at)
+) ENGINE=InnoDB;

@@ -3,7 +3,7 @@
 // again, a deletion takes the league with everything it owns and answers its group row, and the
 // member values, former members and history written by their procedures fill the member row
 // and the caches of a league loaded again. The league war changes a league's gold that is not
-// loaded (ModifySocietyGold), a store into it is taken whole or refused (StoreSocietyGold), and
+// loaded (ModifySocietyGold), a store into it is taken whole once or refused (StoreSocietyGold), and
 // the war keeps its image in global record 2.
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -49,7 +49,7 @@ protected:
     void Clean() {
         for (const std::string& id : {m_id, m_id + "-new"})
             for (const char* table : {"society", "society_member", "society_quit_member", "society_course",
-                                      "society_offline_op", "society_land"})
+                                      "society_offline_op", "society_land", "society_gold_store"})
                 m_db.Exec(std::string("DELETE FROM ") + table + " WHERE society_id = '" + id + "'");
         m_db.Exec("DELETE FROM role_base WHERE role_uuid LIKE 'rn-" + m_id + "%'");
         m_db.Exec("DELETE FROM society_land WHERE society_id = '" + m_id + "'");
@@ -367,40 +367,86 @@ TEST_F(LeagueProcsTest, ModifySocietyGoldAddsTakesAndKeepsToItsLimit) {
 
 // A store is taken whole when the funds stay within the limit of the row's coffers level (the
 // limits by level as the center lists them) and the 32-bit bound, else refused with nothing changed.
-TEST_F(LeagueProcsTest, StoreSocietyGoldTakesAWholeStoreOrRefusesIt) {
+// Each store names its id: an id stored before answers "stored already" and adds nothing, while a
+// refused store or one for no league keeps no id, so the same id may store later.
+TEST_F(LeagueProcsTest, StoreSocietyGoldTakesAWholeStoreOnceOrRefusesIt) {
     const std::string limits = "100,1000,4294967295";
+    const std::string id = m_id + "-s";
     const struct {
         const char* what;
         int level;
         int64_t gold;
         int amount;
+        const char* store;  // suffix of the store's id
         int code;
         int64_t after;
     } cases[] = {
-        {"fits at level 1", 1, 40, 60, 1, 100},
-        {"one past level 1's limit", 1, 41, 60, 2, 41},
-        {"a higher level holds more", 2, 41, 60, 1, 101},
-        {"to the bound", 3, 2147483547LL, 100, 1, 2147483647LL},
-        {"past the bound, whatever the level allows", 3, 2147483548LL, 100, 2, 2147483548LL},
-        {"a level outside the list holds nothing", 4, 0, 1, 2, 0},
-        {"level 0 holds nothing", 0, 0, 1, 2, 0},
-        {"nothing taken away", 2, 50, -10, 2, 50},
+        {"fits at level 1", 1, 40, 60, "1", 1, 100},
+        {"the same id again: stored already", 1, 40, 60, "1", 3, 40},
+        {"one past level 1's limit", 1, 41, 60, "2", 2, 41},
+        {"a higher level holds more, under the refused id", 2, 41, 60, "2", 1, 101},
+        {"a stored id is known at any level and amount", 3, 101, 5, "2", 3, 101},
+        {"to the bound", 3, 2147483547LL, 100, "3", 1, 2147483647LL},
+        {"past the bound, whatever the level allows", 3, 2147483548LL, 100, "4", 2, 2147483548LL},
+        {"a level outside the list holds nothing", 4, 0, 1, "5", 2, 0},
+        {"level 0 holds nothing", 0, 0, 1, "6", 2, 0},
+        {"nothing taken away", 2, 50, -10, "7", 2, 50},
     };
     const std::string row = " WHERE society_id = '" + m_id + "'";
     for (const auto& c : cases) {
         ASSERT_TRUE(m_db.Exec("UPDATE society SET coffers_lv = " + std::to_string(c.level) +
                               ", gold = " + std::to_string(c.gold) + row));
-        ASSERT_EQ(SDBStoreSocietyGold(m_id.c_str(), c.amount, limits.c_str(), nullptr, 0, -1), 1) << c.what;
+        const std::string store = id + c.store;
+        ASSERT_EQ(SDBStoreSocietyGold(m_id.c_str(), c.amount, limits.c_str(), store.c_str(), nullptr, 0, -1),
+                  1)
+            << c.what;
         IProcResult* r = WaitResult(m_proc);
         ASSERT_NE(r, nullptr) << c.what;
         EXPECT_EQ(r->GetRetCode(), c.code) << c.what;
         EXPECT_EQ(m_db.Query("SELECT gold FROM society" + row).at(0).at(0), std::to_string(c.after))
             << c.what;
     }
-    ASSERT_EQ(SDBStoreSocietyGold("lw-none", 5, limits.c_str(), nullptr, 0, -1), 1);
+    EXPECT_EQ(m_db.Query("SELECT store_id FROM society_gold_store WHERE society_id = '" + m_id +
+                         "' ORDER BY store_id"),
+              (std::vector<std::vector<std::string>>{{id + "1"}, {id + "2"}, {id + "3"}}))
+        << "the stored ids only";
+    const struct {
+        const char* what;
+        const char* league;
+        const char* store;
+        int code;
+    } others[] = {
+        {"no such league", "lw-none", "-none", 0},
+        {"no such league, under a stored id", "lw-none", "1", 3},
+        {"no store id", m_id.c_str(), nullptr, 2},
+    };
+    for (const auto& o : others) {
+        const std::string store = o.store != nullptr ? id + o.store : "";
+        ASSERT_EQ(SDBStoreSocietyGold(o.league, 5, limits.c_str(), store.c_str(), nullptr, 0, -1), 1)
+            << o.what;
+        IProcResult* r = WaitResult(m_proc);
+        ASSERT_NE(r, nullptr) << o.what;
+        EXPECT_EQ(r->GetRetCode(), o.code) << o.what;
+    }
+    EXPECT_EQ(m_db.Query("SELECT gold FROM society" + row).at(0).at(0), "50");
+    EXPECT_TRUE(m_db.Query("SELECT 1 FROM society_gold_store WHERE store_id = '" + id + "-none'").empty());
+}
+
+// Ids kept past their 30 days are dropped by the next store; younger ones stay.
+TEST_F(LeagueProcsTest, StoreSocietyGoldDropsIdsPastTheirDays) {
+    const std::string id = m_id + "-s";
+    ASSERT_TRUE(m_db.Exec("INSERT INTO society_gold_store (store_id, society_id, stored_at) VALUES ('" + id +
+                          "old', '" + m_id + "', NOW() - INTERVAL 31 DAY), ('" + id + "young', '" + m_id +
+                          "', NOW() - INTERVAL 29 DAY)"));
+    ASSERT_TRUE(m_db.Exec("UPDATE society SET coffers_lv = 1, gold = 0 WHERE society_id = '" + m_id + "'"));
+    const std::string store = id + "new";
+    ASSERT_EQ(SDBStoreSocietyGold(m_id.c_str(), 5, "100", store.c_str(), nullptr, 0, -1), 1);
     IProcResult* r = WaitResult(m_proc);
     ASSERT_NE(r, nullptr);
-    EXPECT_EQ(r->GetRetCode(), 0) << "no such league";
+    EXPECT_EQ(r->GetRetCode(), 1);
+    EXPECT_EQ(m_db.Query("SELECT store_id FROM society_gold_store WHERE society_id = '" + m_id +
+                         "' ORDER BY store_id"),
+              (std::vector<std::vector<std::string>>{{id + "new"}, {id + "young"}}));
 }
 
 // The upkeep writers of a league: its member limit, its member count counted again and its

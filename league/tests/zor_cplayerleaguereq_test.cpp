@@ -554,41 +554,103 @@ TEST_F(CPlayerLeagueReqTest, APremiumStoreIsStoredWholeOrGivenBackWholeToTheAcco
 
 TEST_F(CPlayerLeagueReqTest, APremiumStoreIntoALeagueNotLoadedIsDecidedByItsRow) {
     // The row of "lg-away", not loaded here, takes 70 funds whole under the coffers' limit of its
-    // level (the list of limits by level) or refuses; a refusal, an unknown league or a failed
-    // call gives the 10 units back to the account.
+    // level (the list of limits by level) or refuses, once per store id. A refusal, an unknown
+    // league, a failed call or an id another store took gives the 10 units back to the account.
+    // An answer lost with the link gives nothing back: each second's pass asks again under the
+    // same id until the procedure answers, and "stored already" (3) then says the lost call
+    // landed, so the funds hold the store once and nothing goes back. When the store's account
+    // is online again (Ann, under a new player id), her world takes the store back with it.
     Leagues().Settings().ibConvertNum = 7;
     std::string limits;
     for (const SCLeagueSettings::SBuildRow& row : Leagues().Settings().build)
         limits += (limits.empty() ? "" : ",") + std::to_string(row.gold);
     ASSERT_FALSE(limits.empty());
+    const std::string call = "StoreSocietyGold('lg-away',70,'" + limits + "','";
+    constexpr int32_t kLost = 2013, kNoLink = 2002, kNoResult = 666;
+    struct SAnswer {
+        int32_t exeCode, code;
+    };
     const struct {
         const char* what;
-        int32_t code, exeCode;
+        std::vector<SAnswer> answers;  // to the store's calls in turn
         bool givenBack;
+        bool annsAccount = false;  // the store is of Ann's account, online
     } cases[] = {
-        {"stored", 1, 0, false},
-        {"refused: past the limit", 2, 0, true},
-        {"no such league", 0, 0, true},
-        {"the call failed", 1, 1, true},
+        {"stored", {{0, 1}}, false},
+        {"refused: past the limit", {{0, 2}}, true},
+        {"no such league", {{0, 0}}, true},
+        {"the call failed", {{1, 1}}, true},
+        {"the procedure failed", {{0, -1}}, true},
+        {"the id was another store's", {{0, 3}}, true},
+        {"lost, then stored already", {{kLost, -1}, {0, 3}}, false},
+        {"lost, then stored", {{kLost, -1}, {0, 1}}, false},
+        {"lost, then refused", {{kLost, -1}, {0, 2}}, true},
+        {"lost, then no such league", {{kLost, -1}, {0, 0}}, true},
+        {"no result after the call, then stored already", {{kNoResult, -1}, {0, 3}}, false},
+        {"lost, the link down, an error, then stored already",
+         {{kLost, -1}, {kNoLink, -1}, {0, -1}, {0, 3}},
+         false},
+        {"Ann's, lost, then stored already", {{kLost, -1}, {0, 3}}, false, true},
+        {"Ann's, lost, then refused", {{kLost, -1}, {0, 2}}, true, true},
     };
+    ASSERT_NE(Online(1, "ua", "Ann"), nullptr);
+    // The world calls that take a store back, since the last drain.
+    auto revertsToWorld = [this] {
+        int n = 0;
+        const std::vector<std::vector<Bytes>> sent = Drain();
+        for (const Bytes& m : sent[0]) {
+            const char* name = nullptr;
+            SSCRIPTPAKARG args{};
+            if (SReadRPCHeader(m.data(), uint32_t(m.size()), 1, name, args) &&
+                std::string(name) == "LeagueMgr:RevertPlyIB")
+                ++n;
+        }
+        return n;
+    };
+    std::vector<std::string> ids;
     for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
         db.calls.clear();
         db.contexts.clear();
-        ASSERT_TRUE(FromWorld("CLeagueMgr:RspStoreIB", uint32_t(9), 10, "lg-away", "Gone", uint32_t(4009)))
-            << c.what;
-        ASSERT_EQ(db.calls, std::vector<std::string>{"StoreSocietyGold('lg-away',70,'" + limits + "')"})
-            << c.what;
+        const uint32_t account = c.annsAccount ? AccountOf(1) : 4009;
+        ASSERT_TRUE(FromWorld("CLeagueMgr:RspStoreIB", uint32_t(9), 10, "lg-away", "Gone", account));
+        ASSERT_EQ(db.calls.size(), 1u);
+        ASSERT_EQ(db.calls[0].rfind(call, 0), 0u) << db.calls[0];
+        const std::string asked = db.calls[0];
+        ids.push_back(asked.substr(call.size()));
+        std::vector<std::string> back;  // the credits to the account
+        for (size_t i = 0; i < c.answers.size(); ++i) {
+            if (i > 0) {
+                db.calls.clear();
+                SCLeagueMgr::TimeTrigger1FPS(&Leagues());
+                EXPECT_EQ(db.calls, std::vector<std::string>{asked}) << "asked again under its id, " << i;
+                db.calls.clear();
+                SCLeagueMgr::TimeTrigger1FPS(&Leagues());
+                EXPECT_TRUE(db.calls.empty()) << "not again while the call waits, " << i;
+            }
+            SFakeResult r;
+            r.context = LastContext(proto::kDbStoreIB);
+            ASSERT_FALSE(r.context.empty());
+            db.calls.clear();
+            r.retCode = c.answers[i].code;
+            r.exeCode = c.answers[i].exeCode;
+            Leagues().ProcessDbRet(&r);
+            // A late copy of the last answer settles nothing more.
+            if (i + 1 == c.answers.size()) Leagues().ProcessDbRet(&r);
+            for (const std::string& made : db.calls)
+                if (made.rfind("AddAccBalance(", 0) == 0) back.push_back(made);
+        }
         db.calls.clear();
-        SFakeResult r;
-        r.context = LastContext(proto::kDbStoreIB);
-        ASSERT_FALSE(r.context.empty()) << c.what;
-        r.retCode = c.code;
-        r.exeCode = c.exeCode;
-        Leagues().ProcessDbRet(&r);
-        EXPECT_EQ(db.calls, c.givenBack ? std::vector<std::string>{"AddAccBalance(4009,10,0,0)"}
-                                        : std::vector<std::string>{})
-            << c.what;
+        SCLeagueMgr::TimeTrigger1FPS(&Leagues());
+        EXPECT_TRUE(db.calls.empty()) << "asked no more once answered";
+        EXPECT_EQ(back, c.givenBack ? std::vector<std::string>{"AddAccBalance(" + std::to_string(account) +
+                                                               ",10,0,0)"}
+                                    : std::vector<std::string>{});
+        EXPECT_EQ(revertsToWorld(), c.givenBack && c.annsAccount ? 1 : 0);
     }
+    std::vector<std::string> distinct = ids;
+    std::sort(distinct.begin(), distinct.end());
+    EXPECT_EQ(std::unique(distinct.begin(), distinct.end()), distinct.end()) << "each store its own id";
 }
 
 }  // namespace
