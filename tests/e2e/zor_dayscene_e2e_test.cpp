@@ -313,10 +313,10 @@ TEST_F(DaySceneE2E, TwoPlayersOnTwoWorldsFindTheirDayAfterAStopWithQAndANewStart
 
         // A founds a league at the steward; B's support makes B a member.
         ASSERT_TRUE(e2e::OpenLeagueWindow(players, *a));
-        ASSERT_TRUE(players.Run(*a, "wait 250;league create " + league + " anvil")) << a->Error();
+        ASSERT_TRUE(e2e::LeagueStep(players, *a, "create " + league + " anvil")) << a->Error();
         ASSERT_TRUE(players.Until(
             [&] { return e2e::LeaguePosition(*a) == kLeaderPos && e2e::LeagueName(*a) == league; }));
-        ASSERT_TRUE(players.Run(*b, "wait 250;league respond " + league)) << b->Error();
+        ASSERT_TRUE(e2e::LeagueStep(players, *b, "respond " + league)) << b->Error();
         ASSERT_TRUE(players.Until([&] { return e2e::LeaguePosition(*b) == kMemberPos; }));
 
         // Qualifying opens; B signs up.

@@ -140,10 +140,11 @@ TEST_F(TradeE2E, TwoPlayersTradeAWeaponAndMoneyAndAPlayerOfTheOtherWorldViewsIt)
         << Money(*a) << " " << Money(*c);
 
     // B, on world 2, views the sword that C holds on world 1 (views are spaced by two seconds
-    // from the start of the session).
-    ASSERT_TRUE(players.Run(*b, "wait 2100;view item " + std::to_string(idC) + " " + std::to_string(sword)))
+    // from the start of the session: one sooner is refused as too fast).
+    ASSERT_TRUE(players.Spaced(
+        *b, "view item " + std::to_string(idC) + " " + std::to_string(sword),
+        [&] { return LastOf(*b, kMsgItemView) != nullptr; }, [&] { return e2e::ItemTooFast(*b); }))
         << b->Error();
-    ASSERT_TRUE(players.Until([&] { return LastOf(*b, kMsgItemView) != nullptr; }));
     uint32_t viewed = 0;
     std::memcpy(&viewed, LastOf(*b, kMsgItemView)->body.data() + 1, 4);
     EXPECT_EQ(viewed, sword);
