@@ -325,7 +325,7 @@ TEST_F(LeagueLifeE2E, KickedResignedPromotedToViceLeaderAndATakenNameRefundedAft
         ASSERT_GE(before, e2e::kLeagueFoundingGold);
         told = e2e::SocietyCodes(*d).size();
         ASSERT_TRUE(e2e::LeagueStep(players, *d, "create " + name + " anvil")) << d->Error();
-        ASSERT_TRUE(players.Until([&] { return Told(*d, told, code); }))
+        ASSERT_TRUE(players.Until([&, code = code] { return Told(*d, told, code); }))
             << name << ": " << ::testing::PrintToString(e2e::SocietyCodes(*d));
         ASSERT_TRUE(players.Until([&] { return Purse(players, *d) == before; })) << "the refund";
         EXPECT_EQ(Position(*d), -1);

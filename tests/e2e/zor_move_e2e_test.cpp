@@ -15,7 +15,7 @@
 
 namespace {
 
-constexpr int32_t kStartX = 6000, kStartY = 6000;
+constexpr int32_t kStartY = 6000;
 constexpr int32_t kRunToX = 6800;
 // The ground walk over the sample floor's 128-unit bricks may end a run a unit short of its goal.
 constexpr int32_t kRunEndSlack = 1;

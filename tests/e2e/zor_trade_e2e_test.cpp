@@ -119,7 +119,7 @@ TEST_F(TradeE2E, TwoPlayersTradeAWeaponAndMoneyAndAPlayerOfTheOtherWorldViewsIt)
     const int16_t cell = int16_t(a->Items().at(sword).body[14] | a->Items().at(sword).body[15] << 8);
     ASSERT_TRUE(a->SendRaw(bot::MovePlacePacket(bot::kPlaceItemBox, cell, bot::kPlaceTrade, 0)));
     ASSERT_TRUE(players.Until([&] { return LastOf(*a, kMsgMoved) != nullptr; }));
-    ASSERT_TRUE(players.Until([&] {
+    ASSERT_TRUE(players.Until([&, sword = sword] {
         return Sword(*c) == std::pair<uint32_t, uint8_t>{sword, bot::kPlaceTradeOpposite};
     }));
 
@@ -170,7 +170,8 @@ TEST_F(TradeE2E, TwoPlayersTradeAWeaponAndMoneyAndAPlayerOfTheOtherWorldViewsIt)
         ASSERT_NE(again, nullptr) << role;
         ASSERT_TRUE(players.Until([&] { return again->SelfId() != 0; })) << role;
         EXPECT_EQ(Who(players, *again).money, money) << role;
-        EXPECT_TRUE(players.Until([&] { return (Sword(*again).first != 0) == holds; })) << role;
+        EXPECT_TRUE(players.Until([&, holds = holds] { return (Sword(*again).first != 0) == holds; }))
+            << role;
     }
 }
 
