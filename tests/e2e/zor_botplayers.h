@@ -79,8 +79,8 @@ public:
     // (x, y) at the last step sent; false when a step fails.
     bool RunTo(bot::SBot& b, int32_t& x, int32_t& y, int32_t toX, int32_t toY);
     // Waits until the world has taken b's call that its client is ready on the map it came
-    // onto (sent as the map arrived): the answer to a ping behind it. The world sets the body
-    // ready to move and to hold statuses then. False when no answer comes.
+    // onto (sent as the map arrived): the answer to a ping behind it. The body shows and may
+    // move from then on. False when no answer comes.
     bool Ready(bot::SBot& b);
     // Runs b's body towards (x, y) until a position answer finds it off the spot it stood on:
     // the world refuses runs until it has set a body that came onto a map ready to move. False
