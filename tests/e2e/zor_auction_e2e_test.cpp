@@ -50,7 +50,7 @@ const std::string kFailedTitle = "Auction failed";
 
 // Test-only gate functions in the server's copy of the sample: who the caller is, on which world
 // and with how much money; money (and the sample's Iron Sword) with the auction window opened;
-// every coin but keep spent.
+// the bag's money set to a sum.
 constexpr const char* kTestGate = R"(
 function C2SGate.E2EWho(player)
     SCallClient(player, "E2EWho", player:GetID(), SGetCurWorldId(), player:GetItemList():GetItemboxMoney())
@@ -64,8 +64,13 @@ function C2SGate.E2EAucKit(player, money, sword)
     player:GetSvrUIState():OpenAuction()
 end
 
-function C2SGate.E2ESpend(player, keep)
-    player:GMPay(player:GetItemList():GetItemboxMoney() - keep)
+function C2SGate.E2EMoney(player, money)
+    local have = player:GetItemList():GetItemboxMoney()
+    if have > money then
+        player:GMPay(have - money)
+    elseif have < money then
+        player:GMEarn(money - have)
+    end
 end
 )";
 
@@ -86,33 +91,6 @@ std::string Cell(const std::string& sql) {
     const auto rows = Query(sql);
     return rows.empty() || rows[0].empty() ? "" : rows[0][0];
 }
-
-// A transaction of its own holding one listing's row: the server's lock of that listing waits
-// until it ends.
-class SRowHold {
-public:
-    explicit SRowHold(const std::string& saleId) {
-        m_Db = Connect();
-        m_Held = m_Db != nullptr && mysql_query(m_Db, "START TRANSACTION") == 0 &&
-                 mysql_query(
-                     m_Db, ("SELECT id FROM auction_sale WHERE id = " + saleId + " FOR UPDATE").c_str()) == 0;
-        if (m_Held) mysql_free_result(mysql_store_result(m_Db));
-    }
-    ~SRowHold() { Release(); }
-    SRowHold(const SRowHold&) = delete;
-    SRowHold& operator=(const SRowHold&) = delete;
-    bool Held() const { return m_Held; }
-    void Release() {
-        if (m_Db == nullptr) return;
-        mysql_query(m_Db, "COMMIT");
-        mysql_close(m_Db);
-        m_Db = nullptr;
-    }
-
-private:
-    MYSQL* m_Db = nullptr;
-    bool m_Held = false;
-};
 
 // A trigger that fails every write (INSERT or UPDATE) of one role's rows in a table (the
 // database answers an error): listings by their seller, requires by their buyer, bids by their
@@ -311,17 +289,17 @@ TEST_F(AuctionE2E, ABuyoutMailsTheSwordAndThePriceAndAShortPurseUnlocks) {
         EXPECT_EQ(Cell("SELECT bid_price FROM auction_sale WHERE id = " + sale), "150");
         EXPECT_EQ(Money(players, *d), moneyD - 150);
 
-        // The buyer buys it out while the listing's row is held elsewhere: the lock waits, and a
-        // second request while the first pends is refused as busy.
+        // The buyer buys it out while the test holds back the write that locks the listing: the
+        // lock waits, and a second request while the first pends is refused as busy.
         ASSERT_TRUE(Kit(players, *b, 1000, false)) << b->Error();
         const int64_t moneyB = Money(players, *b);
-        SRowHold hold(sale);
-        ASSERT_TRUE(hold.Held());
-        ASSERT_TRUE(players.Run(*b, "wait 300;auc buy " + sale + " 500;wait 400;auc buy " + sale + " 500"))
-            << b->Error();
-        EXPECT_TRUE(players.Until([&] { return Notices(*b, kBusy) > 0; }));
+        SWriteGate gate("UPDATE ON auction_sale", "NEW.id = " + sale + " AND NEW.lock_uuid <> ''");
+        ASSERT_TRUE(gate.Held());
+        const std::string buy = "auc buy " + sale + " 500";
+        ASSERT_TRUE(Spaced(players, *b, buy, [&] { return !gate.Waiting().empty(); })) << b->Error();
+        EXPECT_TRUE(Spaced(players, *b, buy, [&] { return Notices(*b, kBusy) > 0; })) << b->Error();
         EXPECT_EQ(Notices(*b, kDone), 0u);
-        hold.Release();
+        gate.Open(false);
 
         // The buyout goes through: the money is taken, the listing ends, the buyer and the seller
         // are told of the deal and the bidder that he was outbid.
@@ -342,15 +320,17 @@ TEST_F(AuctionE2E, ABuyoutMailsTheSwordAndThePriceAndAShortPurseUnlocks) {
         ASSERT_TRUE(e2e::MailAnswered(players, *b, "mail take 0", mailproto::kMsgPlus));
         EXPECT_TRUE(players.Until([&] { return Sword(*b) != 0; }));
 
-        // A second sword; the buyer spends his money right after asking for the buyout, so the
-        // debit fails: the listing is unlocked and stays, the buyer is told and keeps what is left.
+        // A second sword; the buyer spends his money right after asking for the buyout (holding
+        // the price again for a try refused as too soon), so the debit fails: the listing is
+        // unlocked and stays, the buyer is told and keeps what is left.
         ASSERT_TRUE(Kit(players, *s, 0, true)) << s->Error();
         const std::string second = Listed(players, *s, roleS, 300);
         ASSERT_FALSE(second.empty());
         ASSERT_TRUE(Kit(players, *b, 0, false)) << b->Error();
         ASSERT_GE(Money(players, *b), 300);
-        ASSERT_TRUE(players.Run(*b, "wait 300;auc buy " + second + " 300;call E2ESpend 10")) << b->Error();
-        EXPECT_TRUE(players.Until([&] { return Notices(*b, kPoor) > 0; }));
+        ASSERT_TRUE(Spaced(players, *b, "call E2EMoney 300;auc buy " + second + " 300;call E2EMoney 10", [&] {
+            return Notices(*b, kPoor) > 0;
+        })) << b->Error();
         EXPECT_EQ(Money(players, *b), 10);
         EXPECT_TRUE(
             players.Until([&] {

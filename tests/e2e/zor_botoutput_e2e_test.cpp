@@ -25,14 +25,20 @@ constexpr uint32_t kStepMs = 20000;
 using BotOutputE2E = e2e::SBotTest;
 
 // One line of the table: who types the step, who reads the answer, the pattern it must print
-// (a regex on one line) and, when set, the name its first group is kept as for later steps.
+// (a regex on one line) and, when set, the name its first group is kept as for later steps and
+// the pattern of the typist's line that refuses the step as too soon after the last of its kind
+// (the step is typed again then).
 struct SCase {
     char typist;
     std::string step;
     char reader;
     std::string line;
     std::string keep;
+    std::string soon = "";
 };
+
+// How long a look at one prompt's output lasts while a step may be refused.
+constexpr uint32_t kLookMs = 20;
 
 // The text with every {name} replaced by what was kept under that name.
 std::string Fill(std::string text, const std::map<std::string, std::string>& kept) {
@@ -53,7 +59,21 @@ void Play(const std::vector<SCase>& cases, std::map<char, e2e::SPrompt*>& prompt
         }
         e2e::SPrompt& reader = *prompts[c.reader];
         std::smatch m;
-        const bool found = reader.WaitFor(std::regex(Fill(c.line, kept)), kStepMs, m);
+        const std::regex line(Fill(c.line, kept));
+        bool found = false;
+        if (c.soon.empty()) {
+            found = reader.WaitFor(line, kStepMs, m);
+        } else {
+            const std::regex soon(c.soon);
+            std::smatch refused;
+            const uint64_t end = bot::NowUs() + uint64_t(kStepMs) * 1000;
+            while (!found && bot::NowUs() < end) {
+                found = reader.WaitFor(line, kLookMs, m);
+                if (!found && prompts[c.typist]->WaitFor(soon, kLookMs, refused)) {
+                    ASSERT_TRUE(prompts[c.typist]->Send(step)) << step;
+                }
+            }
+        }
         std::string outputs;
         for (const auto& [name, prompt] : prompts)
             if (!found) outputs += std::string("-- prompt ") + name + ":\n" + prompt->Output();
@@ -104,8 +124,9 @@ TEST_F(BotOutputE2E, EveryFamilyTheServerSendsPrintsAsAPlayerReadsIt) {
         {'a', "tell {b} psst", 'b', "< {a} tells you: psst", ""},
         {'a', "", 'a', "< you tell {b}: psst", ""},
         // Friends (family 129): a request, then the friend's entry.
-        // A new contact is stored first; the request follows once that is done.
-        {'a', "wait 1500;friend add {b}", 'b', R"(< call FOnReqAddFrd\("{a}"\))", ""},
+        // A new contact is stored first; the request follows once that is done. The friend
+        // requests are a second apart, also from the entry on; a quicker one is "busy".
+        {'a', "friend add {b}", 'b', R"(< call FOnReqAddFrd\("{a}"\))", "", "< system: The system is busy"},
         {'b', "friend accept {a}", 'b', R"(< (new )?friend {a} \()", ""},
         // Teams (family 128): the invitation names the team by an id a person can type.
         {'a', "team invite {b}", 'b', R"(< call TInvite\((\d+), "{a}", ""\): {a}'s team \d+ invites you)",
@@ -126,8 +147,8 @@ TEST_F(BotOutputE2E, EveryFamilyTheServerSendsPrintsAsAPlayerReadsIt) {
         {'b', "mail list", 'b', R"(  mail (\d+) from {a}: "Hello", money 0, price 0, no attachment, unread)",
          "mail"},
         // The server answers mail requests spaced from the last one (a quicker one: "You are speaking
-        // too fast.").
-        {'b', "wait 300;mail read {mail}", 'b', R"(< mail {mail}: "the text", 0 attachments)", ""},
+        // too fast.", and it is typed again).
+        {'b', "mail read {mail}", 'b', R"(< mail {mail}: "the text", 0 attachments)", "", "too fast"},
         // The status of the new role.
         {'a', "status", 'a', "status: level 1, experience 0 of 100 for level 2", ""},
         {'a', "", 'a', "  life 1000 of 1000, mana 400 of 400", ""},
@@ -183,7 +204,7 @@ TEST_F(BotOutputE2E, ItemsPetsMountsAndListsPrintWithTheirNames) {
         {'a', "shop open 1;shop buy 3 1", 'a',
          R"(< item (\d+): 0/12/1 level 1 in the bag, cell (\d+), 0, count 1 \(Iron Sword\))", "sword"},
         {'a', "status", 'a', "  money 400 in the bag, 0 in store", ""},
-        {'a', "wait 500;items", 'a', R"(  item {sword}: 0/12/1 level 1 in the bag, cell (\d+))", "swordcell"},
+        {'a', "items", 'a', R"(  item {sword}: 0/12/1 level 1 in the bag, cell (\d+))", "swordcell"},
         {'a', "equip {swordcell}", 'a', R"(! Iron Sword needs level 10 \(the role is level 1\))", ""},
         // Worn, a sword leaves the bag in the item list.
         {'a', "equip {short}", 'a', "< item moved", ""},
@@ -196,8 +217,10 @@ TEST_F(BotOutputE2E, ItemsPetsMountsAndListsPrintWithTheirNames) {
         // Lists and searches of the leagues and the cash shop; the auction says its window is shut.
         {'a', "league list 0 0 0 0 0 0 0 0", 'a', "< league list: result ", ""},
         {'a', "ib exact 1 1 1 1", 'a', R"(< exact search, function 0: \d+ goods)", ""},
-        // The cash shop answers a search spaced from the last one; a quicker one is "busy".
-        {'a', "wait 200;ib search 0 1 10", 'a', R"(< shop page \d+ of \d+, shop 0, tab 0: \d+ goods)", ""},
+        // The cash shop answers a search spaced from the last one; a quicker one is "busy" and is
+        // typed again.
+        {'a', "ib search 0 1 10", 'a', R"(< shop page \d+ of \d+, shop 0, tab 0: \d+ goods)", "",
+         R"(< call IBRes\(1\))"},
         {'a', "ib search 0 0 10", 'a', "! ib search needs a shop 0..", ""},
         {'a', "auc search 0", 'a', "the auction window is not open", ""},
         {'a', "br signup", 'a', "< system: ", ""},

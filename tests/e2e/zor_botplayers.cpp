@@ -11,6 +11,8 @@
 #include <ctime>
 #include <utility>
 
+#include "item/zor_itemmsg.h"
+#include "player/zor_wplayermessager.h"
 #include "runtime/zor_compressor.h"
 #include "runtime/zor_tcpclient.h"
 #include "tests/support/zor_testfile.h"
@@ -48,8 +50,13 @@ constexpr const char* kRunLog = "svrrunnig.log";
 constexpr int32_t kPickUpNear = 50;
 // Logins of a relog whose account may still be closing its last session.
 constexpr int kReenterTries = 4;
+// The least time between two tries of a refused request: a few packets a try stay well within
+// the packets the world handles of one client in a second (more wait for the next second).
+constexpr uint32_t kResendMs = 4 * 1000 / kClientPacketsPerSecond;
+// The message type of the society codes.
+constexpr uint8_t kSocietyMsg = 11;
 // The society code of a request too soon after the player's last one of its kind (the battle
-// race, house and question requests share it).
+// race, house, question, league and rank requests share it).
 constexpr int kSocietyTooSoon = 2;
 
 }  // namespace
@@ -136,13 +143,21 @@ std::vector<int> SysMsgCodes(const bot::SBot& b, uint8_t type) {
     return codes;
 }
 
+size_t CountSysCode(const bot::SBot& b, uint8_t type, int code) {
+    const std::vector<int> codes = SysMsgCodes(b, type);
+    return size_t(std::count(codes.begin(), codes.end(), code));
+}
+
+size_t ItemTooFast(const bot::SBot& b) {
+    return CountSysCode(b, kItemNotice, item_string_op_toofast);
+}
+
 std::vector<int> SocietyCodes(const bot::SBot& b) {
-    return SysMsgCodes(b, 11);
+    return SysMsgCodes(b, kSocietyMsg);
 }
 
 size_t TooSoon(const bot::SBot& b) {
-    const std::vector<int> codes = SocietyCodes(b);
-    return size_t(std::count(codes.begin(), codes.end(), kSocietyTooSoon));
+    return CountSysCode(b, kSocietyMsg, kSocietyTooSoon);
 }
 
 std::vector<int> SocietyAnswers(const bot::SBot& b) {
@@ -224,8 +239,25 @@ bool SPlayers::Spaced(bot::SBot& b, const std::string& steps, const std::functio
         const size_t refused = soon();
         if (!Run(b, steps)) return false;
         Until([&] { return done() || soon() > refused; }, std::min(tryMs, uint32_t((end - now) / 1000)));
+        if (!done() && soon() > refused) Pace();
     } while (!done());
     return true;
+}
+
+void SPlayers::Pace() {
+    Until([] { return false; }, kResendMs);
+}
+
+bool SPlayers::Taken(bot::SBot& b, const std::string& steps, const std::function<size_t()>& soon,
+                     uint32_t ms) {
+    const uint64_t end = bot::NowUs() + uint64_t(ms) * 1000;
+    while (bot::NowUs() < end) {
+        const size_t refused = soon();
+        if (!Run(b, steps + "\nping")) return false;
+        if (soon() == refused) return true;
+        Pace();
+    }
+    return false;
 }
 
 bool SPlayers::RunTo(bot::SBot& b, int32_t& x, int32_t& y, int32_t toX, int32_t toY) {
@@ -240,10 +272,26 @@ bool SPlayers::RunTo(bot::SBot& b, int32_t& x, int32_t& y, int32_t toX, int32_t 
     return true;
 }
 
+bool SPlayers::Ready(bot::SBot& b) {
+    return Run(b, "ping");
+}
+
+bool SPlayers::SetOff(bot::SBot& b, int32_t x, int32_t y, uint32_t ms) {
+    if (!Run(b, "where")) return false;
+    const int32_t fromX = b.PosX(), fromY = b.PosY();
+    const std::string run = "run " + std::to_string(x) + " " + std::to_string(y) + ";where";
+    const uint64_t end = bot::NowUs() + uint64_t(ms) * 1000;
+    while (bot::NowUs() < end) {
+        if (!Run(b, run)) return false;
+        if (b.PosX() != fromX || b.PosY() != fromY) return true;
+    }
+    return false;
+}
+
 bool SPlayers::AskWhere(bot::SBot& b, const std::function<bool()>& there, uint32_t ms) {
     const uint64_t end = bot::NowUs() + uint64_t(ms) * 1000;
     while (bot::NowUs() < end) {
-        if (!Run(b, "wait 400;where")) return false;
+        if (!Run(b, "where")) return false;
         if (there()) return true;
     }
     return false;

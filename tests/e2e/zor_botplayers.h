@@ -61,19 +61,34 @@ public:
     // until done() holds; false when a run fails or done() does not hold within ms.
     bool Retry(bot::SBot& b, const std::string& steps, const std::function<bool()>& done, uint32_t tryMs,
                uint32_t ms = kWaitMs);
-    // Runs the steps until done() holds: again at once each time the server refuses them as too
-    // soon after the player's last request of their kind (soon() counts those refusals), and
-    // again when neither comes within tryMs (an answer the server does not send, as before it
-    // knows the player; only for steps that may run twice). False when a run fails or done()
-    // does not hold within ms.
+    // Runs the steps until done() holds: again (within the client's packet budget) each time
+    // the server refuses them as too soon after the player's last request of their kind
+    // (soon() counts those refusals), and again when neither comes within tryMs (an answer
+    // the server does not send, as before it knows the player; only for steps that may run
+    // twice). False when a run fails or done() does not hold within ms.
     bool Spaced(bot::SBot& b, const std::string& steps, const std::function<bool()>& done,
                 const std::function<size_t()>& soon, uint32_t tryMs = kWaitMs, uint32_t ms = kWaitMs);
+    // Runs the steps with a ping behind them until the ping's answer comes with no new refusal
+    // as too soon (soon() counts those) before it: the world answers a client's packets in
+    // order, so the steps were then taken. For requests the world takes without an answer of
+    // their own; a refused try goes again once the client's packet budget allows. False when a
+    // run fails or the steps are not taken within ms.
+    bool Taken(bot::SBot& b, const std::string& steps, const std::function<size_t()>& soon,
+               uint32_t ms = kWaitMs);
     // Runs b's body from (x, y) to (toX, toY) in steps of 200 units, as a client does, keeping
     // (x, y) at the last step sent; false when a step fails.
     bool RunTo(bot::SBot& b, int32_t& x, int32_t& y, int32_t toX, int32_t toY);
-    // Asks where b's body stands until there() holds, no more often than the server answers
-    // (one position request in 300 ms; a quicker one is dropped); false when it does not hold
-    // within ms.
+    // Waits until the world has taken b's call that its client is ready on the map it came
+    // onto (sent as the map arrived): the answer to a ping behind it. The body shows and may
+    // move from then on. False when no answer comes.
+    bool Ready(bot::SBot& b);
+    // Runs b's body towards (x, y) until a position answer finds it off the spot it stood on:
+    // the world refuses runs until it has set a body that came onto a map ready to move. False
+    // when it does not set off within ms.
+    bool SetOff(bot::SBot& b, int32_t x, int32_t y, uint32_t ms = kWaitMs);
+    // Asks where b's body stands until there() holds, each request once the answer to the last
+    // one has come (the bot spaces them by the server's 300 ms, within which a request is
+    // dropped); false when it does not hold within ms.
     bool AskWhere(bot::SBot& b, const std::function<bool()>& there, uint32_t ms = kWaitMs);
     // Runs b's body to (x, y) until it stands there (within near units on each axis), sending
     // the run again with each answer that finds it elsewhere (a run in the half second after an
@@ -105,6 +120,8 @@ public:
     bot::SBot* Reenter(const std::string& account, const std::string& role);
 
 private:
+    // Lets the client's packet budget at the world refill before a refused request goes again.
+    void Pace();
     // The server's line that a session of the account has closed, and how often it is logged.
     static std::string ClosedLine(const std::string& account);
     size_t Closed(const std::string& account) const;
@@ -139,6 +156,14 @@ size_t CountSysId(const bot::SBot& b, uint32_t id);
 std::vector<bot::SClientCall> CallsOf(const bot::SBot& b, const std::string& name);
 // The codes of the system messages of one message type the bot got (chat packet 126/0), in order.
 std::vector<int> SysMsgCodes(const bot::SBot& b, uint8_t type);
+// The message type of the item notices (the entries of item/zor_itemmsg.h).
+constexpr uint8_t kItemNotice = 5;
+// How many system messages of that message type and code the bot got (the refusals of a request
+// too soon after the player's last one of its kind, for SPlayers::Spaced, are such messages).
+size_t CountSysCode(const bot::SBot& b, uint8_t type, int code);
+// How many item requests (equipment and item views, two seconds apart from the entry on) the
+// world refused as too soon after the last of their kind.
+size_t ItemTooFast(const bot::SBot& b);
 // The society codes the bot got (message type 11), in order.
 std::vector<int> SocietyCodes(const bot::SBot& b);
 // How many of them refused a request as too soon after the player's last one of its kind, and

@@ -286,7 +286,8 @@ TEST_F(DaySceneE2E, TwoPlayersOnTwoWorldsFindTheirDayAfterAStopWithQAndANewStart
             ASSERT_TRUE(SceneUntil(players, *bot,
                                    [&](const auto& v) { return v[kPotions] == before[kPotions] + 5; }));
             const uint64_t detail = (uint64_t{uint32_t(getpid())} << 32) | ++charge;
-            ASSERT_TRUE(sim.With([&](SPaySim& s) { return s.SendCharge(account, 1000, 1, detail); }));
+            ASSERT_TRUE(sim.With(
+                [&, account = account](SPaySim& s) { return s.SendCharge(account, 1000, 1, detail); }));
             ASSERT_TRUE(SceneUntil(players, *bot, [](const auto& v) { return v[kIB] == 1000; }));
             ASSERT_TRUE(players.Run(*bot, "ib buy 1 1")) << bot->Error();
             EXPECT_TRUE(SceneUntil(players, *bot, [&](const auto& v) {
@@ -302,7 +303,7 @@ TEST_F(DaySceneE2E, TwoPlayersOnTwoWorldsFindTheirDayAfterAStopWithQAndANewStart
             })) << bot->Error();
             ASSERT_TRUE(
                 SceneUntil(players, *bot, [](const auto& v) { return v[kPets] == 1 && v[kMounts] == 1; }));
-            ASSERT_TRUE(players.Until([&] { return !CallsOf(*bot, "RideActive").empty(); }));
+            ASSERT_TRUE(players.Until([&, bot = bot] { return !CallsOf(*bot, "RideActive").empty(); }));
             const double walking = Scene(players, *bot).at(kRunSpeed);
             ASSERT_TRUE(players.Run(*bot, "call RideSummon 1")) << bot->Error();
             EXPECT_TRUE(SceneUntil(players, *bot, [&](const auto& v) { return v[kRunSpeed] > walking; }))
@@ -313,10 +314,10 @@ TEST_F(DaySceneE2E, TwoPlayersOnTwoWorldsFindTheirDayAfterAStopWithQAndANewStart
 
         // A founds a league at the steward; B's support makes B a member.
         ASSERT_TRUE(e2e::OpenLeagueWindow(players, *a));
-        ASSERT_TRUE(players.Run(*a, "wait 250;league create " + league + " anvil")) << a->Error();
+        ASSERT_TRUE(e2e::LeagueStep(players, *a, "create " + league + " anvil")) << a->Error();
         ASSERT_TRUE(players.Until(
             [&] { return e2e::LeaguePosition(*a) == kLeaderPos && e2e::LeagueName(*a) == league; }));
-        ASSERT_TRUE(players.Run(*b, "wait 250;league respond " + league)) << b->Error();
+        ASSERT_TRUE(e2e::LeagueStep(players, *b, "respond " + league)) << b->Error();
         ASSERT_TRUE(players.Until([&] { return e2e::LeaguePosition(*b) == kMemberPos; }));
 
         // Qualifying opens; B signs up.

@@ -89,8 +89,8 @@ TEST_F(DeathE2E, ABotTheStalkerKillsSeesItsDeathRevivesAndKeepsItsStatusOverARel
     const std::string account = e2e::Unique("da"), role = e2e::Unique("dr");
     bot::SBot& a = players.New(account);
     ASSERT_TRUE(players.Enter(a, role)) << a.Error();
-    // The statuses go on once the body has settled on its map.
-    ASSERT_TRUE(players.Run(a, "wait 1500;call E2EEndless;call E2EFrail")) << a.Error();
+    // The statuses go on once the world has set the body ready on its map.
+    ASSERT_TRUE(players.Ready(a) && players.Run(a, "call E2EEndless;call E2EFrail")) << a.Error();
     ASSERT_TRUE(players.Until([&] { return HasOwnStatus(a, kEndless); }));
 
     ASSERT_TRUE(Walk(players, a, kStartX, kLureX, kLureY)) << a.Error();
@@ -127,13 +127,13 @@ TEST_F(DeathE2E, ARunBreaksOffThePendingItemUse) {
     e2e::SPlayers players(run);
     bot::SBot& a = players.New(e2e::Unique("ra"));
     ASSERT_TRUE(players.Enter(a, e2e::Unique("rr"))) << a.Error();
-    // After the new role's second entry onto its map, whose arrival holds runs for a moment.
-    ASSERT_TRUE(players.Run(a, "wait 1500;call E2EPotions")) << a.Error();
+    ASSERT_TRUE(players.Run(a, "call E2EPotions")) << a.Error();
     ASSERT_TRUE(players.UseHeld(a, [](const bot::SHeldItem& item) {
         return item.genre == 1 && item.detail == 1 && item.count == 3;
     })) << a.Error();
     ASSERT_TRUE(players.Until([&] { return Got(a, kMsgDelayed, kDelayedStart); })) << "the drink starts";
-    ASSERT_TRUE(players.Run(a, "run " + std::to_string(kStartX + 600) + " 6000")) << a.Error();
+    // A body new on its map does not run until the world has set it ready.
+    ASSERT_TRUE(players.SetOff(a, kStartX + 600, 6000)) << a.Error();
     EXPECT_TRUE(players.Until([&] { return Got(a, kMsgDelayed, kDelayedCancel); }))
         << "walking away breaks it off";
     ASSERT_TRUE(players.Run(a, "wait 3500")) << a.Error();
@@ -151,7 +151,7 @@ TEST_F(DeathE2E, ASavedStatusThePeriodicSaveWroteSurvivesAKilledServer) {
         e2e::SPlayers players(run);
         bot::SBot& a = players.New(account);
         ASSERT_TRUE(players.Enter(a, role)) << a.Error();
-        ASSERT_TRUE(players.Run(a, "wait 1500;call E2EEndless")) << a.Error();
+        ASSERT_TRUE(players.Ready(a) && players.Run(a, "call E2EEndless")) << a.Error();
         // The status part waits for the low-rate save, which writes it within seconds.
         const std::string saved = "SELECT HEX(SUBSTRING(data, 7, 4)) FROM role_data WHERE role_name = '" +
                                   role + "' AND data_name = 'StatusList' AND LENGTH(data) >= 50";

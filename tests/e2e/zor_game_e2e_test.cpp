@@ -30,8 +30,7 @@ std::string RunSteps(int32_t x, int32_t y, int32_t toX, int32_t toY) {
     const auto step = [](int32_t at, int32_t to) {
         return at < to ? std::min(at + 200, to) : std::max(at - 200, to);
     };
-    // A body that has just come onto a map may not run for half a second.
-    std::string steps = "wait 600;";
+    std::string steps;
     while (x != toX || y != toY) {
         x = step(x, toX);
         y = step(y, toY);
@@ -42,30 +41,27 @@ std::string RunSteps(int32_t x, int32_t y, int32_t toX, int32_t toY) {
 
 class GameE2E : public e2e::SBotTest {};
 
+// Runs the bot from one point to another in client-sized steps once its body has set off: a body
+// that has just come onto a map does not run until the world has set it ready.
+bool Walk(e2e::SPlayers& players, bot::SBot& b, int32_t x, int32_t y, int32_t toX, int32_t toY) {
+    return players.SetOff(b, toX, toY) && players.Run(b, RunSteps(x, y, toX, toY));
+}
+
 TEST_F(GameE2E, ABotPlaysTheSampleGameToItsResultAndAcceptsADrawnGift) {
     if (!zortest::NeedDb()) GTEST_SKIP();
     ASSERT_TRUE(Start());
     e2e::SPlayers players(run);
     bot::SBot& a = players.New(e2e::Unique("ga"));
     ASSERT_TRUE(players.Enter(a, e2e::Unique("gm"))) << a.Error();
-    // Runs sent in the half second after an entry are refused: the run starts again from where
-    // he stands.
-    bool arrived = false;
-    int32_t x = kStartX, y = kStartY;
-    for (int runs = 0; runs < 3 && !arrived; ++runs) {
-        ASSERT_TRUE(players.Run(a, RunSteps(x, y, kDoorX, kDoorY))) << a.Error();
-        arrived = players.AskWhere(
-            a, [&] { return a.PosX() == kHallX && a.PosY() == kHallY; }, 15000);
-        x = a.PosX();
-        y = a.PosY();
-    }
-    ASSERT_TRUE(arrived) << "at " << a.PosX() << "," << a.PosY() << "\n"
-                         << zortest::ReadFile(run.Path("svrrunnig.log"));
+    ASSERT_TRUE(Walk(players, a, kStartX, kStartY, kDoorX, kDoorY)) << a.Error();
+    ASSERT_TRUE(players.AskWhere(a, [&] { return a.PosX() == kHallX && a.PosY() == kHallY; }))
+        << "at " << a.PosX() << "," << a.PosY() << "\n"
+        << zortest::ReadFile(run.Path("svrrunnig.log"));
     EXPECT_TRUE(players.Until([&] { return bot::ReadGame(a.Received()).rank == 1; }));
     EXPECT_EQ(bot::ReadGame(a.Received()).percent, 50);
 
-    ASSERT_TRUE(players.Run(a, RunSteps(kHallX, kHallY, kHallX, kBelowWallY) + ";" +
-                                   RunSteps(kHallX, kBelowWallY, kGoalX, kBelowWallY)))
+    ASSERT_TRUE(Walk(players, a, kHallX, kHallY, kHallX, kBelowWallY) &&
+                players.Run(a, RunSteps(kHallX, kBelowWallY, kGoalX, kBelowWallY)))
         << a.Error();
     ASSERT_TRUE(players.Until([&] { return bot::ReadGame(a.Received()).giftRounds == 1; }));
     bot::SBotGame game = bot::ReadGame(a.Received());

@@ -133,24 +133,24 @@ TEST_F(GBossE2E, PlayersOfTheBossQueueOnTwoWorldsFightTheBossForItsAwards) {
     ASSERT_TRUE(moneyA >= 0 && moneyC >= 0);
     const size_t fromA = a->Received().size(), fromC = c->Received().size();
 
-    // They slash in turn, each slash waited for (one is refused while Slash cools down), until
-    // a billboard names the killer.
+    // They slash in turn, each slash waited for a while (one is refused while Slash cools down),
+    // until a billboard names the killer; each of them hit the boss.
     const auto killed = [&] {
         bot::SBossBoard board;
         return (LastBoard(*a, board) && !board.killer.empty()) ||
                (LastBoard(*c, board) && !board.killer.empty());
     };
-    int hitsA = 0, hitsC = 0;
+    const size_t slashA = a->Received().size(), slashC = c->Received().size();
     for (int cast = 0; cast < kCastsAtMost && !killed(); ++cast) {
         bot::SBot& b = cast % 2 == 0 ? *a : *c;
         const size_t from = b.Received().size();
         ASSERT_TRUE(players.Run(b, "skill 1 " + std::to_string(kSlash) + " -1 " + std::to_string(boss)))
             << b.Error();
-        if (players.Until([&] { return Harmed(b, from, boss); }, 1500)) ++(&b == a ? hitsA : hitsC);
+        players.Until([&] { return Harmed(b, from, boss); }, 1500);
     }
-    ASSERT_TRUE(players.Until(killed)) << "hits " << hitsA << " and " << hitsC;
-    EXPECT_GE(hitsA, 1);
-    EXPECT_GE(hitsC, 1);
+    ASSERT_TRUE(players.Until(killed));
+    EXPECT_TRUE(players.Until([&] { return Harmed(*a, slashA, boss); })) << "A hit the boss";
+    EXPECT_TRUE(players.Until([&] { return Harmed(*c, slashC, boss); })) << "C hit the boss";
 
     // The awards come once the center has ended the fight, each row's money told on its own; the
     // billboard sent with them is the last ranking.

@@ -13,6 +13,7 @@
 #include <cstdio>
 #include <cstring>
 #include <ctime>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -28,6 +29,7 @@ namespace {
 using e2e::CallsOf;
 
 constexpr uint8_t kCardMsg = 0x79;  // the welfare house's card list
+const std::vector<double> kBusy{1};  // a shop result: busy, or asked too soon
 
 constexpr const char* kTestGate = R"(
 function C2SGate.E2EShopState(player)
@@ -79,6 +81,20 @@ protected:
                 text += bot::DescribeIBShop(m.body);
         return text;
     }
+    // The results of b's shop requests ("IBRes"), but for the refusals as busy or too soon after
+    // the last search.
+    static std::vector<std::vector<double>> Results(const bot::SBot& b) {
+        std::vector<std::vector<double>> out;
+        for (const bot::SClientCall& call : CallsOf(b, "IBRes"))
+            if (call.values != kBusy) out.push_back(call.values);
+        return out;
+    }
+    // Runs a shop step until done() holds, again on each refusal as busy.
+    static bool Step(e2e::SPlayers& players, bot::SBot& b, const std::string& step,
+                     const std::function<bool()>& done) {
+        const auto busy = [&] { return CallsOf(b, "IBRes").size() - Results(b).size(); };
+        return players.Spaced(b, step, done, busy);
+    }
     // Asks for IB, potions, money and bound money until want(state) holds or ms pass; the last state.
     template <class Want>
     static std::vector<double> StateUntil(e2e::SPlayers& players, bot::SBot& b, Want want, uint32_t ms) {
@@ -127,16 +143,16 @@ TEST_F(IBShopE2E, PurchasesGiftsTheMarketSmeltingAndTheWelfareHouseAreKeptOverAR
         << pages;
 
     ASSERT_TRUE(players.Run(b, "ib buy 1 1")) << b.Error();
-    ASSERT_TRUE(players.Until([&] { return !CallsOf(b, "IBRes").empty(); }));
-    EXPECT_EQ(CallsOf(b, "IBRes")[0].values, std::vector<double>{0});
+    ASSERT_TRUE(players.Until([&] { return !Results(b).empty(); }));
+    EXPECT_EQ(Results(b)[0], std::vector<double>{0});
     std::vector<double> state = StateUntil(
         players, b, [](const auto& s) { return s[0] == 990; }, e2e::kWaitMs);
     EXPECT_EQ(state, (std::vector<double>{990, 5, state.at(2), state.at(3)})) << "5 potions for 10";
     const double money = state.at(2), bound = state.at(3);
 
     ASSERT_TRUE(players.Run(b, "ib gift 1 3 " + friendRole)) << b.Error();
-    ASSERT_TRUE(players.Until([&] { return CallsOf(b, "IBRes").size() >= 2; }));
-    EXPECT_EQ(CallsOf(b, "IBRes")[1].values, std::vector<double>{0});
+    ASSERT_TRUE(players.Until([&] { return Results(b).size() >= 2; }));
+    EXPECT_EQ(Results(b)[1], std::vector<double>{0});
     EXPECT_EQ(StateUntil(
                   players, b, [](const auto& s) { return s[0] == 960; }, e2e::kWaitMs)
                   .at(0),
@@ -161,17 +177,16 @@ TEST_F(IBShopE2E, PurchasesGiftsTheMarketSmeltingAndTheWelfareHouseAreKeptOverAR
               100);
     ASSERT_TRUE(players.Run(f, "ib smelt")) << f.Error();
     ASSERT_TRUE(players.Until([&] { return !CallsOf(f, "SmeltGSuc").empty(); }));
-    ASSERT_TRUE(players.Run(f, "wait 200;ib sell ib 0 40")) << f.Error();
-    ASSERT_TRUE(players.Until([&] { return !CallsOf(f, "IBRes").empty(); }));
-    EXPECT_EQ(CallsOf(f, "IBRes")[0].values, std::vector<double>{0}) << "offered";
-    ASSERT_TRUE(players.Run(b, "wait 200;ib market ib 0 0")) << b.Error();
-    ASSERT_TRUE(players.Until([&] { return OfferId(b) > 0; })) << Pages(b);
+    ASSERT_TRUE(Step(players, f, "ib sell ib 0 40", [&] { return !Results(f).empty(); })) << f.Error();
+    EXPECT_EQ(Results(f)[0], std::vector<double>{0}) << "offered";
+    ASSERT_TRUE(Step(players, b, "ib market ib 0 0", [&] { return OfferId(b) > 0; })) << Pages(b);
     const double beforeMarket = StateUntil(
                                     players, b, [](const auto&) { return true; }, e2e::kWaitMs)
                                     .at(2);
-    ASSERT_TRUE(players.Run(b, "wait 200;ib take ib " + std::to_string(OfferId(b)))) << b.Error();
-    ASSERT_TRUE(players.Until([&] { return CallsOf(b, "IBRes").size() >= 3; }));
-    EXPECT_EQ(CallsOf(b, "IBRes")[2].values, std::vector<double>{0}) << "bought";
+    ASSERT_TRUE(Step(players, b, "ib take ib " + std::to_string(OfferId(b)), [&] {
+        return Results(b).size() >= 3;
+    })) << b.Error();
+    EXPECT_EQ(Results(b)[2], std::vector<double>{0}) << "bought";
     state = StateUntil(
         players, b, [](const auto& s) { return s[0] == 952; }, e2e::kWaitMs);
     EXPECT_EQ(state.at(0), 952) << "950 and the parcel of 2";
@@ -185,9 +200,8 @@ TEST_F(IBShopE2E, PurchasesGiftsTheMarketSmeltingAndTheWelfareHouseAreKeptOverAR
     ASSERT_TRUE(players.Run(b, "welfare turn 0")) << b.Error();
     ASSERT_TRUE(players.Until([&] { return !Cards(b).empty(); }));
     EXPECT_EQ(Cards(b).back(), (std::vector<uint32_t>{0, 1, 0})) << "slot 0, a sale package, not bought";
-    ASSERT_TRUE(players.Run(b, "wait 200;ib buy 6 1")) << b.Error();
-    ASSERT_TRUE(players.Until([&] { return CallsOf(b, "IBRes").size() >= 4; }));
-    EXPECT_EQ(CallsOf(b, "IBRes")[3].values, std::vector<double>{0});
+    ASSERT_TRUE(Step(players, b, "ib buy 6 1", [&] { return Results(b).size() >= 4; })) << b.Error();
+    EXPECT_EQ(Results(b)[3], std::vector<double>{0});
     EXPECT_EQ(Cards(b).back(), (std::vector<uint32_t>{0, 1, 1})) << "received";
     state = StateUntil(
         players, b, [](const auto& s) { return s[0] == 937 && s[1] == 8; }, e2e::kWaitMs);

@@ -208,7 +208,7 @@ TEST_F(KnockdownE2E, ASampleWolfHitOnceComesToRestNearWhereItWasHit) {
         ASSERT_TRUE(players.Run(a, SlashAt(wolf))) << a.Error();
         players.Until([&] { return SummaryHonor(a, from, wolf) >= 0; }, 1500);
     }
-    ASSERT_GE(SummaryHonor(a, from, wolf), 0) << "the slash hits the wolf";
+    ASSERT_TRUE(players.Until([&] { return SummaryHonor(a, from, wolf) >= 0; })) << "the slash hits the wolf";
 
     // Where the wolf stands, asked until three answers in a row agree (it is at rest).
     int32_t x = 0, y = 0;

@@ -50,13 +50,14 @@ TEST_F(LeagueE2E, ABotWithoutALeagueIsRefusedAndSearchesTheList) {
     e2e::SPlayers players(run, 2);
     bot::SBot* b = players.Enter(e2e::Unique("lg"), e2e::Unique("lgr"));
     ASSERT_NE(b, nullptr);
-    // The rate window opens 200 ms after the facet is set up.
-    ASSERT_TRUE(players.Run(*b, "wait 250\nleague apply Lions hello")) << b->Error();
-    ASSERT_TRUE(players.Until([&] { return e2e::SocietyCodes(*b).size() >= 1; }));
-    EXPECT_EQ(e2e::SocietyCodes(*b), std::vector<int>{23}) << "below league_use_lv";
-    ASSERT_TRUE(players.Run(*b, "wait 250\nleague store 20000")) << b->Error();
-    ASSERT_TRUE(players.Until([&] { return e2e::SocietyCodes(*b).size() >= 2; }));
-    EXPECT_EQ(e2e::SocietyCodes(*b).back(), 45) << "no league to store in";
+    // The rate window opens 200 ms after the facet is set up; a request before then is refused
+    // as busy.
+    ASSERT_TRUE(e2e::LeagueStep(players, *b, "apply Lions hello")) << b->Error();
+    ASSERT_TRUE(players.Until([&] { return e2e::SocietyAnswers(*b).size() >= 1; }));
+    EXPECT_EQ(e2e::SocietyAnswers(*b), std::vector<int>{23}) << "below league_use_lv";
+    ASSERT_TRUE(e2e::LeagueStep(players, *b, "store 20000")) << b->Error();
+    ASSERT_TRUE(players.Until([&] { return e2e::SocietyAnswers(*b).size() >= 2; }));
+    EXPECT_EQ(e2e::SocietyAnswers(*b).back(), 45) << "no league to store in";
 
     // The database outlives the tests: a name of this run matches no league.
     ASSERT_TRUE(players.Run(*b, "league list 0 " + e2e::Unique("none") + " \"\" 0 0 0 0 0")) << b->Error();
@@ -68,9 +69,7 @@ TEST_F(LeagueE2E, ABotWithoutALeagueIsRefusedAndSearchesTheList) {
 }
 
 // The league family's client subs and what the checks read of them.
-constexpr uint8_t kInfoAll = 0, kUnary = 2, kList = 25, kApplyIns = 31;
-constexpr uint8_t kStateIndex = 8;  // league_unary_state; 1 once usable
-constexpr size_t kAllStateAt = 37;
+constexpr uint8_t kList = 25, kApplyIns = 31;
 constexpr int kLeaderPos = 0, kElitePos = 3, kMemberPos = 4;
 constexpr double kPositionEvent = 2, kQuitEvent = 7;  // base events: a new position, a departure
 constexpr int kInviteRefused = 6;
@@ -98,18 +97,7 @@ protected:
     void SetUp() override { ASSERT_TRUE(run.AddGate(kLeagueGate)); }
     static int Position(const bot::SBot& b) { return e2e::LeaguePosition(b); }
     static std::string LeagueName(const bot::SBot& b) { return e2e::LeagueName(b); }
-    // Whether the full record (state at byte 37) or an attribute message told the bot its league
-    // is usable.
-    static bool Usable(const bot::SBot& b) {
-        for (const bot::SServerMsg* m : e2e::LeagueMsgs(b, kInfoAll))
-            if (m->body.size() > kAllStateAt && m->body[kAllStateAt] == 1) return true;
-        for (const bot::SServerMsg* m : e2e::LeagueMsgs(b, kUnary)) {
-            SByteReader in(m->body.data(), m->body.size());
-            for (size_t at = 2; at + 5 <= m->body.size(); at += 5)
-                if (in.At<uint8_t>(at) == kStateIndex && in.At<int32_t>(at + 1) == 1) return true;
-        }
-        return false;
-    }
+    static bool Usable(const bot::SBot& b) { return e2e::LeagueUsable(b); }
     // Whether the world told the bot's client the league base event with its value.
     static bool Event(const bot::SBot& b, double event, double value) {
         for (const bot::SClientCall& call : e2e::CallsOf(b, "LgNtyBaseEvent"))
@@ -120,10 +108,6 @@ protected:
         return e2e::Query(
             "SELECT m.role_name, m.position FROM society_member m JOIN society s ON s.society_id = m.society_id "
             "WHERE s.name = '" + league + "' ORDER BY m.position, m.role_name");
-    }
-    // Runs one league step once the request window of the last one has passed.
-    static bool Step(e2e::SPlayers& players, bot::SBot& b, const std::string& step) {
-        return players.Run(b, "wait 250\nleague " + step);
     }
     static ::testing::AssertionResult OpenLeagueWindow(e2e::SPlayers& players, bot::SBot& b) {
         return e2e::OpenLeagueWindow(players, b);
@@ -141,11 +125,11 @@ protected:
     static void FoundUsable(e2e::SPlayers& players, bot::SBot& a, bot::SBot& b, const std::string& league) {
         ASSERT_TRUE(e2e::EarnMoney(players, a, e2e::kLeagueFoundingGold));
         ASSERT_TRUE(OpenLeagueWindow(players, a));
-        ASSERT_TRUE(Step(players, a, "create " + league + " anvil")) << a.Error();
+        ASSERT_TRUE(e2e::LeagueStep(players, a, "create " + league + " anvil")) << a.Error();
         ASSERT_TRUE(players.Until([&] { return Position(a) == kLeaderPos && LeagueName(a) == league; }))
             << "[134][21] and [134][0] to the founder; society codes "
             << ::testing::PrintToString(e2e::SocietyCodes(a));
-        ASSERT_TRUE(Step(players, b, "respond " + league)) << b.Error();
+        ASSERT_TRUE(e2e::LeagueStep(players, b, "respond " + league)) << b.Error();
         ASSERT_TRUE(players.Until([&] { return Usable(a) && Usable(b) && Position(b) == kMemberPos; }))
             << "[134][2] with state 1; B's codes " << ::testing::PrintToString(e2e::SocietyCodes(b));
     }
@@ -172,39 +156,39 @@ TEST_F(LeagueLifeE2E, FoundedJoinedPromotedAndLeftWithMembershipKeptOverARelogAn
         const auto purse = [&] { return Purse(players, *a); };
         const double before = purse();
         ASSERT_GE(before, e2e::kLeagueFoundingGold);
-        ASSERT_TRUE(Step(players, *a, "create " + league + " anvil")) << a->Error();
+        ASSERT_TRUE(e2e::LeagueStep(players, *a, "create " + league + " anvil")) << a->Error();
         ASSERT_TRUE(players.Until([&] { return Position(*a) == kLeaderPos && LeagueName(*a) == league; }))
             << "[134][21] and [134][0] to the founder; society codes "
             << ::testing::PrintToString(e2e::SocietyCodes(*a));
         EXPECT_FALSE(Usable(*a)) << "a founding league is not usable";
         EXPECT_EQ(purse(), before - e2e::kLeagueFoundingGold) << "the founding's gold";
         // A second founding while his first waits for supporters is refused before any gold goes.
-        const size_t told = e2e::SocietyCodes(*a).size();
-        ASSERT_TRUE(Step(players, *a, "create " + e2e::Unique("Cu") + " anvil")) << a->Error();
-        ASSERT_TRUE(players.Until([&] { return e2e::SocietyCodes(*a).size() > told; }));
-        EXPECT_EQ(e2e::SocietyCodes(*a).back(), kFounderCode);
+        const size_t told = e2e::SocietyAnswers(*a).size();
+        ASSERT_TRUE(e2e::LeagueStep(players, *a, "create " + e2e::Unique("Cu") + " anvil")) << a->Error();
+        ASSERT_TRUE(players.Until([&] { return e2e::SocietyAnswers(*a).size() > told; }));
+        EXPECT_EQ(e2e::SocietyAnswers(*a).back(), kFounderCode);
         EXPECT_EQ(purse(), before - e2e::kLeagueFoundingGold);
         EXPECT_EQ(e2e::Query("SELECT state, leader_name, mem_count FROM society WHERE name = '" + league + "'"),
                   (Rows{{"0", roleA, "1"}}));
 
         // B supports it: one supporter makes it usable for both.
-        ASSERT_TRUE(Step(players, *b, "respond " + league)) << b->Error();
+        ASSERT_TRUE(e2e::LeagueStep(players, *b, "respond " + league)) << b->Error();
         ASSERT_TRUE(players.Until([&] { return Usable(*a) && Usable(*b) && Position(*b) == kMemberPos; }))
             << "[134][2] with state 1; B's codes " << ::testing::PrintToString(e2e::SocietyCodes(*b));
         EXPECT_EQ(e2e::Query("SELECT state, mem_count FROM society WHERE name = '" + league + "'"),
                   (Rows{{"1", "2"}}));
         // The usable league is found in the list search.
-        ASSERT_TRUE(Step(players, *c, "list 0 " + league + " \"\" 0 0 0 0 0")) << c->Error();
+        ASSERT_TRUE(e2e::LeagueStep(players, *c, "list 0 " + league + " \"\" 0 0 0 0 0")) << c->Error();
         ASSERT_TRUE(players.Until([&] { return !e2e::LeagueMsgs(*c, kList).empty(); }));
         EXPECT_EQ(bot::DescribeLeagueMsg(*e2e::LeagueMsgs(*c, kList).back()),
                   "league list: result 1, start 0, sort 0, 1 leagues\n  " + league + " (leader " + roleA +
                       ") level 1, 2 members");
 
         // C refuses an invitation: the inviter hears of it.
-        ASSERT_TRUE(Step(players, *a, "invite " + roleC + " " + league)) << a->Error();
+        ASSERT_TRUE(e2e::LeagueStep(players, *a, "invite " + roleC + " " + league)) << a->Error();
         ASSERT_TRUE(players.Until([&] { return !e2e::CallsOf(*c, "LgRecvInvite").empty(); }));
         EXPECT_EQ(e2e::CallsOf(*c, "LgRecvInvite").back().texts, (std::vector<std::string>{roleA, league}));
-        ASSERT_TRUE(Step(players, *c, "invited 0 " + roleA + " " + league)) << c->Error();
+        ASSERT_TRUE(e2e::LeagueStep(players, *c, "invited 0 " + roleA + " " + league)) << c->Error();
         ASSERT_TRUE(players.Until([&] {
             const std::vector<int> codes = e2e::SocietyCodes(*a);
             return std::find(codes.begin(), codes.end(), kInviteRefused) != codes.end();
@@ -212,10 +196,10 @@ TEST_F(LeagueLifeE2E, FoundedJoinedPromotedAndLeftWithMembershipKeptOverARelogAn
         EXPECT_EQ(Position(*c), -1);
 
         // C applies; A lists the applications and accepts C's.
-        ASSERT_TRUE(Step(players, *c, "apply " + league + " letmein")) << c->Error();
+        ASSERT_TRUE(e2e::LeagueStep(players, *c, "apply " + league + " letmein")) << c->Error();
         int32_t operation = -1;
         for (int tries = 0; tries < 20 && operation < 0; ++tries) {
-            ASSERT_TRUE(Step(players, *a, "applications 0 -1 0")) << a->Error();
+            ASSERT_TRUE(e2e::LeagueStep(players, *a, "applications 0 -1 0")) << a->Error();
             players.Until(
                 [&] {
                     for (const bot::SServerMsg* m : e2e::LeagueMsgs(*a, kApplyIns)) {
@@ -230,7 +214,8 @@ TEST_F(LeagueLifeE2E, FoundedJoinedPromotedAndLeftWithMembershipKeptOverARelogAn
         ASSERT_GE(operation, 0) << "C's application in [134][31]";
         EXPECT_EQ(e2e::Query("SELECT COUNT(*) FROM society_offline_op WHERE id = " + std::to_string(operation)),
                   (Rows{{"1"}}));
-        ASSERT_TRUE(Step(players, *a, "answer " + std::to_string(operation) + " 1 " + roleC)) << a->Error();
+        ASSERT_TRUE(e2e::LeagueStep(players, *a, "answer " + std::to_string(operation) + " 1 " + roleC))
+            << a->Error();
         ASSERT_TRUE(players.Until([&] { return Position(*c) == kMemberPos && LeagueName(*c) == league; }))
             << ::testing::PrintToString(e2e::SocietyCodes(*a));
         EXPECT_EQ(e2e::Query("SELECT COUNT(*) FROM society_offline_op WHERE id = " + std::to_string(operation)),
@@ -238,7 +223,8 @@ TEST_F(LeagueLifeE2E, FoundedJoinedPromotedAndLeftWithMembershipKeptOverARelogAn
             << "the answered application is gone";
 
         // A promotes B; C leaves.
-        ASSERT_TRUE(Step(players, *a, "promote " + roleB + " " + std::to_string(kElitePos))) << a->Error();
+        ASSERT_TRUE(e2e::LeagueStep(players, *a, "promote " + roleB + " " + std::to_string(kElitePos)))
+            << a->Error();
         ASSERT_TRUE(players.Until([&] { return Event(*b, kPositionEvent, kElitePos); }))
             << "the position event" << ::testing::PrintToString(e2e::SocietyCodes(*a));
         const auto contribution = [&](int n) {
@@ -247,7 +233,7 @@ TEST_F(LeagueLifeE2E, FoundedJoinedPromotedAndLeftWithMembershipKeptOverARelogAn
         };
         const double held = contribution(0);
         EXPECT_EQ(contribution(10), held + 10);
-        ASSERT_TRUE(Step(players, *c, "quit movingon")) << c->Error();
+        ASSERT_TRUE(e2e::LeagueStep(players, *c, "quit movingon")) << c->Error();
         ASSERT_TRUE(players.Until([&] { return Event(*c, kQuitEvent, 0); }))
             << "the departure event" << ::testing::PrintToString(e2e::SocietyCodes(*c));
         EXPECT_EQ(contribution(0), std::floor((held + 10) / 2)) << "a departure halves the contribution";
@@ -284,21 +270,21 @@ TEST_F(LeagueLifeE2E, KickedResignedPromotedToViceLeaderAndATakenNameRefundedAft
     ASSERT_TRUE(a != nullptr && b != nullptr && c != nullptr && d != nullptr);
     FoundUsable(players, *a, *b, league);
     if (HasFatalFailure()) return;
-    ASSERT_TRUE(Step(players, *a, "invite " + roleC + " " + league)) << a->Error();
+    ASSERT_TRUE(e2e::LeagueStep(players, *a, "invite " + roleC + " " + league)) << a->Error();
     ASSERT_TRUE(players.Until([&] { return !e2e::CallsOf(*c, "LgRecvInvite").empty(); }));
-    ASSERT_TRUE(Step(players, *c, "invited 1 " + roleA + " " + league)) << c->Error();
+    ASSERT_TRUE(e2e::LeagueStep(players, *c, "invited 1 " + roleA + " " + league)) << c->Error();
     ASSERT_TRUE(players.Until([&] { return Position(*c) == kMemberPos && LeagueName(*c) == league; }))
         << ::testing::PrintToString(e2e::SocietyCodes(*c));
 
     // A member has no position to step down from.
     size_t told = e2e::SocietyCodes(*c).size();
-    ASSERT_TRUE(Step(players, *c, "resign 0")) << c->Error();
+    ASSERT_TRUE(e2e::LeagueStep(players, *c, "resign 0")) << c->Error();
     ASSERT_TRUE(players.Until([&] { return Told(*c, told, kMemberResign); }))
         << ::testing::PrintToString(e2e::SocietyCodes(*c));
 
     // A promotes B one position at a time up to vice leader; one more would reach A's own.
     for (int position = kElitePos; position >= kViceLeaderPos; --position) {
-        ASSERT_TRUE(Step(players, *a, "promote " + roleB + " 0")) << a->Error();
+        ASSERT_TRUE(e2e::LeagueStep(players, *a, "promote " + roleB + " 0")) << a->Error();
         ASSERT_TRUE(players.Until([&] { return Event(*b, kPositionEvent, position); }))
             << "to position " << position << "; A's codes "
             << ::testing::PrintToString(e2e::SocietyCodes(*a));
@@ -307,13 +293,13 @@ TEST_F(LeagueLifeE2E, KickedResignedPromotedToViceLeaderAndATakenNameRefundedAft
         return Members(league) == Rows{{roleA, "0"}, {roleB, "1"}, {roleC, "4"}};
     }));
     told = e2e::SocietyCodes(*a).size();
-    ASSERT_TRUE(Step(players, *a, "promote " + roleB + " 0")) << a->Error();
+    ASSERT_TRUE(e2e::LeagueStep(players, *a, "promote " + roleB + " 0")) << a->Error();
     ASSERT_TRUE(players.Until([&] { return Told(*a, told, kPromoteHigh); }))
         << ::testing::PrintToString(e2e::SocietyCodes(*a));
     EXPECT_EQ(Members(league), (Rows{{roleA, "0"}, {roleB, "1"}, {roleC, "4"}}));
 
     // The vice leader resigns to a plain member.
-    ASSERT_TRUE(Step(players, *b, "resign 0")) << b->Error();
+    ASSERT_TRUE(e2e::LeagueStep(players, *b, "resign 0")) << b->Error();
     ASSERT_TRUE(players.Until([&] { return Event(*b, kPositionEvent, kMemberPos); }))
         << ::testing::PrintToString(e2e::SocietyCodes(*b));
     ASSERT_TRUE(players.Until([&] {
@@ -321,7 +307,7 @@ TEST_F(LeagueLifeE2E, KickedResignedPromotedToViceLeaderAndATakenNameRefundedAft
     }));
 
     // A kicks C: C is told and out of the league, the rows follow.
-    ASSERT_TRUE(Step(players, *a, "kick " + roleC + " 0")) << a->Error();
+    ASSERT_TRUE(e2e::LeagueStep(players, *a, "kick " + roleC + " 0")) << a->Error();
     ASSERT_TRUE(players.Until([&] { return Event(*c, kKickedEvent, 0); })) << "the kick event";
     ASSERT_TRUE(players.Until([&] { return Members(league) == Rows{{roleA, "0"}, {roleB, "4"}}; }));
     EXPECT_EQ(e2e::Query("SELECT mem_count FROM society WHERE name = '" + league + "'"), (Rows{{"2"}}));
@@ -338,8 +324,8 @@ TEST_F(LeagueLifeE2E, KickedResignedPromotedToViceLeaderAndATakenNameRefundedAft
         const double before = Purse(players, *d);
         ASSERT_GE(before, e2e::kLeagueFoundingGold);
         told = e2e::SocietyCodes(*d).size();
-        ASSERT_TRUE(Step(players, *d, "create " + name + " anvil")) << d->Error();
-        ASSERT_TRUE(players.Until([&] { return Told(*d, told, code); }))
+        ASSERT_TRUE(e2e::LeagueStep(players, *d, "create " + name + " anvil")) << d->Error();
+        ASSERT_TRUE(players.Until([&, code = code] { return Told(*d, told, code); }))
             << name << ": " << ::testing::PrintToString(e2e::SocietyCodes(*d));
         ASSERT_TRUE(players.Until([&] { return Purse(players, *d) == before; })) << "the refund";
         EXPECT_EQ(Position(*d), -1);

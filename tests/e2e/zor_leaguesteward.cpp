@@ -7,7 +7,10 @@ namespace e2e {
 
 namespace {
 
-constexpr uint8_t kInfoAll = 0, kPosition = 21;
+constexpr uint8_t kInfoAll = 0, kUnary = 2, kPosition = 21;
+// The state in the full record and its attribute index (league_unary_state); 1 once usable.
+constexpr size_t kAllStateAt = 37;
+constexpr uint8_t kStateIndex = 8;
 constexpr int32_t kStewardTemplate = 21;
 
 // Whether the bot got the dialogue window (task message kind 3) of the actor.
@@ -39,6 +42,10 @@ bool Window(const bot::SBot& b, uint32_t actor) {
     return ::testing::AssertionSuccess();
 }
 
+bool LeagueStep(SPlayers& players, bot::SBot& b, const std::string& step) {
+    return players.Taken(b, "league " + step, [&] { return TooSoon(b); });
+}
+
 int LeaguePosition(const bot::SBot& b) {
     const auto all = LeagueMsgs(b, kPosition);
     return all.empty() || all.back()->body.size() < 3 ? -1 : all.back()->body[2];
@@ -48,6 +55,17 @@ std::string LeagueName(const bot::SBot& b) {
     const auto all = LeagueMsgs(b, kInfoAll);
     if (all.empty() || all.back()->body.size() < 19) return "";
     return std::string(SByteReader(all.back()->body.data(), all.back()->body.size()).TextAt(2, 17));
+}
+
+bool LeagueUsable(const bot::SBot& b) {
+    for (const bot::SServerMsg* m : LeagueMsgs(b, kInfoAll))
+        if (m->body.size() > kAllStateAt && m->body[kAllStateAt] == 1) return true;
+    for (const bot::SServerMsg* m : LeagueMsgs(b, kUnary)) {
+        SByteReader in(m->body.data(), m->body.size());
+        for (size_t at = 2; at + 5 <= m->body.size(); at += 5)
+            if (in.At<uint8_t>(at) == kStateIndex && in.At<int32_t>(at + 1) == 1) return true;
+    }
+    return false;
 }
 
 }  // namespace e2e

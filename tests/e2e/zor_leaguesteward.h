@@ -18,9 +18,14 @@ namespace e2e {
 constexpr int kLeagueFoundingGold = 100;
 // Opens the league window at the steward.
 ::testing::AssertionResult OpenLeagueWindow(SPlayers& players, bot::SBot& b);
+// Runs the league step ("create NAME anvil"), again while the world refuses it as within the
+// request window of the player's last one (200 ms, also from the entry on).
+bool LeagueStep(SPlayers& players, bot::SBot& b, const std::string& step);
 // The last league position the bot was told; -1 when none.
 int LeaguePosition(const bot::SBot& b);
 // The name of the last full league record the bot got; "" when none.
 std::string LeagueName(const bot::SBot& b);
+// Whether the full record or an attribute message told the bot its league is usable.
+bool LeagueUsable(const bot::SBot& b);
 
 }  // namespace e2e

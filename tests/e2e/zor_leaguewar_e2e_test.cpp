@@ -22,6 +22,7 @@
 #include "tools/bot/zor_botleague.h"
 #include "zor_botplayers.h"
 #include "zor_clockat.h"
+#include "zor_leaguesteward.h"
 #include "zor_supervisedrun.h"
 
 namespace {
@@ -190,11 +191,12 @@ protected:
         std::string out;
         return OnOwn(sql, &out) ? out : "";
     }
-    // Runs the step (after the league request window of the last one) until done() holds, each
-    // try waiting a while for it.
+    // Runs the step until done() holds: again at once while the world refuses it as within the
+    // league request window of the last one, else after each try waits a while for it.
     static bool Retried(e2e::SPlayers& players, bot::SBot& b, const std::string& step,
                         const std::function<bool()>& done) {
-        return players.Retry(b, "wait 250\n" + step, done, 1500);
+        return players.Spaced(
+            b, step, done, [&] { return e2e::TooSoon(b); }, 1500);
     }
     time_t m_SignupEnd = 0;
 
@@ -215,13 +217,12 @@ protected:
         };
         const double before = purse();
         ASSERT_GE(before, kFunds);
-        bool stored = false;
-        for (int i = 0; i < 10 && !stored; ++i) {
-            ASSERT_TRUE(players.Run(founder, "wait 250\nleague store " + std::to_string(kFunds)))
-                << founder.Error();
-            stored = purse() == before - kFunds;
-        }
-        ASSERT_TRUE(stored) << "stored; codes " << ::testing::PrintToString(e2e::SocietyCodes(founder));
+        // The founder's world stores funds once it knows the league usable.
+        ASSERT_TRUE(players.Until([&] { return e2e::LeagueUsable(founder); }))
+            << "usable on the founder's world";
+        ASSERT_TRUE(e2e::LeagueStep(players, founder, "store " + std::to_string(kFunds))) << founder.Error();
+        ASSERT_EQ(purse(), before - kFunds)
+            << "stored; codes " << ::testing::PrintToString(e2e::SocietyCodes(founder));
         const size_t lists = e2e::LeagueMsgs(founder, kSignups).size();
         ASSERT_TRUE(Retried(players, founder, "league signup " + std::to_string(kBid) + " 0",
                             [&] { return e2e::LeagueMsgs(founder, kSignups).size() > lists; }))

@@ -86,8 +86,10 @@ TEST_F(LoginE2E, CreatedRoleEntersTheWorldAndIsThereAfterANewLogin) {
         bool world = false;
         for (const bot::SServerMsg& m : b.Received()) world = world || m.kind == bot::SMsgKind::kWorld;
         EXPECT_TRUE(world);
-        // The world sends its first messages; it holds the connection from then on.
-        players.Run(b, "wait 500;quit");
+        // The world sends its first messages and takes the client's first calls (a ping's answer
+        // follows them); it holds the connection from then on.
+        ASSERT_TRUE(players.Ready(b)) << b.Error();
+        players.Run(b, "quit");
     }
     // The account is free again once the old session has ended, 10 seconds after its last
     // code; until then a login gets code 5, and nothing else.

@@ -122,10 +122,11 @@ TEST_F(MapE2E, ARunUpTheRampEndsOnTheTerrace) {
     e2e::SPlayers players(run);
     bot::SBot& a = players.New(e2e::Unique("ta"));
     ASSERT_TRUE(players.Enter(a, e2e::Unique("tr"))) << a.Error();
-    // Once the body has settled in, west to below the ramp's foot, then north up the ramp onto
+    // Once the body sets off (a body new on its map does not run until the world has set it
+    // ready), west to below the ramp's foot, then north up the ramp onto
     // the terrace, step by step; the body stands as high over the terrace as over the floor.
-    ASSERT_TRUE(players.Run(a, "wait 3000")) << a.Error();
     const int32_t x = (kGreenvaleRamp.x0 + kGreenvaleRamp.x1) / 2;
+    ASSERT_TRUE(players.SetOff(a, x, 6000)) << a.Error();
     const int32_t footY = kGreenvaleRamp.y0 - 500, topY = (kGreenvaleTerrace.y0 + kGreenvaleTerrace.y1) / 2;
     for (int32_t at = kStartX - 200; at >= x; at -= 200)
         ASSERT_TRUE(players.Run(a, "run " + std::to_string(at) + " 6000;wait 20")) << a.Error();

@@ -15,7 +15,7 @@
 
 namespace {
 
-constexpr int32_t kStartX = 6000, kStartY = 6000;
+constexpr int32_t kStartY = 6000;
 constexpr int32_t kRunToX = 6800;
 // The ground walk over the sample floor's 128-unit bricks may end a run a unit short of its goal.
 constexpr int32_t kRunEndSlack = 1;
@@ -43,14 +43,11 @@ TEST_F(MoveE2E, ARunnersJumpsAndDodgesReachThePlayerAround) {
     ASSERT_TRUE(players.Enter(b, e2e::Unique("wb"))) << b.Error();
     ASSERT_TRUE(players.Until([&] { return b.Sees(a.SelfId()); }));
 
-    // A body that has just come onto a map may not run for half a second: a refused run is sent
-    // again.
-    for (int runs = 0; runs < 3 && std::abs(a.PosX() - kRunToX) > kRunEndSlack; ++runs) {
-        ASSERT_TRUE(players.Run(a, "wait 1000;run " + std::to_string(kRunToX) + " 6000")) << a.Error();
-        players.AskWhere(
-            a, [&] { return std::abs(a.PosX() - kRunToX) <= kRunEndSlack; }, 3000);
-    }
-    EXPECT_NEAR(a.PosX(), kRunToX, kRunEndSlack);
+    // A body that has just come onto a map does not run until the world has set it ready: a
+    // refused run is sent again.
+    ASSERT_TRUE(players.SetOff(a, kRunToX, kStartY)) << a.Error();
+    EXPECT_TRUE(players.AskWhere(a, [&] { return std::abs(a.PosX() - kRunToX) <= kRunEndSlack; }))
+        << a.PosX();
     EXPECT_EQ(a.PosY(), kStartY);
     const int32_t endX = a.PosX();
     ASSERT_TRUE(players.Run(a, "jump 0;wait 300;steer 16384;wait 1000;dodge 0 0;wait 800")) << a.Error();

@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "pet/zor_creature.h"
 #include "pet/zor_creatureproto.h"
 #include "pet/zor_crtfight.h"
 #include "runtime/zor_bytecodec.h"
@@ -31,12 +32,20 @@ using e2e::CallsOf;
 constexpr int32_t kEggGenre = 1, kEggDetail = 6;
 constexpr int kEggRow = 6, kEggPrice = 50;  // the Pet Egg's row of the smith's shop 1 and its price
 constexpr uint32_t kArenaMap = 360;
+constexpr uint8_t kCreatureMsg = 14;      // the message type of the pet notices
 constexpr int32_t kTrainerTemplate = 22;  // the trainer by the gate, who opens the mix window
 // The bound of a wait on the server's answer: generous, as the pets' calls pass the database
 // and the suite runs in parallel.
 
 // Test-only gate functions in the server's copy of the sample: who the caller is, pets of template
 // 1 without an egg, and the levels, money and stone the mix and the arena ask for.
+// How many pet requests (views, arena challenges and looks) the world refused as too soon after
+// the last of their kind (a challenge of the own rank, which draws new candidates, is told so
+// too).
+size_t TooSoon(const bot::SBot& b) {
+    return e2e::CountSysCode(b, kCreatureMsg, creature_str_optime);
+}
+
 constexpr const char* kTestGate = R"(
 function C2SGate.E2EWho(player)
     SCallClient(player, "E2EWho", player:GetID(), SGetCurWorldId())
@@ -244,12 +253,13 @@ TEST_F(PetE2E, ASingleMixIsDrawnLaterAndAPetIsViewedFromBothWorlds) {
 
     // Views are 2000 ms apart from the viewer's entry on; both viewers get the same message.
     const std::string view =
-        "wait 2100;call ViewCreature " + std::to_string(uint32_t((*whoA)[0])) + " " + std::to_string(pets[0]);
+        "call ViewCreature " + std::to_string(uint32_t((*whoA)[0])) + " " + std::to_string(pets[0]);
     std::vector<bot::Bytes> shown;
     for (bot::SBot* viewer : {b, c}) {
-        ASSERT_TRUE(players.Run(*viewer, view)) << viewer->Error();
-        ASSERT_TRUE(players.Until([&] { return !PetMsgs(*viewer, creature_msg_view).empty(); }))
-            << (viewer == b ? "the same world" : "the other world");
+        ASSERT_TRUE(players.Spaced(
+            *viewer, view, [&] { return !PetMsgs(*viewer, creature_msg_view).empty(); },
+            [&] { return TooSoon(*viewer); }))
+            << (viewer == b ? "the same world" : "the other world") << viewer->Error();
         shown.push_back(PetMsgs(*viewer, creature_msg_view).front());
         ASSERT_EQ(shown.back().size(), kCrtMsgViewSize);
         SByteReader in(shown.back().data(), shown.back().size());
@@ -318,8 +328,9 @@ TEST_F(PetE2E, AnArenaChallengeReachesBothWorldsSwapsTheRanksAndReplaysOnTheAren
         return false;
     };
     players.Until(offered, 2000);
-    ASSERT_TRUE(players.Retry(*a, "wait 1100;call CrtArenaChallenge " + std::to_string(rankA), offered, 2000))
-        << "B is offered to A";
+    ASSERT_TRUE(players.Spaced(*a, "call CrtArenaChallenge " + std::to_string(rankA), offered, [&] {
+        return TooSoon(*a);
+    })) << "B is offered to A";
 
     const auto fights = [](const bot::SBot& bot) {
         std::vector<bot::SArenaFight> out;
@@ -331,9 +342,10 @@ TEST_F(PetE2E, AnArenaChallengeReachesBothWorldsSwapsTheRanksAndReplaysOnTheAren
     bot::SArenaFight won;
     for (int tries = 0; won.key.empty() && tries < 8 && offered(); ++tries) {
         const size_t before = fights(*a).size(), drawn = offers().size();
-        ASSERT_TRUE(players.Run(*a, "wait 1100;call CrtArenaChallenge " + std::to_string(rankB)))
-            << a->Error();
-        ASSERT_TRUE(players.Until([&] { return fights(*a).size() > before; })) << "A learns the fight";
+        ASSERT_TRUE(players.Spaced(
+            *a, "call CrtArenaChallenge " + std::to_string(rankB), [&] { return fights(*a).size() > before; },
+            [&] { return TooSoon(*a); }))
+            << "A learns the fight" << a->Error();
         const bot::SArenaFight f = fights(*a).back();
         EXPECT_EQ(f.challenger, 1u);
         EXPECT_EQ(f.otherOwner, roleB);
@@ -382,9 +394,10 @@ TEST_F(PetE2E, AnArenaChallengeReachesBothWorldsSwapsTheRanksAndReplaysOnTheAren
     };
     EXPECT_TRUE(players.Until([&] { return a->MapTemplate() == kArenaMap && told(*a); }))
         << "A replays at once, on map " << a->MapTemplate();
-    ASSERT_TRUE(players.Run(*b, "wait 600;call CrtArenaLook " + lost.key)) << b->Error();
-    EXPECT_TRUE(players.Until([&] { return b->MapTemplate() == kArenaMap && told(*b); }))
-        << "B replays, on map " << b->MapTemplate();
+    EXPECT_TRUE(players.Spaced(
+        *b, "call CrtArenaLook " + lost.key, [&] { return b->MapTemplate() == kArenaMap && told(*b); },
+        [&] { return TooSoon(*b); }))
+        << "B replays, on map " << b->MapTemplate() << b->Error();
 }
 
 }  // namespace

@@ -113,9 +113,9 @@ protected:
             return n;
         };
         const size_t before = count();
-        if (!players.Run(
-                b, "wait 2100;view equip " + std::to_string(id) + " " + std::to_string(kViewBaseAndBattle)) ||
-            !players.Until([&] { return count() > before; }))
+        if (!players.Spaced(
+                b, "view equip " + std::to_string(id) + " " + std::to_string(kViewBaseAndBattle),
+                [&] { return count() > before; }, [&] { return e2e::ItemTooFast(b); }))
             return false;
         for (const bot::SServerMsg& m : b.Received()) {
             if (m.kind != bot::SMsgKind::kWorld || m.code != kMsgEquipView || m.body.size() < kViewLifeAt + 4)
@@ -138,7 +138,7 @@ protected:
             }
             return found.place != 0;
         };
-        if (players.Run(b, "wait 300;rank 1 " + std::to_string(kTrialKey))) players.Until(listed);
+        players.Spaced(b, "rank 1 " + std::to_string(kTrialKey), listed, [&] { return e2e::TooSoon(b); });
         return found;
     }
     // Asks for the trial's best-time group ("insttime") or first kill ("firstkill"): the names of
@@ -155,7 +155,7 @@ protected:
             return false;
         };
         std::vector<std::string> names;
-        if (players.Run(b, "wait 300;rank " + what + " " + std::to_string(kTrialKey)) &&
+        if (players.Run(b, "rank " + what + " " + std::to_string(kTrialKey)) &&
             players.Until([&] { return answer(nullptr); }))
             answer(&names);
         return names;
@@ -173,12 +173,13 @@ TEST_F(RankE2E, ATrialsBestTimeIsRankedAndSurvivesARestart) {
         e2e::SPlayers players(run, 4);
         bot::SBot* b = players.Enter(account, role);
         ASSERT_NE(b, nullptr);
-        ASSERT_TRUE(players.Run(*b, "wait 300;call E2ETrial " + std::to_string(kTrialLevel))) << b->Error();
+        ASSERT_TRUE(players.Ready(*b) && players.Run(*b, "call E2ETrial " + std::to_string(kTrialLevel)))
+            << b->Error();
         ASSERT_TRUE(players.AskWhere(*b, [&] { return b->PosX() == kHallX && b->PosY() == kHallY; }))
             << "at " << b->PosX() << "," << b->PosY();
-        // A body that has just come onto a map may not run for half a second.
+        // A body that has just come onto a map may not run until the world has set it ready.
         int32_t x = kHallX, y = kHallY;
-        ASSERT_TRUE(players.Run(*b, "wait 600"));
+        ASSERT_TRUE(players.SetOff(*b, kHallX, kBelowWallY)) << b->Error();
         ASSERT_TRUE(players.RunTo(*b, x, y, kHallX, kBelowWallY) && players.RunTo(*b, x, y, kGoalX, kBelowWallY))
             << b->Error();
         ASSERT_TRUE(players.Until([&] { return bot::ReadGame(b->Received()).hasResult; }));

@@ -181,13 +181,16 @@ TEST_F(ShopStallE2E, ShopsOnBothWorldsAStallOnOneAndAViewFromTheOther) {
     EXPECT_EQ(Who(players, *b).money, moneyB - 27);
 
     // C, on world 2, views A's equipment with every section (views are spaced by two seconds
-    // from the start of the session).
-    ASSERT_TRUE(players.Run(*c, "wait 2100;view equip " + std::to_string(whoA.id) + " 63")) << c->Error();
-    ASSERT_TRUE(players.Until([&] {
-        for (const bot::SServerMsg& m : c->Received())
-            if (m.kind == bot::SMsgKind::kWorld && m.code == kMsgEquipView) return true;
-        return false;
-    }));
+    // from the start of the session: one sooner is refused as too fast).
+    ASSERT_TRUE(players.Spaced(
+        *c, "view equip " + std::to_string(whoA.id) + " 63",
+        [&] {
+            for (const bot::SServerMsg& m : c->Received())
+                if (m.kind == bot::SMsgKind::kWorld && m.code == kMsgEquipView) return true;
+            return false;
+        },
+        [&] { return e2e::ItemTooFast(*c); }))
+        << c->Error();
     for (const bot::SServerMsg& m : c->Received()) {
         if (m.kind != bot::SMsgKind::kWorld || m.code != kMsgEquipView) continue;
         ASSERT_GE(m.body.size(), 17u);

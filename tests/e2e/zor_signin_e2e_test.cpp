@@ -67,9 +67,9 @@ TEST_F(SigninE2E, ASignInIsRewardedOnceADayAndItsMonthSurvivesARelogAndARestart)
         return e2e::Query("SELECT COUNT(*) FROM role_signin WHERE role_name = '" + role + "'")[0][0];
     };
     EXPECT_EQ(signIns(), "1");
-    ASSERT_TRUE(players.Run(*b, "wait 1100")) << b->Error();
-    ASSERT_TRUE(players.Run(*b, "call ReqSignup")) << b->Error();
-    ASSERT_TRUE(players.Run(*b, "ping")) << b->Error();
+    // A second sign-in past the request spacing (one within it is refused as too fast) is taken
+    // and does nothing.
+    ASSERT_TRUE(players.Taken(*b, "call ReqSignup", [&] { return e2e::TooSoon(*b); })) << b->Error();
     EXPECT_EQ(signIns(), "1") << "one sign-in a day";
     RelogAndRestart(players, *b, account, role, [&](e2e::SPlayers& p, bot::SBot& again) {
         ASSERT_TRUE(p.Until([&] { return !Months(again).empty(); }));

@@ -425,10 +425,13 @@ TEST_F(TeamLootE2E, InTurnTheSwordsGoRoundAndMoneyIsSplit) {
     const std::vector<std::pair<int32_t, int32_t>> want = {{1, 0}, {1, 1}, {2, 1}};
     for (size_t i = 0; i < want.size(); ++i) {
         const int32_t held = Swords(first) + Swords(second);
+        // A pickup of a sword that is another's is refused without an answer: after a while
+        // without a sword the next is tried, and the one taken may come late.
         for (uint32_t obj : OnGround(*a, kObjItem)) {
             ASSERT_TRUE(players.PickUp(*a, obj)) << a->Error();
             if (players.Until([&] { return Swords(first) + Swords(second) > held; }, 1500)) break;
         }
+        ASSERT_TRUE(players.Until([&] { return Swords(first) + Swords(second) > held; })) << "pickup " << i;
         EXPECT_EQ(Swords(first), want[i].first) << "pickup " << i;
         EXPECT_EQ(Swords(second), want[i].second) << "pickup " << i;
     }

@@ -119,7 +119,7 @@ TEST_F(TradeE2E, TwoPlayersTradeAWeaponAndMoneyAndAPlayerOfTheOtherWorldViewsIt)
     const int16_t cell = int16_t(a->Items().at(sword).body[14] | a->Items().at(sword).body[15] << 8);
     ASSERT_TRUE(a->SendRaw(bot::MovePlacePacket(bot::kPlaceItemBox, cell, bot::kPlaceTrade, 0)));
     ASSERT_TRUE(players.Until([&] { return LastOf(*a, kMsgMoved) != nullptr; }));
-    ASSERT_TRUE(players.Until([&] {
+    ASSERT_TRUE(players.Until([&, sword = sword] {
         return Sword(*c) == std::pair<uint32_t, uint8_t>{sword, bot::kPlaceTradeOpposite};
     }));
 
@@ -140,10 +140,11 @@ TEST_F(TradeE2E, TwoPlayersTradeAWeaponAndMoneyAndAPlayerOfTheOtherWorldViewsIt)
         << Money(*a) << " " << Money(*c);
 
     // B, on world 2, views the sword that C holds on world 1 (views are spaced by two seconds
-    // from the start of the session).
-    ASSERT_TRUE(players.Run(*b, "wait 2100;view item " + std::to_string(idC) + " " + std::to_string(sword)))
+    // from the start of the session: one sooner is refused as too fast).
+    ASSERT_TRUE(players.Spaced(
+        *b, "view item " + std::to_string(idC) + " " + std::to_string(sword),
+        [&] { return LastOf(*b, kMsgItemView) != nullptr; }, [&] { return e2e::ItemTooFast(*b); }))
         << b->Error();
-    ASSERT_TRUE(players.Until([&] { return LastOf(*b, kMsgItemView) != nullptr; }));
     uint32_t viewed = 0;
     std::memcpy(&viewed, LastOf(*b, kMsgItemView)->body.data() + 1, 4);
     EXPECT_EQ(viewed, sword);
@@ -169,7 +170,8 @@ TEST_F(TradeE2E, TwoPlayersTradeAWeaponAndMoneyAndAPlayerOfTheOtherWorldViewsIt)
         ASSERT_NE(again, nullptr) << role;
         ASSERT_TRUE(players.Until([&] { return again->SelfId() != 0; })) << role;
         EXPECT_EQ(Who(players, *again).money, money) << role;
-        EXPECT_TRUE(players.Until([&] { return (Sword(*again).first != 0) == holds; })) << role;
+        EXPECT_TRUE(players.Until([&, holds = holds] { return (Sword(*again).first != 0) == holds; }))
+            << role;
     }
 }
 

@@ -229,8 +229,10 @@ TEST_F(WeddingE2E, AHouseAtTheHouseLevelAndAnAnsweredQuestion) {
     EXPECT_EQ(e2e::Query(houses), (Rows{{"34", "1", role + "'s house"}}));
 
     // A question: accepted (116), "CmtQueSuc", and the first page with it unanswered.
-    ASSERT_TRUE(players.Run(*b, "wait 2100;gmq ask 0 Where is the smith")) << b->Error();
-    ASSERT_TRUE(players.Until([&] { return !CallsOf(*b, "CmtQueSuc").empty(); }));
+    ASSERT_TRUE(players.Spaced(
+        *b, "gmq ask 0 Where is the smith", [&] { return !CallsOf(*b, "CmtQueSuc").empty(); },
+        [&] { return e2e::TooSoon(*b); }))
+        << b->Error();
     const std::vector<int> codes = e2e::SocietyCodes(*b);
     EXPECT_EQ(std::count(codes.begin(), codes.end(), 116), 1);
     ASSERT_TRUE(players.Until([&] { return !Got(*b, kQuestionPage, 0).empty(); }));
