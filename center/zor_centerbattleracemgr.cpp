@@ -76,7 +76,7 @@ bool SCenterBattleRaceMgr::Init() {
     m_Tick = 0;
     m_NoticeCounter = -1;
     m_Loaded = 0;
-    m_LoadFailedAt = 0;
+    m_LoadFailedAt = m_FinalsFailedAt = 0;
     m_ClearQualifyRank = 1;
     SetSlot(kSlotState, kFree);
     SetSlot(kSlotSubState, kSubNone);
@@ -155,6 +155,7 @@ void SCenterBattleRaceMgr::TimeTrigger1FPS() {
         ++m_Tick;
         return;
     }
+    RetryLoadPlayerFinalsData();
     ActiveFreeState();
     ActiveChkCurWeek();
     ActiveQualifyState();

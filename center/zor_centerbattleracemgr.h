@@ -141,6 +141,8 @@ public:
     uint32_t LoadFromBuff(const uint8_t* block, uint32_t length);
     void DoSaveBRData();
     void DoLoadPlayerFinalsData(uint32_t newFinalists);
+    // Asks again for the finalists kLoadRetrySeconds after a failed read.
+    void RetryLoadPlayerFinalsData();
     void ClearRoleData();
     void DoClearBRFinalsData();
     void DoClearBRWagerData();
@@ -461,6 +463,10 @@ private:
     int32_t m_NoticeCounter = -1;
     uint32_t m_Loaded = 0;
     uint32_t m_LoadFailedAt = 0;  // when a read of the saved block failed; asked again 10 s later
+    // When a read of the finalists failed (asked again 10 s later, with the new-finalists flag it
+    // had): until it is read, the server and its children hold no finalists.
+    uint32_t m_FinalsFailedAt = 0;
+    uint32_t m_FinalsRetryNew = 0;
     uint32_t m_ClearQualifyRank = 1;
     uint32_t m_SaveDirty = 0;
     uint32_t m_SyncDirty = 0;

@@ -70,7 +70,16 @@ void SCenterBattleRaceMgr::DoSaveBRData() {
 void SCenterBattleRaceMgr::DoLoadPlayerFinalsData(uint32_t newFinalists) {
     uint8_t ctx[kLoadFinalsContext] = {uint8_t(kIds.dbId), kDbLoadFinalsPlayer};
     std::memcpy(ctx + 2, &newFinalists, sizeof newFinalists);
-    SDBLoadFinalsRoleData(char(newFinalists != 0 ? 1 : 0), ctx, sizeof ctx, -1);
+    m_FinalsRetryNew = newFinalists;
+    // A call that cannot be queued counts as a failed read, asked again later.
+    m_FinalsFailedAt = SDBLoadFinalsRoleData(char(newFinalists != 0 ? 1 : 0), ctx, sizeof ctx, -1) != 0
+                           ? 0
+                           : std::max(SSvrUnixTimeStamp(), 1u);
+}
+
+void SCenterBattleRaceMgr::RetryLoadPlayerFinalsData() {
+    if (m_FinalsFailedAt != 0 && SSvrUnixTimeStamp() - m_FinalsFailedAt >= kLoadRetrySeconds)
+        DoLoadPlayerFinalsData(m_FinalsRetryNew);
 }
 
 void SCenterBattleRaceMgr::ClearRoleData() {
@@ -119,6 +128,7 @@ void SCenterBattleRaceMgr::ProcessDbRet(IProcResult* result) {
         ProcessDbLoadBRData(result);
         return;
     }
+    if (ctx[1] == kDbLoadFinalsPlayer) return ProcessDbLoadFinalsPlayer(result);
     if (ctx[1] == kDbLoadPaid) {
         ProcessDbLoadPaid(result);
         return;
@@ -138,9 +148,6 @@ void SCenterBattleRaceMgr::ProcessDbRet(IProcResult* result) {
             break;
         case kDbUpdateSignInfo:
             ProcessDbUpdateSignInfo(result);
-            break;
-        case kDbLoadFinalsPlayer:
-            ProcessDbLoadFinalsPlayer(result);
             break;
         case kDbRefreshBattleRank:
             ProcessDbRefreshBattleRank(result);
@@ -195,6 +202,13 @@ void SCenterBattleRaceMgr::ProcessDbLoadFinalsPlayer(IProcResult* result) {
     if (length < kLoadFinalsContext) return;
     uint32_t newFinalists = 0;
     std::memcpy(&newFinalists, ctx + 2, sizeof newFinalists);
+    // Mend: a failed read of the finalists is asked again; dropped, the server would keep none
+    // and push none to its children.
+    if (result->GetExeCode() != 0 || result->GetRetCode() == -1) {
+        m_FinalsRetryNew = newFinalists;
+        m_FinalsFailedAt = std::max(SSvrUnixTimeStamp(), 1u);
+        return;
+    }
     ClearRoleData();
     const uint32_t rows = result->GetRowCount() < kFinalistRows ? result->GetRowCount() : kFinalistRows;
     for (uint32_t row = 0; row < rows; ++row) {

@@ -12,7 +12,8 @@
 // child's database has written its kept row; a row the database refuses gives the charge back and
 // sends nothing. The child runs on a game database of its own.
 // The war server keeps its record of the tickets in its database: a ticket it booked before it
-// was killed is still booked after its restart.
+// was killed is still booked after its restart. A read of the finalists that failed on the war
+// server is asked again, and its answer reaches the linked child.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -127,6 +128,9 @@ protected:
         if (roleName != nullptr) *roleName = name;
         bot::SBot& b = players.New(account);
         b.KeepMessages(true);
+        // Creating and entering waits on the child's database: within the shared bound, which a
+        // busy machine may need, not the client's own half minute.
+        b.SetStepTimeout(e2e::kWaitMs);
         if (!players.Enter(b, name) || !players.Ask(b, "E2EBRWho") ||
             CallsOf(b, "E2EBRWho").back().texts.empty()) {
             ADD_FAILURE() << "entered and asked who: " << b.Error();
@@ -263,6 +267,46 @@ TEST_P(BRCrossE2E, TheChildShowsTheWarServersFinalsFlowersCountThereAndAWagerCol
                        role + "'") == 1;
         },
         20000));
+}
+
+}  // namespace
+
+namespace {
+
+// The war server restarted on a game database whose finalists' table is away fails its read of
+// the finalists: the child, linked again, mirrors the bracket without them until the table is
+// back, and then the war server's read asked again brings them to the child.
+class BRCrossFinalsReadE2E : public BRCrossE2E {};
+
+INSTANTIATE_TEST_SUITE_P(Clock, BRCrossFinalsReadE2E,
+                         ::testing::Values(e2e::SClockAt{"Wednesday", 3, 12, 0, 0}), e2e::ClockAtName);
+
+TEST_P(BRCrossFinalsReadE2E, AChildGetsTheFinalistsOnceTheWarServersFailedReadIsAskedAgain) {
+    e2e::SPlayers players(game.Port());
+    std::string role;
+    bot::SBot* funded = EnterFunded(players, "brf", role);
+    ASSERT_NE(funded, nullptr);
+    bot::SBot& b = *funded;
+    const std::string bracket = "battle race finals bracket";
+    // Whether a page names each finalist (all) or none of them.
+    const auto names = [&](const std::string& page, bool all) {
+        const auto named = [&](const e2e::SBRFinalist& f) { return page.find(f.name) != std::string::npos; };
+        return all ? std::all_of(finalists.begin(), finalists.end(), named)
+                   : std::none_of(finalists.begin(), finalists.end(), named);
+    };
+    StopServer();
+    ASSERT_TRUE(OnOwn("RENAME TABLE battle_race_finals TO battle_race_finals_away"));
+    StartServer();
+    ASSERT_TRUE(PageUntil(players, b, "br bracket", bracket,
+                          [&](const std::string& page) {
+                              return page.find("4 matches") != std::string::npos && names(page, false);
+                          }))
+        << "the child linked again and mirrors the bracket without its finalists: "
+        << Pages(b, bracket).back();
+    ASSERT_TRUE(OnOwn("RENAME TABLE battle_race_finals_away TO battle_race_finals"));
+    EXPECT_TRUE(PageUntil(players, b, "br bracket", bracket, [&](const std::string& page) {
+        return names(page, true);
+    })) << Pages(b, bracket).back();
 }
 
 }  // namespace

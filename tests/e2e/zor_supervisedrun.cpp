@@ -32,11 +32,20 @@ void SSupervisedTest::TearDown() {
 }
 
 void SSupervisedTest::StartServer() {
-    ASSERT_TRUE(run.Start("-d"));
-    ASSERT_EQ(run.WaitExit(kWaitMs), 0) << run.StartReport();
-    ASSERT_TRUE(sup.WaitFor("EvtID=\"1004\"", kStartMs)) << run.StartReport();
-    ASSERT_TRUE(sup.SendConfig(m_Ini, 4000));
-    ASSERT_TRUE(sup.WaitFor("EvtID=\"1000\"", kStartMs)) << zortest::ReadFile(run.Path(kLog));
+    // A port picked free may be taken by another test before the server listens on it: once the
+    // server has gone it starts again on a new one, at most twice, with its configuration sent
+    // anew (a cross-server partner keeps the first port of the client gate).
+    for (int attempt = 0;; ++attempt) {
+        ASSERT_TRUE(run.Start("-d"));
+        ASSERT_EQ(run.WaitExit(kWaitMs), 0) << run.StartReport();
+        ASSERT_TRUE(sup.WaitFor("EvtID=\"1004\"", kStartMs)) << run.StartReport();
+        ASSERT_TRUE(sup.SendConfig(m_Ini, 4000));
+        if (sup.WaitFor("EvtID=\"1000\"", kStartMs)) return;
+        const std::string log = zortest::ReadFile(run.Path(kLog));
+        ASSERT_TRUE(attempt < 2 && run.WaitGone(kStopMs) && run.RetakePorts()) << log;
+        std::filesystem::remove(run.Path("svrstartup.ini"));
+        m_Ini = run.Ini();
+    }
 }
 
 void SSupervisedTest::StopServer() {
