@@ -252,9 +252,10 @@ public:
     // The confirmations of a paid step carry what the world took (paid, of premium currency
     // bound of it) and, forwarded to the war server, the role's name and the child's ticket of the
     // kept charge: a step whose booking fails gives it back (PayBack); a booked one is confirmed to
-    // the child (ProcWarPaidBooked).
+    // the child (ProcWarPaidBooked). On a child op names the premium payment whose charge the
+    // payment wrote with it (empty for none): keeping the charge takes that row out.
     void RspDoWager(uint32_t playerId, int32_t round, int32_t against, int32_t group, int32_t currency,
-                    int32_t amount, int32_t paid, int32_t bound);
+                    int32_t amount, int32_t paid, int32_t bound, const char* op);
     void RmtRspDoWager(uint32_t svrId, const char* roleId, int32_t round, int32_t against, int32_t group,
                        int32_t currency, int32_t amount, int32_t paid, int32_t bound, const char* name,
                        uint32_t ticket = 0);
@@ -270,7 +271,7 @@ public:
     void ProcWarPlyOpCost(const char* roleId, int32_t round, int32_t against, int32_t group, int32_t kind,
                           int32_t count);
     void RspDoPlyOp(uint32_t playerId, int32_t round, int32_t against, int32_t group, int32_t kind,
-                    int32_t count, int32_t paid, int32_t bound);
+                    int32_t count, int32_t paid, int32_t bound, const char* op);
     void RmtRspDoPlyOp(uint32_t svrId, const char* roleId, const char* name, int32_t prof, int32_t level,
                        int32_t round, int32_t against, int32_t group, int32_t kind, int32_t count,
                        int32_t paid, int32_t bound, uint32_t ticket = 0);
@@ -282,7 +283,8 @@ public:
     void RspChkEnterW(uint32_t playerId, int32_t against, int32_t group);
     void RmtRspChkEnterW(uint32_t svrId, const char* roleId, int32_t against, int32_t group);
     void ProcWarEnterWCost(const char* roleId, int32_t against, int32_t group);
-    void RspDoEnterW(uint32_t playerId, int32_t against, int32_t group, int32_t paid, int32_t bound);
+    void RspDoEnterW(uint32_t playerId, int32_t against, int32_t group, int32_t paid, int32_t bound,
+                     const char* op);
     void RmtRspDoEnterW(uint32_t svrId, const char* roleId, int32_t against, int32_t group, int32_t paid,
                         int32_t bound, const char* name, uint32_t ticket = 0);
     // What a player's world took for a paid step: the money kind (brproto::SBRPayKind), the
@@ -290,6 +292,9 @@ public:
     struct SPaid {
         int32_t kind = 0, amount = 0, bound = 0;
         uint32_t ticket = 0;  // the child's ticket of the kept charge, on the war server; 0 for none
+        // Child: the premium payment's operation id whose charge waits in battle_race_taken; ""
+        // for money taken in the world.
+        const char* op = "";
     };
     // Gives back what the world of a role took for a paid step whose booking failed, once: the
     // war server through the role's child server; a game or child server to the world of the
@@ -385,8 +390,9 @@ private:
     // when it was given back at once.
     template <class... A>
     bool ForwardPaid(SCPlayer* p, const SPaid& paid, const char* call, A... args);
-    // Child: asks the database to write the row of a kept charge; false when it was not queued.
-    bool WritePaidRow(uint32_t ticket);
+    // Child: asks the database to write the row of a kept charge, taking out the payment's row
+    // of op (when not empty) in the same step; false when it was not queued.
+    bool WritePaidRow(uint32_t ticket, const std::string& op);
     // The answer of that write: a row written sends the held call, one surely not written gives
     // the charge back and sends nothing; an answer lost with the link asks again.
     void ProcessDbAddPaid(IProcResult* result);
@@ -401,6 +407,13 @@ private:
     // stored give-back command in one database step, run at once for a role online, else at its
     // next login. False when none is kept.
     bool GiveBackPaid(uint32_t ticket, const char* roleId);
+    // Child: gives back a charge not kept under a ticket: money taken in the world at once
+    // (PayBack), a premium payment's row of paid.op as the role's stored give-back command in one
+    // database step (a step not queued leaves the row, kept at the next start).
+    void GiveBackUnkept(const char* roleId, const char* name, const SPaid& paid);
+    // Queues the database step that turns the charge of a ticket, or of a payment's row of op,
+    // into the role's stored give-back command; false when it was not queued.
+    bool SettlePaid(uint32_t ticket, const SBRPaidWait::SCharge& kept, const std::string& op);
     // The answer of that step: a failed one keeps the charge again, asked about at once.
     void ProcessDbSettlePaid(IProcResult* result);
     // Stores the give-back for a role as the command its center runs at the next login.
@@ -486,6 +499,7 @@ private:
         std::vector<uint8_t> call;
         bool asking = true;   // a write of the row waits for its answer
         bool unsure = false;  // an answer was lost with the link: the row may be written already
+        std::string op;       // the premium payment's row the write takes out, or empty
     };
     std::map<uint32_t, SPaidSend> m_PaidSends;  // by ticket
     SBRTicketBook m_Tickets;                    // war server: its children's tickets, booked or not

@@ -255,10 +255,11 @@ void SCenterBattleRaceMgr::ProcWarWagerCost(const char* roleId, int32_t round, i
 }
 
 void SCenterBattleRaceMgr::RspDoWager(uint32_t playerId, int32_t round, int32_t against, int32_t group,
-                                      int32_t currency, int32_t amount, int32_t paid, int32_t bound) {
+                                      int32_t currency, int32_t amount, int32_t paid, int32_t bound,
+                                      const char* op) {
     SCPlayer* p = Online(playerId);
     if (p == nullptr) return;
-    const SPaid back{WagerPayKind(currency), paid, bound};
+    const SPaid back{WagerPayKind(currency), paid, bound, 0, op != nullptr ? op : ""};
     if (IsChild()) {
         if (!ForwardPaid(p, back, "CBRMgr:RmtRspDoWager", SGetSvrId(), p->GetUUID(), round, against, group,
                          currency, amount, paid, bound, p->GetRoleName()))
@@ -476,11 +477,12 @@ void SCenterBattleRaceMgr::ProcWarPlyOpCost(const char* roleId, int32_t round, i
 }
 
 void SCenterBattleRaceMgr::RspDoPlyOp(uint32_t playerId, int32_t round, int32_t against, int32_t group,
-                                      int32_t kind, int32_t count, int32_t paid, int32_t bound) {
+                                      int32_t kind, int32_t count, int32_t paid, int32_t bound,
+                                      const char* op) {
     SCPlayer* p = Online(playerId);
     if (p == nullptr) return;
     const brsend::SBase b = brsend::BaseOf(p);
-    const SPaid back{brproto::kPayPremium, paid, bound};
+    const SPaid back{brproto::kPayPremium, paid, bound, 0, op != nullptr ? op : ""};
     if (IsChild()) {
         if (!ForwardPaid(p, back, "CBRMgr:RmtRspDoPlyOp", SGetSvrId(), p->GetUUID(), p->GetRoleName(), b.prof,
                          b.level, round, against, group, kind, count, paid, bound))
@@ -681,10 +683,11 @@ int32_t SCenterBattleRaceMgr::DoChkEnterWatch(int32_t against, int32_t group) co
 }
 
 void SCenterBattleRaceMgr::RspDoEnterW(uint32_t playerId, int32_t against, int32_t group, int32_t paid,
-                                       int32_t bound) {
+                                       int32_t bound, const char* op) {
     SCPlayer* p = Online(playerId);
     if (p == nullptr) return;
-    const SPaid back{group == 0 ? brproto::kPayGameMoney : brproto::kPayPremium, paid, bound};
+    const SPaid back{group == 0 ? brproto::kPayGameMoney : brproto::kPayPremium, paid, bound, 0,
+                     op != nullptr ? op : ""};
     if (IsChild()) {
         if (!ForwardPaid(p, back, "CBRMgr:RmtRspDoEnterW", SGetSvrId(), p->GetUUID(), against, group, paid,
                          bound, p->GetRoleName()))
@@ -781,7 +784,8 @@ bool SCenterBattleRaceMgr::ForwardPaid(SCPlayer* p, const SPaid& paid, const cha
         const uint32_t ticket = m_PaidWait.Keep(std::move(charge), m_Tick);
         SPaidSend send;
         send.call = brsend::ParentCall(call, args..., ticket);
-        if (!send.call.empty() && WritePaidRow(ticket)) {
+        send.op = paid.op;
+        if (!send.call.empty() && WritePaidRow(ticket, send.op)) {
             m_PaidSends[ticket] = std::move(send);
             return true;
         }
@@ -789,16 +793,31 @@ bool SCenterBattleRaceMgr::ForwardPaid(SCPlayer* p, const SPaid& paid, const cha
         m_PaidWait.Take(ticket, p->GetUUID(), dropped);
     }
     SCenterSendSocietyMsg(p, kMsgFailed, 0);
-    PayBack(SGetSvrId(), p->GetUUID(), p->GetRoleName(), paid);
+    GiveBackUnkept(p->GetUUID(), p->GetRoleName(), paid);
     return false;
 }
 
-bool SCenterBattleRaceMgr::WritePaidRow(uint32_t ticket) {
+bool SCenterBattleRaceMgr::WritePaidRow(uint32_t ticket, const std::string& op) {
     const SBRPaidWait::SCharge* kept = m_PaidWait.Find(ticket);
     if (kept == nullptr) return false;
     SContext ctx(kDbAddPaid, ticket, kept->roleId.c_str(), {});
     return SDBAddBattleRacePaid(ticket, kept->roleId.c_str(), kept->name.c_str(), kept->kind, kept->amount,
-                                kept->bound, ctx.bytes, ctx.length, -1) != 0;
+                                kept->bound, op.c_str(), ctx.bytes, ctx.length, -1) != 0;
+}
+
+void SCenterBattleRaceMgr::GiveBackUnkept(const char* roleId, const char* name, const SPaid& paid) {
+    if (paid.op == nullptr || paid.op[0] == 0) return PayBack(SGetSvrId(), roleId, name, paid);
+    SBRPaidWait::SCharge charge;
+    charge.roleId = roleId;
+    charge.name = name;
+    charge.kind = paid.kind;
+    charge.amount = paid.amount;
+    charge.bound = paid.bound;
+    if (!SettlePaid(0, charge, paid.op))
+        LogRole(
+            "Player paid step given back at the next start, because its give-back cannot be stored, "
+            "RoleUUID = %s\n",
+            roleId);
 }
 
 void SCenterBattleRaceMgr::ProcessDbAddPaid(IProcResult* result) {
@@ -820,6 +839,7 @@ void SCenterBattleRaceMgr::ProcessDbAddPaid(IProcResult* result) {
         return;
     }
     const std::vector<uint8_t> call = std::move(send.call);
+    const std::string op = std::move(send.op);
     m_PaidSends.erase(it);
     SCPlayer* p = OnlineByUUID(a.roleId);
     if (written) {
@@ -835,9 +855,15 @@ void SCenterBattleRaceMgr::ProcessDbAddPaid(IProcResult* result) {
     }
     SBRPaidWait::SCharge kept;
     if (!m_PaidWait.Take(ticket, a.roleId, kept)) return;
-    LogRole("Player paid step given back, because its charge could not be kept, RoleUUID = %s\n", a.roleId);
     if (p != nullptr) SCenterSendSocietyMsg(p, kMsgFailed, 0);
-    PayBack(SGetSvrId(), a.roleId, kept.name.c_str(), {kept.kind, kept.amount, kept.bound});
+    // The payment's row was gone: kept at a start under a ticket of its own, or given back.
+    if (exe == 0 && ret == 3) {
+        LogRole("Player paid step dropped, because its payment was settled before, RoleUUID = %s\n",
+                a.roleId);
+        return;
+    }
+    LogRole("Player paid step given back, because its charge could not be kept, RoleUUID = %s\n", a.roleId);
+    GiveBackUnkept(a.roleId, kept.name.c_str(), {kept.kind, kept.amount, kept.bound, 0, op.c_str()});
 }
 
 void SCenterBattleRaceMgr::RewritePaidRows() {
@@ -847,7 +873,7 @@ void SCenterBattleRaceMgr::RewritePaidRows() {
             it = m_PaidSends.erase(it);
             continue;
         }
-        if (!it->second.asking) it->second.asking = WritePaidRow(it->first);
+        if (!it->second.asking) it->second.asking = WritePaidRow(it->first, it->second.op);
         ++it;
     }
 }
@@ -861,22 +887,34 @@ bool SCenterBattleRaceMgr::TakePaid(uint32_t ticket, const char* roleId, SBRPaid
 bool SCenterBattleRaceMgr::GiveBackPaid(uint32_t ticket, const char* roleId) {
     SBRPaidWait::SCharge kept;
     if (!m_PaidWait.Take(ticket, roleId, kept)) return false;
+    if (!SettlePaid(ticket, kept, "")) m_PaidWait.Restore(ticket, std::move(kept), m_Tick);
+    return true;
+}
+
+bool SCenterBattleRaceMgr::SettlePaid(uint32_t ticket, const SBRPaidWait::SCharge& kept,
+                                      const std::string& op) {
     const std::string command =
         PayBackCommand(kept.roleId.c_str(), kept.name.c_str(), kept.kind, kept.amount, kept.bound);
     SContext ctx(kDbSettlePaid, ticket, kept.roleId.c_str(), {kept.kind, kept.amount, kept.bound},
                  kept.name.c_str());
-    if (SDBSettleBattleRacePaid(ticket, kept.name.c_str(),
-                                SBinary{command.c_str(), uint32_t(command.size() + 1)}, ctx.bytes, ctx.length,
-                                -1) == 0)
-        m_PaidWait.Restore(ticket, std::move(kept), m_Tick);
-    return true;
+    return SDBSettleBattleRacePaid(ticket, kept.name.c_str(),
+                                   SBinary{command.c_str(), uint32_t(command.size() + 1)}, op.c_str(),
+                                   ctx.bytes, ctx.length, -1) != 0;
 }
 
 void SCenterBattleRaceMgr::ProcessDbSettlePaid(IProcResult* result) {
     SWagerArgs a;
     if (!ReadContext(result, kSettleContext, 3, a)) return;
     if (result->GetExeCode() != 0 || result->GetRetCode() == -1) {
-        // Nothing changed: the charge is kept again and the war server asked about it at once.
+        // Nothing changed. A payment's row not kept under a ticket stays, kept at the next start.
+        if (a.svrId == 0) {
+            LogRole(
+                "Player paid step given back at the next start, because its give-back cannot be stored, "
+                "RoleUUID = %s\n",
+                a.roleId);
+            return;
+        }
+        // The charge is kept again and the war server asked about it at once.
         SBRPaidWait::SCharge c;
         c.roleId = a.roleId;
         c.name = a.name;

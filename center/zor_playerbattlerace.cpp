@@ -8,6 +8,7 @@
 #include "center/zor_battleracemgr.h"
 #include "center/zor_battleraceproto.h"
 #include "center/zor_battleracetime.h"
+#include "center/zor_centerbattleracemgr.h"
 #include "db/log/zor_logicloghelper.h"
 #include "db/zor_dbprocs.h"
 #include "map/zor_map.h"
@@ -282,7 +283,10 @@ void SPlayerBattleRace::ProcSignSuc(int32_t races) {
 }
 
 void SPlayerBattleRace::StartCost(int32_t cost, int32_t kind, int32_t a, int32_t b, int32_t c, int32_t d) {
-    if (SPlayer* p = Player()) p->GetIBAgent().ReqBattleRaceCost(cost, 1, kind, a, b, c, d);
+    // A child server's payment writes its charge with it, so that no payment stands uncharged.
+    if (SPlayer* p = Player())
+        p->GetIBAgent().ReqBattleRaceCost(cost, 1, kind, a, b, c, d,
+                                          SCenterBattleRaceMgr::IsChild() ? p->GetUUIDStr() : "");
 }
 
 void SPlayerBattleRace::ExcPlyOpCost(int32_t round, int32_t against, int32_t group, int32_t type,
@@ -376,7 +380,7 @@ void SPlayerBattleRace::Online() {
 }
 
 void SPlayerBattleRace::OnIBCostResult(uint32_t success, int32_t cost, int32_t kind, int32_t a, int32_t b,
-                                       int32_t c, int32_t d) {
+                                       int32_t c, int32_t d, const char* op) {
     SPlayer* p = Player();
     if (success == 0 || p == nullptr) return;
     // The payment took bound currency first; the balances shown are still those before it.
@@ -385,21 +389,22 @@ void SPlayerBattleRace::OnIBCostResult(uint32_t success, int32_t cost, int32_t k
     switch (kind) {
         case kCostFlower:
         case kCostEgg:
-            sent = SCallCenterRpc("CBRMgr:RspDoPlyOp", p->GetID(), a, b, c, kind, d, cost, bound);
+            sent = SCallCenterRpc("CBRMgr:RspDoPlyOp", p->GetID(), a, b, c, kind, d, cost, bound, op);
             break;
         case kCostWager:
-            sent = SCallCenterRpc("CBRMgr:RspDoWager", p->GetID(), a, b, c, 0, d, cost, bound);
+            sent = SCallCenterRpc("CBRMgr:RspDoWager", p->GetID(), a, b, c, 0, d, cost, bound, op);
             break;
         case kCostWatch:
-            sent = SCallCenterRpc("CBRMgr:RspDoEnterW", p->GetID(), a, b, cost, bound);
+            sent = SCallCenterRpc("CBRMgr:RspDoEnterW", p->GetID(), a, b, cost, bound, op);
             break;
         default:
             SLogicLogHelper::LogPlayerMoneyEvent(m_PlayerIndex, cost, -1, 0, nullptr);
             return;
     }
-    // Mend: premium currency that cannot be confirmed to the center comes back at once.
+    // Mend: premium currency that cannot be confirmed to the center comes back at once; a charge
+    // written with the payment comes back from there, kept at the child's next start.
     if (!sent) {
-        PayBack(brproto::kPayPremium, cost, bound);
+        if (op[0] == 0) PayBack(brproto::kPayPremium, cost, bound);
         return;
     }
     SLogicLogHelper::LogPlayerMoneyEvent(m_PlayerIndex, cost, kMoneyEvents[kind], 0, nullptr);

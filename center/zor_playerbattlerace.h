@@ -97,9 +97,11 @@ public:
     void Online();
 
     // The item-bill agent's completion of a premium cost request (success non-zero): the
-    // confirmation of its kind to the center and the money event.
+    // confirmation of its kind to the center and the money event. On a child server the payment
+    // wrote its charge under its operation id (op) in the same step: the confirmation names it,
+    // and the center keeps or gives back that charge.
     void OnIBCostResult(uint32_t success, int32_t cost, int32_t kind, int32_t a, int32_t b, int32_t c,
-                        int32_t d);
+                        int32_t d, const char* op);
 
     // ---- spectator counting, on every map entry and exit
     void OnEnterMap(SMap* map);

@@ -277,7 +277,10 @@ int SWPlayerIBAgent::ReqCrtStudySkillLock(int amount, uint32_t a, uint32_t b, ui
                         {a, b, c, uint32_t(d), uint32_t(e), uint32_t(f)});
 }
 
-int SWPlayerIBAgent::ReqBattleRaceCost(int amount, uint32_t allowBound, int c, int d, int e, int f, int g) {
+int SWPlayerIBAgent::ReqBattleRaceCost(int amount, uint32_t allowBound, int c, int d, int e, int f, int g,
+                                       const char* keepRole) {
+    if (m_Kind != kIBOpNone) return 0;
+    std::snprintf(m_KeepRole, sizeof m_KeepRole, "%s", keepRole != nullptr ? keepRole : "");
     return RequestNoPay(kIBOpBattleRaceCost, amount, {12, 11, c, 0}, allowBound,
                         {uint32_t(c), uint32_t(d), uint32_t(e), uint32_t(f), uint32_t(g)});
 }
@@ -299,8 +302,8 @@ int SWPlayerIBAgent::SendCostIBOp(int amount, int kind, const SItemTemplateId& k
                   key.level);
     return SDBIBPay(AccId(player), RoleId(player), player->GetRoleName(), uint32_t(player->GetLevel()),
                     Prof(player), player->GetIP(), kind, keyText, uint32_t(count), m_OpId, uint32_t(amount),
-                    uint32_t(total < 1 ? amount : total), 1, allowBound == 0 ? 1 : 0, context, sizeof context,
-                    player->GetDataSvr());
+                    uint32_t(total < 1 ? amount : total), 1, allowBound == 0 ? 1 : 0, m_KeepRole, context,
+                    sizeof context, player->GetDataSvr());
 }
 
 int SWPlayerIBAgent::ReqIBShopOp(int amount, uint32_t shopItemId, int count, const SItemTemplateId& item,
@@ -569,10 +572,11 @@ void SWPlayerIBAgent::OnCrtStudySkillLockResult(int resultCode, const char*) {
                                                    int32_t(f[8]), int32_t(f[9]));
 }
 
-void SWPlayerIBAgent::OnBattleRaceCostResult(int resultCode, const char*) {
+void SWPlayerIBAgent::OnBattleRaceCostResult(int resultCode, const char* operationId) {
     const uint32_t* f = m_Fields;
     Player()->GetBattleRace().OnIBCostResult(Succeeded(resultCode), PaidAmount(), int32_t(f[4]),
-                                             int32_t(f[5]), int32_t(f[6]), int32_t(f[7]), int32_t(f[8]));
+                                             int32_t(f[5]), int32_t(f[6]), int32_t(f[7]), int32_t(f[8]),
+                                             m_KeepRole[0] != 0 ? operationId : "");
 }
 
 // Kind 8 is unused.

@@ -94,7 +94,10 @@ public:
         m_VIPCostsAwaited = 0;
         m_PlayerIndex = -1;
     }
-    void ClearOp() { m_Kind = kIBOpNone; }
+    void ClearOp() {
+        m_Kind = kIBOpNone;
+        m_KeepRole[0] = 0;
+    }
     uint32_t GetOpKind() const { return m_Kind; }
     // Whether an answer is awaited that gives what premium or VIP score paid for (the pending
     // operation, a VIP score cost): the player's logout waits for it.
@@ -136,7 +139,10 @@ public:
                          int particular, int level);
     int ReqIBExchgVoucher(int amount, int a);
     int ReqCrtStudySkillLock(int amount, uint32_t a, uint32_t b, uint32_t c, int d, int e, int f);
-    int ReqBattleRaceCost(int amount, uint32_t allowBound, int c, int d, int e, int f, int g);
+    // keepRole: the role UUID under which the payment writes its battle race charge in the same
+    // database step (a child server's, until its center keeps the charge); empty for none.
+    int ReqBattleRaceCost(int amount, uint32_t allowBound, int c, int d, int e, int f, int g,
+                          const char* keepRole);
 
     // Queues "IBPay" for the pending operation with a fresh operation id; nonzero when queued.
     int SendCostIBOp(int amount, int kind, const SItemTemplateId& key, int total, int count,
@@ -228,7 +234,8 @@ private:
 
     uint32_t m_Kind = kIBOpNone;
     uint32_t m_Fields[kIBOpFieldNum] = {};
-    char m_OpId[kIBOpIdSize] = {};  // the pending operation's id, also carried in its context
+    char m_OpId[kIBOpIdSize] = {};      // the pending operation's id, also carried in its context
+    char m_KeepRole[kIBOpIdSize] = {};  // the pending payment's role of a battle race charge, or empty
     int32_t m_PlayerIndex = -1;
     uint32_t m_VIPCostsAwaited = 0;  // VIP score costs queued and not answered yet
 };

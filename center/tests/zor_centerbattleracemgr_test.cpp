@@ -679,6 +679,59 @@ TEST_F(CenterBattleRaceTest, AChildsPaidStepGoesOnOnlyOnceItsKeptRowIsWritten) {
     g_CrossSvrEnabled = savedCross;
 }
 
+// A child's premium step names the payment whose charge the payment wrote with it: the kept row
+// takes that charge out in the same step. A row surely not written gives the payment's charge
+// back through the database (never to the world at once, which would give it twice after a
+// restart); a payment whose charge was settled before (kept at a start) is dropped, given nothing.
+TEST_F(CenterBattleRaceTest, AChildsPremiumStepKeepsOrGivesBackThePaymentsOwnCharge) {
+    SCPlayer* giver = Online(21, "giver", 1);
+    ASSERT_NE(giver, nullptr);
+    const uint32_t savedCross = g_CrossSvrEnabled;
+    g_CrossSvrEnabled = 1;
+    ASSERT_TRUE(Mgr().Init());
+    Answer(CenterRig::Answer({14, SCenterBattleRaceMgr::kDbLoadPaidMark}, {{"0"}}));
+    Answer(CenterRig::Answer({14, SCenterBattleRaceMgr::kDbLoadPaid}, {}, 0));
+    constexpr int32_t kRefused = 1644;
+    const struct {
+        const char* why;
+        int32_t exe, ret;   // the database's answer to the kept row
+        bool settledTaken;  // the payment's charge moved into a stored give-back
+    } cases[] = {
+        {"written", 0, 0, false},
+        {"refused by the database", kRefused, -1, true},
+        {"no role", 0, 1, true},
+        {"the payment's charge settled before", 0, 3, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.why);
+        Calls();
+        Db();
+        db.contexts.clear();
+        Run("CBRMgr:RspDoPlyOp(21, 0, 0, 0, 0, 3, 30, 10, 'op-7')");
+        std::vector<std::string> calls = Db();
+        ASSERT_EQ(std::count_if(calls.begin(), calls.end(),
+                                [](const std::string& k) {
+                                    return k.rfind("AddBattleRacePaid(", 0) == 0 &&
+                                           k.find(",30,10,'op-7')") != std::string::npos;
+                                }),
+                  1);
+        std::string ctx;
+        for (const std::string& k : db.contexts)
+            if (k.size() >= 2 && uint8_t(k[1]) == SCenterBattleRaceMgr::kDbAddPaid) ctx = k;
+        ASSERT_FALSE(ctx.empty());
+        Answer(CenterRig::Answer(std::vector<uint8_t>(ctx.begin(), ctx.end()), {}, c.ret, c.exe));
+        calls = Db();
+        EXPECT_TRUE(Named(Calls(), "BRMgr:ProcPayBack").empty()) << "nothing to the world at once";
+        const auto taken = std::count_if(calls.begin(), calls.end(), [](const std::string& k) {
+            return k.rfind("SettleBattleRacePaid(0,'role21',", 0) == 0 &&
+                   k.find("ProcWarPayBack(\"giver\",\"role21\",2,30,10)") != std::string::npos &&
+                   k.find(",'op-7')") != std::string::npos;
+        });
+        EXPECT_EQ(taken, c.settledTaken ? 1 : 0);
+    }
+    g_CrossSvrEnabled = savedCross;
+}
+
 // A stored give-back run at the role's login that its world could not give (the player left the
 // world meanwhile) comes back from the world and is stored again, the same command, not sent to a
 // world again at once; run at the next login it reaches the player's world once more.

@@ -17,6 +17,7 @@
 #include "map/zor_mapset.h"
 #include "server/zor_centershrdata.h"
 #include "server/zor_rpcpack.h"
+#include "server/zor_svrglobal.h"
 #include "script/zor_scriptvalpacker.h"
 #include "social/tests/zor_socialworld.h"
 #include "tests/support/zor_fakeresult.h"
@@ -200,11 +201,11 @@ TEST_F(PlayerBattleRaceTest, ConfirmationsSayWhatWasTakenAndTheGiveBackReturnsIt
         {"a spectator entry in game money", "BRMgr:ProcEnterWCost", {2, 0}, 0,
          packed("CBRMgr:RspDoEnterW", id, 2, 0, 100, 0), {0, 100, 0}, 150, 500, {}},
         {"three eggs in premium currency", "BRMgr:ProcPlyOpCost", {1, 2, 1, 1, 3}, 4,
-         packed("CBRMgr:RspDoPlyOp", id, 1, 2, 1, 1, 3, 30, 4), {2, 30, 4}, 150, 500, {",26,4,0)"}},
+         packed("CBRMgr:RspDoPlyOp", id, 1, 2, 1, 1, 3, 30, 4, ""), {2, 30, 4}, 150, 500, {",26,4,0)"}},
         {"a premium wager", "BRMgr:ProcWagerCost", {1, 2, 0, 0, 50}, 4,
-         packed("CBRMgr:RspDoWager", id, 1, 2, 0, 0, 50, 50, 4), {2, 50, 4}, 150, 500, {",46,4,0)"}},
+         packed("CBRMgr:RspDoWager", id, 1, 2, 0, 0, 50, 50, 4, ""), {2, 50, 4}, 150, 500, {",46,4,0)"}},
         {"a spectator entry in premium currency", "BRMgr:ProcEnterWCost", {3, 1}, 4,
-         packed("CBRMgr:RspDoEnterW", id, 3, 1, 7, 4), {2, 7, 4}, 150, 500, {",3,4,0)"}},
+         packed("CBRMgr:RspDoEnterW", id, 3, 1, 7, 4, ""), {2, 7, 4}, 150, 500, {",3,4,0)"}},
     };
     for (const auto& c : cases) {
         m_Proc.calls.clear();
@@ -252,6 +253,38 @@ TEST_F(PlayerBattleRaceTest, ConfirmationsSayWhatWasTakenAndTheGiveBackReturnsIt
                   1)
             << c.why;
     }
+}
+
+// On a child server a premium payment writes the step's charge with it, under the role, and the
+// confirmation names the payment's operation id, whose charge the center keeps or gives back; a
+// payment that cannot be confirmed leaves that charge to the center.
+TEST_F(PlayerBattleRaceTest, AChildsPremiumPaymentWritesItsChargeAndTheConfirmationNamesIt) {
+    const uint32_t id = m_Me->GetID();
+    const uint32_t savedCross = g_CrossSvrEnabled;
+    g_CrossSvrEnabled = 1;
+    m_Me->SetSyncAttr(kSyncIB, 100, 0);
+    m_Me->SetSyncAttr(kSyncBindIB, 4, 0);
+    ToCenter();
+    m_Proc.calls.clear();
+    m_Proc.contexts.clear();
+    ASSERT_TRUE(CenterCall("BRMgr:ProcPlyOpCost", id, 1, 2, 1, 1, 3));
+    ASSERT_FALSE(m_Proc.calls.empty());
+    const std::string& pay = m_Proc.calls.back();
+    EXPECT_EQ(pay.rfind("IBPay(", 0), 0u) << pay;
+    EXPECT_NE(pay.find(std::string(",'") + m_Me->GetUUIDStr() + "')"), std::string::npos) << pay;
+    ASSERT_FALSE(m_Proc.contexts.empty());
+    playertest::SFakeResult paid;
+    paid.retCode = 4;
+    paid.context = m_Proc.contexts.back();
+    const std::string op(paid.context.c_str() + 6);
+    ASSERT_FALSE(op.empty());
+    m_Me->GetIBAgent().ProcessIBPay(&paid);
+    uint8_t buf[256];
+    const uint32_t n = SPackRPCCall(SW2CRPCPackHeader, buf, int32_t(sizeof buf), "CBRMgr:RspDoPlyOp", id, 1,
+                                    2, 1, 1, 3, 30, 4, op.c_str());
+    const std::vector<std::string> sent = ToCenter();
+    EXPECT_EQ(std::count(sent.begin(), sent.end(), std::string(reinterpret_cast<const char*>(buf), n)), 1);
+    g_CrossSvrEnabled = savedCross;
 }
 
 TEST_F(PlayerBattleRaceTest, TheCentersResultsReachTheClient) {

@@ -50,14 +50,16 @@ END//
 -- A payment of a world. @result 1 paid from plain currency, 3 from bound currency, 4 from both, 5 a
 -- repeated operation id whose first call paid (nothing taken again), 6 nothing to pay, 2 the
 -- balances are short (nothing taken), 0 when the write failed. 7 and 8 are not returned; the world
--- takes every code from 3 to 8 as paid.
+-- takes every code from 3 to 8 as paid. A payment that names a role in p_keep (a battle race step
+-- on a child server) writes its battle_race_taken row in the same step.
 DROP PROCEDURE IF EXISTS `IBPay`//
 CREATE PROCEDURE `IBPay`(IN p_acc INT UNSIGNED, IN p_role INT UNSIGNED, IN p_name BLOB, IN p_level INT UNSIGNED,
                          IN p_prof INT UNSIGNED, IN p_ip INT UNSIGNED, IN p_kind INT, IN p_key BLOB,
                          IN p_count INT UNSIGNED, IN p_op BLOB, IN p_amount INT UNSIGNED, IN p_total INT UNSIGNED,
-                         IN p_one INT, IN p_plain_only INT)
+                         IN p_one INT, IN p_plain_only INT, IN p_keep BLOB)
 proc: BEGIN
   DECLARE v_code INT DEFAULT NULL;
+  DECLARE v_bound_before INT UNSIGNED DEFAULT 0;
   DECLARE EXIT HANDLER FOR SQLEXCEPTION BEGIN ROLLBACK; SET @result = 0; END;
   SET @result = 0;
   IF p_amount = 0 THEN
@@ -74,9 +76,19 @@ proc: BEGIN
     SET @result = IF(v_code IN (1, 3, 4), 5, v_code);
     LEAVE proc;
   END IF;
+  IF p_keep IS NOT NULL AND p_keep <> '' THEN
+    -- The bound part taken is the bound balance's fall; the row is locked first, as AccTakeIB does.
+    INSERT IGNORE INTO account_premium (acc_id) VALUES (p_acc);
+    SELECT bind_balance INTO v_bound_before FROM account_premium WHERE acc_id = p_acc FOR UPDATE;
+  END IF;
   SET v_code = AccTakeIB(p_acc, p_role, p_level, p_prof, p_ip, p_kind, p_key, p_count, p_amount, p_total,
                          p_plain_only = 0);
   UPDATE ib_operation SET ret_code = v_code WHERE op_id = p_op;
+  IF v_code IN (1, 3, 4) AND p_keep IS NOT NULL AND p_keep <> '' THEN
+    INSERT INTO battle_race_taken (op_id, role_uuid, role_name, amount, bound)
+      SELECT p_op, p_keep, COALESCE(p_name, ''), p_amount, v_bound_before - bind_balance
+        FROM account_premium WHERE acc_id = p_acc;
+  END IF;
   COMMIT;
   SET @result = v_code;
 END//

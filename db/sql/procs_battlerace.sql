@@ -306,21 +306,41 @@ BEGIN
 END//
 
 -- A child server's kept charge of a ticket (see battle_race_paid); a ticket already kept keeps
--- its charge and sets @result 2. The ticket raises the child's ticket mark (battle_race_paid_mark)
--- in any case: it was handed out.
+-- its charge and sets @result 2. With an operation id the charge is the premium payment's row in
+-- battle_race_taken, taken out in the same step; when that row is gone (kept at a start, or given
+-- back) nothing is kept and @result is 3. The ticket raises the child's ticket mark
+-- (battle_race_paid_mark) in any case: it was handed out.
 DROP PROCEDURE IF EXISTS `AddBattleRacePaid`//
 CREATE PROCEDURE `AddBattleRacePaid`(IN p_ticket INT UNSIGNED, IN p_role BLOB, IN p_name BLOB, IN p_kind INT,
-                                     IN p_amount INT, IN p_bound INT)
+                                     IN p_amount INT, IN p_bound INT, IN p_op BLOB)
 BEGIN
+  DECLARE v_taken INT DEFAULT 1;
+  DECLARE EXIT HANDLER FOR SQLEXCEPTION BEGIN ROLLBACK; RESIGNAL; END;
   SET @result = -1;
   INSERT INTO battle_race_paid_mark (id, ticket) VALUES (1, p_ticket)
     ON DUPLICATE KEY UPDATE ticket = GREATEST(ticket, VALUES(ticket));
   IF p_role IS NULL OR p_role = '' THEN
     SET @result = 1;
   ELSE
+    START TRANSACTION;
     INSERT IGNORE INTO battle_race_paid (ticket, role_uuid, role_name, kind, amount, bound)
       VALUES (p_ticket, p_role, COALESCE(p_name, ''), p_kind, p_amount, p_bound);
-    SET @result = IF(ROW_COUNT() = 1, 0, 2);
+    IF ROW_COUNT() = 0 THEN
+      COMMIT;
+      SET @result = 2;
+    ELSE
+      IF COALESCE(p_op, '') <> '' THEN
+        DELETE FROM battle_race_taken WHERE op_id = p_op;
+        SET v_taken = ROW_COUNT();
+      END IF;
+      IF v_taken = 0 THEN
+        ROLLBACK;
+        SET @result = 3;
+      ELSE
+        COMMIT;
+        SET @result = 0;
+      END IF;
+    END IF;
   END IF;
 END//
 
@@ -333,18 +353,27 @@ BEGIN
   SET @result = ROW_COUNT();
 END//
 
--- Gives back the kept charge of a ticket: its row becomes the command stored for the role, which
--- runs at the role's next login (or at once, loaded for a role online), in one step, so that a
--- restart neither loses nor repeats it. @result 1 moved, 0 no charge kept (settled before), -1 an
--- error (nothing changed).
+-- Gives back the kept charge of a ticket (with an operation id: the premium payment's row in
+-- battle_race_taken instead): its row becomes the command stored for the role, which runs at the
+-- role's next login (or at once, loaded for a role online), in one step, so that a restart
+-- neither loses nor repeats it. @result 1 moved, 0 no charge kept (settled before), -1 an error
+-- (nothing changed).
 DROP PROCEDURE IF EXISTS `SettleBattleRacePaid`//
-CREATE PROCEDURE `SettleBattleRacePaid`(IN p_ticket INT UNSIGNED, IN p_name BLOB, IN p_command BLOB)
+CREATE PROCEDURE `SettleBattleRacePaid`(IN p_ticket INT UNSIGNED, IN p_name BLOB, IN p_command BLOB,
+                                        IN p_op BLOB)
 BEGIN
+  DECLARE v_moved INT DEFAULT 0;
   DECLARE EXIT HANDLER FOR SQLEXCEPTION BEGIN ROLLBACK; SET @result = -1; END;
   SET @result = -1;
   START TRANSACTION;
-  DELETE FROM battle_race_paid WHERE ticket = p_ticket;
-  IF ROW_COUNT() = 1 THEN
+  IF COALESCE(p_op, '') <> '' THEN
+    DELETE FROM battle_race_taken WHERE op_id = p_op;
+    SET v_moved = ROW_COUNT();
+  ELSE
+    DELETE FROM battle_race_paid WHERE ticket = p_ticket;
+    SET v_moved = ROW_COUNT();
+  END IF;
+  IF v_moved = 1 THEN
     INSERT INTO role_gm_cmd (role_name, command) VALUES (p_name, p_command);
     SET @result = 1;
   ELSE
@@ -363,13 +392,44 @@ BEGIN
   SET @result = FOUND_ROWS();
 END//
 
--- The child's ticket mark: one row, the highest ticket handed out (0 before the first).
--- @result 1.
+-- The child's ticket mark: one row, the highest ticket handed out (0 before the first). Read at
+-- the child's start: first every premium payment left in battle_race_taken becomes a kept charge
+-- (of premium currency) under a ticket after the mark, which it raises. @result 1.
 DROP PROCEDURE IF EXISTS `LoadBattleRacePaidMark`//
 CREATE PROCEDURE `LoadBattleRacePaidMark`()
 BEGIN
+  DECLARE v_mark INT UNSIGNED DEFAULT 0;
+  DECLARE v_done INT DEFAULT 0;
+  DECLARE v_op VARBINARY(64);
+  DECLARE v_role VARBINARY(64);
+  DECLARE v_name VARBINARY(64);
+  DECLARE v_amount INT;
+  DECLARE v_bound INT;
+  DECLARE v_taken CURSOR FOR SELECT op_id, role_uuid, role_name, amount, bound FROM battle_race_taken ORDER BY op_id;
+  DECLARE CONTINUE HANDLER FOR NOT FOUND SET v_done = 1;
+  DECLARE EXIT HANDLER FOR SQLEXCEPTION BEGIN ROLLBACK; RESIGNAL; END;
   SET @result = -1;
-  SELECT COALESCE(MAX(ticket), 0) FROM battle_race_paid_mark;
+  START TRANSACTION;
+  SELECT COALESCE(MAX(ticket), 0) INTO v_mark FROM battle_race_paid_mark;
+  OPEN v_taken;
+  adopt: LOOP
+    FETCH v_taken INTO v_op, v_role, v_name, v_amount, v_bound;
+    IF v_done = 1 THEN
+      LEAVE adopt;
+    END IF;
+    -- A row the live step took out meanwhile is its own.
+    DELETE FROM battle_race_taken WHERE op_id = v_op;
+    IF ROW_COUNT() = 1 THEN
+      SET v_mark = v_mark + 1;
+      INSERT INTO battle_race_paid (ticket, role_uuid, role_name, kind, amount, bound)
+        VALUES (v_mark, v_role, v_name, 2, v_amount, v_bound);
+    END IF;
+  END LOOP;
+  CLOSE v_taken;
+  INSERT INTO battle_race_paid_mark (id, ticket) VALUES (1, v_mark)
+    ON DUPLICATE KEY UPDATE ticket = GREATEST(ticket, VALUES(ticket));
+  COMMIT;
+  SELECT v_mark;
   SET @result = 1;
 END//
 

@@ -497,6 +497,19 @@ CREATE TABLE IF NOT EXISTS battle_race_paid (
   bound INT NOT NULL DEFAULT 0
 ) ENGINE=InnoDB;
 
+-- The premium currency a world took for a battle race step on a child server whose charge the
+-- child's center has not kept yet, by the payment's operation id: written by the payment itself
+-- (IBPay), so that a payment never stands without it, and taken out by the step that keeps the
+-- charge under a ticket (AddBattleRacePaid) or gives it back (SettleBattleRacePaid), whichever
+-- comes first. A row left when the child stops is kept under a new ticket at its next start.
+CREATE TABLE IF NOT EXISTS battle_race_taken (
+  op_id VARBINARY(64) NOT NULL PRIMARY KEY,
+  role_uuid VARBINARY(64) NOT NULL,
+  role_name VARBINARY(64) NOT NULL DEFAULT '',
+  amount INT NOT NULL DEFAULT 0,
+  bound INT NOT NULL DEFAULT 0
+) ENGINE=InnoDB;
+
 -- The highest battle race ticket a child server has handed out (one row, id 1), raised with
 -- every charge it keeps: a restarted child hands out tickets after it, so none repeats one the
 -- war server's ticket book still remembers, however many a second the run before handed out.

@@ -63,10 +63,11 @@ protected:
         const Rows rows = Call("GetAccBalance(" + std::to_string(acc) + ")").first;
         return rows.empty() ? std::vector<std::string>{} : std::vector<std::string>{rows[0][0], rows[0][1]};
     }
-    std::string Pay(int op, int amount, int plainOnly) {
+    // keep: the role a battle race charge is written for with the payment, or empty.
+    std::string Pay(int op, int amount, int plainOnly, const std::string& keep = "") {
         return Call("IBPay(" + A() + ", 7, 'hero', 10, 2, 16777343, 9, '0-12-3-0-0', 1, " + Op(op) + ", " +
                     std::to_string(amount) + ", " + std::to_string(amount) + ", 1, " +
-                    std::to_string(plainOnly) + ")")
+                    std::to_string(plainOnly) + ", '" + keep + "')")
             .second;
     }
 
@@ -82,17 +83,18 @@ TEST_F(AccountProcsTest, PaymentsTakeBoundFirstWhenAllowedAndAreChargedOncePerOp
         const char* result;
         std::vector<std::string> balances;
         const char* why;
+        const char* keep = "";  // the role of a battle race charge written with the payment
     } cases[] = {
         {1, 30, 0, "3", {"300", "20"}, "bound currency covers it"},
-        {2, 40, 0, "4", {"280", "0"}, "the bound rest, then plain"},
+        {2, 40, 0, "4", {"280", "0"}, "the bound rest, then plain, with a battle race charge", "racer"},
         {3, 100, 1, "1", {"180", "0"}, "plain only"},
-        {4, 1000, 0, "2", {"180", "0"}, "short: nothing taken"},
+        {4, 1000, 0, "2", {"180", "0"}, "short: nothing taken, no charge written", "racer"},
         {1, 30, 0, "5", {"180", "0"}, "a repeated operation is not charged again"},
         {4, 10, 0, "2", {"180", "0"}, "a repeated refusal stays refused"},
         {5, 0, 0, "6", {"180", "0"}, "nothing to pay"},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(Pay(c.op, c.amount, c.plainOnly), c.result) << c.why;
+        EXPECT_EQ(Pay(c.op, c.amount, c.plainOnly, c.keep), c.result) << c.why;
         EXPECT_EQ(Balances(m_acc), c.balances) << c.why;
     }
     // What the platform is told: the parts taken, bound and plain, each once.
@@ -102,6 +104,13 @@ TEST_F(AccountProcsTest, PaymentsTakeBoundFirstWhenAllowedAndAreChargedOncePerOp
                     {"20", "1", "9", "0-12-3-0-0", "9", "acc" + A()},
                     {"30", "1", "9", "0-12-3-0-0", "9", "acc" + A()},
                     {"100", "0", "9", "0-12-3-0-0", "9", "acc" + A()}}));
+    // The battle race charge of the payment that took one, with the bound part it took.
+    EXPECT_EQ(
+        m_db.Query("SELECT op_id, role_uuid, role_name, amount, bound FROM battle_race_taken WHERE op_id "
+                   "LIKE 'op-" +
+                   A() + "-%'"),
+        (Rows{{"op-" + A() + "-2", "racer", "hero", "40", "20"}}));
+    m_db.Exec("DELETE FROM battle_race_taken WHERE op_id LIKE 'op-" + A() + "-%'");
 }
 
 TEST_F(AccountProcsTest, ShopPurchasesCheckTheListAndReturnTheBalances) {

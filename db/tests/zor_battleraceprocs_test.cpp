@@ -39,6 +39,7 @@ protected:
         m_db.Exec("DELETE FROM battle_race_op");
         m_db.Exec("DELETE FROM battle_race_paid");
         m_db.Exec("DELETE FROM battle_race_paid_mark");
+        m_db.Exec("DELETE FROM battle_race_taken");
         m_db.Exec("DELETE FROM battle_race_ticket");
     }
     Rows Call(const std::string& call) { return m_db.Query("CALL " + call); }
@@ -146,14 +147,14 @@ TEST_F(BattleRaceSeasonProcsTest, TheSeasonResetsAKindsScoresAndLossesAreSetPerR
 }
 
 TEST_F(BattleRaceProcsTest, KeptChargesAreAddedReadBackByTicketAndDroppedOnce) {
-    Call("AddBattleRacePaid(9, 'r2', 'Watcher', 2, 50, 0)");
+    Call("AddBattleRacePaid(9, 'r2', 'Watcher', 2, 50, 0, '')");
     EXPECT_EQ(Result(), "0");
-    Call("AddBattleRacePaid(4294967295, 'r1', 'Giver', 1, 3, 1)");
+    Call("AddBattleRacePaid(4294967295, 'r1', 'Giver', 1, 3, 1, '')");
     EXPECT_EQ(Result(), "0");
     // A ticket already kept keeps its charge; a missing role keeps nothing.
-    Call("AddBattleRacePaid(9, 'r3', 'Other', 1, 7, 7)");
+    Call("AddBattleRacePaid(9, 'r3', 'Other', 1, 7, 7, '')");
     EXPECT_EQ(Result(), "2");
-    Call("AddBattleRacePaid(10, '', 'Nobody', 1, 7, 7)");
+    Call("AddBattleRacePaid(10, '', 'Nobody', 1, 7, 7, '')");
     EXPECT_EQ(Result(), "1");
     EXPECT_EQ(Call("LoadBattleRacePaid()"),
               (Rows{{"9", "r2", "Watcher", "2", "50", "0"}, {"4294967295", "r1", "Giver", "1", "3", "1"}}));
@@ -177,12 +178,12 @@ TEST_F(BattleRaceProcsTest, TheTicketMarkIsTheHighestTicketHandedOut) {
         const char* result;
         const char* mark;
     } cases[] = {
-        {"the first", "AddBattleRacePaid(1767000000, 'r1', 'A', 2, 5, 0)", "0", "1767000000"},
-        {"one after", "AddBattleRacePaid(1767000007, 'r2', 'B', 2, 5, 0)", "0", "1767000007"},
-        {"a lower one", "AddBattleRacePaid(1767000003, 'r3', 'C', 2, 5, 0)", "0", "1767000007"},
-        {"a ticket kept already", "AddBattleRacePaid(1767000007, 'r4', 'D', 2, 5, 0)", "2", "1767000007"},
-        {"no role", "AddBattleRacePaid(1767000009, '', 'E', 2, 5, 0)", "1", "1767000009"},
-        {"the highest ticket", "AddBattleRacePaid(4294967295, 'r5', 'F', 1, 3, 1)", "0", "4294967295"},
+        {"the first", "AddBattleRacePaid(1767000000, 'r1', 'A', 2, 5, 0, '')", "0", "1767000000"},
+        {"one after", "AddBattleRacePaid(1767000007, 'r2', 'B', 2, 5, 0, '')", "0", "1767000007"},
+        {"a lower one", "AddBattleRacePaid(1767000003, 'r3', 'C', 2, 5, 0, '')", "0", "1767000007"},
+        {"a ticket kept already", "AddBattleRacePaid(1767000007, 'r4', 'D', 2, 5, 0, '')", "2", "1767000007"},
+        {"no role", "AddBattleRacePaid(1767000009, '', 'E', 2, 5, 0, '')", "1", "1767000009"},
+        {"the highest ticket", "AddBattleRacePaid(4294967295, 'r5', 'F', 1, 3, 1, '')", "0", "4294967295"},
     };
     for (const auto& c : cases) {
         Call(c.add);
@@ -190,7 +191,7 @@ TEST_F(BattleRaceProcsTest, TheTicketMarkIsTheHighestTicketHandedOut) {
         EXPECT_EQ(Call("LoadBattleRacePaidMark()"), (Rows{{c.mark}})) << c.why;
     }
     m_db.Exec("DELETE FROM role_gm_cmd WHERE role_name = 'B'");
-    Call("SettleBattleRacePaid(1767000007, 'B', 'give back 5')");
+    Call("SettleBattleRacePaid(1767000007, 'B', 'give back 5', '')");
     Call("DelBattleRacePaid(4294967295)");
     EXPECT_EQ(Call("LoadBattleRacePaidMark()"), (Rows{{"4294967295"}}));
     m_db.Exec("DELETE FROM role_gm_cmd WHERE role_name = 'B'");
@@ -200,14 +201,51 @@ TEST_F(BattleRaceProcsTest, TheTicketMarkIsTheHighestTicketHandedOut) {
 // settle (an answer repeated after a restart) stores nothing.
 TEST_F(BattleRaceProcsTest, AKeptChargeGivenBackBecomesTheRolesCommandOnce) {
     m_db.Exec("DELETE FROM role_gm_cmd WHERE role_name = 'PaidBack'");
-    Call("AddBattleRacePaid(21, 'r4', 'PaidBack', 3, 40, 10)");
-    Call("AddBattleRacePaid(22, 'r5', 'Other', 3, 5, 0)");
-    Call("SettleBattleRacePaid(21, 'PaidBack', 'give back 40')");
+    Call("AddBattleRacePaid(21, 'r4', 'PaidBack', 3, 40, 10, '')");
+    Call("AddBattleRacePaid(22, 'r5', 'Other', 3, 5, 0, '')");
+    Call("SettleBattleRacePaid(21, 'PaidBack', 'give back 40', '')");
     EXPECT_EQ(Result(), "1");
-    Call("SettleBattleRacePaid(21, 'PaidBack', 'give back 40')");
+    Call("SettleBattleRacePaid(21, 'PaidBack', 'give back 40', '')");
     EXPECT_EQ(Result(), "0");
     EXPECT_EQ(Call("LoadBattleRacePaid()"), (Rows{{"22", "r5", "Other", "3", "5", "0"}}));
     EXPECT_EQ(Call("GetGMCmd('PaidBack')"), (Rows{{"give back 40"}}));
+}
+
+// A premium payment's charge written with the payment (battle_race_taken) is settled once, by
+// whichever step comes first: kept under a ticket by the kept row, given back as the role's
+// command, or kept under a new ticket after the mark when the child starts; a later step finds
+// it gone and changes nothing.
+TEST_F(BattleRaceProcsTest, APaymentsChargeIsKeptOrGivenBackOnce) {
+    m_db.Exec("DELETE FROM role_gm_cmd WHERE role_name IN ('Payer', 'Left')");
+    ASSERT_TRUE(
+        m_db.Exec("INSERT INTO battle_race_taken (op_id, role_uuid, role_name, amount, bound) VALUES "
+                  "('op-a', 'r1', 'Payer', 30, 10), ('op-b', 'r1', 'Payer', 7, 0), "
+                  "('op-c', 'r2', 'Left', 5, 5), ('op-d', 'r3', 'Left', 9, 1)"));
+    const auto taken = [this] { return m_db.Query("SELECT op_id FROM battle_race_taken ORDER BY op_id"); };
+    Call("AddBattleRacePaid(100, 'r1', 'Payer', 2, 30, 10, 'op-a')");
+    EXPECT_EQ(Result(), "0") << "kept under its ticket";
+    Call("AddBattleRacePaid(101, 'r1', 'Payer', 2, 30, 10, 'op-a')");
+    EXPECT_EQ(Result(), "3") << "a second keep of the same payment keeps nothing";
+    Call("AddBattleRacePaid(100, 'r1', 'Payer', 2, 30, 10, 'op-a')");
+    EXPECT_EQ(Result(), "2") << "the write again of a ticket kept";
+    Call("SettleBattleRacePaid(0, 'Payer', 'give back 7', 'op-b')");
+    EXPECT_EQ(Result(), "1") << "given back";
+    Call("SettleBattleRacePaid(0, 'Payer', 'give back 7', 'op-b')");
+    EXPECT_EQ(Result(), "0") << "given back once";
+    Call("AddBattleRacePaid(102, 'r1', 'Payer', 2, 7, 0, 'op-b')");
+    EXPECT_EQ(Result(), "3") << "a payment given back is not kept";
+    EXPECT_EQ(taken(), (Rows{{"op-c"}, {"op-d"}}));
+    EXPECT_EQ(Call("GetGMCmd('Payer')"), (Rows{{"give back 7"}}));
+    // The child's start keeps the rest after the mark (102) and raises it.
+    EXPECT_EQ(Call("LoadBattleRacePaidMark()"), (Rows{{"104"}}));
+    EXPECT_EQ(taken(), Rows{});
+    EXPECT_EQ(Call("LoadBattleRacePaid()"), (Rows{{"100", "r1", "Payer", "2", "30", "10"},
+                                                  {"103", "r2", "Left", "2", "5", "5"},
+                                                  {"104", "r3", "Left", "2", "9", "1"}}));
+    Call("SettleBattleRacePaid(0, 'Left', 'give back 5', 'op-c')");
+    EXPECT_EQ(Result(), "0") << "kept at the start: not given back by its payment";
+    EXPECT_EQ(Call("LoadBattleRacePaidMark()"), (Rows{{"104"}}));
+    m_db.Exec("DELETE FROM role_gm_cmd WHERE role_name IN ('Payer', 'Left')");
 }
 
 TEST_F(BattleRaceProcsTest, TicketRecordsAreReplacedReadBackByChildAndTicketAndDroppedWhenOld) {

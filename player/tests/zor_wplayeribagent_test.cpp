@@ -63,7 +63,7 @@ TEST_F(IBAgentTest, OneOperationAtATimeWithItsPaymentAndContext) {
     // Account, role, name, level, profession, address, kind, key, count, operation id, amount,
     // total, 1, and 0 because bound currency may pay.
     EXPECT_EQ(call.rfind("IBPay(900,901,'p',10,0,0,24,'0-12-7-4-5',1,'", 0), 0u) << call;
-    EXPECT_NE(call.find(",30,30,1,0)"), std::string::npos) << call;
+    EXPECT_NE(call.find(",30,30,1,0,'')"), std::string::npos) << call;
     const std::string& context = m_Proc.contexts.back();
     ASSERT_EQ(context.size(), kIBPayContextLength);
     EXPECT_EQ(context[0], 1);
@@ -202,7 +202,7 @@ TEST_F(IBAgentTest, EveryKindCompletesAndFreesTheAgentWhateverTheAnswer) {
         [&](int n) { return a.ReqReplaceCostIB(n, 1, 1, 6, 2, 3, 4, 5, 6); },
         [&](int n) { return a.ReqIBExchgVoucher(n, 1); },
         [&](int n) { return a.ReqCrtStudySkillLock(n, 1, 2, 3, 4, 5, 6); },
-        [&](int n) { return a.ReqBattleRaceCost(n, 1, 2, 3, 4, 5, 6); },
+        [&](int n) { return a.ReqBattleRaceCost(n, 1, 2, 3, 4, 5, 6, ""); },
     };
     Player().SetSyncAttr(kSyncIB, 100, 0);
     size_t k = 0;

@@ -10,7 +10,10 @@
 // exactly one of the two stands, also for a booking that arrives late, and a charge kept when the
 // child is killed comes back once after its restart. A charge reaches the war server only once the
 // child's database has written its kept row; a row the database refuses gives the charge back and
-// sends nothing. The child runs on a game database of its own.
+// sends nothing. A premium payment writes its charge with it: one whose child is killed before
+// the kept row is written comes back once after the restart; a kept row whose answer is lost with
+// the child's database link is written again once the link is back and booked once. The child
+// runs on a game database of its own.
 // The war server keeps its record of the tickets in its database: a ticket it booked before it
 // was killed is still booked after its restart. A read of the finalists that failed on the war
 // server is asked again, and its answer reaches the linked child.
@@ -22,6 +25,7 @@
 #include <cstdio>
 #include <ctime>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -33,6 +37,7 @@
 #include "zor_brfinalists.h"
 #include "zor_clockat.h"
 #include "zor_crosspair.h"
+#include "zor_dbrelay.h"
 #include "zor_rowshold.h"
 #include "zor_supervisedrun.h"
 
@@ -483,6 +488,102 @@ TEST_P(BRCrossWaitE2E, AChargeReachesTheWarServerOnlyOnceItsRowIsWritten) {
     EXPECT_TRUE(players.Until([&] { return KeptRows(role) == 0; })) << "the booking settled the charge";
     EXPECT_TRUE(Purse(players, b, 998)) << "only the booked flowers are paid";
     EXPECT_EQ(Value("TaskEnv.E2EGate.cancels"), "1");
+}
+
+// A premium payment writes its charge with it: a child killed after its world paid for flowers
+// but before its center wrote the kept row (the write waits in a stall, which then fails it) finds
+// the payment's charge at its restart, keeps it under a new ticket, which the war server never
+// booked, and gives it back once.
+TEST_P(BRCrossWaitE2E, APaymentOfAChildKilledBeforeItsKeptRowComesBackOnce) {
+    const auto taken = [this](const std::string& role) {
+        return e2e::Query("SELECT op_id FROM battle_race_taken WHERE role_uuid = '" + role + "'", childDb)
+            .size();
+    };
+    std::string role, name, account;
+    {
+        e2e::SPlayers players(game.Port());
+        bot::SBot* funded = EnterFunded(players, "brn", role, &name);
+        ASSERT_NE(funded, nullptr);
+        account = funded->Account();
+        Chunk(kHoldGate);
+        e2e::SWriteStall stall(childDb, "battle_race_paid", "NEW.role_uuid = '" + role + "'",
+                               e2e::SWriteStall::SEnd::kFail);
+        ASSERT_TRUE(stall.Set());
+        ASSERT_TRUE(
+            Request(players, *funded, "br op 0 0 0 0 4", [&] { return funded->Status().premium == 996; }))
+            << "the world paid for the flowers: " << funded->Error();
+        ASSERT_TRUE(players.Until([&] { return stall.Caught(); })) << "the kept row's write waits";
+        EXPECT_EQ(taken(role), 1u) << "the payment's charge stands with it";
+        // The child dies before its kept row is written; the write caught in the stall fails.
+        ASSERT_EQ(kill(game.Pid(), SIGKILL), 0);
+        ASSERT_NE(game.WaitExit(10000), -1);
+        game.CloseInput();
+        std::remove(game.Path("stdout.txt").c_str());  // the next start's ready line is its own
+    }
+    EXPECT_EQ(KeptRows(role), 0u) << "no kept row outlived the child";
+    EXPECT_EQ(taken(role), 1u) << "the payment's charge did";
+    EXPECT_EQ(Value("TaskEnv.E2EGate.held == nil"), "true") << "nothing reached the war server";
+    ASSERT_TRUE(game.StartReady(kReady, kStartMs)) << game.StartReport();
+    e2e::SPlayers players(game.Port());
+    EXPECT_TRUE(players.Until([&] { return taken(role) == 0 && KeptRows(role) == 0; }))
+        << "kept at the start and settled";
+    EXPECT_EQ(Value("TaskEnv.E2EGate.cancels"), "1") << "the war server was asked once";
+    bot::SBot* again = players.Reenter(account, name);
+    ASSERT_NE(again, nullptr);
+    again->KeepMessages(true);
+    EXPECT_TRUE(Purse(players, *again, 1000))
+        << "the payment came back once: " << ::testing::PrintToString(players.Ask(*again, "E2EBRPurse"));
+    EXPECT_EQ(Flowers(players, role, "0"), "0") << "the war server counted no flowers";
+}
+
+// The child reaches its game database through a relay that the test can take away.
+class BRCrossLinkE2E : public BRCrossWaitE2E {
+protected:
+    void SetUp() override {
+        const int port = e2e::FreePort();
+        relay = std::make_unique<e2e::SDbRelay>(port, e2e::DbPort());
+        ASSERT_TRUE(relay->Open());
+        game.Set("Db", "Port", std::to_string(port));
+        BRCrossWaitE2E::SetUp();
+    }
+    std::unique_ptr<e2e::SDbRelay> relay;
+};
+
+INSTANTIATE_TEST_SUITE_P(Clock, BRCrossLinkE2E, ::testing::Values(e2e::SClockAt{"Wednesday", 3, 12, 0, 0}),
+                         e2e::ClockAtName);
+
+// The child's database link drops while the write of a premium step's kept row waits (and lands
+// after the loss, its answer lost): nothing reaches the war server while the link is away; once
+// it is back the child writes the row again, finds it kept, and sends the booking, which is booked
+// once; nothing comes back.
+TEST_P(BRCrossLinkE2E, AKeptRowWhoseAnswerIsLostWithTheLinkIsBookedOnce) {
+    e2e::SPlayers players(game.Port());
+    std::string role;
+    bot::SBot* funded = EnterFunded(players, "brl", role);
+    ASSERT_NE(funded, nullptr);
+    bot::SBot& b = *funded;
+    Chunk(kHoldGate);
+    Chunk("TaskEnv.E2EGate.hold = 0");
+    const std::string booking =
+        "SELECT op_count FROM battle_race_op WHERE kind = 0 AND role_uuid = '" + role + "'";
+    std::string row;
+    {
+        e2e::SWriteStall landing(childDb, "battle_race_paid", "NEW.role_uuid = '" + role + "'",
+                                 e2e::SWriteStall::SEnd::kLand);
+        ASSERT_TRUE(landing.Set());
+        ASSERT_TRUE(Request(players, b, "br op 0 0 0 0 2", [&] { return b.Status().premium == 998; }))
+            << "the world paid for the flowers: " << b.Error();
+        ASSERT_TRUE(players.Until([&] { return landing.Caught(); })) << "the kept row's write waits";
+        ASSERT_TRUE(relay->TurnAway());
+        ASSERT_TRUE(game.WaitForText("svrstartup.log", "DB link lost: channel"));
+    }
+    EXPECT_TRUE(OnOwn(booking, &row) && row.empty()) << "nothing reached the war server: " << row;
+    ASSERT_TRUE(relay->Open());
+    EXPECT_TRUE(players.Until([&] { return !CallsOf(b, "BRPlyOpSuc").empty(); }))
+        << "booked once the link is back";
+    EXPECT_EQ(Flowers(players, role, "2"), "2") << "booked once";
+    EXPECT_TRUE(players.Until([&] { return KeptRows(role) == 0; })) << "the booking settled the charge";
+    EXPECT_TRUE(Purse(players, b, 998)) << "paid once, nothing came back";
 }
 
 // The child drops the war server's second booked answer, as the war server killed right after it
