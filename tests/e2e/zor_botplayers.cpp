@@ -197,6 +197,9 @@ SPlayers::~SPlayers() {
 
 bot::SBot& SPlayers::New(const std::string& account, uint32_t minor, const std::string& password) {
     m_Bots.push_back(std::make_unique<bot::SBot>(0, account, password, 1, minor));
+    // A step waits on the server within the shared bound a busy machine may need (creating a
+    // role waits on the database), not the client's own half minute.
+    m_Bots.back()->SetStepTimeout(kWaitMs);
     EXPECT_TRUE(m_Bots.back()->Connect(m_Pool, "127.0.0.1", uint32_t(m_Port), false));
     return *m_Bots.back();
 }

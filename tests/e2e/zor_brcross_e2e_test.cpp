@@ -133,9 +133,6 @@ protected:
         if (roleName != nullptr) *roleName = name;
         bot::SBot& b = players.New(account);
         b.KeepMessages(true);
-        // Creating and entering waits on the child's database: within the shared bound, which a
-        // busy machine may need, not the client's own half minute.
-        b.SetStepTimeout(e2e::kWaitMs);
         if (!players.Enter(b, name) || !players.Ask(b, "E2EBRWho") ||
             CallsOf(b, "E2EBRWho").back().texts.empty()) {
             ADD_FAILURE() << "entered and asked who: " << b.Error();
