@@ -1,8 +1,10 @@
 // SDObstacleTable: the dynamic obstacles of one map instance, a spatial hash over the
 // horizontal plane (logic x, y) in 4096-unit cells, each cell a cube of slots on three
-// grid levels (32, 256 and 1024 units) whose entries chain the shapes entered there.
-// The table owns its node pool, its cubes and their allocator; the shapes and their entry
-// blocks (from G_MiniAlloc) belong to the caller. Used on its world core's thread only.
+// grid levels (32, 256 and 1024 units) whose entries chain the shapes entered there. A cube
+// exists while a shape is entered in its cell, and of its fine level only the pages of 8 x 8
+// slots that hold a node, so a body alone in its cell costs a few KB, not the whole level.
+// The table owns its node pool, its cubes, their pages and their allocators; the shapes and
+// their entry blocks (from G_MiniAlloc) belong to the caller. Used on its world core's thread only.
 #pragma once
 
 #include <cstddef>
@@ -30,21 +32,38 @@ struct SDNodeSlot {
 };
 static_assert(sizeof(SDNodeSlot) == 10, "10-byte slots");
 
-struct SDNodeCube {
-    static constexpr int kFineSlots = 128 * 128;
-    static constexpr int kMiddleSlots = 16 * 16;
-    static constexpr int kCoarseSlots = 4 * 4;
-    SDNodeSlot fine[kFineSlots];
-    SDNodeSlot middle[kMiddleSlots];
-    SDNodeSlot coarse[kCoarseSlots];
-    uint32_t total;  // nodes in the cube
+// An 8 x 8 square of a cube's fine slots, made when a node is entered in it and given back
+// when its last node leaves.
+struct SDFinePage {
+    static constexpr int kSide = 8;
+    SDNodeSlot slots[kSide * kSide];
+    uint32_t total;  // nodes in the page
 
     // Every entry empty, every count 0.
     void Clear();
-    // The slot of level holding offset (dx, dy) inside the cell; null for another level.
+};
+static_assert(sizeof(SDFinePage) == 644, "fine pages of 644 bytes");
+
+struct SDNodeCube {
+    static constexpr int kFineSide = 128;
+    static constexpr int kPageSide = kFineSide / SDFinePage::kSide;
+    static constexpr int kFinePages = kPageSide * kPageSide;
+    static constexpr int kMiddleSlots = 16 * 16;
+    static constexpr int kCoarseSlots = 4 * 4;
+    SDFinePage* fine[kFinePages];  // null where no fine node is entered
+    SDNodeSlot middle[kMiddleSlots];
+    SDNodeSlot coarse[kCoarseSlots];
+    uint32_t total;  // nodes in the cube, its fine pages' included
+
+    // No fine page, every other entry empty, every count 0.
+    void Clear();
+    // The fine page holding offset (dx, dy) inside the cell.
+    static int32_t FinePageOf(int32_t dx, int32_t dy);
+    // The slot of level holding offset (dx, dy) inside the cell; null for another level or
+    // a fine slot whose page is not made.
     SDNodeSlot* SlotAt(uint32_t level, int32_t dx, int32_t dy);
 };
-static_assert(sizeof(SDNodeCube) == 166564, "cube records of 166564 bytes");
+static_assert(sizeof(SDNodeCube) == 4776, "cube records of 4776 bytes");
 
 struct SDNode {
     int32_t index = -1;  // in the pool; -1 while free
@@ -54,6 +73,7 @@ struct SDNode {
     uint16_t* entry = nullptr;  // the slot entry the node heads while it is the head
     SDNodeSlot* slot = nullptr;
     int32_t cell = -1;  // 4096 cell of the table, -1 while none
+    int32_t page = -1;  // fine page of its cube holding slot, -1 on the other levels
 };
 static_assert(sizeof(SDNode) == 56, "56-byte nodes");
 
@@ -98,11 +118,11 @@ public:
     SDObstacleTable& operator=(const SDObstacleTable&) = delete;
 
     // False when the node pool or the cube array could not be made.
-    bool IsValid() const { return m_NodePool && m_CubeAlloc && (m_Cubes || m_CellCount == 0); }
+    bool IsValid() const { return m_NodePool && m_CubeAlloc && m_PageAlloc && (m_Cubes || m_CellCount == 0); }
     void Clear();
-    // A fresh node pool and cube allocator, the cube array cleared, the size kept.
+    // A fresh node pool and cube and page allocators, the cube array cleared, the size kept.
     bool ResetSelf();
-    // Gives every cube back and drops the node pool and the cube allocator.
+    // Gives every cube back and drops the node pool and the cube and page allocators.
     void RecycleSelf();
     void RemoveAllNode();
 
@@ -115,6 +135,7 @@ public:
     SDNode* GetNode();
     void RecycleNode(SDNode* node);
     SDNodeCube* GetNodeCube();
+    // Gives back the cube's fine pages and the cube.
     void RecycleNodeCube(SDNodeCube* cube);
 
     // The three slots (levels 0, 1, 2) holding pos, or three nulls outside the table or
@@ -149,4 +170,5 @@ private:
     SNavigation* m_Owner = nullptr;
     SDObstacleTable* m_NextFree = nullptr;   // chain of the owner's recycled tables
     SMiniBlockAlloc* m_CubeAlloc = nullptr;  // cube records, no count limit
+    SMiniBlockAlloc* m_PageAlloc = nullptr;  // the cubes' fine pages, no count limit
 };
