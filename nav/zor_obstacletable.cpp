@@ -99,21 +99,23 @@ void SDNodePool::operator delete(void* p, size_t bytes) noexcept {
     SReleaseMemory(p, bytes);
 }
 
-SDNodePool::SDNodePool() {
-    for (int32_t i = 0; i < kObstacleNodes; ++i) m_Free[m_FreeCount++] = i;
-}
-
 int32_t SDNodePool::Require() {
-    if (m_FreeCount == 0) return -1;
-    const int32_t i = m_Free[--m_FreeCount];
-    m_Nodes[i] = SDNode{};
-    m_Nodes[i].index = i;
+    int32_t i = -1;
+    if (m_FreeCount > 0) {
+        i = m_Free[--m_FreeCount];
+    } else if (m_Used < kObstacleNodes) {
+        i = m_Used++;
+    } else {
+        return -1;
+    }
+    SDNode* node = new (GetNode(i)) SDNode{};
+    node->index = i;
     return i;
 }
 
 void SDNodePool::Abandon(int32_t index) {
-    if (index < 0 || index >= kObstacleNodes || m_Nodes[index].index < 0) return;
-    m_Nodes[index].index = -1;
+    if (index < 0 || index >= m_Used || GetNode(index)->index < 0) return;
+    GetNode(index)->index = -1;
     m_Free[m_FreeCount++] = index;
 }
 

@@ -85,13 +85,15 @@ struct SDEntryBlock {
 };
 static_assert(sizeof(SDEntryBlock) == 1040, "1040-byte entry blocks");
 
-// The table's node records and the stack of the free ones. The table is used on its core's
+// The table's node records and the stack of the freed ones. The table is used on its core's
 // thread only, so the stack is a plain array (no atomic operation per entered point). Each
-// pool is a mapping of its own, so a pool destroyed when its table is recycled gives its
-// pages back to the kernel at once, whatever the state of the heap.
+// pool is a mapping of its own whose records are written first when handed out (the never
+// used ones above m_Used), so a pool costs the pages of the nodes its map entered, and a pool
+// destroyed when its table is recycled gives its pages back to the kernel at once, whatever
+// the state of the heap.
 class SDNodePool {
 public:
-    SDNodePool();
+    SDNodePool() = default;
     SDNodePool(const SDNodePool&) = delete;
     SDNodePool& operator=(const SDNodePool&) = delete;
 
@@ -101,13 +103,17 @@ public:
     // A free record's index, cleared; -1 when none is free.
     int32_t Require();
     void Abandon(int32_t index);
-    SDNode* GetNode(int32_t index) { return &m_Nodes[index]; }
-    bool Owns(const SDNode* node) const { return node >= m_Nodes && node < m_Nodes + kObstacleNodes; }
+    SDNode* GetNode(int32_t index) { return Nodes() + index; }
+    bool Owns(const SDNode* node) const { return node >= Nodes() && node < Nodes() + kObstacleNodes; }
 
 private:
-    SDNode m_Nodes[kObstacleNodes];
+    SDNode* Nodes() { return reinterpret_cast<SDNode*>(m_Nodes); }
+    const SDNode* Nodes() const { return reinterpret_cast<const SDNode*>(m_Nodes); }
+
+    alignas(SDNode) unsigned char m_Nodes[kObstacleNodes * sizeof(SDNode)];
     int32_t m_Free[kObstacleNodes];
     int32_t m_FreeCount = 0;
+    int32_t m_Used = 0;  // records below it have been handed out at least once
 };
 
 class SDObstacleTable {
