@@ -377,6 +377,10 @@ void SDObstacleTable::AddShape(SNavCollisionShape* shape) {
 }
 
 void SDObstacleTable::RemoveShape(SNavCollisionShape* shape) {
+    Unlink(shape, false);
+}
+
+void SDObstacleTable::Unlink(SNavCollisionShape* shape, bool keepEmptied) {
     if (!shape) return;
     for (SDEntryBlock* block = shape->entries; block; block = block->next) {
         for (uint32_t k = 0; k < block->count && k < kEntryBlockNodes; ++k) {
@@ -396,12 +400,20 @@ void SDObstacleTable::RemoveShape(SNavCollisionShape* shape) {
             SDNodeCube* cube = m_Cubes[node->cell];
             SDFinePage* page = cube && node->page >= 0 ? cube->fine[node->page] : nullptr;
             if (page && --page->total < 1) {
-                m_PageAlloc->Free(page);
-                cube->fine[node->page] = nullptr;
+                if (keepEmptied) {
+                    m_Emptied.push_back(SEmptied{node->cell, node->page});
+                } else {
+                    m_PageAlloc->Free(page);
+                    cube->fine[node->page] = nullptr;
+                }
             }
             if (cube && --cube->total < 1) {
-                RecycleNodeCube(cube);
-                m_Cubes[node->cell] = nullptr;
+                if (keepEmptied) {
+                    m_Emptied.push_back(SEmptied{node->cell, -1});
+                } else {
+                    RecycleNodeCube(cube);
+                    m_Cubes[node->cell] = nullptr;
+                }
             }
             RecycleNode(node);
         }
@@ -409,7 +421,26 @@ void SDObstacleTable::RemoveShape(SNavCollisionShape* shape) {
     }
 }
 
+void SDObstacleTable::GiveBackIfEmpty(const SEmptied& emptied) {
+    SDNodeCube* cube = m_Cubes[emptied.cell];
+    if (!cube) return;
+    if (emptied.page >= 0) {
+        SDFinePage*& page = cube->fine[emptied.page];
+        if (page && page->total == 0) {
+            m_PageAlloc->Free(page);
+            page = nullptr;
+        }
+    } else if (cube->total == 0) {
+        RecycleNodeCube(cube);
+        m_Cubes[emptied.cell] = nullptr;
+    }
+}
+
 void SDObstacleTable::Update(SNavCollisionShape* shape) {
-    RemoveShape(shape);
+    // A moved shape mostly lands in the pages and cubes it left: they stay over its re-entry
+    // and go after it only if it left them empty.
+    Unlink(shape, true);
     AddShape(shape);
+    for (const SEmptied& e : m_Emptied) GiveBackIfEmpty(e);
+    m_Emptied.clear();
 }

@@ -159,6 +159,15 @@ public:
     SNavigation* GetOwner() const { return m_Owner; }
 
 private:
+    // A fine page (or, with page -1, the cube) of cell that an unlink left empty.
+    struct SEmptied {
+        int32_t cell;
+        int32_t page;
+    };
+    // Takes the shape's nodes out; the pages and cubes it empties are given back, or with
+    // keepEmptied listed in m_Emptied for the caller to give back.
+    void Unlink(SNavCollisionShape* shape, bool keepEmptied);
+    void GiveBackIfEmpty(const SEmptied& emptied);
     // The 4096 cell of pos, -1 when outside the table on either axis.
     int32_t CellOf(const SLogicVectorBase& pos) const;
     void AddFineFootprint(SNavCollisionShape* shape);
@@ -177,4 +186,5 @@ private:
     SDObstacleTable* m_NextFree = nullptr;   // chain of the owner's recycled tables
     SMiniBlockAlloc* m_CubeAlloc = nullptr;  // cube records, no count limit
     SMiniBlockAlloc* m_PageAlloc = nullptr;  // the cubes' fine pages, no count limit
+    std::vector<SEmptied> m_Emptied;         // Update's, empty between calls
 };

@@ -190,6 +190,14 @@ TEST_F(NavObstacles, FineSlotsLiveWhileTheirPageHoldsANode) {
     EXPECT_EQ(slots[0]->count, 0);
     for (uint16_t head : slots[0]->entry) EXPECT_EQ(head, kObstacleNoNode);
     EXPECT_FALSE(Holds(1500, 1500, 0, &s));
+
+    // Alone in its cell, a shape moved to another cell takes the cube along.
+    m_Nav.RemoveObstacleShape(&s);
+    keeper.pos = SLogicVectorBase{7000, 3000, 0};
+    m_Nav.UpdateObstacleShape(&keeper);
+    m_Table->GetCollision(SLogicVectorBase{3000, 3000, 0}, slots);
+    EXPECT_EQ(slots[2], nullptr);
+    EXPECT_TRUE(Holds(7000, 3000, 0, &keeper));
 }
 
 TEST_F(NavObstacles, MovingUpdatingAndRecycling) {
