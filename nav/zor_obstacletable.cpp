@@ -55,18 +55,33 @@ SLogicVectorBase Point(int64_t x, int64_t y, int32_t z) {
 
 }  // namespace
 
+void SDFinePage::Clear() {
+    std::memset(this, 0xFF, sizeof(*this));
+    for (SDNodeSlot& s : slots) s.count = s.pad = 0;
+    total = 0;
+}
+
 void SDNodeCube::Clear() {
     std::memset(this, 0xFF, sizeof(*this));
-    for (SDNodeSlot& s : fine) s.count = s.pad = 0;
+    for (SDFinePage*& p : fine) p = nullptr;
     for (SDNodeSlot& s : middle) s.count = s.pad = 0;
     for (SDNodeSlot& s : coarse) s.count = s.pad = 0;
     total = 0;
 }
 
+int32_t SDNodeCube::FinePageOf(int32_t dx, int32_t dy) {
+    constexpr int32_t kPageShift = kFineShift + 3;  // 8 slots a side
+    return (dx >> kPageShift) * kPageSide + (dy >> kPageShift);
+}
+
 SDNodeSlot* SDNodeCube::SlotAt(uint32_t level, int32_t dx, int32_t dy) {
     switch (level) {
-        case SHAPE_LEVEL_FINE:
-            return &fine[(dx >> kFineShift) * 128 + (dy >> kFineShift)];
+        case SHAPE_LEVEL_FINE: {
+            SDFinePage* page = fine[FinePageOf(dx, dy)];
+            const int32_t fx = (dx >> kFineShift) & (SDFinePage::kSide - 1);
+            const int32_t fy = (dy >> kFineShift) & (SDFinePage::kSide - 1);
+            return page ? &page->slots[fx * SDFinePage::kSide + fy] : nullptr;
+        }
         case SHAPE_LEVEL_MIDDLE:
             return &middle[(dx >> kMiddleShift) * 16 + (dy >> kMiddleShift)];
         case SHAPE_LEVEL_COARSE:
@@ -84,21 +99,23 @@ void SDNodePool::operator delete(void* p, size_t bytes) noexcept {
     SReleaseMemory(p, bytes);
 }
 
-SDNodePool::SDNodePool() {
-    for (int32_t i = 0; i < kObstacleNodes; ++i) m_Free[m_FreeCount++] = i;
-}
-
 int32_t SDNodePool::Require() {
-    if (m_FreeCount == 0) return -1;
-    const int32_t i = m_Free[--m_FreeCount];
-    m_Nodes[i] = SDNode{};
-    m_Nodes[i].index = i;
+    int32_t i = -1;
+    if (m_FreeCount > 0) {
+        i = m_Free[--m_FreeCount];
+    } else if (m_Used < kObstacleNodes) {
+        i = m_Used++;
+    } else {
+        return -1;
+    }
+    SDNode* node = new (GetNode(i)) SDNode{};
+    node->index = i;
     return i;
 }
 
 void SDNodePool::Abandon(int32_t index) {
-    if (index < 0 || index >= kObstacleNodes || m_Nodes[index].index < 0) return;
-    m_Nodes[index].index = -1;
+    if (index < 0 || index >= m_Used || GetNode(index)->index < 0) return;
+    GetNode(index)->index = -1;
     m_Free[m_FreeCount++] = index;
 }
 
@@ -137,6 +154,7 @@ bool SDObstacleTable::ResetSelf() {
     m_ShapeCount = 0;
     m_NodePool = new (std::nothrow) SDNodePool;
     m_CubeAlloc = new (std::nothrow) SMiniBlockAlloc(int32_t(sizeof(SDNodeCube)), -1);
+    m_PageAlloc = new (std::nothrow) SMiniBlockAlloc(int32_t(sizeof(SDFinePage)), -1);
     return MakeCubeArray() && IsValid();
 }
 
@@ -146,13 +164,14 @@ void SDObstacleTable::RecycleSelf() {
     m_NodePool = nullptr;
     delete m_CubeAlloc;
     m_CubeAlloc = nullptr;
+    delete m_PageAlloc;
+    m_PageAlloc = nullptr;
 }
 
 void SDObstacleTable::RemoveAllNode() {
     if (!m_Cubes) return;
     for (uint32_t i = 0; i < m_CellCount; ++i) {
         if (!m_Cubes[i]) continue;
-        m_Cubes[i]->Clear();
         RecycleNodeCube(m_Cubes[i]);
         m_Cubes[i] = nullptr;
     }
@@ -198,6 +217,11 @@ SDNodeCube* SDObstacleTable::GetNodeCube() {
 }
 
 void SDObstacleTable::RecycleNodeCube(SDNodeCube* cube) {
+    if (!cube) return;
+    for (SDFinePage*& page : cube->fine) {
+        if (page && m_PageAlloc) m_PageAlloc->Free(page);
+        page = nullptr;
+    }
     if (m_CubeAlloc) m_CubeAlloc->Free(cube);
 }
 
@@ -213,15 +237,27 @@ int32_t SDObstacleTable::AddNode(SDNode* node, const SLogicVectorBase& pos, uint
         if (!cube) return 0;
         m_Cubes[cell] = cube;
     }
+    const int32_t dx = (pos.x - m_Origin.x) & (kCellSize - 1), dy = (pos.y - m_Origin.y) & (kCellSize - 1);
+    const int32_t pageAt = level == SHAPE_LEVEL_FINE ? SDNodeCube::FinePageOf(dx, dy) : -1;
+    SDFinePage* page = pageAt >= 0 ? cube->fine[pageAt] : nullptr;
+    const bool freshPage = pageAt >= 0 && page == nullptr;
+    if (freshPage) {
+        page = m_PageAlloc ? static_cast<SDFinePage*>(m_PageAlloc->Alloc()) : nullptr;
+        if (page) page->Clear();
+        cube->fine[pageAt] = page;
+    }
     auto giveBack = [&]() {
+        if (freshPage && page) {
+            m_PageAlloc->Free(page);
+            cube->fine[pageAt] = nullptr;
+        }
         if (fresh) {
             RecycleNodeCube(cube);
             m_Cubes[cell] = nullptr;
         }
         return 0;
     };
-    SDNodeSlot* slot =
-        cube->SlotAt(level, (pos.x - m_Origin.x) & (kCellSize - 1), (pos.y - m_Origin.y) & (kCellSize - 1));
+    SDNodeSlot* slot = cube->SlotAt(level, dx, dy);
     if (!slot) return giveBack();
     int chosen = -1, lastEmpty = -1;
     for (int e = 0; e < kMaskedEntries; ++e) {
@@ -246,7 +282,9 @@ int32_t SDObstacleTable::AddNode(SDNode* node, const SLogicVectorBase& pos, uint
     node->slot = slot;
     ++slot->count;
     ++cube->total;
+    if (page) ++page->total;
     node->cell = cell;
+    node->page = pageAt;
     return 1;
 }
 
@@ -339,6 +377,10 @@ void SDObstacleTable::AddShape(SNavCollisionShape* shape) {
 }
 
 void SDObstacleTable::RemoveShape(SNavCollisionShape* shape) {
+    Unlink(shape, false);
+}
+
+void SDObstacleTable::Unlink(SNavCollisionShape* shape, bool keepEmptied) {
     if (!shape) return;
     for (SDEntryBlock* block = shape->entries; block; block = block->next) {
         for (uint32_t k = 0; k < block->count && k < kEntryBlockNodes; ++k) {
@@ -356,9 +398,22 @@ void SDObstacleTable::RemoveShape(SNavCollisionShape* shape) {
             }
             --node->slot->count;
             SDNodeCube* cube = m_Cubes[node->cell];
+            SDFinePage* page = cube && node->page >= 0 ? cube->fine[node->page] : nullptr;
+            if (page && --page->total < 1) {
+                if (keepEmptied) {
+                    m_Emptied.push_back(SEmptied{node->cell, node->page});
+                } else {
+                    m_PageAlloc->Free(page);
+                    cube->fine[node->page] = nullptr;
+                }
+            }
             if (cube && --cube->total < 1) {
-                RecycleNodeCube(cube);
-                m_Cubes[node->cell] = nullptr;
+                if (keepEmptied) {
+                    m_Emptied.push_back(SEmptied{node->cell, -1});
+                } else {
+                    RecycleNodeCube(cube);
+                    m_Cubes[node->cell] = nullptr;
+                }
             }
             RecycleNode(node);
         }
@@ -366,7 +421,26 @@ void SDObstacleTable::RemoveShape(SNavCollisionShape* shape) {
     }
 }
 
+void SDObstacleTable::GiveBackIfEmpty(const SEmptied& emptied) {
+    SDNodeCube* cube = m_Cubes[emptied.cell];
+    if (!cube) return;
+    if (emptied.page >= 0) {
+        SDFinePage*& page = cube->fine[emptied.page];
+        if (page && page->total == 0) {
+            m_PageAlloc->Free(page);
+            page = nullptr;
+        }
+    } else if (cube->total == 0) {
+        RecycleNodeCube(cube);
+        m_Cubes[emptied.cell] = nullptr;
+    }
+}
+
 void SDObstacleTable::Update(SNavCollisionShape* shape) {
-    RemoveShape(shape);
+    // A moved shape mostly lands in the pages and cubes it left: they stay over its re-entry
+    // and go after it only if it left them empty.
+    Unlink(shape, true);
     AddShape(shape);
+    for (const SEmptied& e : m_Emptied) GiveBackIfEmpty(e);
+    m_Emptied.clear();
 }

@@ -182,6 +182,7 @@ TEST_F(MapGeometryTest, WallsAndBarriersBlockMoversLinesPassBarriers) {
 // A channel opened, filled and closed twice, as the load opens and the center recycles them:
 // each close parks the obstacle table on the navigation object for the next copy, and the
 // node pool it entered barriers with is none of the process's resident memory afterwards.
+// While open, the pool has written only the records it handed out.
 TEST_F(MapGeometryTest, AClosedMapKeepsNoNodePoolResident) {
     auto* nav = static_cast<SNavigation*>(SGetGeometrySet()->GetGeometry(1));
     ASSERT_NE(nav, nullptr);
@@ -195,6 +196,8 @@ TEST_F(MapGeometryTest, AClosedMapKeepsNoNodePoolResident) {
         const SDNode* pool = table->GetPoolNode(0);
         ASSERT_NE(pool, nullptr);
         EXPECT_GT(ResidentPages(pool, sizeof(SDNodePool)), 0u);
+        const SDNode* unused = table->GetPoolNode(kObstacleNodes / 2);
+        EXPECT_EQ(ResidentPages(unused, sizeof(SDNode) * (kObstacleNodes / 2)), 0u) << "round " << round;
         geo.DettachBarrier(&pillar);
         geo.Unit();
         EXPECT_EQ(nav->GetObstacleTable(0), nullptr);

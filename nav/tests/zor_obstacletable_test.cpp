@@ -153,6 +153,53 @@ TEST_F(NavObstacles, SameMaskSharesAChain) {
     EXPECT_EQ(m_Table->GetShapeCount(), 0u);
 }
 
+TEST_F(NavObstacles, FineSlotsLiveWhileTheirPageHoldsANode) {
+    // Fine slots come in pages of 8 x 8 (256 units a side): a shape at the corner of four
+    // (1024, 1024) enters all four, another keeps the cube of the cell 0..4095 alive.
+    SNavCollisionShape& keeper = Enter(Sphere(3000, 3000, 5));
+    SNavCollisionShape& s = Enter(Sphere(1000, 1000, 50));
+    struct Point {
+        int32_t x, y;
+    };
+    const Point corners[] = {{1008, 1008}, {1008, 1040}, {1040, 1008}, {1040, 1040}};
+    for (const Point& p : corners) EXPECT_TRUE(Holds(p.x, p.y, 0, &s)) << p.x << "," << p.y;
+    SDNodeSlot* slots[3];
+    m_Table->GetCollision(SLogicVectorBase{2000, 2000, 0}, slots);
+    EXPECT_EQ(slots[0], nullptr) << "no page where no fine node is";
+    EXPECT_NE(slots[1], nullptr) << "the cube's coarser levels are there";
+
+    // Moved within the cell, the shape leaves its four pages: they go, the cube stays.
+    s.pos = SLogicVectorBase{1500, 1500, 0};
+    m_Nav.UpdateObstacleShape(&s);
+    for (const Point& p : corners) {
+        m_Table->GetCollision(SLogicVectorBase{p.x, p.y, 0}, slots);
+        EXPECT_EQ(slots[0], nullptr) << p.x << "," << p.y;
+        EXPECT_NE(slots[2], nullptr);
+    }
+    EXPECT_TRUE(Holds(1500, 1500, 0, &s));
+    EXPECT_TRUE(Holds(3000, 3000, 0, &keeper));
+
+    // Back again, it finds fresh pages: one node in the slot, the others' entries empty.
+    s.pos = SLogicVectorBase{1000, 1000, 0};
+    m_Nav.UpdateObstacleShape(&s);
+    m_Table->GetCollision(SLogicVectorBase{1008, 1008, 0}, slots);
+    ASSERT_NE(slots[0], nullptr);
+    EXPECT_EQ(slots[0]->count, 1);
+    m_Table->GetCollision(SLogicVectorBase{1008 - 64, 1008 - 64, 0}, slots);
+    ASSERT_NE(slots[0], nullptr) << "the same page";
+    EXPECT_EQ(slots[0]->count, 0);
+    for (uint16_t head : slots[0]->entry) EXPECT_EQ(head, kObstacleNoNode);
+    EXPECT_FALSE(Holds(1500, 1500, 0, &s));
+
+    // Alone in its cell, a shape moved to another cell takes the cube along.
+    m_Nav.RemoveObstacleShape(&s);
+    keeper.pos = SLogicVectorBase{7000, 3000, 0};
+    m_Nav.UpdateObstacleShape(&keeper);
+    m_Table->GetCollision(SLogicVectorBase{3000, 3000, 0}, slots);
+    EXPECT_EQ(slots[2], nullptr);
+    EXPECT_TRUE(Holds(7000, 3000, 0, &keeper));
+}
+
 TEST_F(NavObstacles, MovingUpdatingAndRecycling) {
     const uint32_t second = m_Nav.CreateObstacleTable(SLogicVectorBase{20000, 20000, 0});
     ASSERT_EQ(second, 1u);
