@@ -43,6 +43,9 @@ void SCenterBattleRaceMgr::ForceSyncAllData() {
 }
 
 void SCenterBattleRaceMgr::OnChildSvrConnect(int32_t slot) {
+    // The full push to one child clears the marks of what changed: the changes not yet pushed
+    // go to every child first, or the children linked already would never get them.
+    SyncBRData();
     DoSyncBRData(slot, 1, 1);
 }
 

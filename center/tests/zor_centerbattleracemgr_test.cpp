@@ -19,6 +19,7 @@
 #include "server/zor_rpcpack.h"
 #include "server/zor_scriptrpc.h"
 #include "server/zor_svrglobal.h"
+#include "tests/support/zor_warlink.h"
 
 namespace {
 
@@ -870,6 +871,39 @@ TEST_F(CenterBattleRaceTest, APushCarriesTheStateAndFinalistsToAChildsMirror) {
     EXPECT_STREQ(Mgr().GetAgainstTable().GetPositionRole(0, 0), first.c_str());
     EXPECT_EQ(Mgr().GetFinalists().at(first).GetFlowerNum(0), 5);
     EXPECT_EQ(Mgr().GetFinalists().at(first).GetCurAgainstIdx(), 0);
+}
+
+// A child that links to the war server gets the full push; a change not pushed yet still reaches
+// the children linked before it.
+TEST_F(CenterBattleRaceTest, AChildsLinkLeavesNoChangeUnpushedToTheOtherChildren) {
+    zortest::SWarLink link;
+    struct SDown {
+        zortest::SWarLink& link;
+        ~SDown() { link.Down(); }
+    } down{link};
+    ASSERT_TRUE(link.Up());
+    ToDrawLots(8);
+    TickAt(At(19, 23, 0, 1));
+    ASSERT_EQ(State(), 3);
+    zortest::SChildEnd first, second;
+    ASSERT_TRUE(link.Child(0, first));
+    ASSERT_TRUE(link.Pump([&] { return !first.pushes.empty(); })) << "the full push on its link";
+    const std::string role = Mgr().GetAgainstTable().GetPositionRole(0, 0);
+    SCRoleBRFinals* changed = Mgr().FindRoleByUUID(role.c_str());
+    ASSERT_NE(changed, nullptr);
+    changed->SetFlowerNum(0, 5);
+    changed->MarkSyncDataFlag();
+    const size_t seen = first.pushes.size();
+    ASSERT_TRUE(link.Child(1, second));
+    ASSERT_TRUE(link.Pump([&] { return !second.pushes.empty(); }));
+    TickAt(At(19, 23, 0, 2));
+    const auto pushedAgain = [&] {
+        for (size_t i = seen; i < first.pushes.size(); ++i)
+            if (std::string(first.pushes[i].begin(), first.pushes[i].end()).find(role) != std::string::npos)
+                return true;
+        return false;
+    };
+    EXPECT_TRUE(link.Pump(pushedAgain)) << "the changed finalist reaches the child linked first";
 }
 
 // A child server's sample gate passes the war server's move of a player into its match to the

@@ -9,25 +9,22 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cstring>
 #include <map>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "center/tests/zor_centerrig.h"
 #include "center/zor_centergmcmd.h"
 #include "league/tests/zor_cleaguerig.h"
 #include "map/zor_maptemplate.h"
-#include "runtime/tests/zor_nettest.h"
 #include "runtime/zor_bytecodec.h"
 #include "server/zor_centercomm.h"
 #include "server/zor_centershrdata.h"
-#include "server/zor_gcrosssvr.h"
 #include "server/zor_rpcpack.h"
 #include "server/zor_scriptrpc.h"
 #include "tests/support/zor_testtable.h"
+#include "tests/support/zor_warlink.h"
 
 namespace {
 
@@ -503,84 +500,31 @@ TEST_F(LeagueWarTest, NamesReachTheWarMapScriptAsLiterals) {
     EXPECT_EQ(found, 1) << want;
 }
 
-// A child game server's end of the link: the league war messages and the script calls it got.
-class SChildEnd : public ICrossSvrHandler {
-public:
-    void OnScriptCall(int32_t, const uint8_t* msg, uint32_t len) override {
-        const char* name = nullptr;
-        SSCRIPTPAKARG args{};
-        if (SReadRPCHeader(msg, len, 2, name, args)) calls.emplace_back(name);
-    }
-    void OnExchgeSvrReq(uint32_t, const SCrossExchgReq&) override {}
-    void OnExchgRsp(uint32_t, const SCrossExchgAnswer&) override {}
-    void OnParentExchgerOffline(const SCrossExchgAnswer&) override {}
-    bool IsAccountReged(uint32_t, const char*) override { return false; }
-    void SendExchgeOffline(const char*, uint32_t, int32_t) override {}
-    void OnGameSvrPlayerMsg(int32_t, const uint8_t*, uint32_t) override {}
-    void OnWarSvrPlayerMsg(const uint8_t*, uint32_t) override {}
-    void OnLgWarInfo(const uint8_t* msg, uint32_t len) override { states.emplace_back(msg, msg + len); }
-    void OnBattleRaceMsg(const uint8_t*, uint32_t) override {}
-    void OnChildConnected(int32_t) override {}
-    void OnChildDisconnected(int32_t) override {}
-    void OnParentConnected() override {}
-    void OnParentDisconnected() override {}
-
-    std::vector<Bytes> states;
-    std::vector<std::string> calls;
-};
-
 // The rig's center as a war server of two children on 127.0.0.1 and one child connected to it.
 class LeagueWarLinkTest : public LeagueWarTest {
 protected:
     void SetUp() override {
         LeagueWarTest::SetUp();
         if (HasFatalFailure()) return;
+        ASSERT_TRUE(link.Up());
         // A war server's CrossGate: its scripts are read once it knows its type.
-        SSetSvrInfo(1, kWarId, "war");
         ASSERT_TRUE(core.GetScriptEnv()->DoFile("./scripts/utility/center.lua"));
-        SCrossSvrSettings war;
-        war.svrType = 1;
-        war.svrId = war.warSvrId = kWarId;
-        war.childCnt = 2;
-        war.nodes = {{kChildId, "127.0.0.1", 7101}, {kOtherId, "127.0.0.1", 7102}};
-        war.gateBindIp = zortest::kLoopback;
-        for (int attempt = 0; attempt < 5 && !m_Up; ++attempt) {
-            war.warGatePort = zortest::PickFreePort();
-            SGetCrossSvr()->Configure(war, nullptr, nullptr);
-            m_Up = SGetCrossSvr()->Init();
-        }
-        ASSERT_TRUE(m_Up);
-        SCrossSvrSettings game;
-        game.svrId = kChildId;
-        game.warSvrId = kWarId;
-        game.warSvrIp = zortest::kLoopback;
-        game.warGatePort = war.warGatePort;
-        child.Configure(game, &childEnd, nullptr);
-        ASSERT_TRUE(child.Init());
+        ASSERT_TRUE(link.Child(0, childEnd));
     }
     void TearDown() override {
-        child.Unit();
-        if (m_Up) SGetCrossSvr()->Unit();
-        SSetSvrInfo(0, 0, "");
+        link.Down();
         LeagueWarTest::TearDown();
     }
-    // Passes of both ends (the war's link runs on its clock) until cond holds.
     template <class Cond>
     bool Pump(Cond cond) {
-        for (int i = 0; i < 40 && !cond(); ++i) {
-            m_LinkMs += 1000;
-            SGetCrossSvr()->Breathe(m_LinkMs);
-            child.Breathe(m_LinkMs);
-            std::this_thread::sleep_for(std::chrono::milliseconds(20));
-        }
-        return cond();
+        return link.Pump(cond);
     }
     // The child's script call to its war server.
     template <class... V>
     bool ToWar(const char* name, V... values) {
         uint8_t buf[1024];
         const uint32_t n = SPackRPCCall(SG2WSRPCPackHeader, buf, int32_t(sizeof buf), name, values...);
-        return n != 0 && child.SendMsgToParentSvr(buf, n);
+        return n != 0 && link.ChildLink(0).SendMsgToParentSvr(buf, n);
     }
     // The child's copy of the war from the latest state message it got.
     void Mirror(SLeagueActivity& mirror) {
@@ -591,11 +535,11 @@ protected:
         SSetSvrInfo(1, kWarId, "war");
     }
 
-    static constexpr int32_t kWarId = 900, kChildId = 101, kOtherId = 102;
-    SGCrossSvr child;
-    SChildEnd childEnd;
-    uint32_t m_LinkMs = 100000;
-    bool m_Up = false;
+    static constexpr int32_t kWarId = zortest::SWarLink::kWarId;
+    static constexpr int32_t kChildId = zortest::SWarLink::kChildIds[0];
+    static constexpr int32_t kOtherId = zortest::SWarLink::kChildIds[1];
+    zortest::SWarLink link;
+    zortest::SChildEnd childEnd;
 };
 
 TEST_F(LeagueWarLinkTest, AChildGetsTheStateOnConnectAndSignupsAreSavedButNotSent) {
