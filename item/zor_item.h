@@ -11,6 +11,7 @@
 #include <list>
 #include <vector>
 
+#include "item/zor_itemsizes.h"
 #include "item/zor_itemslot.h"
 #include "item/zor_itemtemplatemgr.h"
 #include "runtime/zor_blocksafealloc.h"
@@ -82,18 +83,6 @@ enum SItemEquipSubType : int {
     equip_sub_type_ride = 3,
     equip_sub_type_creature = 4
 };
-
-constexpr int kItemBatches = 10;
-constexpr int kItemBatchEntries = 5;
-constexpr int kItemBaseRandomAttrs = 5;
-constexpr int kItemArrangeStatuses = 5;
-constexpr int kItemPackTextSize = 256;
-constexpr int kItemBatchPackSize = 30;  // ten entries of u8 percentage, u16 id
-constexpr int kItemColours = 6;
-constexpr int kItemInlayEntrySize = 44;
-constexpr int kItemInlaySlots = 6;
-constexpr int kItemInlayPackSize = kItemInlayEntrySize * kItemInlaySlots;  // 264
-constexpr int kItemUpgradeLevels = 24;
 
 // One batch result: the batch id (1-based row of the kind's random-batch table, 0 empty)
 // and its percentage 1..100; the form in which inheritance passes batches.

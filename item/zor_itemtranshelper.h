@@ -9,7 +9,8 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "item/zor_item.h"
+#include "item/zor_itemsizes.h"
+#include "runtime/zor_uuid.h"
 
 class SPlayerItemList;
 

@@ -25,11 +25,6 @@ enum SPlayerRefuseTrade : int32_t {
     player_refusetrade_typenum = 4
 };
 
-// Center shared slots of the trade: the switch, the fixed tax and the rate in 1/10000.
-constexpr int32_t kCShrTradeSwitch = 3;
-constexpr int32_t kCShrTradeTaxFix = 1026;
-constexpr int32_t kCShrTradeTaxRate = 1027;
-
 class SPlayerTrade : public SPlayerFacet {
 public:
     enum SState : int32_t { kIdle = 0, kOpen = 1, kLocked = 2, kConfirmed = 3 };

@@ -7,7 +7,6 @@
 
 #include "db/zor_dbprocs.h"
 #include "db/zor_dbservice.h"
-#include "item/zor_playertrade.h"
 #include "login/zor_centerloginmgr.h"
 #include "login/zor_centerplayertransport.h"
 #include "login/zor_payment.h"

@@ -2,7 +2,6 @@
 // change of a pet's form.
 #include <algorithm>
 
-#include "actor/zor_npc.h"
 #include "pet/zor_creaturecfg.h"
 #include "pet/zor_creaturelist.h"
 #include "pet/zor_creatureproto.h"

@@ -1,6 +1,5 @@
 #include "pet/zor_power.h"
 
-#include "actor/zor_npc.h"
 #include "actor/zor_npcnumeric.h"
 #include "pet/zor_playerpowerlist.h"
 #include "pet/zor_powercfg.h"

@@ -2,7 +2,6 @@
 // swapping with the group rule, devouring one at a time and in a batch, and opening slots.
 #include <algorithm>
 
-#include "actor/zor_npc.h"
 #include "actor/zor_npcstatuslist.h"
 #include "db/log/zor_logicloghelper.h"
 #include "itemlist/zor_playeritemlist.h"

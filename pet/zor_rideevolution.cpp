@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "actor/zor_npc.h"
 #include "item/zor_itemenhancecfg.h"
 #include "item/zor_itemmgr.h"
 #include "item/zor_itemtemplateid.h"

@@ -7,7 +7,6 @@
 #include <cstring>
 
 #include "db/zor_dbservice.h"
-#include "login/zor_centerplayermgr.h"
 #include "player/zor_clientcall.h"
 #include "player/zor_player.h"
 #include "player/zor_playerbattlepredefscore.h"
@@ -16,6 +15,7 @@
 #include "script/zor_scriptenv.h"
 #include "script/zor_scriptvalpacker.h"
 #include "server/zor_centershrdata.h"
+#include "server/zor_moduleids.h"
 #include "server/zor_runnerloger.h"
 #include "server/zor_scriptrpc.h"
 #include "server/zor_servercore.h"
@@ -312,7 +312,11 @@ void SPlayerSet::SendPackToPlayer(uint32_t playerId, const void* data, uint32_t 
     if (length > kRelayToCenterMax) return;
     uint8_t msg[kRelayToCenterMax + 7];
     SByteWriter out(msg, sizeof msg);
-    out.U8(uint8_t(SCenterPlayerMgr::kIds.worldId)).U8(2).U32(playerId).U8(uint8_t(flag)).Bytes(data, length);
+    out.U8(uint8_t(zormodule::kCenterPlayerMgr.worldId))
+        .U8(2)
+        .U32(playerId)
+        .U8(uint8_t(flag))
+        .Bytes(data, length);
     SSendMsgToCenter(msg, uint32_t(out.Pos()));
 }
 

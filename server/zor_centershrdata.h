@@ -17,6 +17,10 @@ constexpr uint32_t kCShrRewardRotationCount = 1536;
 constexpr uint32_t kCShrOpenTime = 6663;
 constexpr uint32_t kCShrBreatheSamples = 6754;  // time-task samples on; 6755 their threshold
 constexpr uint32_t kCShrBreatheThreshold = 6755;
+// Center shared slots of the trade: the switch, the fixed tax and the rate in 1/10000.
+constexpr int32_t kCShrTradeSwitch = 3;
+constexpr int32_t kCShrTradeTaxFix = 1026;
+constexpr int32_t kCShrTradeTaxRate = 1027;
 
 class SCenterShrData {
 public:

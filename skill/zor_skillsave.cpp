@@ -4,7 +4,6 @@
 #include <cstring>
 #include <vector>
 
-#include "actor/zor_npc.h"
 #include "player/zor_player.h"
 #include "player/zor_rolerecord.h"
 #include "runtime/zor_bytecodec.h"

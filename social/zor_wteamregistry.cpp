@@ -4,7 +4,6 @@
 #include <cstdio>
 #include <cstring>
 
-#include "actor/zor_npc.h"
 #include "map/zor_map.h"
 #include "map/zor_maptemplate.h"
 #include "player/zor_player.h"
