@@ -8,7 +8,9 @@
 // parent's mix count, and a payment none of whose pets was stored is given back whole. When the
 // link goes while a pet's call runs, whether it was stored is unknown: the payment waits until
 // the database, once it answers again, tells whether the pet's pending mix is there
-// (FindCreatureMix, asked again on the player set's pass while it cannot answer).
+// (FindCreatureMix, asked again on the player set's pass while it cannot answer). That answer
+// holds for good: the database stores nothing for a pet it answered not there, also when the
+// pet's queuing call reaches it only afterwards.
 // The partner's state is changed directly. Called on the player's world core thread only.
 #pragma once
 

@@ -1330,28 +1330,76 @@ END//
 
 -- ---- pending pet mixes
 
--- Queues a new pet for a role, ready after the mix time.
+-- Queues a new pet for a role, ready after the mix time. A record's pet is known by its unique
+-- id's text, from the record's third byte to its zero byte. Each pet takes its row in
+-- crt_mix_void first: one already there is a pet FindCreatureMix settled as never stored, and
+-- then nothing is stored. The rows taken are removed again before the commit; holding them
+-- meanwhile makes a FindCreatureMix of the same pet wait for this call and then see its mix.
+-- @result 0 stored, -1 not stored.
 DROP PROCEDURE IF EXISTS `AddCreatureMix`//
 CREATE PROCEDURE `AddCreatureMix`(IN p_role BLOB, IN p_rec1 LONGBLOB, IN p_rec2 LONGBLOB)
 BEGIN
   DECLARE v_seconds INT DEFAULT 0;
+  DECLARE v_now BIGINT DEFAULT UNIX_TIMESTAMP();
+  DECLARE v_pet1 VARBINARY(64) DEFAULT LEFT(SUBSTRING_INDEX(SUBSTRING(IFNULL(p_rec1, ''), 3), X'00', 1), 64);
+  DECLARE v_pet2 VARBINARY(64) DEFAULT LEFT(SUBSTRING_INDEX(SUBSTRING(IFNULL(p_rec2, ''), 3), X'00', 1), 64);
+  DECLARE EXIT HANDLER FOR SQLEXCEPTION BEGIN ROLLBACK; SET @result = -1; END;
   SET @result = -1;
   SELECT IFNULL(MAX(seconds), 0) INTO v_seconds FROM crt_mix_setting WHERE id = 1;
-  INSERT INTO crt_mix (role_key, record1, record2, ready_at)
-    VALUES (p_role, p_rec1, p_rec2, UNIX_TIMESTAMP() + v_seconds);
-  SET @result = 0;
+  START TRANSACTION;
+  INSERT IGNORE INTO crt_mix_void (role_key, pet_uuid, made_at)
+    SELECT p_role, pet, v_now FROM (SELECT v_pet1 AS pet UNION SELECT v_pet2) AS pets WHERE pet <> '';
+  IF ROW_COUNT() < (v_pet1 <> '') + (v_pet2 <> '' AND v_pet2 <> v_pet1) THEN
+    ROLLBACK;
+  ELSE
+    INSERT INTO crt_mix (role_key, record1, record2, ready_at) VALUES (p_role, p_rec1, p_rec2, v_now + v_seconds);
+    DELETE FROM crt_mix_void WHERE role_key = p_role AND pet_uuid IN (v_pet1, v_pet2);
+    COMMIT;
+    SET @result = 0;
+  END IF;
 END//
 
 -- Whether a pending mix of a role holds the pet of that unique id: a saved pet record carries
--- the id's text, ended by a zero byte, from its third byte on. @result 1 found, else 0.
+-- the id's text, ended by a zero byte, from its third byte on. The answer holds for good: a pet
+-- not found gets its row in crt_mix_void, so that a queuing call of it still on its way to the
+-- database (its answer lost with the link) stores nothing later; a queuing call under way holds
+-- that row, and this call waits for it and finds its mix. @result 1 found, 0 not found, -1 not
+-- known (asked again).
+-- A pet's new unique id is never queued again, so its row is needed only while a call of it may
+-- still be on its way: a call reaches the database within moments of being sent or never, and
+-- each of its waits for a lock times out within a minute, so the rows made more than a day ago
+-- go here. They are read without locks and removed one by one, so that the removal never waits
+-- for a queuing call's row of the moment.
 DROP PROCEDURE IF EXISTS `FindCreatureMix`//
 CREATE PROCEDURE `FindCreatureMix`(IN p_role BLOB, IN p_uuid BLOB)
 BEGIN
   DECLARE v_key LONGBLOB DEFAULT CONCAT(IFNULL(p_uuid, ''), X'00');
+  DECLARE v_now BIGINT DEFAULT UNIX_TIMESTAMP();
+  DECLARE v_done INT DEFAULT 0;
+  DECLARE v_old_role VARBINARY(64);
+  DECLARE v_old_pet VARBINARY(64);
+  DECLARE c_old CURSOR FOR SELECT role_key, pet_uuid FROM crt_mix_void WHERE made_at < v_now - 86400;
+  DECLARE CONTINUE HANDLER FOR NOT FOUND SET v_done = 1;
+  DECLARE EXIT HANDLER FOR SQLEXCEPTION BEGIN ROLLBACK; SET @result = -1; END;
+  SET @result = -1;
+  OPEN c_old;
+  old_rows: LOOP
+    FETCH c_old INTO v_old_role, v_old_pet;
+    IF v_done THEN LEAVE old_rows; END IF;
+    DELETE FROM crt_mix_void WHERE role_key = v_old_role AND pet_uuid = v_old_pet AND made_at < v_now - 86400;
+  END LOOP;
+  CLOSE c_old;
   SET @result = 0;
-  IF IFNULL(p_uuid, '') <> '' AND EXISTS (SELECT 1 FROM crt_mix WHERE role_key = p_role AND
-      (SUBSTRING(record1, 3, LENGTH(v_key)) = v_key OR SUBSTRING(record2, 3, LENGTH(v_key)) = v_key)) THEN
-    SET @result = 1;
+  IF IFNULL(p_uuid, '') <> '' THEN
+    START TRANSACTION;
+    INSERT IGNORE INTO crt_mix_void (role_key, pet_uuid, made_at) VALUES (p_role, p_uuid, v_now);
+    IF EXISTS (SELECT 1 FROM crt_mix WHERE role_key = p_role AND
+        (SUBSTRING(record1, 3, LENGTH(v_key)) = v_key OR SUBSTRING(record2, 3, LENGTH(v_key)) = v_key)) THEN
+      ROLLBACK;
+      SET @result = 1;
+    ELSE
+      COMMIT;
+    END IF;
   END IF;
 END//
 

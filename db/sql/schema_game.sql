@@ -451,6 +451,20 @@ CREATE TABLE IF NOT EXISTS crt_mix_setting (
 ) ENGINE=InnoDB;
 INSERT IGNORE INTO crt_mix_setting (id, seconds) VALUES (1, 60);
 
+-- New pets of a role settled as never stored: FindCreatureMix writes a pet's row when it finds
+-- no pending mix of it, and AddCreatureMix stores nothing for a pet that has one, so a queuing
+-- call that reaches the database only after that answer cannot store a pet whose payment went
+-- back. AddCreatureMix also holds a row of each of its pets for the length of its transaction
+-- (removed before it commits) as the lock that a FindCreatureMix of the same pet waits for.
+-- Rows go a day after they were made (made_at).
+CREATE TABLE IF NOT EXISTS crt_mix_void (
+  role_key VARBINARY(64) NOT NULL,
+  pet_uuid VARBINARY(64) NOT NULL,
+  made_at BIGINT NOT NULL,
+  PRIMARY KEY (role_key, pet_uuid),
+  KEY (made_at)
+) ENGINE=InnoDB;
+
 -- The battle race's finalists of the current tournament, by role: the finals place (0 before the
 -- finals end) and the finalist's own saved data.
 CREATE TABLE IF NOT EXISTS battle_race_finals (

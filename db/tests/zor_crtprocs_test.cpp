@@ -3,10 +3,15 @@
 // leave the own rank out, a role keeps its five latest fight records, and a pending mix counts
 // as running until its time is up, is refused to too few free places and is handed out once; the
 // operator's checks bring a mix beyond one mix time forward and remove mixes that hold no pet;
-// a pending mix is found by the unique id of a pet it holds, for its own role only.
+// a pending mix is found by the unique id of a pet it holds, for its own role only. A pet not
+// found stays settled: its queuing call arriving later stores nothing, a later mix of new pets
+// stores, and a finding call made while the pet's queuing call is under way waits and finds it.
 #include <gtest/gtest.h>
+#include <mysql.h>
 
+#include <chrono>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "zor_dbfixture.h"
@@ -21,6 +26,10 @@ class CrtProcsTest : public SOwnDbTest {
 protected:
     CrtProcsTest() : SOwnDbTest("zorath_test_crt") {}
     std::string Result() { return m_db.Query("SELECT @result")[0][0]; }
+    // A saved pet record: its version, its unique id's text padded with zero bytes to 50, the rest.
+    static std::string Record(const std::string& uuid) {
+        return "CONCAT(X'0400', '" + uuid + "', REPEAT(X'00', " + std::to_string(50 - uuid.size()) + "), 'rest')";
+    }
     int Rank(const std::string& role) {
         const SRows rows = m_db.Query("CALL GetCreature('" + role + "')");
         return rows.empty() ? 0 : std::stoi(rows[0][1]);
@@ -94,32 +103,132 @@ TEST_F(CrtProcsTest, APendingMixRunsThenWaitsToBeDrawnOnce) {
 }
 
 TEST_F(CrtProcsTest, APendingMixIsFoundByItsPetsUniqueId) {
-    // A saved pet record: its version, its unique id's text padded with zero bytes to 50, the rest.
-    auto record = [](const std::string& uuid) {
-        return "CONCAT(X'0400', '" + uuid + "', REPEAT(X'00', " + std::to_string(50 - uuid.size()) + "), 'rest')";
-    };
     const std::string pet = "0a1b2c3d-0001", other = "0a1b2c3d-0002";
     const std::string find = "FindCreatureMix('" + m_A + "', '" + pet + "')";
     const std::string add = "INSERT INTO crt_mix (role_key, record1, record2, ready_at) VALUES ";
     ExpectSteps(m_db, std::vector<zortest::SProcStep>{
                           {.call = find, .result = "0"},
-                          {.before = add + "('" + m_A + "', NULL, " + record(other) + ", 0), ('" + m_B + "', NULL, " +
-                                     record(pet) + ", 0)",
+                          {.before = add + "('" + m_A + "', NULL, " + Record(other) + ", 0), ('" + m_B + "', NULL, " +
+                                     Record(pet) + ", 0)",
                            .call = find,
                            .result = "0"},
-                          {.before = add + "('" + m_A + "', NULL, " + record(pet) + ", 0)", .call = find, .result = "1"},
+                          {.before = add + "('" + m_A + "', NULL, " + Record(pet) + ", 0)",
+                           .call = find,
+                           .result = "1"},
                           {.call = "FindCreatureMix('" + m_A + "', '" + pet.substr(0, pet.size() - 1) + "')",
                            .result = "0"},
                           {.call = "FindCreatureMix('" + m_A + "', '')", .result = "0"},
                           {.call = "FindCreatureMix('" + m_A + "', NULL)", .result = "0"},
                           {.before = "DELETE FROM crt_mix WHERE role_key = '" + m_A + "'; " + add + "('" + m_A +
-                                     "', " + record(pet) + ", NULL, 0)",
+                                     "', " + Record(pet) + ", NULL, 0)",
                            .call = find,
                            .result = "1"},
                       });
     m_db.Query("CALL GetMixTimeup('" + m_A + "', 5)");
     ASSERT_EQ(Result(), "1");
     ExpectSteps(m_db, std::vector<zortest::SProcStep>{{.call = find, .result = "0"}});
+}
+
+TEST_F(CrtProcsTest, APetNotFoundStaysSettledAndNewPetsStillQueue) {
+    // The cases run in order on one role, the later ones on the pet the first settled; a step's
+    // after reads, per pet named, its pending mixes and its rows settled as never stored.
+    const std::string lost = "5e11-lost", early = "5e11-early", fresh = "5e11-fresh", twin = "5e11-twin";
+    const auto add = [&](const std::string& rec1, const std::string& rec2) {
+        return "AddCreatureMix('" + m_A + "', " + rec1 + ", " + rec2 + ")";
+    };
+    const auto find = [&](const std::string& pet) { return "FindCreatureMix('" + m_A + "', '" + pet + "')"; };
+    const auto held = [&](const std::vector<std::string>& pets) {
+        std::string sql, comma = "SELECT ";
+        for (const std::string& pet : pets) {
+            const std::string key = "CONCAT('" + pet + "', X'00')";
+            sql += comma + "(SELECT COUNT(*) FROM crt_mix WHERE role_key = '" + m_A +
+                   "' AND (SUBSTRING(record1, 3, LENGTH(" + key + ")) = " + key +
+                   " OR SUBSTRING(record2, 3, LENGTH(" + key + ")) = " + key +
+                   ")), (SELECT COUNT(*) FROM crt_mix_void WHERE role_key = '" + m_A + "' AND pet_uuid = '" + pet +
+                   "')";
+            comma = ", ";
+        }
+        return sql;
+    };
+    const struct {
+        const char* why;
+        std::vector<zortest::SProcStep> steps;
+    } cases[] = {
+        {"the finding call came first: the late queuing call stores nothing",
+         {{.call = find(lost), .result = "0", .after = held({lost}), .rows = {{"0", "1"}}},
+          {.call = add("NULL", Record(lost)), .result = "-1", .after = held({lost}), .rows = {{"0", "1"}}},
+          {.call = find(lost), .result = "0", .after = held({lost}), .rows = {{"0", "1"}}}}},
+        {"the queuing call came first: the finding call finds it",
+         {{.call = add("NULL", Record(early)), .result = "0", .after = held({early}), .rows = {{"1", "0"}}},
+          {.call = find(early), .result = "1", .after = held({early}), .rows = {{"1", "0"}}}}},
+        {"a later mix of the same parents queues its new pet",
+         {{.call = add("NULL", Record(fresh)), .result = "0", .after = held({lost, fresh}),
+           .rows = {{"0", "1", "1", "0"}}},
+          {.call = find(fresh), .result = "1"}}},
+        {"a record of a settled pet beside a new one stores neither",
+         {{.call = add(Record(twin), Record(lost)), .result = "-1", .after = held({twin, lost}),
+           .rows = {{"0", "0", "0", "1"}}},
+          {.call = add(Record(twin), "NULL"), .result = "0", .after = held({twin}), .rows = {{"1", "0"}}}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.why);
+        ExpectSteps(m_db, c.steps);
+    }
+
+    // A settled pet's row goes a day after it was made, when a pet is next looked for.
+    ASSERT_TRUE(
+        m_db.Exec("UPDATE crt_mix_void SET made_at = UNIX_TIMESTAMP() - 86401 WHERE pet_uuid = '" + lost + "'"));
+    const std::string left = "SELECT pet_uuid FROM crt_mix_void ORDER BY pet_uuid";
+    ExpectSteps(m_db, std::vector<zortest::SProcStep>{
+                          {.call = find("5e11-gone"), .result = "0", .after = left, .rows = {{"5e11-gone"}}},
+                          {.call = find(early), .result = "1", .after = left, .rows = {{"5e11-gone"}}},
+                      });
+}
+
+TEST_F(CrtProcsTest, AFindingCallWaitsForTheQueuingCallUnderWay) {
+    // A trigger of the test stops the queuing call's insert of the mix on a lock the test holds,
+    // after the call has taken its pet's row; the finding call then waits for that row, and
+    // once the test lets go it finds the stored mix and leaves nothing settled as not stored.
+    const std::string pet = "5e11-under-way", lock = m_name + "_stall";
+    ASSERT_TRUE(m_db.Query("SELECT GET_LOCK('" + lock + "', 10)") == zortest::Rows{{"1"}});
+    ASSERT_TRUE(m_admin.Exec("CREATE TRIGGER `" + m_name + "`.crt_mix_stall BEFORE INSERT ON `" + m_name +
+                             "`.crt_mix FOR EACH ROW BEGIN SET @held = GET_LOCK('" + lock +
+                             "', 60); SET @held = RELEASE_LOCK('" + lock + "'); END"));
+    zortest::SPlainConnection adder, finder;
+    ASSERT_TRUE(adder.Open(m_name) && finder.Open(m_name));
+    // Whether a connection's call waits: for the user lock, or in a transaction for a row. The
+    // server refreshes the transactions it lists only after a tenth of a second without a read
+    // of them, so they are read no more often.
+    const auto waits = [&](zortest::SPlainConnection& c, const std::string& sql, int spacingMs) {
+        return zortest::WaitFor([&] {
+            std::this_thread::sleep_for(std::chrono::milliseconds(spacingMs));
+            return m_admin.Query(sql + std::to_string(mysql_thread_id(c.Handle())))[0][0] == "1";
+        });
+    };
+    std::string added, found;
+    std::thread adding([&] {
+        adder.Exec("CALL AddCreatureMix('" + m_A + "', NULL, " + Record(pet) + ")");
+        added = adder.Query("SELECT @result")[0][0];
+    });
+    const bool addWaits = waits(
+        adder, "SELECT COUNT(*) FROM information_schema.PROCESSLIST WHERE STATE = 'User lock' AND ID = ", 1);
+    std::thread finding([&] {
+        finder.Exec("CALL FindCreatureMix('" + m_A + "', '" + pet + "')");
+        found = finder.Query("SELECT @result")[0][0];
+    });
+    const bool findWaits =
+        addWaits && waits(finder,
+                          "SELECT COUNT(*) FROM information_schema.INNODB_TRX WHERE trx_state = 'LOCK WAIT' "
+                          "AND trx_mysql_thread_id = ",
+                          150);
+    m_db.Query("SELECT RELEASE_LOCK('" + lock + "')");
+    adding.join();
+    finding.join();
+    EXPECT_TRUE(addWaits) << "the queuing call waits in the trigger";
+    EXPECT_TRUE(findWaits) << "the finding call waits for the pet's row";
+    EXPECT_EQ(added, "0");
+    EXPECT_EQ(found, "1");
+    EXPECT_EQ(m_db.Query("SELECT COUNT(*) FROM crt_mix_void"), (zortest::Rows{{"0"}}));
 }
 
 TEST_F(CrtProcsTest, TheChecksBringFarMixesForwardAndRemoveEmptyOnes) {

@@ -6,7 +6,9 @@
 // and after the server was stopped and started again the pet is there with the same unique id,
 // in view, and its card with it. A single mix of two pets queues two new pets ("MixFsh" 0),
 // drawn once their time is up ("DrawMixFsh" 17); a bot on the same world and one on the other
-// world view a pet of the mixing player ([136][5]), the second through the center. On the arena
+// world view a pet of the mixing player ([136][5]), the second through the center. A mix whose
+// calls reach the database only after the server lost their answers and found no pet stored
+// pays its money and seed back once and stores nothing. On the arena
 // ladder a bot challenges a bot of the other world: both learn the fight ([136][8]), the ladder
 // swaps their ranks, and each replays the fight on the Pet Arena map.
 #include <gtest/gtest.h>
@@ -24,12 +26,14 @@
 #include "tools/bot/zor_botarena.h"
 #include "zor_botearn.h"
 #include "zor_botplayers.h"
+#include "zor_dbrelay.h"
 
 namespace {
 
 using e2e::CallsOf;
 
 constexpr int32_t kEggGenre = 1, kEggDetail = 6;
+constexpr int32_t kMixSeedGenre = 2, kMixSeedDetail = 20;
 constexpr int kEggRow = 6, kEggPrice = 50;  // the Pet Egg's row of the smith's shop 1 and its price
 constexpr uint32_t kArenaMap = 360;
 constexpr uint8_t kCreatureMsg = 14;      // the message type of the pet notices
@@ -69,6 +73,11 @@ end
 
 function C2SGate.E2EMixMoney(player)
     player:GMEarn(5000)
+end
+
+function C2SGate.E2EMixPurse(player)
+    SCallClient(player, "E2EMixPurse", player:GetItemList():GetItemboxMoney(),
+                player:CountItemInBox(2, 20, 12, 1), player:GetUUIDStr())
 end
 )";
 
@@ -121,6 +130,71 @@ protected:
         ASSERT_TRUE(players.Until([&] { return !PetMsgs(b, creature_msg_cards).empty(); }));
         EXPECT_EQ(PetMsgs(b, creature_msg_cards).front().size(), 2u + kCrtMsgCardEntry) << "one card";
     }
+    // The sample asks level 10 of a pet's first mix; in this copy, level 1, so new pets mix.
+    void LetNewPetsMix() {
+        const std::string cfg = run.Path("settings/npc/creaturecfg.ini");
+        std::string text = zortest::ReadFile(cfg);
+        const size_t at = text.find("mixtimes1_needlv=10");
+        ASSERT_NE(at, std::string::npos);
+        text.replace(at, 19, "mixtimes1_needlv=1");
+        ASSERT_TRUE(zortest::WriteFile(cfg, text));
+    }
+    // a gets a new pet of template 1, whose id is added to pets.
+    static bool AddPet(e2e::SPlayers& players, bot::SBot& a, std::vector<uint32_t>& pets) {
+        const size_t before = PetMsgs(a, creature_msg_whole).size();
+        if (!players.Run(a, "call E2EPet")) return false;
+        if (!players.Until([&] { return PetMsgs(a, creature_msg_whole).size() > before; })) return false;
+        pets.push_back(PetId(PetMsgs(a, creature_msg_whole).back()));
+        return true;
+    }
+    // a gets two pets of template 1 and, as a player finds them, the mix window the trainer
+    // opens (answer 2) and the Mix Seed, the smith's (row 9); the money a player earns over many
+    // wolves comes from the gate.
+    static void OpenMix(e2e::SPlayers& players, bot::SBot& a, std::vector<uint32_t>& pets) {
+        ASSERT_TRUE(AddPet(players, a, pets) && AddPet(players, a, pets)) << a.Error();
+        ASSERT_TRUE(players.Run(a, "call E2EMixMoney;shop open 1;shop buy 9 1")) << a.Error();
+        uint32_t trainer = 0;
+        ASSERT_TRUE(players.Until([&] {
+            for (const auto& [id, actor] : a.Actors())
+                if (actor.templateId == kTrainerTemplate) trainer = id;
+            return trainer != 0;
+        })) << "the trainer in view of the gate";
+        ASSERT_TRUE(players.Run(a, "talk " + std::to_string(trainer))) << a.Error();
+        ASSERT_TRUE(players.Until([&] { return e2e::TaskMsgs(a, 3).size() > 0; }))
+            << "the trainer's dialogue";
+        ASSERT_TRUE(players.Run(a, "answer 2")) << a.Error();
+        ASSERT_TRUE(players.Until([&] { return !CallsOf(a, "OpenSigMix").empty(); }));
+    }
+    // a mixes the two pets ("MixFsh" 0). Pets of the same gender are refused with 3 (and pay
+    // nothing): the second is dismissed and another one tried.
+    static void MixThem(e2e::SPlayers& players, bot::SBot& a, std::vector<uint32_t>& pets) {
+        int code = -1;
+        for (int tries = 0; code != 0 && tries < 10; ++tries) {
+            const size_t seen = CallsOf(a, "MixFsh").size();
+            ASSERT_TRUE(
+                players.Run(a, "call CrtSelfMix " + std::to_string(pets[0]) + " " + std::to_string(pets[1])))
+                << a.Error();
+            ASSERT_TRUE(players.Until([&] { return CallsOf(a, "MixFsh").size() > seen; }));
+            const bot::SClientCall fin = CallsOf(a, "MixFsh").back();
+            ASSERT_EQ(fin.values.size(), 2u);
+            code = int(fin.values[0]);
+            ASSERT_TRUE(code == 0 || code == 3) << "only the genders may differ: " << code;
+            if (code == 0) break;
+            const size_t gone = CallsOf(a, "RmvCreature").size();
+            ASSERT_TRUE(players.Run(a, "call CrtDismiss " + std::to_string(pets[1]) + " 0")) << a.Error();
+            ASSERT_TRUE(players.Until([&] { return CallsOf(a, "RmvCreature").size() > gone; }));
+            pets.pop_back();
+            ASSERT_TRUE(AddPet(players, a, pets)) << a.Error();
+        }
+        ASSERT_EQ(code, 0);
+    }
+    // The Mix Seeds in the bag as the client shows it.
+    static int32_t Seeds(const bot::SBot& b) {
+        int32_t n = 0;
+        for (const auto& [id, item] : b.Items())
+            if (item.genre == kMixSeedGenre && item.detail == kMixSeedDetail) n += item.count;
+        return n;
+    }
 };
 
 TEST_F(PetE2E, AHatchedPetWalksBesideItsOwnerAndKeepsItselfOverARelogAndARestart) {
@@ -167,13 +241,7 @@ TEST_F(PetE2E, AHatchedPetWalksBesideItsOwnerAndKeepsItselfOverARelogAndARestart
 // A's pets.
 TEST_F(PetE2E, ASingleMixIsDrawnLaterAndAPetIsViewedFromBothWorlds) {
     if (!zortest::NeedDb()) GTEST_SKIP();
-    // New pets may mix: the first mix needs level 1 in this copy of the sample.
-    const std::string cfg = run.Path("settings/npc/creaturecfg.ini");
-    std::string text = zortest::ReadFile(cfg);
-    const size_t at = text.find("mixtimes1_needlv=10");
-    ASSERT_NE(at, std::string::npos);
-    text.replace(at, 19, "mixtimes1_needlv=1");
-    ASSERT_TRUE(zortest::WriteFile(cfg, text));
+    ASSERT_NO_FATAL_FAILURE(LetNewPetsMix());
     ASSERT_TRUE(Start());
     e2e::SPlayers players(run, 8);
     bot::SBot* a = players.Enter(e2e::Unique("ma"), e2e::Unique("mxa"));
@@ -189,51 +257,10 @@ TEST_F(PetE2E, ASingleMixIsDrawnLaterAndAPetIsViewedFromBothWorlds) {
     ASSERT_NE((*whoC)[1], (*whoA)[1]) << "C is on the other world";
 
     std::vector<uint32_t> pets;
-    const auto addPet = [&] {
-        const size_t before = PetMsgs(*a, creature_msg_whole).size();
-        if (!players.Run(*a, "call E2EPet")) return false;
-        if (!players.Until([&] { return PetMsgs(*a, creature_msg_whole).size() > before; })) return false;
-        pets.push_back(PetId(PetMsgs(*a, creature_msg_whole).back()));
-        return true;
-    };
-    ASSERT_TRUE(addPet() && addPet()) << a->Error();
-    // The money a player earns over many wolves comes from the gate; the Mix Seed is the smith's
-    // (row 9) and the mix window the trainer's (answer 2), as a player finds them.
-    ASSERT_TRUE(players.Run(*a, "call E2EMixMoney;shop open 1;shop buy 9 1")) << a->Error();
-    uint32_t trainer = 0;
-    ASSERT_TRUE(players.Until([&] {
-        for (const auto& [id, actor] : a->Actors())
-            if (actor.templateId == kTrainerTemplate) trainer = id;
-        return trainer != 0;
-    })) << "the trainer in view of the gate";
-    ASSERT_TRUE(players.Run(*a, "talk " + std::to_string(trainer))) << a->Error();
-    ASSERT_TRUE(players.Until([&] { return e2e::TaskMsgs(*a, 3).size() > 0; })) << "the trainer's dialogue";
-    ASSERT_TRUE(players.Run(*a, "answer 2")) << a->Error();
-    ASSERT_TRUE(players.Until([&] { return !CallsOf(*a, "OpenSigMix").empty(); }));
+    ASSERT_NO_FATAL_FAILURE(OpenMix(players, *a, pets));
     const auto before = e2e::Query("SELECT IFNULL(MAX(id), 0) FROM crt_mix");
     ASSERT_EQ(before.size(), 1u);
-
-    // Pets of the same gender are refused with 3 (and pay nothing): the second is dismissed and
-    // another one tried.
-    int code = -1;
-    for (int tries = 0; code != 0 && tries < 10; ++tries) {
-        const size_t seen = CallsOf(*a, "MixFsh").size();
-        ASSERT_TRUE(
-            players.Run(*a, "call CrtSelfMix " + std::to_string(pets[0]) + " " + std::to_string(pets[1])))
-            << a->Error();
-        ASSERT_TRUE(players.Until([&] { return CallsOf(*a, "MixFsh").size() > seen; }));
-        const bot::SClientCall fin = CallsOf(*a, "MixFsh").back();
-        ASSERT_EQ(fin.values.size(), 2u);
-        code = int(fin.values[0]);
-        ASSERT_TRUE(code == 0 || code == 3) << "only the genders may differ: " << code;
-        if (code == 0) break;
-        const size_t gone = CallsOf(*a, "RmvCreature").size();
-        ASSERT_TRUE(players.Run(*a, "call CrtDismiss " + std::to_string(pets[1]) + " 0")) << a->Error();
-        ASSERT_TRUE(players.Until([&] { return CallsOf(*a, "RmvCreature").size() > gone; }));
-        pets.pop_back();
-        ASSERT_TRUE(addPet()) << a->Error();
-    }
-    ASSERT_EQ(code, 0);
+    ASSERT_NO_FATAL_FAILURE(MixThem(players, *a, pets));
     // The answer comes as the mix is queued; the rows follow once the database has them.
     const std::string queued = "SELECT COUNT(*) FROM crt_mix WHERE id > " + before[0][0];
     ASSERT_TRUE(players.Until([&] {
@@ -267,6 +294,61 @@ TEST_F(PetE2E, ASingleMixIsDrawnLaterAndAPetIsViewedFromBothWorlds) {
         EXPECT_EQ(in.At<uint32_t>(6), pets[0]);
     }
     EXPECT_EQ(shown[0], shown[1]) << "the relayed view is the same pet record";
+}
+
+// The database is reached through a relay that holds each mix call back and drops its link, as
+// when the link fails with the call on its way: the server, not knowing whether A's two new pets
+// were stored, asks the database, which finds neither, and A gets his money and Mix Seed back.
+// The held calls then reach the database: they store nothing, and A was paid back once.
+TEST_F(PetE2E, AMixWhoseCallsArriveAfterTheLookupStoresNothingAndPaysBackOnce) {
+    if (!zortest::NeedDb()) GTEST_SKIP();
+    ASSERT_NO_FATAL_FAILURE(LetNewPetsMix());
+    const int port = e2e::FreePort();
+    e2e::SDbRelay relay(port, e2e::DbPort());
+    ASSERT_TRUE(relay.Open());
+    run.Set("Db", "Port", std::to_string(port));
+    run.WriteIni();
+    ASSERT_TRUE(Start());
+    e2e::SPlayers players(run, 8);
+    bot::SBot* a = players.Enter(e2e::Unique("ml"), e2e::Unique("mxl"));
+    ASSERT_NE(a, nullptr);
+    std::vector<uint32_t> pets;
+    ASSERT_NO_FATAL_FAILURE(OpenMix(players, *a, pets));
+    const auto purse = players.Ask(*a, "E2EMixPurse");
+    ASSERT_TRUE(purse && purse->size() == 2);
+    ASSERT_EQ((*purse)[1], 1) << "one Mix Seed bought";
+    ASSERT_EQ(CallsOf(*a, "E2EMixPurse").back().texts.size(), 1u);
+    const std::string role = CallsOf(*a, "E2EMixPurse").back().texts[0];
+    const auto count = [&](const std::string& table) {
+        return e2e::Query("SELECT COUNT(*) FROM " + table + " WHERE role_key = '" + role + "'")[0][0];
+    };
+    ASSERT_EQ(count("crt_mix"), "0");
+    const int32_t money = a->Status().money;
+    ASSERT_EQ(money, int32_t((*purse)[0]));
+    const uint32_t seed = a->HeldOfKind(kMixSeedGenre, kMixSeedDetail);
+    ASSERT_NE(seed, 0u);
+
+    // The mix goes through ("MixFsh" 0): its cost and seed are taken.
+    relay.Catch("AddCreatureMix");
+    ASSERT_NO_FATAL_FAILURE(MixThem(players, *a, pets));
+    ASSERT_TRUE(players.Until([&] { return relay.Caught() == 2; })) << "both pets' calls held";
+    // Paid back once the database has answered that neither pet is there: a new seed comes.
+    const auto paidBack = [&] {
+        const uint32_t held = a->HeldOfKind(kMixSeedGenre, kMixSeedDetail);
+        return held != 0 && held != seed && a->Status().money == money;
+    };
+    ASSERT_TRUE(players.Until(paidBack)) << "money " << a->Status().money << " of " << money;
+    EXPECT_EQ(count("crt_mix_void"), "2") << "both pets settled as never stored";
+
+    relay.Deliver();
+    ASSERT_TRUE(players.Until([&] { return relay.Delivered() == 2; })) << "the late calls answered";
+    EXPECT_EQ(count("crt_mix"), "0") << "the late calls stored no pet";
+    EXPECT_EQ(count("crt_mix_void"), "2");
+    const auto after = players.Ask(*a, "E2EMixPurse");
+    ASSERT_TRUE(after && after->size() == 2);
+    EXPECT_EQ(int32_t((*after)[0]), money) << "the money back once";
+    EXPECT_EQ((*after)[1], 1) << "the seed back once";
+    EXPECT_EQ(Seeds(*a), 1);
 }
 
 // B (the other world) and then A join the ladder with a pet each, A's much stronger; A is offered
