@@ -936,7 +936,8 @@ public:
     void ThrowItem(int32_t genre, int32_t detail, int32_t particular, int32_t level, int32_t count,
                    SPlayer* player, int32_t extra);
     void ThrowItemStr(const char* text, int32_t count, SPlayer* player, int32_t extra);
-    void ThrowStatus(uint32_t status, uint32_t objTemplate, int32_t a, SPlayer* player, int32_t b);
+    // The two int arguments are not used.
+    void ThrowStatus(uint32_t status, uint32_t objTemplate, int32_t, SPlayer* player, int32_t);
     void TaskDropItem(uint32_t taskId, int32_t genre, int32_t detail, int32_t particular, int32_t level,
                       int32_t countMin, int32_t countMax, int32_t percent, SPlayer* player, uint32_t direct,
                       uint32_t taskBound);
@@ -1156,7 +1157,7 @@ public:
     // The owner of this summoned actor was damaged: its AI hears it.
     void OnOwnerRecvDamage(int32_t attacker, int mana, int life, SSkill* skill);
     // to's AI, when it has one, queues the interaction event from this actor.
-    void SendInterActEvent(SNpc* to, int a, int b, int c, int d, int e);
+    void SendInterActEvent(SNpc* to, int p1, int p2, int p3, int p4, int p5);
     // This AI's threat on target, passed to the friendly AIs of the nine zones around within
     // range on x and y (every one for range 0); the actor itself too unless skipSelf.
     void BroadcastThreat(SNpc* target, int range, unsigned skipSelf);

@@ -17,9 +17,9 @@ void SNpc::OnDialogCancel(SNpc* playerBody) {
     m_AI.OnDlgCancel(playerBody->GetOwnPlayerIdx());
 }
 
-void SNpc::SendInterActEvent(SNpc* to, int a, int b, int c, int d, int e) {
+void SNpc::SendInterActEvent(SNpc* to, int p1, int p2, int p3, int p4, int p5) {
     if (to != nullptr && to->GetAICtrl().GetAIType() != 0)
-        to->GetAICtrl().RecvInterActEvent(this, a, b, c, d, e);
+        to->GetAICtrl().RecvInterActEvent(this, p1, p2, p3, p4, p5);
 }
 
 void SNpc::BroadcastThreat(SNpc* target, int range, unsigned skipSelf) {

@@ -359,8 +359,8 @@ void SNpc::ThrowItemStr(const char* text, int32_t count, SPlayer* player, int32_
         m_DeathPunisher.NpcDrop(id, count, player, extra);
 }
 
-void SNpc::ThrowStatus(uint32_t status, uint32_t objTemplate, int32_t a, SPlayer* player, int32_t b) {
-    m_DeathPunisher.NpcDropStatus(status, objTemplate, a, player, b);
+void SNpc::ThrowStatus(uint32_t status, uint32_t objTemplate, int32_t, SPlayer* player, int32_t) {
+    m_DeathPunisher.NpcDropStatus(status, objTemplate, 0, player, 0);
 }
 
 void SNpc::TaskDropItem(uint32_t taskId, int32_t genre, int32_t detail, int32_t particular, int32_t level,

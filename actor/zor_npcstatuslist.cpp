@@ -81,21 +81,22 @@ void SNpcStatusList::Fan(int ev, F f) {
 
 // ---- adding and removing
 
-bool SNpcStatusList::JoinsGroup(unsigned int t, const SStatusAttrQueryer& q, bool persistent, int launcher,
-                                unsigned int a, unsigned int b, SStatus** out) {
+bool SNpcStatusList::JoinsGroup(unsigned int templateId, const SStatusAttrQueryer& q, bool persistent,
+                                int launcher, unsigned int firstValue, unsigned int secondValue,
+                                SStatus** out) {
     const int group = q.GetInt(kStatusGroup);
-    if (group == int(t) && !persistent) return true;
+    if (group == int(templateId) && !persistent) return true;
     for (auto it = m_Statuses.begin(); it != m_Statuses.end(); ++it) {
         SStatus* x = *it;
         // A status of the same template is of the same group without reading its row.
-        if (x->IsKilled() || (x->GetTempID() != t && x->GetGroup() != group)) continue;
-        if (x->GetTempID() == t) {
+        if (x->IsKilled() || (x->GetTempID() != templateId && x->GetGroup() != group)) continue;
+        if (x->GetTempID() == templateId) {
             if (q.GetInt(kStatusReplace) != 0) {
                 RmvStatus(it);
                 continue;
             }
             if (q.GetInt(kStatusShare) != 0) continue;
-            x->IncPile(launcher, a, b, q);
+            x->IncPile(launcher, firstValue, secondValue, q);
             if (out != nullptr) *out = x;
             return false;
         }
@@ -105,9 +106,9 @@ bool SNpcStatusList::JoinsGroup(unsigned int t, const SStatusAttrQueryer& q, boo
     return true;
 }
 
-unsigned int SNpcStatusList::AddStatus(int launcher, unsigned int templateId, unsigned int a, unsigned int b,
-                                       unsigned int p0, unsigned int p1, SStatus** out, unsigned int p2,
-                                       unsigned int u0, int persist) {
+unsigned int SNpcStatusList::AddStatus(int launcher, unsigned int templateId, unsigned int firstValue,
+                                       unsigned int secondValue, unsigned int p0, unsigned int p1,
+                                       SStatus** out, unsigned int p2, unsigned int u0, int persist) {
     if (out != nullptr) *out = nullptr;
     SNpc* from = SStatusValidNpc(launcher);
     if (from == nullptr) return 0;
@@ -137,13 +138,13 @@ unsigned int SNpcStatusList::AddStatus(int launcher, unsigned int templateId, un
     if (s == nullptr) return 0;
     if (!deferred) {
         fill(s);
-        if (q.GetInt(kStatusPrecond) != 0 && s->VarifyPrecond(launcher, a, b) == 0) {
+        if (q.GetInt(kStatusPrecond) != 0 && s->VarifyPrecond(launcher, firstValue, secondValue) == 0) {
             mgr->DestroyStatus(s);
             return 0;
         }
     }
     const bool persistent = deferred ? q.GetInt(kStatusPersist) != 0 : s->GetPersist() != 0;
-    if (!JoinsGroup(t, q, persistent, launcher, a, b, out)) {
+    if (!JoinsGroup(t, q, persistent, launcher, firstValue, secondValue, out)) {
         if (deferred)
             mgr->DropReserved(s);
         else
@@ -159,7 +160,7 @@ unsigned int SNpcStatusList::AddStatus(int launcher, unsigned int templateId, un
     AddMask(s->GetEventMask());
     if (q.GetInt(kStatusSave) != 0) SetDirtyFlag();
     s->SyncAdd();
-    s->OnAdd(launcher, a, b, 0);
+    s->OnAdd(launcher, firstValue, secondValue, 0);
     if (out != nullptr) *out = s;
     // The handler may have ended the status; the out argument then names nothing.
     Iterator it = m_Statuses.begin();
@@ -360,39 +361,39 @@ unsigned int SNpcStatusList::OnSkillOut(int target, unsigned int skillId) {
     return skillId;
 }
 
-void SNpcStatusList::OnDotIn(int other, SDamageWrapper& hit, SDamageWrapper& back, int c,
+void SNpcStatusList::OnDotIn(int other, SDamageWrapper& hit, SDamageWrapper& back, int sourceKind,
                              unsigned int skillId) {
     if (!Listened(kStatusEvDotIn)) return;
     ForLive([&](SStatus& s) {
-        s.OnDotIn(other, hit, back, c, skillId);
+        s.OnDotIn(other, hit, back, sourceKind, skillId);
         return true;
     });
 }
 
-void SNpcStatusList::OnDotOut(int other, SDamageWrapper& hit, SDamageWrapper& back, int c,
+void SNpcStatusList::OnDotOut(int other, SDamageWrapper& hit, SDamageWrapper& back, int sourceKind,
                               unsigned int skillId) {
     if (!Listened(kStatusEvDotOut)) return;
     ForLive([&](SStatus& s) {
-        s.OnDotOut(other, hit, back, c, skillId);
+        s.OnDotOut(other, hit, back, sourceKind, skillId);
         return true;
     });
 }
 
-int SNpcStatusList::OnBloodDmgIn(int other, int damage, int c, unsigned int skillId) {
+int SNpcStatusList::OnBloodDmgIn(int other, int damage, int sourceKind, unsigned int skillId) {
     if (damage == 0) return 0;
     if (!Listened(kStatusEvBloodDmgIn)) return damage;
     ForLive([&](SStatus& s) {
-        damage = s.OnBloodDmgIn(other, damage, c, skillId);
+        damage = s.OnBloodDmgIn(other, damage, sourceKind, skillId);
         return true;
     });
     return damage;
 }
 
-int SNpcStatusList::OnManaDmgIn(int other, int damage, int c, unsigned int skillId) {
+int SNpcStatusList::OnManaDmgIn(int other, int damage, int sourceKind, unsigned int skillId) {
     if (damage == 0) return 0;
     if (!Listened(kStatusEvManaDmgIn)) return damage;
     ForLive([&](SStatus& s) {
-        damage = s.OnManaDmgIn(other, damage, c, skillId);
+        damage = s.OnManaDmgIn(other, damage, sourceKind, skillId);
         return true;
     });
     return damage;
@@ -431,20 +432,20 @@ void SNpcStatusList::OnMoved() {
 void SNpcStatusList::OnDodged() {
     Fan(kStatusEvDodged, [](SStatus& s) { s.OnDodged(); });
 }
-void SNpcStatusList::OnSkillEnd(unsigned int skillId, unsigned int b) {
-    Fan(kStatusEvSkillEnd, [&](SStatus& s) { s.OnSkillEnd(skillId, b); });
+void SNpcStatusList::OnSkillEnd(unsigned int skillId, unsigned int cur) {
+    Fan(kStatusEvSkillEnd, [&](SStatus& s) { s.OnSkillEnd(skillId, cur); });
 }
-void SNpcStatusList::OnSkillCancel(unsigned int skillId, int b) {
-    Fan(kStatusEvSkillCancel, [&](SStatus& s) { s.OnSkillCancel(skillId, b); });
+void SNpcStatusList::OnSkillCancel(unsigned int skillId, int notByHurt) {
+    Fan(kStatusEvSkillCancel, [&](SStatus& s) { s.OnSkillCancel(skillId, notByHurt); });
 }
 void SNpcStatusList::OnHurtland() {
     Fan(kStatusEvHurtland, [](SStatus& s) { s.OnHurtland(); });
 }
-void SNpcStatusList::OnSkillDmgTrigger(unsigned int a, int b) {
-    Fan(kStatusEvSkillDmgTrigger, [&](SStatus& s) { s.OnSkillDmgTrigger(a, b); });
+void SNpcStatusList::OnSkillDmgTrigger(unsigned int skillId, int frame) {
+    Fan(kStatusEvSkillDmgTrigger, [&](SStatus& s) { s.OnSkillDmgTrigger(skillId, frame); });
 }
-void SNpcStatusList::OnSkillDoneTrigger(unsigned int a) {
-    Fan(kStatusEvSkillDone, [&](SStatus& s) { s.OnSkillDoneTrigger(a); });
+void SNpcStatusList::OnSkillDoneTrigger(unsigned int skillId) {
+    Fan(kStatusEvSkillDone, [&](SStatus& s) { s.OnSkillDoneTrigger(skillId); });
 }
 void SNpcStatusList::OnHurtTrigger(int value) {
     Fan(kStatusEvHurtTrigger, [&](SStatus& s) { s.OnHurtTrigger(value); });
@@ -458,8 +459,8 @@ void SNpcStatusList::OnLvChg() {
 void SNpcStatusList::OnFightChged() {
     Fan(kStatusEvFightChged, [](SStatus& s) { s.OnFightStateChged(); });
 }
-void SNpcStatusList::OnCommonEvent(int kind, int value, int b) {
-    Fan(kStatusEvCommonEvent, [&](SStatus& s) { s.OnCommonEvent(kind, value, b); });
+void SNpcStatusList::OnCommonEvent(int kind, int value, int extra) {
+    Fan(kStatusEvCommonEvent, [&](SStatus& s) { s.OnCommonEvent(kind, value, extra); });
 }
 
 unsigned int SNpcStatusList::OnPlayerVisibleIn(SPlayer* viewer) {

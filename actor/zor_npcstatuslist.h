@@ -38,9 +38,9 @@ public:
     // The id of the new status, 0 when nothing new was added; out (may be null) names the new
     // status or the one that took a pile, and is null when the status was refused or has
     // already ended.
-    unsigned int AddStatus(int launcher, unsigned int templateId, unsigned int a, unsigned int b,
-                           unsigned int p0, unsigned int p1, SStatus** out, unsigned int p2, unsigned int u0,
-                           int persist);
+    unsigned int AddStatus(int launcher, unsigned int templateId, unsigned int firstValue,
+                           unsigned int secondValue, unsigned int p0, unsigned int p1, SStatus** out,
+                           unsigned int p2, unsigned int u0, int persist);
     void RmvStatus(Iterator it);
     void RmvStatusByID(unsigned int id);
     void RmvStatusByTemplateID(unsigned int templateId, unsigned int all);
@@ -79,10 +79,10 @@ public:
     unsigned int OnStatusOut(int actor, unsigned int templateId);
     unsigned int OnSkillIn(int caster, SSkill* skill);
     unsigned int OnSkillOut(int target, unsigned int skillId);
-    void OnDotIn(int other, SDamageWrapper& hit, SDamageWrapper& back, int c, unsigned int skillId);
-    void OnDotOut(int other, SDamageWrapper& hit, SDamageWrapper& back, int c, unsigned int skillId);
-    int OnBloodDmgIn(int other, int damage, int c, unsigned int skillId);
-    int OnManaDmgIn(int other, int damage, int c, unsigned int skillId);
+    void OnDotIn(int other, SDamageWrapper& hit, SDamageWrapper& back, int sourceKind, unsigned int skillId);
+    void OnDotOut(int other, SDamageWrapper& hit, SDamageWrapper& back, int sourceKind, unsigned int skillId);
+    int OnBloodDmgIn(int other, int damage, int sourceKind, unsigned int skillId);
+    int OnManaDmgIn(int other, int damage, int sourceKind, unsigned int skillId);
     int OnExplodeIn(int other, int value);
     int OnExplodeOut(int other, int value);
     void OnChgMap();
@@ -92,17 +92,17 @@ public:
     void OnJump();
     void OnMoved();
     void OnDodged();
-    void OnSkillEnd(unsigned int skillId, unsigned int b);
-    void OnSkillCancel(unsigned int skillId, int b);
+    void OnSkillEnd(unsigned int skillId, unsigned int cur);
+    void OnSkillCancel(unsigned int skillId, int notByHurt);
     void OnHurtland();
-    void OnSkillDmgTrigger(unsigned int a, int b);
-    void OnSkillDoneTrigger(unsigned int a);
+    void OnSkillDmgTrigger(unsigned int skillId, int frame);
+    void OnSkillDoneTrigger(unsigned int skillId);
     unsigned int OnPlayerVisibleIn(SPlayer* viewer);
     void OnHurtTrigger(int value);
     void OnChgMapDone();
     void OnLvChg();
     void OnFightChged();
-    void OnCommonEvent(int kind, int value, int b);
+    void OnCommonEvent(int kind, int value, int extra);
     int OnCommonFilter(int kind, int value, unsigned int parameter);
 
     // ---- ticking and saving
@@ -130,11 +130,11 @@ public:
     bool OnLoadRet(IProcResult* result);
 
 private:
-    // The group and level rule for a new status of template t (persistent: its duration is not
+    // The group and level rule for a new status of templateId (persistent: its duration is not
     // 0): ends the statuses it replaces and answers true when the new one joins the list; false
     // when it piled onto a live status of its template (named in out) or lost to a higher level.
-    bool JoinsGroup(unsigned int t, const SStatusAttrQueryer& q, bool persistent, int launcher, unsigned int a,
-                    unsigned int b, SStatus** out);
+    bool JoinsGroup(unsigned int templateId, const SStatusAttrQueryer& q, bool persistent, int launcher,
+                    unsigned int firstValue, unsigned int secondValue, SStatus** out);
     void AddMask(uint32_t mask);
     void RmvMask(uint32_t mask);
     // Drops an entry (the cursor moves past it) and destroys its status.

@@ -245,17 +245,18 @@ void SStatus::ModPersistLimit(int delta) {
     SetPersistSynced(v);
 }
 
-void SStatus::IncPile(int launcherIndex, unsigned int a, unsigned int b) {
-    IncPile(launcherIndex, a, b, SStatusAttrQueryer(m_TemplateId));
+void SStatus::IncPile(int launcherIndex, unsigned int firstValue, unsigned int secondValue) {
+    IncPile(launcherIndex, firstValue, secondValue, SStatusAttrQueryer(m_TemplateId));
 }
 
-void SStatus::IncPile(int launcherIndex, unsigned int a, unsigned int b, const SStatusAttrQueryer& row) {
+void SStatus::IncPile(int launcherIndex, unsigned int firstValue, unsigned int secondValue,
+                      const SStatusAttrQueryer& row) {
     if (IsKilled() || !row.IsValid()) return;
     const int limit = row.GetInt(kStatusPileCount);
     if (limit < 1 || limit <= m_Pile) return;
     OnRmv(1);
     ++m_Pile;
-    OnAdd(launcherIndex, a, b, 1);
+    OnAdd(launcherIndex, firstValue, secondValue, 1);
     SyncInfoRefresh(kStatusSyncPile);
 }
 
@@ -305,8 +306,8 @@ namespace {
 constexpr int kNoResult = 0;
 }  // namespace
 
-void SStatus::OnAdd(int launcher, unsigned int a, unsigned int b, unsigned int pileFlag) {
-    Raise(kStatusEvAdd, "OnAdd", kNoResult, false, SNpcArg{launcher}, a, b, pileFlag);
+void SStatus::OnAdd(int launcher, unsigned int firstValue, unsigned int secondValue, unsigned int pileFlag) {
+    Raise(kStatusEvAdd, "OnAdd", kNoResult, false, SNpcArg{launcher}, firstValue, secondValue, pileFlag);
 }
 void SStatus::OnRmv(unsigned int reason) {
     Raise(kStatusEvRmv, "OnRmv", kNoResult, false, reason);
@@ -326,19 +327,23 @@ unsigned int SStatus::OnSkillIn(int caster, SSkill* skill) {
 unsigned int SStatus::OnSkillOut(int target, unsigned int skillId) {
     return Raise(kStatusEvSkillOut, "OnSkillOut", skillId, true, SNpcArg{target}, skillId);
 }
-void SStatus::OnDotIn(int other, SDamageWrapper& hit, SDamageWrapper& back, int c, unsigned int skillId) {
+void SStatus::OnDotIn(int other, SDamageWrapper& hit, SDamageWrapper& back, int sourceKind,
+                      unsigned int skillId) {
     Raise(kStatusEvDotIn, "OnDotIn", kNoResult, false, SNpcArg{other}, SSCRIPTOBJARG{&hit, "SDamageWrapper"},
-          SSCRIPTOBJARG{&back, "SDamageWrapper"}, c, skillId);
+          SSCRIPTOBJARG{&back, "SDamageWrapper"}, sourceKind, skillId);
 }
-void SStatus::OnDotOut(int other, SDamageWrapper& hit, SDamageWrapper& back, int c, unsigned int skillId) {
+void SStatus::OnDotOut(int other, SDamageWrapper& hit, SDamageWrapper& back, int sourceKind,
+                       unsigned int skillId) {
     Raise(kStatusEvDotOut, "OnDotOut", kNoResult, false, SNpcArg{other},
-          SSCRIPTOBJARG{&hit, "SDamageWrapper"}, SSCRIPTOBJARG{&back, "SDamageWrapper"}, c, skillId);
+          SSCRIPTOBJARG{&hit, "SDamageWrapper"}, SSCRIPTOBJARG{&back, "SDamageWrapper"}, sourceKind, skillId);
 }
-int SStatus::OnBloodDmgIn(int other, int damage, int c, unsigned int skillId) {
-    return Raise(kStatusEvBloodDmgIn, "OnBloodDmgIn", damage, false, SNpcArg{other}, damage, c, skillId);
+int SStatus::OnBloodDmgIn(int other, int damage, int sourceKind, unsigned int skillId) {
+    return Raise(kStatusEvBloodDmgIn, "OnBloodDmgIn", damage, false, SNpcArg{other}, damage, sourceKind,
+                 skillId);
 }
-int SStatus::OnManaDmgIn(int other, int damage, int c, unsigned int skillId) {
-    return Raise(kStatusEvManaDmgIn, "OnManaDmgIn", damage, false, SNpcArg{other}, damage, c, skillId);
+int SStatus::OnManaDmgIn(int other, int damage, int sourceKind, unsigned int skillId) {
+    return Raise(kStatusEvManaDmgIn, "OnManaDmgIn", damage, false, SNpcArg{other}, damage, sourceKind,
+                 skillId);
 }
 int SStatus::OnExplodeIn(int other, int value) {
     return Raise(kStatusEvExplodeIn, "OnExplodeIn", value, false, SNpcArg{other}, value);
@@ -364,11 +369,11 @@ void SStatus::OnMoved() {
 void SStatus::OnDodged() {
     Raise(kStatusEvDodged, "OnDodged", kNoResult, false);
 }
-void SStatus::OnSkillEnd(unsigned int skillId, unsigned int b) {
-    Raise(kStatusEvSkillEnd, "OnSkillEnd", kNoResult, false, skillId, b);
+void SStatus::OnSkillEnd(unsigned int skillId, unsigned int cur) {
+    Raise(kStatusEvSkillEnd, "OnSkillEnd", kNoResult, false, skillId, cur);
 }
-void SStatus::OnSkillCancel(unsigned int skillId, int b) {
-    Raise(kStatusEvSkillCancel, "OnSkillCancel", kNoResult, false, skillId, b);
+void SStatus::OnSkillCancel(unsigned int skillId, int notByHurt) {
+    Raise(kStatusEvSkillCancel, "OnSkillCancel", kNoResult, false, skillId, notByHurt);
 }
 void SStatus::OnHurtland() {
     Raise(kStatusEvHurtland, "OnHurtland", kNoResult, false);
@@ -376,11 +381,11 @@ void SStatus::OnHurtland() {
 int SStatus::OnReqRmv() {
     return Raise(kStatusEvReqRmv, "OnReqRmv", 1, false);
 }
-void SStatus::OnSkillDmgTrigger(unsigned int a, int b) {
-    Raise(kStatusEvSkillDmgTrigger, "OnSkillDmgTrigger", kNoResult, false, a, b);
+void SStatus::OnSkillDmgTrigger(unsigned int skillId, int frame) {
+    Raise(kStatusEvSkillDmgTrigger, "OnSkillDmgTrigger", kNoResult, false, skillId, frame);
 }
-void SStatus::OnSkillDoneTrigger(unsigned int a) {
-    Raise(kStatusEvSkillDone, "OnSkillDone", kNoResult, false, a);
+void SStatus::OnSkillDoneTrigger(unsigned int skillId) {
+    Raise(kStatusEvSkillDone, "OnSkillDone", kNoResult, false, skillId);
 }
 unsigned int SStatus::OnPlayerVisibleIn(SPlayer* viewer) {
     return Raise(kStatusEvPlayerVisible, "OnPlayerVisible", 1u, false, SSCRIPTOBJARG{viewer, "SPlayer"});
@@ -397,21 +402,21 @@ void SStatus::OnLvChg() {
 void SStatus::OnFightStateChged() {
     Raise(kStatusEvFightChged, "OnFightChged", kNoResult, false);
 }
-void SStatus::OnCommonEvent(int kind, int value, int b) {
-    Raise(kStatusEvCommonEvent, "OnCommonEvent", kNoResult, false, kind, value, b);
+void SStatus::OnCommonEvent(int kind, int value, int extra) {
+    Raise(kStatusEvCommonEvent, "OnCommonEvent", kNoResult, false, kind, value, extra);
 }
 int SStatus::OnCommonFilter(int kind, int value, unsigned int parameter) {
     return Raise(kStatusEvFilter, "OnFilter", value, false, kind, value, parameter);
 }
 
-unsigned int SStatus::VarifyPrecond(int launcher, unsigned int a, unsigned int b) {
+unsigned int SStatus::VarifyPrecond(int launcher, unsigned int firstValue, unsigned int secondValue) {
     IScriptEnv* env = SGetScriptEnv();
     if (env == nullptr) return 0;
     unsigned int result = 0;
     SScriptCallHelper call(env, SSDataPath("StatusEnv", "PreCond"), 1);
     if (call.IsValid() && PushArg(env, m_TemplateId) && PushArg(env, SSCRIPTOBJARG{this, "SStatus"}) &&
-        PushArg(env, SNpcArg{launcher}) && PushArg(env, a) && PushArg(env, b) && call.DoCall() &&
-        call.GetResultNum() > 0) {
+        PushArg(env, SNpcArg{launcher}) && PushArg(env, firstValue) && PushArg(env, secondValue) &&
+        call.DoCall() && call.GetResultNum() > 0) {
         ReadResult(env, call.ResultIdx2StackIdx(0), result);
     }
     return result;

@@ -144,25 +144,26 @@ public:
     // Stores v without a change message (restoring saved data).
     void ChgPersistSilent(int v) { m_Persist = v; }
     void ModPersistLimit(int delta);
-    void IncPile(int launcherIndex, unsigned int a, unsigned int b);
+    void IncPile(int launcherIndex, unsigned int firstValue, unsigned int secondValue);
     // The same with the status's template row already read.
-    void IncPile(int launcherIndex, unsigned int a, unsigned int b, const SStatusAttrQueryer& row);
+    void IncPile(int launcherIndex, unsigned int firstValue, unsigned int secondValue,
+                 const SStatusAttrQueryer& row);
     void DecPile();
     // Removal message, killed, then "OnRmv" with reason 0; nothing on a killed status.
     void Kill();
 
     // ---- script events (actors as pool indexes; results as the handlers' table gives)
-    void OnAdd(int launcher, unsigned int a, unsigned int b, unsigned int pileFlag);
+    void OnAdd(int launcher, unsigned int firstValue, unsigned int secondValue, unsigned int pileFlag);
     void OnRmv(unsigned int reason);
     void OnTime();
     unsigned int OnStatusIn(int launcher, unsigned int templateId);
     unsigned int OnStatusOut(int actor, unsigned int templateId);
     unsigned int OnSkillIn(int caster, SSkill* skill);
     unsigned int OnSkillOut(int target, unsigned int skillId);
-    void OnDotIn(int other, SDamageWrapper& hit, SDamageWrapper& back, int c, unsigned int skillId);
-    void OnDotOut(int other, SDamageWrapper& hit, SDamageWrapper& back, int c, unsigned int skillId);
-    int OnBloodDmgIn(int other, int damage, int c, unsigned int skillId);
-    int OnManaDmgIn(int other, int damage, int c, unsigned int skillId);
+    void OnDotIn(int other, SDamageWrapper& hit, SDamageWrapper& back, int sourceKind, unsigned int skillId);
+    void OnDotOut(int other, SDamageWrapper& hit, SDamageWrapper& back, int sourceKind, unsigned int skillId);
+    int OnBloodDmgIn(int other, int damage, int sourceKind, unsigned int skillId);
+    int OnManaDmgIn(int other, int damage, int sourceKind, unsigned int skillId);
     int OnExplodeIn(int other, int value);
     int OnExplodeOut(int other, int value);
     void OnChgMap();
@@ -171,21 +172,21 @@ public:
     void OnJump();
     void OnMoved();
     void OnDodged();
-    void OnSkillEnd(unsigned int skillId, unsigned int b);
-    void OnSkillCancel(unsigned int skillId, int b);
+    void OnSkillEnd(unsigned int skillId, unsigned int cur);
+    void OnSkillCancel(unsigned int skillId, int notByHurt);
     void OnHurtland();
     int OnReqRmv();
-    void OnSkillDmgTrigger(unsigned int a, int b);
-    void OnSkillDoneTrigger(unsigned int a);
+    void OnSkillDmgTrigger(unsigned int skillId, int frame);
+    void OnSkillDoneTrigger(unsigned int skillId);
     unsigned int OnPlayerVisibleIn(SPlayer* viewer);
     void OnHurtTrigger(int value);
     void OnChgMapDone();
     void OnLvChg();
     void OnFightStateChged();
-    void OnCommonEvent(int kind, int value, int b);
+    void OnCommonEvent(int kind, int value, int extra);
     int OnCommonFilter(int kind, int value, unsigned int parameter);
     // "PreCond": non-zero accepts; refuses when the handler is missing or fails.
-    unsigned int VarifyPrecond(int launcher, unsigned int a, unsigned int b);
+    unsigned int VarifyPrecond(int launcher, unsigned int firstValue, unsigned int secondValue);
 
     // ---- client messages
     void SyncAdd();

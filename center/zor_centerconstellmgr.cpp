@@ -58,15 +58,17 @@ void SCenterConstellMgr::RefreshSpeedMatch(uint32_t requester, const uint32_t* w
         if (rebuild[k]) m_Pools[wanted[k]].cursor = m_Pools[wanted[k]].ids.begin();
 }
 
-int32_t SCenterConstellMgr::ReqSM(uint32_t playerId, uint32_t a, uint32_t b, uint32_t c) {
+int32_t SCenterConstellMgr::ReqSM(uint32_t playerId, uint32_t constellation1, uint32_t constellation2,
+                                  uint32_t constellation3) {
     SCPlayer* requester = Find(playerId);
     if (requester == nullptr) return 0;
-    DoSpeedMatch(requester, a, b, c);
+    DoSpeedMatch(requester, constellation1, constellation2, constellation3);
     return 1;
 }
 
-void SCenterConstellMgr::DoSpeedMatch(SCPlayer* requester, uint32_t a, uint32_t b, uint32_t c) {
-    const uint32_t wanted[kWanted] = {a, b, c};
+void SCenterConstellMgr::DoSpeedMatch(SCPlayer* requester, uint32_t constellation1, uint32_t constellation2,
+                                      uint32_t constellation3) {
+    const uint32_t wanted[kWanted] = {constellation1, constellation2, constellation3};
     SCPlayer* found[kWanted] = {};
     bool missing[kWanted] = {};
     bool any = false;

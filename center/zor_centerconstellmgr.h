@@ -27,9 +27,10 @@ public:
 
     // Publishes "ConstellaMgr"; false without a script state.
     bool Init() override;
-    // 0 when the requester is offline; else the match is sent and 1. a, b and c are
-    // constellations 0..11, a larger value for none.
-    int32_t ReqSM(uint32_t playerId, uint32_t a, uint32_t b, uint32_t c);
+    // 0 when the requester is offline; else the match is sent and 1. Each constellation is
+    // 0..11, a larger value for none.
+    int32_t ReqSM(uint32_t playerId, uint32_t constellation1, uint32_t constellation2,
+                  uint32_t constellation3);
 
 private:
     struct SPool {
@@ -38,7 +39,8 @@ private:
     };
     // Finds the matches of the three constellations (pools rebuilt for those not found) and
     // sends them.
-    void DoSpeedMatch(SCPlayer* requester, uint32_t a, uint32_t b, uint32_t c);
+    void DoSpeedMatch(SCPlayer* requester, uint32_t constellation1, uint32_t constellation2,
+                      uint32_t constellation3);
     // The three matches (null for none) to the requester's world.
     void SendSpeedMatchResult(SCPlayer* requester, SCPlayer* const* found);
     // The next online player of the pool (taken out of it), null when none is left.

@@ -195,11 +195,11 @@ void SCenterGMCmd::AddItemToPlayer(const char* roleName, int32_t genre, int32_t 
     RunOnPlayer("AddItemToPlayer", roleName, command);
 }
 
-void SCenterGMCmd::AddStatusToPlayer(const char* roleName, uint32_t status, int32_t a, int32_t b, int32_t c,
-                                     int32_t d, uint32_t e) {
+void SCenterGMCmd::AddStatusToPlayer(const char* roleName, uint32_t status, int32_t param0, int32_t param1,
+                                     int32_t persist, int32_t param2, uint32_t uparam0) {
     char command[192];
-    std::snprintf(command, sizeof command, "GM:AddStatusToPlayer(Me,%d,%d,%d,%d,%d,%d)", int32_t(status), a,
-                  b, c, d, int32_t(e));
+    std::snprintf(command, sizeof command, "GM:AddStatusToPlayer(Me,%d,%d,%d,%d,%d,%d)", int32_t(status),
+                  param0, param1, persist, param2, int32_t(uparam0));
     RunOnPlayer("AddStatusToPlayer", roleName, command, false);
 }
 

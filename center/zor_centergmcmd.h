@@ -67,8 +67,8 @@ public:
     void AddItemToPlayer(const char* roleName, int32_t genre, int32_t detail, int32_t particular,
                          int32_t level, int32_t count, uint32_t bound, uint32_t autoEquip, int32_t randomAttr,
                          uint32_t lifetime);
-    void AddStatusToPlayer(const char* roleName, uint32_t status, int32_t a, int32_t b, int32_t c, int32_t d,
-                           uint32_t e);
+    void AddStatusToPlayer(const char* roleName, uint32_t status, int32_t param0, int32_t param1,
+                           int32_t persist, int32_t param2, uint32_t uparam0);
     void PlayerTrapTo(const char* roleName, uint32_t map, uint32_t point);
     void ChgPlayerVipLevel(const char* roleName, int32_t level);
     void ChgPlayerStorePwd(const char* roleName, const char* password);

@@ -84,8 +84,12 @@ public:
     void AddDoubleLeftTime(int32_t n);
     void Offline();
 
-    int32_t GetSyncAttribute(int32_t a) const { return a >= 0 && a < kWHSyncNum ? m_Sync[a] : -1; }
-    int32_t GetRandAttribute(int32_t a) const { return a >= 0 && a < kWHServerNum ? m_Server[a] : -1; }
+    int32_t GetSyncAttribute(int32_t attr) const {
+        return attr >= 0 && attr < kWHSyncNum ? m_Sync[attr] : -1;
+    }
+    int32_t GetRandAttribute(int32_t attr) const {
+        return attr >= 0 && attr < kWHServerNum ? m_Server[attr] : -1;
+    }
     const SWelfareItemInfo* GetWHItemInfo(int32_t slot) const {
         return slot >= 0 && slot < kSlots ? &m_Cards[slot] : nullptr;
     }

@@ -217,12 +217,12 @@ bool SCLeagueObj::SyncPrayData(const uint8_t* data, uint32_t length, uint32_t ma
     return true;
 }
 
-bool SCLeagueObj::SyncWarLimit(int32_t a, int32_t b, int32_t c, uint32_t save) {
+bool SCLeagueObj::SyncWarLimit(int32_t position, int32_t contribution, int32_t level, uint32_t save) {
     uint8_t msg[kWarLimitLen];
     Head(msg, kSubWarLimit);
     SByteWriter w(msg, sizeof msg);
-    w.Seek(kHead).I32(a).I32(b).I32(c);
-    if (save != 0) SaveWarLimit(a, b, c);
+    w.Seek(kHead).I32(position).I32(contribution).I32(level);
+    if (save != 0) SaveWarLimit(position, contribution, level);
     return SendToWorlds(msg, sizeof msg);
 }
 

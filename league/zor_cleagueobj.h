@@ -347,7 +347,7 @@ public:
     bool SyncLeagusSkill(uint32_t skill, int32_t level, uint32_t save);
     void SyncPray();
     bool SyncPrayData(const uint8_t* data, uint32_t length, uint32_t markDirty);
-    bool SyncWarLimit(int32_t a, int32_t b, int32_t c, uint32_t save);
+    bool SyncWarLimit(int32_t position, int32_t contribution, int32_t level, uint32_t save);
     bool SyncApplyLeaderState();
     bool SendOflResult(int32_t operation, int32_t result, uint8_t type);
     bool BroadcastPower(int32_t event, uint32_t power, uint32_t exceptPlayerId, int32_t param);
@@ -468,7 +468,7 @@ public:
     void SyncTaskBaseToLeader() const;
     void SyncTaskStateToLeader(size_t entry) const;
     void SyncTaskProcToLeader(size_t entry) const;
-    void SyncTaskPosSwitchToLeader(uint32_t a, uint32_t b) const;
+    void SyncTaskPosSwitchToLeader(uint32_t taskId, uint32_t otherTaskId) const;
     const std::vector<SLgTaskInfo>& GetTasks() const { return m_Tasks; }
     // The executing task's position in GetTasks(), or its size when none executes.
     size_t GetCurrentTask() const { return currentTask; }

@@ -200,6 +200,7 @@ void SCLeagueObj::SyncTaskProcToLeader(size_t entry) const {
     });
 }
 
-void SCLeagueObj::SyncTaskPosSwitchToLeader(uint32_t a, uint32_t b) const {
-    ToLeader(m_LeaderId, kSubTaskPosSwitch, 10, [&](SByteWriter& w) { w.U16(uint16_t(a)).U16(uint16_t(b)); });
+void SCLeagueObj::SyncTaskPosSwitchToLeader(uint32_t taskId, uint32_t otherTaskId) const {
+    ToLeader(m_LeaderId, kSubTaskPosSwitch, 10,
+             [&](SByteWriter& w) { w.U16(uint16_t(taskId)).U16(uint16_t(otherTaskId)); });
 }

@@ -152,7 +152,7 @@ public:
     void RspModDeclaration(const char* leagueUuid, const char* text);
     void RspModLgName(const char* leagueUuid, const char* text);
     void RspSetTax(int32_t a, int32_t b, int32_t c);
-    void RspWarLimit(int32_t kind, int32_t a, int32_t b);
+    void RspWarLimit(int32_t position, int32_t contribution, int32_t level);
     void RspBuild(int32_t type);
     void RspCancelBuild();
     void RspDisSkill(uint32_t skill);

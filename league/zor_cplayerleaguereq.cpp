@@ -582,8 +582,8 @@ void SCPlayerLeague::RspSetTax(int32_t a, int32_t b, int32_t c) {
     league->SetCompoundAttr(league_compound_rate2, compound_base_idx, c);
 }
 
-void SCPlayerLeague::RspWarLimit(int32_t kind, int32_t a, int32_t b) {
-    if (m_Player == nullptr || kind < 0 || kind > 4 || a < 0 || b < 1) return;
+void SCPlayerLeague::RspWarLimit(int32_t position, int32_t contribution, int32_t level) {
+    if (m_Player == nullptr || position < 0 || position > 4 || contribution < 0 || level < 1) return;
     SCLeagueObj* league = GetUsableLeague();
     if (league == nullptr) {
         SCenterSendSocietyMsg(m_Player, kCodeNoLeague, 0);
@@ -593,7 +593,7 @@ void SCPlayerLeague::RspWarLimit(int32_t kind, int32_t a, int32_t b) {
         SCenterSendSocietyMsg(m_Player, kCodeNotLeader, 0);
         return;
     }
-    league->SyncWarLimit(kind, a, b, 1);
+    league->SyncWarLimit(position, contribution, level, 1);
     NotifyBaseEvent(kEvWarLimit, 0);
 }
 

@@ -453,8 +453,8 @@ void SLeagueMgr::SendSysMsgToLeagueMem(SMap* map, uint32_t stringId, uint32_t sh
                        d);
 }
 
-void SLeagueMgr::SetLgWarWinGroup(const char* idText, int32_t a, int32_t b) {
-    if (HasText(idText)) SCallCenterRpc("CLeagueMgr:SetLgWarWinGroup", idText, a, b);
+void SLeagueMgr::SetLgWarWinGroup(const char* idText, int32_t winnerValue, int32_t loserValue) {
+    if (HasText(idText)) SCallCenterRpc("CLeagueMgr:SetLgWarWinGroup", idText, winnerValue, loserValue);
 }
 
 int32_t SLeagueMgr::IsSignupWarTime() const {

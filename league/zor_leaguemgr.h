@@ -90,7 +90,7 @@ public:
                                const char* a, const char* b, const char* c, const char* d);
     void SendSysMsgToLeagueMem(SMap* map, uint32_t stringId, uint32_t showTime, int32_t display,
                                const char* a, const char* b, const char* c, const char* d);
-    void SetLgWarWinGroup(const char* idText, int32_t a, int32_t b);
+    void SetLgWarWinGroup(const char* idText, int32_t winnerValue, int32_t loserValue);
     int32_t GetLandAreaByMapTmpId(uint32_t mapTemplate) const { return ::GetLandAreaByMapTmpId(mapTemplate); }
     int32_t IsSignupWarTime() const;
     int32_t IsEnterWarMapTime() const;

@@ -233,13 +233,13 @@ public:
     void ModLgUnaryAttr(int32_t attr, int32_t delta);
     void ModStatistic(int32_t kind, int32_t value);
     void SetLgState(int32_t v) { SetLgUnaryAttr(8, v); }
-    void ModLgLevel(int32_t d) { ModLgUnaryAttr(0, d); }
-    void ModLgMoney(int32_t d) { ModLgUnaryAttr(2, d); }
-    void ModLgProsperity(int32_t d) { ModLgUnaryAttr(10, d); }
-    void ModLgPopularity(int32_t d) { ModLgUnaryAttr(11, d); }
-    void ModLgResource(int32_t d) { ModLgUnaryAttr(12, d); }
-    void ModCurBuildProgress(int32_t d) { ModLgUnaryAttr(14, d); }
-    void ModLgDiscussExp(int32_t d) { ModLgUnaryAttr(15, d); }
+    void ModLgLevel(int32_t delta) { ModLgUnaryAttr(0, delta); }
+    void ModLgMoney(int32_t delta) { ModLgUnaryAttr(2, delta); }
+    void ModLgProsperity(int32_t delta) { ModLgUnaryAttr(10, delta); }
+    void ModLgPopularity(int32_t delta) { ModLgUnaryAttr(11, delta); }
+    void ModLgResource(int32_t delta) { ModLgUnaryAttr(12, delta); }
+    void ModCurBuildProgress(int32_t delta) { ModLgUnaryAttr(14, delta); }
+    void ModLgDiscussExp(int32_t delta) { ModLgUnaryAttr(15, delta); }
     void ModBuildStatistic(int32_t v) { ModStatistic(0, v); }
     void ModMaintainStatistic(int32_t v) { ModStatistic(1, v); }
 

@@ -105,8 +105,8 @@ public:
     void SetData(int i, int32_t v) {
         if (i >= 0 && i < kMapDataSlots) m_Data[i] = v;
     }
-    void ModData(int i, int32_t d) {
-        if (i >= 0 && i < kMapDataSlots) m_Data[i] += d;
+    void ModData(int i, int32_t delta) {
+        if (i >= 0 && i < kMapDataSlots) m_Data[i] += delta;
     }
 
     // Level fix of the player bodies on the map, from the template's level balance columns:
@@ -496,7 +496,7 @@ public:
     // Every ground object of that object template is destroyed.
     void DestroyObj(uint32_t objTemplate);
     // A status object at a revive row's position; its object index, or 0 without the position.
-    int32_t CreateStatusObj(uint32_t a, uint32_t b, uint32_t reviveId);
+    int32_t CreateStatusObj(uint32_t statusTemplate, uint32_t objTemplate, uint32_t reviveId);
     // The first player body within range of a revive row's position, in the zones around it;
     // null for row 0, a row past the table or nobody in range.
     SNpc* FindNpcByPos(uint32_t reviveId, int32_t range);

@@ -67,24 +67,24 @@ bool SMapGeometry::DynamicAve() const {
     return row.IsValid() && (uint32_t(row.GetInt(kMapTplFlags)) & kFlagNoDynamic) == 0;
 }
 
-bool SMapGeometry::AttachBarrier(SLogicBarrier* b) {
-    if (b == nullptr || m_Nav == nullptr || m_TableId == kNoTable) return false;
+bool SMapGeometry::AttachBarrier(SLogicBarrier* barrier) {
+    if (barrier == nullptr || m_Nav == nullptr || m_TableId == kNoTable) return false;
     SAtomExchangeAdd(&g_GeoRegistry, 1);
-    m_Nav->AddObstacleShape(m_TableId, b);
-    b->m_Attached = 1;
+    m_Nav->AddObstacleShape(m_TableId, barrier);
+    barrier->m_Attached = 1;
     return true;
 }
 
-void SMapGeometry::DettachBarrier(SLogicBarrier* b) {
-    if (b == nullptr || m_Nav == nullptr || m_TableId == kNoTable) return;
+void SMapGeometry::DettachBarrier(SLogicBarrier* barrier) {
+    if (barrier == nullptr || m_Nav == nullptr || m_TableId == kNoTable) return;
     SAtomExchangeAdd(&g_GeoRegistry, -1);
-    m_Nav->RemoveObstacleShape(b);
-    b->m_Attached = 0;
+    m_Nav->RemoveObstacleShape(barrier);
+    barrier->m_Attached = 0;
 }
 
-void SMapGeometry::UpdateBarrier(SLogicBarrier* b) {
-    if (b == nullptr || m_Nav == nullptr || m_TableId == kNoTable || b->m_Attached == 0) return;
-    m_Nav->UpdateObstacleShape(b);
+void SMapGeometry::UpdateBarrier(SLogicBarrier* barrier) {
+    if (barrier == nullptr || m_Nav == nullptr || m_TableId == kNoTable || barrier->m_Attached == 0) return;
+    m_Nav->UpdateObstacleShape(barrier);
 }
 
 int SMapGeometry::FindRelatedBarrierInCellLs(int32_t, int32_t, int, SLogicBarrier*, SLogicBarrier**,
@@ -105,23 +105,24 @@ int SMapGeometry::FindRelatedBarrier(const SLogicVector& a, const SLogicVector& 
     return found;
 }
 
-void SMapGeometry::SetUp(SQuery& q, const SLogicVectorBase& start, SLogicBarrier* b, int32_t moveFilter,
+void SMapGeometry::SetUp(SQuery& q, const SLogicVectorBase& start, SLogicBarrier* barrier, int32_t moveFilter,
                          SLogicVectorBase* normal) const {
     q.point.pos = start;
-    q.par.owner = b != nullptr ? static_cast<SNavBaseShape*>(b) : &q.point;
+    q.par.owner = barrier != nullptr ? static_cast<SNavBaseShape*>(barrier) : &q.point;
     q.par.mask = uint32_t(moveFilter);
     q.par.table = m_TableId;
     q.par.count = 0;
     q.par.extra = 0;
-    if (b != nullptr && b->m_ColExcepter != nullptr) q.par.shapes[q.par.count++] = b->m_ColExcepter;
+    if (barrier != nullptr && barrier->m_ColExcepter != nullptr)
+        q.par.shapes[q.par.count++] = barrier->m_ColExcepter;
     q.out.normal = normal;
 }
 
-bool SMapGeometry::TestPos(int32_t x, int32_t y, int32_t& z, int32_t height, SLogicBarrier* b,
+bool SMapGeometry::TestPos(int32_t x, int32_t y, int32_t& z, int32_t height, SLogicBarrier* barrier,
                            int32_t moveFilter, SLogicBarrier** hit, int32_t collideMask, int32_t* type) {
     if (m_Nav == nullptr) return false;
     SQuery q;
-    SetUp(q, SLogicVectorBase{x, y, height}, b, moveFilter);
+    SetUp(q, SLogicVectorBase{x, y, height}, barrier, moveFilter);
     int32_t ground = height;
     const bool ok =
         m_Nav->TestPos(x, y, q.par, q.out, ground, height, uint32_t(collideMask), GetDynamicFlag());
@@ -131,53 +132,53 @@ bool SMapGeometry::TestPos(int32_t x, int32_t y, int32_t& z, int32_t height, SLo
     return ok;
 }
 
-bool SMapGeometry::CheckPosBarrier(const SLogicVectorBase& p, int32_t* z, SLogicBarrier* b,
+bool SMapGeometry::CheckPosBarrier(const SLogicVectorBase& p, int32_t* z, SLogicBarrier* barrier,
                                    int32_t moveFilter, SLogicBarrier** hit, int32_t collideMask,
                                    int32_t* type) {
     int32_t ground = -1;
     const bool free =
-        m_Nav != nullptr && TestPos(p.x, p.y, ground, p.z, b, moveFilter, hit, collideMask, type);
+        m_Nav != nullptr && TestPos(p.x, p.y, ground, p.z, barrier, moveFilter, hit, collideMask, type);
     if (z != nullptr) *z = m_Nav != nullptr ? ground : -1;
     return !free;
 }
 
-int32_t SMapGeometry::GetLogicPosType(const SLogicVectorBase& p, SLogicBarrier* b, int32_t moveFilter,
+int32_t SMapGeometry::GetLogicPosType(const SLogicVectorBase& p, SLogicBarrier* barrier, int32_t moveFilter,
                                       SLogicBarrier** hit, int32_t collideMask) {
     if (m_Nav == nullptr) return 2;
     SQuery q;
-    SetUp(q, p, b, moveFilter);
+    SetUp(q, p, barrier, moveFilter);
     const uint32_t type = m_Nav->GetLogicPosType(p, q.par, q.out, uint32_t(collideMask), GetDynamicFlag());
     if (hit != nullptr && q.out.type == COLLISION_DYNAMIC) *hit = Hit(q.out);
     return int32_t(type);
 }
 
 uint32_t SMapGeometry::DetectGetGroundNextPos(const SLogicVectorBase& from, const SLogicVectorBase& to,
-                                              int32_t step, SLogicVectorBase& end, SLogicBarrier* b,
+                                              int32_t step, SLogicVectorBase& end, SLogicBarrier* barrier,
                                               int32_t moveFilter, int32_t collideMask, uint32_t* hitDynamic,
                                               SLogicVectorBase* normal, uint32_t probeSides,
                                               uint32_t meshCheck) {
     if (m_Nav == nullptr) return 0;
     SQuery q;
-    SetUp(q, from, b, moveFilter, normal);
+    SetUp(q, from, barrier, moveFilter, normal);
     const uint32_t r = m_Nav->DetectGetGroundNextPos(from, to, q.par, step, q.out, uint32_t(collideMask),
                                                      GetDynamicFlag(), probeSides, meshCheck);
     end = q.out.pos;
     if (hitDynamic != nullptr) *hitDynamic = q.out.type == COLLISION_DYNAMIC ? 1 : 0;
-    if (r == 0 && b != nullptr) b->m_ColExcepter = nullptr;
+    if (r == 0 && barrier != nullptr) barrier->m_ColExcepter = nullptr;
     return r;
 }
 
 uint32_t SMapGeometry::StepPos(const SLogicVectorBase& from, const SLogicVectorBase& to, int32_t step,
-                               SLogicVectorBase& end, SLogicBarrier* b, int32_t moveFilter,
+                               SLogicVectorBase& end, SLogicBarrier* barrier, int32_t moveFilter,
                                int32_t collideMask, uint32_t* hitDynamic, SLogicVectorBase* normal,
                                uint32_t probeSides, uint32_t meshCheck) {
     end = to;
-    return DetectGetGroundNextPos(from, to, step, end, b, moveFilter, collideMask, hitDynamic, normal,
+    return DetectGetGroundNextPos(from, to, step, end, barrier, moveFilter, collideMask, hitDynamic, normal,
                                   probeSides, meshCheck);
 }
 
 uint32_t SMapGeometry::ChkGroundPos(int32_t x, int32_t y, int32_t z, int32_t dx, int32_t dy, int32_t* outX,
-                                    int32_t* outY, int32_t* outZ, SLogicBarrier* b, int32_t moveFilter,
+                                    int32_t* outY, int32_t* outZ, SLogicBarrier* barrier, int32_t moveFilter,
                                     int32_t collideMask, uint32_t* hitDynamic, SLogicVectorBase* normal,
                                     uint32_t probeSides, uint32_t meshCheck) {
     if (hitDynamic != nullptr) *hitDynamic = 0;
@@ -191,7 +192,7 @@ uint32_t SMapGeometry::ChkGroundPos(int32_t x, int32_t y, int32_t z, int32_t dx,
             const int32_t step = g_MathUtility.Sqrt(int64_t(dx) * dx + int64_t(dy) * dy);
             end = SLogicVectorBase{-1, -1, -1};
             // A ground step takes only the target's horizontal position.
-            r = StepPos(SLogicVectorBase{x, y, z}, SLogicVectorBase{x + dx, y + dy, 0}, step, end, b,
+            r = StepPos(SLogicVectorBase{x, y, z}, SLogicVectorBase{x + dx, y + dy, 0}, step, end, barrier,
                         moveFilter, collideMask, hitDynamic, normal, probeSides, meshCheck);
         }
     }
@@ -200,27 +201,28 @@ uint32_t SMapGeometry::ChkGroundPos(int32_t x, int32_t y, int32_t z, int32_t dx,
 }
 
 uint32_t SMapGeometry::PrechkGroundNextPos(const SLogicVectorBase& from, const SLogicVectorBase& to,
-                                           int32_t step, SLogicVectorBase&, SLogicBarrier* b,
+                                           int32_t step, SLogicVectorBase&, SLogicBarrier* barrier,
                                            int32_t moveFilter, int32_t collideMask) {
     if (m_Nav == nullptr) return 0;
     SQuery q;
-    SetUp(q, from, b, moveFilter);
+    SetUp(q, from, barrier, moveFilter);
     return m_Nav->GetWalkCollisionType(from, to, q.par, step, q.out, uint32_t(collideMask), kAllChecks);
 }
 
 uint32_t SMapGeometry::FlyTo(const SLogicVectorBase& from, const SLogicVectorBase& to, uint32_t setPos,
-                             SLogicVectorBase* end, uint32_t* faces, SLogicBarrier* b, int32_t moveFilter,
-                             int32_t collideMask, uint32_t* hitDynamic, SLogicVectorBase* normal) {
+                             SLogicVectorBase* end, uint32_t* faces, SLogicBarrier* barrier,
+                             int32_t moveFilter, int32_t collideMask, uint32_t* hitDynamic,
+                             SLogicVectorBase* normal) {
     if (hitDynamic != nullptr) *hitDynamic = 0;
     if (m_Nav == nullptr) return 0;
     SQuery q;
-    SetUp(q, from, b, moveFilter, normal);
+    SetUp(q, from, barrier, moveFilter, normal);
     const uint32_t r = m_Nav->FlyTo(from, to, q.par, q.out, setPos, uint32_t(collideMask), GetDynamicFlag());
     if (faces != nullptr) {
         *faces |= q.out.face;
         if (from.z != to.z && q.out.pos.z == from.z) *faces |= kFaceZ;
     }
-    if (b != nullptr) b->m_ColExcepter = nullptr;
+    if (barrier != nullptr) barrier->m_ColExcepter = nullptr;
     if (hitDynamic != nullptr) *hitDynamic = q.out.type == COLLISION_DYNAMIC ? 1 : 0;
     if (end != nullptr) *end = q.out.pos;
     return r;
@@ -228,14 +230,14 @@ uint32_t SMapGeometry::FlyTo(const SLogicVectorBase& from, const SLogicVectorBas
 
 uint32_t SMapGeometry::ChkSpacePos(int32_t x, int32_t y, int32_t z, int32_t dx, int32_t dy, int32_t dz,
                                    int32_t* outX, int32_t* outY, int32_t* outZ, uint32_t* faces,
-                                   SLogicBarrier* b, int32_t moveFilter, int32_t collideMask,
+                                   SLogicBarrier* barrier, int32_t moveFilter, int32_t collideMask,
                                    uint32_t* hitDynamic, SLogicVectorBase* normal) {
     if (faces != nullptr) *faces = 0;
     if (hitDynamic != nullptr) *hitDynamic = 0;
     SLogicVectorBase end{-1, -1, -1};
     uint32_t bits = 0;
     const uint32_t r = FlyTo(SLogicVectorBase{x, y, z}, SLogicVectorBase{x + dx, y + dy, z + dz},
-                             kSlideSetPos, &end, &bits, b, moveFilter, collideMask, hitDynamic, normal);
+                             kSlideSetPos, &end, &bits, barrier, moveFilter, collideMask, hitDynamic, normal);
     if (faces != nullptr)
         *faces = ((bits & kFaceX) != 0 ? 1u : 0u) | ((bits & kFaceY) != 0 ? 2u : 0u) |
                  ((bits & kFaceZ) != 0 ? 4u : 0u);
@@ -259,8 +261,8 @@ int32_t SMapGeometry::LineTrace(const SLogicVectorBase& from, const SLogicVector
 }
 
 int32_t SMapGeometry::QueryWayPoint(const SLogicVectorBase& from, const SLogicVectorBase& to,
-                                    SLogicVectorBase* points, int32_t maxPoints, uint32_t, SLogicBarrier* b,
-                                    int32_t moveFilter, int32_t filter) {
+                                    SLogicVectorBase* points, int32_t maxPoints, uint32_t,
+                                    SLogicBarrier* barrier, int32_t moveFilter, int32_t filter) {
     if (m_Nav == nullptr || points == nullptr || maxPoints < 1) return 0;
     SDCollisionPar ground;
     ground.owner = nullptr;
@@ -271,7 +273,7 @@ int32_t SMapGeometry::QueryWayPoint(const SLogicVectorBase& from, const SLogicVe
     if (!m_Nav->TestPos(to.x, to.y, ground, out, z, to.z + kWayPointLift, kAllChecks, kAllChecks)) return 0;
     const SLogicVectorBase target{to.x, to.y, z};
     SQuery q;
-    SetUp(q, from, b, moveFilter);
+    SetUp(q, from, barrier, moveFilter);
     uint32_t count = 0;
     if (!m_Nav->FindPath(from, target, uint32_t(maxPoints), points, count, nullptr, q.par, 0xFFFF,
                          uint32_t(filter), 0, kAllChecks))
@@ -291,27 +293,29 @@ int32_t SMapGeometry::QuickQueryWayPoint(const SLogicVectorBase& from, const SLo
 
 bool SMapGeometry::FindJumpPath(const SLogicVectorBase& from, const SLogicVectorBase& to,
                                 SLogicVectorBase& velocity, int32_t gravity, int32_t maxSpeed,
-                                int32_t maxHeight, SLogicBarrier* b, int32_t moveFilter,
+                                int32_t maxHeight, SLogicBarrier* barrier, int32_t moveFilter,
                                 int32_t collideMask) {
     velocity = SLogicVectorBase{0, 0, 0};
     if (m_Nav == nullptr) return false;
     SQuery q;
-    SetUp(q, from, b, moveFilter);
+    SetUp(q, from, barrier, moveFilter);
     return m_Nav->FindJumpPath(from, to, gravity, maxHeight, maxSpeed, q.par, velocity, uint32_t(collideMask),
                                kAllChecks);
 }
 
 void SMapGeometry::GetPosNormal(const SLogicVectorBase& dir, const SLogicVectorBase& pos,
-                                SLogicVectorBase& normal, SLogicBarrier* b, int32_t moveFilter, int32_t) {
+                                SLogicVectorBase& normal, SLogicBarrier* barrier, int32_t moveFilter,
+                                int32_t) {
     if (m_Nav == nullptr) return;
     SQuery q;
-    SetUp(q, pos, b, moveFilter);
+    SetUp(q, pos, barrier, moveFilter);
     normal = m_Nav->GetMapNormal(q.par, dir, pos);
 }
 
-bool SMapGeometry::FindValidStandPosOn(const SLogicVectorBase& pos, SLogicVectorBase& out, SLogicBarrier* b) {
-    if (m_Nav == nullptr || b == nullptr) return false;
-    out = m_Nav->FindNoCollisionPos(pos, *b);
+bool SMapGeometry::FindValidStandPosOn(const SLogicVectorBase& pos, SLogicVectorBase& out,
+                                       SLogicBarrier* barrier) {
+    if (m_Nav == nullptr || barrier == nullptr) return false;
+    out = m_Nav->FindNoCollisionPos(pos, *barrier);
     return true;
 }
 

@@ -65,11 +65,11 @@ public:
     uint32_t GetDynamicFlag() const { return DynamicAve() ? 3 : 1; }
 
     // Barriers; nothing (false) for a null barrier or without navigation or table.
-    bool AttachBarrier(SLogicBarrier* b);
-    void DettachBarrier(SLogicBarrier* b);
-    void RmvBarrier(SLogicBarrier* b) { DettachBarrier(b); }
+    bool AttachBarrier(SLogicBarrier* barrier);
+    void DettachBarrier(SLogicBarrier* barrier);
+    void RmvBarrier(SLogicBarrier* barrier) { DettachBarrier(barrier); }
     // Re-enters an attached barrier after its owner moved or changed shape.
-    void UpdateBarrier(SLogicBarrier* b);
+    void UpdateBarrier(SLogicBarrier* barrier);
     // Placement is the obstacle table's own (UpdateBarrier re-enters a moved barrier), so
     // locating, relocating and moving a barrier here changes nothing.
     void LocateBarrier(SLogicBarrier*) {}
@@ -83,64 +83,67 @@ public:
     // most max); the count written.
     int FindRelatedBarrier(const SLogicVector& a, const SLogicVector& b, SLogicBarrier* own, int mask,
                            SLogicBarrier** out, int max) const;
-    static bool FindBarrierIn(const SLogicBarrierSet& set, SLogicBarrier* b) { return set.count(b) != 0; }
-    static void AddBarrierIn(SLogicBarrierSet& set, SLogicBarrier* b) { set.insert(b); }
-    static void RmvBarrierIn(SLogicBarrierSet& set, SLogicBarrier* b) { set.erase(b); }
+    static bool FindBarrierIn(const SLogicBarrierSet& set, SLogicBarrier* barrier) {
+        return set.count(barrier) != 0;
+    }
+    static void AddBarrierIn(SLogicBarrierSet& set, SLogicBarrier* barrier) { set.insert(barrier); }
+    static void RmvBarrierIn(SLogicBarrierSet& set, SLogicBarrier* barrier) { set.erase(barrier); }
 
     // Ground at (x, y) searched from height down: true when found and not blocked; z the
     // ground height (height when none), *type the collision type, *hit the dynamic obstacle.
-    bool TestPos(int32_t x, int32_t y, int32_t& z, int32_t height, SLogicBarrier* b, int32_t moveFilter,
+    bool TestPos(int32_t x, int32_t y, int32_t& z, int32_t height, SLogicBarrier* barrier, int32_t moveFilter,
                  SLogicBarrier** hit, int32_t collideMask, int32_t* type);
     // True when p is blocked; *z the ground height, -1 without navigation.
-    bool CheckPosBarrier(const SLogicVectorBase& p, int32_t* z, SLogicBarrier* b, int32_t moveFilter,
+    bool CheckPosBarrier(const SLogicVectorBase& p, int32_t* z, SLogicBarrier* barrier, int32_t moveFilter,
                          SLogicBarrier** hit, int32_t collideMask, int32_t* type);
     // 0, 1 or 2 as the navigation classes the point; 2 without navigation.
-    int32_t GetLogicPosType(const SLogicVectorBase& p, SLogicBarrier* b, int32_t moveFilter,
+    int32_t GetLogicPosType(const SLogicVectorBase& p, SLogicBarrier* barrier, int32_t moveFilter,
                             SLogicBarrier** hit, int32_t collideMask);
     // A ground step from from toward to of at most step units; end where it stops.
     uint32_t DetectGetGroundNextPos(const SLogicVectorBase& from, const SLogicVectorBase& to, int32_t step,
-                                    SLogicVectorBase& end, SLogicBarrier* b, int32_t moveFilter,
+                                    SLogicVectorBase& end, SLogicBarrier* barrier, int32_t moveFilter,
                                     int32_t collideMask, uint32_t* hitDynamic, SLogicVectorBase* normal,
                                     uint32_t probeSides, uint32_t meshCheck);
     // The same with end starting at to.
     uint32_t StepPos(const SLogicVectorBase& from, const SLogicVectorBase& to, int32_t step,
-                     SLogicVectorBase& end, SLogicBarrier* b, int32_t moveFilter, int32_t collideMask,
+                     SLogicVectorBase& end, SLogicBarrier* barrier, int32_t moveFilter, int32_t collideMask,
                      uint32_t* hitDynamic, SLogicVectorBase* normal, uint32_t probeSides, uint32_t meshCheck);
     // One ground step by (dx, dy); a zero offset stays and gives 1.
     uint32_t ChkGroundPos(int32_t x, int32_t y, int32_t z, int32_t dx, int32_t dy, int32_t* outX,
-                          int32_t* outY, int32_t* outZ, SLogicBarrier* b, int32_t moveFilter,
+                          int32_t* outY, int32_t* outZ, SLogicBarrier* barrier, int32_t moveFilter,
                           int32_t collideMask, uint32_t* hitDynamic, SLogicVectorBase* normal,
                           uint32_t probeSides, uint32_t meshCheck);
     // The walk type 0, 1 or 2 of a ground move.
     uint32_t PrechkGroundNextPos(const SLogicVectorBase& from, const SLogicVectorBase& to, int32_t step,
-                                 SLogicVectorBase& unused, SLogicBarrier* b, int32_t moveFilter,
+                                 SLogicVectorBase& unused, SLogicBarrier* barrier, int32_t moveFilter,
                                  int32_t collideMask);
     // A flight; *faces collects the blocked faces (2 x, 4 y, 8 z, and 8 when a climb ended at
     // its start height); the barrier's excepter is cleared. 1 reached, 0 hit or landed.
     uint32_t FlyTo(const SLogicVectorBase& from, const SLogicVectorBase& to, uint32_t setPos,
-                   SLogicVectorBase* end, uint32_t* faces, SLogicBarrier* b, int32_t moveFilter,
+                   SLogicVectorBase* end, uint32_t* faces, SLogicBarrier* barrier, int32_t moveFilter,
                    int32_t collideMask, uint32_t* hitDynamic, SLogicVectorBase* normal);
     // A sliding flight by an offset; *faces 1 x, 2 y, 4 z.
     uint32_t ChkSpacePos(int32_t x, int32_t y, int32_t z, int32_t dx, int32_t dy, int32_t dz, int32_t* outX,
-                         int32_t* outY, int32_t* outZ, uint32_t* faces, SLogicBarrier* b, int32_t moveFilter,
-                         int32_t collideMask, uint32_t* hitDynamic, SLogicVectorBase* normal);
+                         int32_t* outY, int32_t* outZ, uint32_t* faces, SLogicBarrier* barrier,
+                         int32_t moveFilter, int32_t collideMask, uint32_t* hitDynamic,
+                         SLogicVectorBase* normal);
     // 1 when the line is free of static bricks (obstacles are not consulted), else 0 with the
     // hit's position, face, type and flags.
     int32_t LineTrace(const SLogicVectorBase& from, const SLogicVectorBase& to, int32_t collideMask,
                       SLogicVectorBase* hitPos, uint32_t* face, uint32_t* type, uint32_t* flags);
     // The way points of a walk to the ground under to; their count, 0 without a path.
     int32_t QueryWayPoint(const SLogicVectorBase& from, const SLogicVectorBase& to, SLogicVectorBase* points,
-                          int32_t maxPoints, uint32_t unused, SLogicBarrier* b, int32_t moveFilter,
+                          int32_t maxPoints, uint32_t unused, SLogicBarrier* barrier, int32_t moveFilter,
                           int32_t filter);
     int32_t QuickQueryWayPoint(const SLogicVectorBase& from, const SLogicVectorBase& to,
                                SLogicVectorBase* points, int32_t maxPoints, int32_t filter);
     bool FindJumpPath(const SLogicVectorBase& from, const SLogicVectorBase& to, SLogicVectorBase& velocity,
-                      int32_t gravity, int32_t maxSpeed, int32_t maxHeight, SLogicBarrier* b,
+                      int32_t gravity, int32_t maxSpeed, int32_t maxHeight, SLogicBarrier* barrier,
                       int32_t moveFilter, int32_t collideMask);
     void GetPosNormal(const SLogicVectorBase& dir, const SLogicVectorBase& pos, SLogicVectorBase& normal,
-                      SLogicBarrier* b, int32_t moveFilter, int32_t unused);
+                      SLogicBarrier* barrier, int32_t moveFilter, int32_t unused);
     // A standing point on the barrier's collision object above pos; false without a barrier.
-    bool FindValidStandPosOn(const SLogicVectorBase& pos, SLogicVectorBase& out, SLogicBarrier* b);
+    bool FindValidStandPosOn(const SLogicVectorBase& pos, SLogicVectorBase& out, SLogicBarrier* barrier);
     uint32_t ShapeCheck(const SNavBaseShape& shape, SDCollisionPar& par, SCollisionShapeOutPar& res,
                         uint32_t a, uint32_t b, uint32_t mode);
     // The brick size of the mesh; 0 without navigation.
@@ -168,7 +171,7 @@ private:
     };
     // The default query set-up: the mover (the barrier, else a point at its start), its
     // excepter listed first, the move filter, the instance's table and where a normal goes.
-    void SetUp(SQuery& q, const SLogicVectorBase& start, SLogicBarrier* b, int32_t moveFilter,
+    void SetUp(SQuery& q, const SLogicVectorBase& start, SLogicBarrier* barrier, int32_t moveFilter,
                SLogicVectorBase* normal = nullptr) const;
     // The float moves' mover: a shape of kind 5 without size at the truncated start.
     void SetUpUnchecked(SDCollisionPar& par, SNavCollisionShape& point, float x, float y, float z) const;

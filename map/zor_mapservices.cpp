@@ -120,11 +120,11 @@ void SMap::DestroyObj(uint32_t objTemplate) {
     for (int32_t obj : doomed) objs->Destroy(obj);
 }
 
-int32_t SMap::CreateStatusObj(uint32_t a, uint32_t b, uint32_t reviveId) {
+int32_t SMap::CreateStatusObj(uint32_t statusTemplate, uint32_t objTemplate, uint32_t reviveId) {
     SObjSet* objs = SGetObjSet();
     SLogicVectorBase pos;
     if (objs == nullptr || !GetRevivePos(int32_t(reviveId), pos)) return 0;
-    return objs->CreateStatusObj(a, b, m_Index, pos, 0, 0, 0);
+    return objs->CreateStatusObj(statusTemplate, objTemplate, m_Index, pos, 0, 0, 0);
 }
 
 SNpc* SMap::FindNpcByPos(uint32_t reviveId, int32_t range) {

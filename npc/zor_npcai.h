@@ -145,12 +145,12 @@ public:
     int GetAIParam(int i) const;
     int GetAIIntData(int i) const;
     void SetAIIntData(int i, int v);
-    void ModAIIntData(int i, int d);
+    void ModAIIntData(int i, int delta);
     unsigned GetAIUIntData(int i) const;
     void SetAIUIntData(int i, unsigned v);
     void ClearAllAINumData();
     void SetNpcAIIntData(SNpc* npc, int i, int v);
-    void ModNpcAIIntData(SNpc* npc, int i, int d);
+    void ModNpcAIIntData(SNpc* npc, int i, int delta);
     void SetAINpcData(int i, SNpc* npc);
     SNpc* GetAINpcData(int i) const;
     void ClearAllAINpcData();
@@ -213,8 +213,9 @@ public:
     void SendEventToSpawnGrp(const char* group, int p1, int p2, int p3, int p4, int p5);
     void KillGrpNpc(const char* group);
     void SetGrpNpcOwner(const char* group, SNpc* owner);
-    void AddStatusToMapPlayers(unsigned statusId, int a, int b, int radius, int c);
-    void AddStatusToMapPlayersByCamp(int camp, unsigned statusId, int a, int b, int radius, int c);
+    void AddStatusToMapPlayers(unsigned statusId, int param0, int param1, int radius, int param2);
+    void AddStatusToMapPlayersByCamp(int camp, unsigned statusId, int param0, int param1, int radius,
+                                     int param2);
 
     // ---- threat and anger (zor_npcaithreat.cpp)
     void ContriThreat(SNpc* from, int amount);
@@ -238,13 +239,13 @@ public:
     void ProcessThreat();
     void SetAnger(int v);
     int GetAnger() const { return m_Anger; }
-    void ModAnger(int d);
+    void ModAnger(int delta);
     void ModAngerByP(int p);
     int GetAngerPercent() const;
     int GetAngerUpLimit(int member) const;
     void SetAngerUpLimit(int member, int v);
     void SetAngerDecayVal(int v) { m_AngerDecay = v; }
-    void SetAngeContrParam(int a, int b);
+    void SetAngeContrParam(int factor, int addend);
     void SetAngerAutoContr(int v);
     int IsAngerAutoContr() const;
     void SetAngerAutoDecay(int v);
@@ -275,10 +276,10 @@ public:
     int GetRunDist() const;
     static bool IsPointClosed(const SLogicVectorBase& a, const SLogicVectorBase& b, int distance);
     void ForceChgRunType(unsigned runType, unsigned resetOnAtomEnd, unsigned resetOnActionEnd);
-    void SetDistToWalk(int d) { m_WalkDist = d; }
+    void SetDistToWalk(int distance) { m_WalkDist = distance; }
     void SetJudgeStuckTime(unsigned ms) { m_StuckTime = ms; }
     void NpcTurnAngle(int degrees);
-    void ForceDodge(int degrees, int distanceType, int c);
+    void ForceDodge(int degrees, int actDir, int distType);
     int GetRelDxTo(const SLogicVectorBase& pos) const;
     int GetRelDyTo(const SLogicVectorBase& pos) const;
     int GetRelDxToNpc(SNpc* npc) const;
@@ -303,15 +304,16 @@ public:
     void SetCurActionTarget(SNpc* npc);
     void ActionStand();
     void ForceStand();
-    void ActionRunTo(int x, int y, int z, int a, int b, int runType);
+    // The scripts' fourth and fifth arguments of ActionRunTo and fourth of ActionFocusTarget are
+    // not used.
+    void ActionRunTo(int x, int y, int z, int, int, int runType);
     int ActionRuntoSpawnPos(int v);
     void RandRun(int range);
     void RunAroundSpawn(int range);
     void ActionRandRunAroundSpawn(int range, int runType);
     void ActionFollow(SNpc* npc);
     void ActionKeepawayFrom(SNpc* npc, int distance);
-    void ActionFocusTarget(SNpc* npc, int giveUpDistance, int delayMs, int c, int fightIdle,
-                           int keepDistance);
+    void ActionFocusTarget(SNpc* npc, int giveUpDistance, int delayMs, int, int fightIdle, int keepDistance);
     int ActionRunForHelp(SNpc* enemy, SNpc* helper, int threat);
     void ActionCastSkill(SNpc* npc, unsigned skillId, unsigned exact, int percent);
     void ActionPatrol(unsigned pathId, unsigned nearest, int startIndex, int moveMode, int speed);
@@ -376,7 +378,7 @@ public:
                      unsigned waitMode);
     void AtomFormationFollow(unsigned op, SNpc* leader, int degrees, int distance);
     void AtomDoSpecial(unsigned op, unsigned act, int a3, int a4, int a5, int a6, int a7);
-    void AtomDoDodge(unsigned op, int degrees, int distanceType, int c);
+    void AtomDoDodge(unsigned op, int degrees, int actDir, int distType);
     void AtomDoJump(unsigned op, int degrees, int distance);
     void SetAtomOpLmtTime(int ms, unsigned successOnTimeout, unsigned waitForLimit);
     int IsAtomOpRunning() const { return m_Atom.kind != npc_ai_atom_none ? 1 : 0; }
@@ -407,14 +409,15 @@ public:
     void CreateActChain(unsigned chainId, unsigned forced, unsigned interruptible, int f1, int w1, int c1,
                         int f2, int w2, int c2, int f3, int w3, int c3, int f4, int w4, int c4);
     void BegCrtActChain(unsigned chainId, unsigned forced, unsigned interruptible);
-    void PushOneAct(int functionId, int waitKind, int checkId, const char* a, const char* b, const char* c);
+    void PushOneAct(int functionId, int waitKind, int checkId, const char* arg1, const char* arg2,
+                    const char* arg3);
     void EndCrtActChain() {}
     void StartActChain();
     void StopActChain();
     int IsActChainRunning() const { return m_ChainRunning != 0 ? 1 : 0; }
     unsigned GetCurActChainId() const;
     void SetActChainFlag(unsigned notifyAtomEnds, unsigned forced, unsigned interruptible);
-    int CallAIFunction(int id, const char* a, const char* b, const char* c);
+    int CallAIFunction(int id, const char* arg1, const char* arg2, const char* arg3);
     void ActiveActChain();
     void ExeNextAct();
     void ProcActChainResult(int result);

@@ -567,9 +567,9 @@ void SNpcAI::ProcessAtomDoSpecial() {
     ProcCurAtomopResult(!timeout || success != 0 ? ai_atomop_succeeded : ai_atomop_failed);
 }
 
-void SNpcAI::AtomDoDodge(unsigned op, int degrees, int distanceType, int c) {
+void SNpcAI::AtomDoDodge(unsigned op, int degrees, int actDir, int distType) {
     SNpc* npc = GetNpc();
-    if (IsGone(npc) || npc->CanActDodge(c) == 0) {
+    if (IsGone(npc) || npc->CanActDodge(distType) == 0) {
         OnAtomSetupFinish(op, ai_atomop_failed);
         return;
     }
@@ -577,7 +577,7 @@ void SNpcAI::AtomDoDodge(unsigned op, int degrees, int distanceType, int c) {
     m_Atom.kind = npc_ai_atom_dododge;
     m_Atom.op = op;
     OnAtomSetupSuc(nullptr, -1);
-    ForceDodge(degrees, distanceType, c);
+    ForceDodge(degrees, actDir, distType);
 }
 
 void SNpcAI::AtomDoJump(unsigned op, int degrees, int distance) {

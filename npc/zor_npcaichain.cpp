@@ -32,12 +32,12 @@ void SNpcAI::BegCrtActChain(unsigned chainId, unsigned forced, unsigned interrup
     if (interruptible != 0) m_ChainFlags |= kChainInterruptible;
 }
 
-void SNpcAI::PushOneAct(int functionId, int waitKind, int checkId, const char* a, const char* b,
-                        const char* c) {
+void SNpcAI::PushOneAct(int functionId, int waitKind, int checkId, const char* arg1, const char* arg2,
+                        const char* arg3) {
     if (m_ChainRunning != 0 || m_Chain.size() >= kChainActs) return;
     if (functionId == 0 || (waitKind != 0 && waitKind != 1)) return;
-    m_Chain.push_back(
-        {functionId, a != nullptr ? a : "", b != nullptr ? b : "", c != nullptr ? c : "", waitKind, checkId});
+    m_Chain.push_back({functionId, arg1 != nullptr ? arg1 : "", arg2 != nullptr ? arg2 : "",
+                       arg3 != nullptr ? arg3 : "", waitKind, checkId});
     m_ChainCount = int32_t(m_Chain.size());
 }
 
@@ -72,8 +72,8 @@ void SNpcAI::SetActChainFlag(unsigned notifyAtomEnds, unsigned forced, unsigned 
 
 // ---- running a chain
 
-int SNpcAI::CallAIFunction(int id, const char* a, const char* b, const char* c) {
-    return SNpcAICall("ExeDefFunc", m_Type, m_NpcIndex).Val(id).Val(a).Val(b).Val(c).Run() ? 1 : 0;
+int SNpcAI::CallAIFunction(int id, const char* arg1, const char* arg2, const char* arg3) {
+    return SNpcAICall("ExeDefFunc", m_Type, m_NpcIndex).Val(id).Val(arg1).Val(arg2).Val(arg3).Run() ? 1 : 0;
 }
 
 void SNpcAI::StartActChain() {

@@ -52,8 +52,8 @@ void SNpcAI::SetAIIntData(int i, int v) {
     if (InRange(i, kIntSlots)) m_IntData[i] = v;
 }
 
-void SNpcAI::ModAIIntData(int i, int d) {
-    if (InRange(i, kIntSlots)) m_IntData[i] = int32_t(uint32_t(m_IntData[i]) + uint32_t(d));
+void SNpcAI::ModAIIntData(int i, int delta) {
+    if (InRange(i, kIntSlots)) m_IntData[i] = int32_t(uint32_t(m_IntData[i]) + uint32_t(delta));
 }
 
 unsigned SNpcAI::GetAIUIntData(int i) const {
@@ -72,8 +72,8 @@ void SNpcAI::SetNpcAIIntData(SNpc* npc, int i, int v) {
     if (npc != nullptr && npc->GetAICtrl().GetAIType() != 0) npc->GetAICtrl().SetAIIntData(i, v);
 }
 
-void SNpcAI::ModNpcAIIntData(SNpc* npc, int i, int d) {
-    if (npc != nullptr && npc->GetAICtrl().GetAIType() != 0) npc->GetAICtrl().ModAIIntData(i, d);
+void SNpcAI::ModNpcAIIntData(SNpc* npc, int i, int delta) {
+    if (npc != nullptr && npc->GetAICtrl().GetAIType() != 0) npc->GetAICtrl().ModAIIntData(i, delta);
 }
 
 void SNpcAI::SetAINpcData(int i, SNpc* npc) {

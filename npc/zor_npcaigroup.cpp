@@ -45,10 +45,10 @@ struct SGroupOwnerCtx {
 struct SMapStatusCtx {
     int32_t caster;
     uint32_t statusId;
-    int32_t a;
-    int32_t b;
+    int32_t param0;
+    int32_t param1;
     int32_t radius;
-    int32_t c;
+    int32_t param2;
     int32_t camp;
 };
 
@@ -115,8 +115,8 @@ void MapPlayerAddStatus(int player, void* context) {
         const int64_t dz = int64_t{body->GetPosZ()} - caster->GetPosZ();
         if (dx * dx + dy * dy + dz * dz >= int64_t{ctx.radius} * ctx.radius) return;
     }
-    caster->AddStatusTo(body, ctx.statusId, uint32_t(ctx.a), uint32_t(ctx.b), kStatusKeep, uint32_t(ctx.c),
-                        0);
+    caster->AddStatusTo(body, ctx.statusId, uint32_t(ctx.param0), uint32_t(ctx.param1), kStatusKeep,
+                        uint32_t(ctx.param2), 0);
 }
 
 void MapPlayerAddStatusByCamp(int player, void* context) {
@@ -158,16 +158,17 @@ void SNpcAI::SetGrpNpcOwner(const char* group, SNpc* owner) {
     map->GroupNpcCallback(group, SNpcAISetGrpNpcOwner, &ctx);
 }
 
-void SNpcAI::AddStatusToMapPlayers(unsigned statusId, int a, int b, int radius, int c) {
+void SNpcAI::AddStatusToMapPlayers(unsigned statusId, int param0, int param1, int radius, int param2) {
     SMap* map = OwnMap(*this);
     if (map == nullptr) return;
-    SMapStatusCtx ctx{m_NpcIndex, statusId, a, b, radius, c, 0};
+    SMapStatusCtx ctx{m_NpcIndex, statusId, param0, param1, radius, param2, 0};
     map->PlayerCallback(MapPlayerAddStatus, &ctx);
 }
 
-void SNpcAI::AddStatusToMapPlayersByCamp(int camp, unsigned statusId, int a, int b, int radius, int c) {
+void SNpcAI::AddStatusToMapPlayersByCamp(int camp, unsigned statusId, int param0, int param1, int radius,
+                                         int param2) {
     SMap* map = OwnMap(*this);
     if (map == nullptr) return;
-    SMapStatusCtx ctx{m_NpcIndex, statusId, a, b, radius, c, camp};
+    SMapStatusCtx ctx{m_NpcIndex, statusId, param0, param1, radius, param2, camp};
     map->PlayerCallback(MapPlayerAddStatusByCamp, &ctx);
 }

@@ -379,8 +379,8 @@ void SNpcAI::NpcTurnAngle(int degrees) {
     if (npc != nullptr && degrees != 0) npc->Turn(TurnedBy(*npc, degrees), 1, 0, 1, 0);
 }
 
-void SNpcAI::ForceDodge(int degrees, int distanceType, int c) {
-    if (SNpc* npc = GetNpc()) npc->ForceDodge(TurnedBy(*npc, degrees), distanceType, c);
+void SNpcAI::ForceDodge(int degrees, int actDir, int distType) {
+    if (SNpc* npc = GetNpc()) npc->ForceDodge(TurnedBy(*npc, degrees), actDir, distType);
 }
 
 namespace {

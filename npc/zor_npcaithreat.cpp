@@ -236,8 +236,8 @@ void SNpcAI::SetAnger(int v) {
     }
 }
 
-void SNpcAI::ModAnger(int d) {
-    SetAnger(SSaturate32(int64_t(m_Anger) + d));
+void SNpcAI::ModAnger(int delta) {
+    SetAnger(SSaturate32(int64_t(m_Anger) + delta));
 }
 
 void SNpcAI::ModAngerByP(int p) {
@@ -258,9 +258,9 @@ void SNpcAI::SetAngerUpLimit(int member, int v) {
     m_AngerLimit.Set(SCompoundVarMemIdx(member), v);
 }
 
-void SNpcAI::SetAngeContrParam(int a, int b) {
-    m_AngerFactor = a;
-    m_AngerAddend = b;
+void SNpcAI::SetAngeContrParam(int factor, int addend) {
+    m_AngerFactor = factor;
+    m_AngerAddend = addend;
 }
 
 void SNpcAI::SetAngerAutoContr(int v) {

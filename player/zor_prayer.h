@@ -56,8 +56,8 @@ public:
     void Active() { Active(NowMs()); }
     void Active(uint32_t nowMs);
     void OnMove();
-    void ModDeltaExpP(int32_t d) { m_ExtraExpP += d; }
-    void ModDeltaEnergyP(int32_t d) { m_ExtraEnergyP += d; }
+    void ModDeltaExpP(int32_t delta) { m_ExtraExpP += delta; }
+    void ModDeltaEnergyP(int32_t delta) { m_ExtraEnergyP += delta; }
     // Buys n energy points with money while the prayer point purchase window is open.
     void ReqBuyEnergyPoint(uint32_t n);
     // The offline prayer item chosen (synced attribute 10), saved with the base record.

@@ -173,9 +173,9 @@ int SWPlayerIBAgent::ReqRrefreshOp(int amount) {
     return RequestNoPay(kIBOpRandTask, amount, {}, 1, {});
 }
 
-int SWPlayerIBAgent::ReqLeagueOp(const SPlayer* player, int amount, int a) {
+int SWPlayerIBAgent::ReqLeagueOp(const SPlayer* player, int amount, int kind) {
     if (player == nullptr) return 0;
-    return RequestNoPay(kIBOpLeague, amount, {}, 0, {player->GetID(), uint32_t(amount), uint32_t(a)});
+    return RequestNoPay(kIBOpLeague, amount, {}, 0, {player->GetID(), uint32_t(amount), uint32_t(kind)});
 }
 
 int SWPlayerIBAgent::ReqClearCDTime(const SPlayer* player, int amount, uint32_t cooldownId) {
@@ -184,11 +184,12 @@ int SWPlayerIBAgent::ReqClearCDTime(const SPlayer* player, int amount, uint32_t 
                         {player->GetID(), uint32_t(amount), cooldownId});
 }
 
-int SWPlayerIBAgent::ReqSmeltGold(const SPlayer* player, int amount, int a) {
+int SWPlayerIBAgent::ReqSmeltGold(const SPlayer* player, int amount, int smeltNumber) {
     if (player == nullptr) return 0;
     SItemTemplateId key;
     std::sscanf("7,1,0,0", "%d,%d,%d,%d", &key.genre, &key.detailType, &key.particular, &key.level);
-    return RequestNoPay(kIBOpSmeltGold, amount, key, 0, {player->GetID(), uint32_t(amount), uint32_t(a)});
+    return RequestNoPay(kIBOpSmeltGold, amount, key, 0,
+                        {player->GetID(), uint32_t(amount), uint32_t(smeltNumber)});
 }
 
 int SWPlayerIBAgent::ReqImeCost(int amount, int costType) {
@@ -225,9 +226,10 @@ int SWPlayerIBAgent::ReqForceCompTask(int amount, uint32_t taskId) {
     return RequestNoPay(kIBOpForceCompTask, amount, {12, 0, 0, 0}, 1, {taskId});
 }
 
-int SWPlayerIBAgent::ReqInstanceCleanOp(int amount, uint32_t a, int b, int c, int d, int e) {
+int SWPlayerIBAgent::ReqInstanceCleanOp(int amount, uint32_t templateId, int lv, int type, int count,
+                                        int expItemCnt) {
     return RequestNoPay(kIBOpInstanceClean, amount, {12, 1, 0, 0}, 1,
-                        {a, uint32_t(b), uint32_t(c), uint32_t(d), uint32_t(e)});
+                        {templateId, uint32_t(lv), uint32_t(type), uint32_t(count), uint32_t(expItemCnt)});
 }
 
 int SWPlayerIBAgent::ReqFshInstanceCleanOp(int amount) {
@@ -246,35 +248,36 @@ int SWPlayerIBAgent::ReqGainTaskOffAwardOp(int amount, int a) {
     return RequestNoPay(kIBOpGainTaskOffAward, amount, {12, 4, 0, 0}, 1, {uint32_t(a)});
 }
 
-int SWPlayerIBAgent::ReqRapidUpgradeOp(int amount, uint32_t a, uint32_t b) {
-    return RequestNoPay(kIBOpRapidUpgrade, amount, {12, 5, int(b), 0}, 1, {a, b});
+int SWPlayerIBAgent::ReqRapidUpgradeOp(int amount, uint32_t equipId, uint32_t perfect) {
+    return RequestNoPay(kIBOpRapidUpgrade, amount, {12, 5, int(perfect), 0}, 1, {equipId, perfect});
 }
 
-int SWPlayerIBAgent::ReqUseItemCostIBOp(int amount, uint32_t a, uint32_t b, int c) {
-    return RequestNoPay(kIBOpUseItemCostIB, amount, {12, 6, 0, 0}, 0, {a, b, uint32_t(c)});
+int SWPlayerIBAgent::ReqUseItemCostIBOp(int amount, uint32_t itemId, uint32_t target, int parameter) {
+    return RequestNoPay(kIBOpUseItemCostIB, amount, {12, 6, 0, 0}, 0, {itemId, target, uint32_t(parameter)});
 }
 
-int SWPlayerIBAgent::ReqGainLotteryItemOp(int amount, int a, int b, int c, int d, uint32_t e) {
-    return RequestNoPay(kIBOpGainLotteryItem, amount, {12, 7, a, b}, 1,
-                        {uint32_t(a), uint32_t(b), uint32_t(c), uint32_t(d), e});
+int SWPlayerIBAgent::ReqGainLotteryItemOp(int amount, int panel, int page, int count, int tag,
+                                          uint32_t bindAll) {
+    return RequestNoPay(kIBOpGainLotteryItem, amount, {12, 7, panel, page}, 1,
+                        {uint32_t(panel), uint32_t(page), uint32_t(count), uint32_t(tag), bindAll});
 }
 
-int SWPlayerIBAgent::ReqReplaceCostIB(int amount, uint32_t allowBound, uint32_t a, int genre, int detail,
-                                      int c, int d, int particular, int level) {
+int SWPlayerIBAgent::ReqReplaceCostIB(int amount, uint32_t allowBound, uint32_t modeBits, int genre,
+                                      int detail, int p4, int p5, int particular, int level) {
     const SItemTemplateId key = genre <= 5 ? SItemTemplateId{12, 8, genre, detail}
                                            : SItemTemplateId{genre, detail, particular, level};
     return RequestNoPay(kIBOpReplaceCostIB, amount, key, allowBound,
-                        {a, uint32_t(genre), uint32_t(detail), uint32_t(c), uint32_t(d)});
+                        {modeBits, uint32_t(genre), uint32_t(detail), uint32_t(p4), uint32_t(p5)});
 }
 
-int SWPlayerIBAgent::ReqIBExchgVoucher(int amount, int a) {
-    return RequestNoPay(kIBOpIBExchgVoucher, amount, {12, 9, 0, 0}, 0, {uint32_t(a)});
+int SWPlayerIBAgent::ReqIBExchgVoucher(int amount, int type) {
+    return RequestNoPay(kIBOpIBExchgVoucher, amount, {12, 9, 0, 0}, 0, {uint32_t(type)});
 }
 
-int SWPlayerIBAgent::ReqCrtStudySkillLock(int amount, uint32_t a, uint32_t b, uint32_t c, int d, int e,
-                                          int f) {
+int SWPlayerIBAgent::ReqCrtStudySkillLock(int amount, uint32_t petId, uint32_t skillId, uint32_t replaceNow,
+                                          int lock1, int lock2, int lock3) {
     return RequestNoPay(kIBOpCrtStudySkillLock, amount, {12, 10, 0, 0}, 0,
-                        {a, b, c, uint32_t(d), uint32_t(e), uint32_t(f)});
+                        {petId, skillId, replaceNow, uint32_t(lock1), uint32_t(lock2), uint32_t(lock3)});
 }
 
 int SWPlayerIBAgent::ReqBattleRaceCost(int amount, uint32_t allowBound, int c, int d, int e, int f, int g,

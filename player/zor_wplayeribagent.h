@@ -118,27 +118,28 @@ public:
     int ReqWeddingOp(int amount, int choice, const SUltraPayResult& payment);
     int ReqWeddingGiftOp(int amount, uint32_t a, int b, const SUltraPayResult& payment);
     int ReqRrefreshOp(int amount);
-    int ReqLeagueOp(const SPlayer* player, int amount, int a);
+    int ReqLeagueOp(const SPlayer* player, int amount, int kind);
     int ReqClearCDTime(const SPlayer* player, int amount, uint32_t cooldownId);
-    int ReqSmeltGold(const SPlayer* player, int amount, int a);
+    int ReqSmeltGold(const SPlayer* player, int amount, int smeltNumber);
     // Refused (item message 11) when the IB balance is short.
     int ReqImeCost(int amount, int costType);
     int ReqGainTreasureOp(int amount, int a, int b);
     int ReqBuyCrtFightCntOp(int amount, int a, const char* roleName, int d, int e);
     // Refused (item message 11) when IB and bound IB together are short.
     int ReqForceCompTask(int amount, uint32_t taskId);
-    int ReqInstanceCleanOp(int amount, uint32_t a, int b, int c, int d, int e);
+    int ReqInstanceCleanOp(int amount, uint32_t templateId, int lv, int type, int count, int expItemCnt);
     int ReqFshInstanceCleanOp(int amount);
     int ReqClearHouseLvUpCD(int amount);
     int ReqGainOfflineExpOp(int amount, int a);
     int ReqGainTaskOffAwardOp(int amount, int a);
-    int ReqRapidUpgradeOp(int amount, uint32_t a, uint32_t b);
-    int ReqUseItemCostIBOp(int amount, uint32_t a, uint32_t b, int c);
-    int ReqGainLotteryItemOp(int amount, int a, int b, int c, int d, uint32_t e);
-    int ReqReplaceCostIB(int amount, uint32_t allowBound, uint32_t a, int genre, int detail, int c, int d,
-                         int particular, int level);
-    int ReqIBExchgVoucher(int amount, int a);
-    int ReqCrtStudySkillLock(int amount, uint32_t a, uint32_t b, uint32_t c, int d, int e, int f);
+    int ReqRapidUpgradeOp(int amount, uint32_t equipId, uint32_t perfect);
+    int ReqUseItemCostIBOp(int amount, uint32_t itemId, uint32_t target, int parameter);
+    int ReqGainLotteryItemOp(int amount, int panel, int page, int count, int tag, uint32_t bindAll);
+    int ReqReplaceCostIB(int amount, uint32_t allowBound, uint32_t modeBits, int genre, int detail, int p4,
+                         int p5, int particular, int level);
+    int ReqIBExchgVoucher(int amount, int type);
+    int ReqCrtStudySkillLock(int amount, uint32_t petId, uint32_t skillId, uint32_t replaceNow, int lock1,
+                             int lock2, int lock3);
     // keepRole: the role UUID under which the payment writes its battle race charge in the same
     // database step (a child server's, until its center keeps the charge); empty for none.
     int ReqBattleRaceCost(int amount, uint32_t allowBound, int c, int d, int e, int f, int g,

@@ -154,20 +154,22 @@ void SWPlayerSvrUIState::OpenSayDialogue(const char* text) {
     if (SPlayer* player = g_Players.Get(m_PlayerIndex)) player->GetDialogue().OpenSay(text);
 }
 
-void SWPlayerSvrUIState::OpenSayDialogueId(uint32_t textId, const char* a, const char* b, const char* c,
-                                           const char* d) {
+void SWPlayerSvrUIState::OpenSayDialogueId(uint32_t textId, const char* text1, const char* text2,
+                                           const char* text3, const char* text4) {
     Open(player_svr_ui_dialogue);
-    if (SPlayer* player = g_Players.Get(m_PlayerIndex)) player->GetDialogue().OpenSayId(textId, a, b, c, d);
+    if (SPlayer* player = g_Players.Get(m_PlayerIndex))
+        player->GetDialogue().OpenSayId(textId, text1, text2, text3, text4);
 }
 
-void SWPlayerSvrUIState::OpenCompound(uint32_t a) {
+void SWPlayerSvrUIState::OpenCompound(uint32_t shopId) {
     Open(player_svr_ui_compound);
-    if (SPlayer* player = g_Players.Get(m_PlayerIndex)) player->GetCompound().OpenShop(a);
+    if (SPlayer* player = g_Players.Get(m_PlayerIndex)) player->GetCompound().OpenShop(shopId);
 }
 
-void SWPlayerSvrUIState::OpenWeddingChoose(uint32_t a) {
+void SWPlayerSvrUIState::OpenWeddingChoose(uint32_t chooser) {
     Open(player_svr_ui_weedingchoice);
-    if (SPlayer* player = g_Players.Get(m_PlayerIndex)) player->GetMarriageCooper().DoOpenWeddingChoose(a);
+    if (SPlayer* player = g_Players.Get(m_PlayerIndex))
+        player->GetMarriageCooper().DoOpenWeddingChoose(chooser);
 }
 
 void SWPlayerSvrUIState::OpenCreatureChgGuardType() {
@@ -190,26 +192,27 @@ void SWPlayerSvrUIState::OpenCreatureTwinMix() {
     if (SPlayer* player = g_Players.Get(m_PlayerIndex)) player->GetCreatureMix().OpenTwinMix();
 }
 
-void SWPlayerSvrUIState::OpenUserSale(uint32_t a) {
+void SWPlayerSvrUIState::OpenUserSale(uint32_t seconds) {
     if (m_CurUI == player_svr_ui_usersale) return;
     Open(player_svr_ui_usersale);
-    if (SPlayer* player = g_Players.Get(m_PlayerIndex)) player->GetSale().OpenSale(int32_t(a));
+    if (SPlayer* player = g_Players.Get(m_PlayerIndex)) player->GetSale().OpenSale(int32_t(seconds));
 }
 
-void SWPlayerSvrUIState::OpenUserView(uint32_t a) {
+void SWPlayerSvrUIState::OpenUserView(uint32_t ownerId) {
     Open(player_svr_ui_usersale);
-    if (SPlayer* player = g_Players.Get(m_PlayerIndex)) player->GetSale().OpenView(a);
+    if (SPlayer* player = g_Players.Get(m_PlayerIndex)) player->GetSale().OpenView(ownerId);
 }
 
-void SWPlayerSvrUIState::OpenLandRequire(uint32_t a, int32_t b) {
+void SWPlayerSvrUIState::OpenLandRequire(uint32_t area, int32_t land) {
     Open(player_svr_ui_landrequire);
-    if (SPlayer* player = g_Players.Get(m_PlayerIndex)) player->GetLeague().RspOpenApplyLand(int32_t(a), b);
+    if (SPlayer* player = g_Players.Get(m_PlayerIndex))
+        player->GetLeague().RspOpenApplyLand(int32_t(area), land);
 }
 
-void SWPlayerSvrUIState::OpenRandTask(uint32_t a) {
+void SWPlayerSvrUIState::OpenRandTask(uint32_t board) {
     Open(player_svr_ui_randtask);
-    m_Params[0] = int32_t(a);
-    if (SPlayer* player = g_Players.Get(m_PlayerIndex)) player->GetTask().SyncRandTask(a);
+    m_Params[0] = int32_t(board);
+    if (SPlayer* player = g_Players.Get(m_PlayerIndex)) player->GetTask().SyncRandTask(board);
 }
 
 void SWPlayerSvrUIState::OpenWarInfo() {
@@ -222,14 +225,15 @@ void SWPlayerSvrUIState::OnOpenEquipReclaim() {
     if (SPlayer* player = g_Players.Get(m_PlayerIndex)) player->GetItemList().OnOpenEquipReclaim();
 }
 
-void SWPlayerSvrUIState::OpenTaskRecv(uint32_t taskId, uint32_t a, const char* text) {
+void SWPlayerSvrUIState::OpenTaskRecv(uint32_t taskId, uint32_t dialogue, const char* text) {
     Open(player_svr_ui_taskrecv);
-    if (SPlayer* player = g_Players.Get(m_PlayerIndex)) player->GetTask().AskRecvDlg(taskId, a, text);
+    if (SPlayer* player = g_Players.Get(m_PlayerIndex)) player->GetTask().AskRecvDlg(taskId, dialogue, text);
 }
 
-void SWPlayerSvrUIState::OpenTaskRwd(uint32_t taskId, uint32_t a, const char* text) {
+void SWPlayerSvrUIState::OpenTaskRwd(uint32_t taskId, uint32_t dialogue, const char* text) {
     Open(player_svr_ui_taskdone);
-    if (SPlayer* player = g_Players.Get(m_PlayerIndex)) player->GetTask().AskRewordDlg(taskId, a, text);
+    if (SPlayer* player = g_Players.Get(m_PlayerIndex))
+        player->GetTask().AskRewordDlg(taskId, dialogue, text);
 }
 
 void SWPlayerSvrUIState::OpenTrans() {
@@ -287,9 +291,9 @@ void SWPlayerSvrUIState::OpenTalentTech() {
     SSendClientCall(m_PlayerIndex, "OpenTalentTech");
 }
 
-void SWPlayerSvrUIState::OpenActivity(uint32_t a) {
+void SWPlayerSvrUIState::OpenActivity(uint32_t activityId) {
     Open(player_svr_ui_activity);
-    if (SPlayer* player = g_Players.Get(m_PlayerIndex)) player->GetGifter().ReqActivity(a, "", 0);
+    if (SPlayer* player = g_Players.Get(m_PlayerIndex)) player->GetGifter().ReqActivity(activityId, "", 0);
 }
 
 void SWPlayerSvrUIState::OpenPraySetting(uint32_t a) {

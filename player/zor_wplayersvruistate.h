@@ -86,14 +86,15 @@ public:
     void OpenAuction();
     void OpenDialogue(uint32_t dialogueId, const char* text);
     void OpenSayDialogue(const char* text);
-    void OpenSayDialogueId(uint32_t textId, const char* a, const char* b, const char* c, const char* d);
+    void OpenSayDialogueId(uint32_t textId, const char* text1, const char* text2, const char* text3,
+                           const char* text4);
     // The task receive (6) and task reward (7) dialogues, shown by the task facet.
-    void OpenTaskRecv(uint32_t taskId, uint32_t a, const char* text);
-    void OpenTaskRwd(uint32_t taskId, uint32_t a, const char* text);
-    void OpenCompound(uint32_t a);
+    void OpenTaskRecv(uint32_t taskId, uint32_t dialogue, const char* text);
+    void OpenTaskRwd(uint32_t taskId, uint32_t dialogue, const char* text);
+    void OpenCompound(uint32_t shopId);
     void OpenTrans();
     void OpenRandomTeam(uint32_t a);
-    void OpenWeddingChoose(uint32_t a);
+    void OpenWeddingChoose(uint32_t chooser);
     void OpenWeddingGift();
     void OpenLeague();
     void OpenSkillLearn(int32_t a, int32_t b, int32_t c, int32_t d);
@@ -105,16 +106,16 @@ public:
     // While the plant window is open, the plant it shows hears this player's dialogue.
     void ReqHarviest();
     // The player's own stall (not while a stall window is open) and another's stall.
-    void OpenUserSale(uint32_t a);
-    void OpenUserView(uint32_t a);
+    void OpenUserSale(uint32_t seconds);
+    void OpenUserView(uint32_t ownerId);
     void OpenTalentTech();
-    void OpenActivity(uint32_t a);
-    void OpenLandRequire(uint32_t a, int32_t b);
+    void OpenActivity(uint32_t activityId);
+    void OpenLandRequire(uint32_t area, int32_t land);
     void OpenPraySetting(uint32_t a);
     void OpenPrayPointBuy();
     void OpenLeaguePosChg();
     void OpenLeagueExchgeItem();
-    void OpenRandTask(uint32_t a);
+    void OpenRandTask(uint32_t board);
     void OpenWarInfo();
     void OnOpenEquipReclaim();
     // The instance choice window on a group, as its chooser (asMember 0) or a team member.

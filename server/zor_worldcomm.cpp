@@ -76,13 +76,13 @@ bool SSendMsgToCenter(const void* msg, uint32_t len) {
     return comm != nullptr && comm->SendMsgToCenter(msg, len);
 }
 
-bool SCallCenterCB(const char* a, const char* b) {
+bool SCallCenterCB(const char* text1, const char* text2) {
     uint8_t buf[kCallCenterBuffer];
     int32_t header = SW2CRPCPackHeader("SWCallBack", buf, kCallCenterBuffer);
     if (header < 0) return false;
     SScriptValPacker packer(buf + header, kCallCenterBuffer - header);
     packer.PushVal(SGetCurWorldId());
-    packer.PushVal(a != nullptr ? a : "");
-    packer.PushVal(b != nullptr ? b : "");
+    packer.PushVal(text1 != nullptr ? text1 : "");
+    packer.PushVal(text2 != nullptr ? text2 : "");
     return SSendMsgToCenter(buf, static_cast<uint32_t>(header + packer.GetPackedSize()));
 }

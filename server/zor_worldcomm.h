@@ -60,5 +60,5 @@ private:
 
 SWorldCommunication* SGetWorldCommunication();
 bool SSendMsgToCenter(const void* msg, uint32_t len);
-// The center script "SWCallBack"(this world's id, a, b); true when it was cached.
-bool SCallCenterCB(const char* a, const char* b);
+// The center script "SWCallBack"(this world's id, text1, text2); true when it was cached.
+bool SCallCenterCB(const char* text1, const char* text2);

@@ -225,7 +225,7 @@ void SNpcSkillList::ActiveSkill(unsigned int id, unsigned int usable) {
 
 // ---- casting
 
-int SNpcSkillList::CanCast(unsigned int id, int target, int a, int b, unsigned int flags,
+int SNpcSkillList::CanCast(unsigned int id, int skillArg, int target, int targetArg, unsigned int flags,
                            SSkillCondFailedInfo* info, SSkill** out) {
     if (out != nullptr) *out = nullptr;
     if (info != nullptr) info->flags = 0;
@@ -234,7 +234,7 @@ int SNpcSkillList::CanCast(unsigned int id, int target, int a, int b, unsigned i
     if ((flags & 1) != 0 && skill->IsCommonCDAffect() != 0 && IsCommonCD()) return skill_string_cooldowning;
     if ((flags & 1) != 0 && skill->IsCreatureCDAffect() && !PetSkillCoolDownOver())
         return skill_string_cooldowning;
-    const int result = skill->CanCastSkill(m_Owner, target, a, b, flags, info);
+    const int result = skill->CanCastSkill(m_Owner, skillArg, target, targetArg, flags, info);
     if (out != nullptr) *out = skill;
     return result;
 }
@@ -467,104 +467,104 @@ void SNpcSkillList::RefreshPrayRank() {
 
 // ---- modifiers
 
-void SNpcSkillList::ModTheatScale(unsigned int id, int a) {
-    WithSkill(id, [&](SSkill& s) { s.ModTheatScale(a); });
+void SNpcSkillList::ModTheatScale(unsigned int id, int delta) {
+    WithSkill(id, [&](SSkill& s) { s.ModTheatScale(delta); });
 }
-void SNpcSkillList::ModTheat(unsigned int id, int a) {
-    WithSkill(id, [&](SSkill& s) { s.ModTheat(a); });
+void SNpcSkillList::ModTheat(unsigned int id, int delta) {
+    WithSkill(id, [&](SSkill& s) { s.ModTheat(delta); });
 }
-void SNpcSkillList::ModSkillProf(unsigned int id, int a) {
-    WithSkill(id, [&](SSkill& s) { s.ModProfecency(a); });
+void SNpcSkillList::ModSkillProf(unsigned int id, int delta) {
+    WithSkill(id, [&](SSkill& s) { s.ModProfecency(delta); });
 }
-void SNpcSkillList::ChgStrengthCost(unsigned int id, int a) {
-    WithSkill(id, [&](SSkill& s) { s.ChgCostStringth(a); });
+void SNpcSkillList::ChgStrengthCost(unsigned int id, int cost) {
+    WithSkill(id, [&](SSkill& s) { s.ChgCostStringth(cost); });
 }
-void SNpcSkillList::ModStrengthCost(unsigned int id, int a) {
-    WithSkill(id, [&](SSkill& s) { s.ModCostStrength(a); });
+void SNpcSkillList::ModStrengthCost(unsigned int id, int delta) {
+    WithSkill(id, [&](SSkill& s) { s.ModCostStrength(delta); });
 }
-void SNpcSkillList::ModIntteruptCond(unsigned int id, int a, int b) {
-    WithSkill(id, [&](SSkill& s) { s.ModIntteruptCond(uint32_t(a), b != 0); });
+void SNpcSkillList::ModIntteruptCond(unsigned int id, int bits, int on) {
+    WithSkill(id, [&](SSkill& s) { s.ModIntteruptCond(uint32_t(bits), on != 0); });
 }
-void SNpcSkillList::ModChgDirFlag(unsigned int id, int a, int b) {
-    WithSkill(id, [&](SSkill& s) { s.ModChgDirFlag(uint32_t(a), b != 0); });
+void SNpcSkillList::ModChgDirFlag(unsigned int id, int bits, int on) {
+    WithSkill(id, [&](SSkill& s) { s.ModChgDirFlag(uint32_t(bits), on != 0); });
 }
-void SNpcSkillList::ModExtraFlags(unsigned int id, int a, int b) {
-    WithSkill(id, [&](SSkill& s) { s.ModEnhanceFlags(uint32_t(a), b != 0); });
+void SNpcSkillList::ModExtraFlags(unsigned int id, int bits, int on) {
+    WithSkill(id, [&](SSkill& s) { s.ModEnhanceFlags(uint32_t(bits), on != 0); });
 }
-void SNpcSkillList::ModExtraContiLimitTime(unsigned int id, int a) {
-    WithSkill(id, [&](SSkill& s) { s.ModEnhanceContiLimitTime(a); });
+void SNpcSkillList::ModExtraContiLimitTime(unsigned int id, int delta) {
+    WithSkill(id, [&](SSkill& s) { s.ModEnhanceContiLimitTime(delta); });
 }
-void SNpcSkillList::ModExtraAtkHurtAway(unsigned int id, int a, int b, int c, int d) {
-    WithSkill(id, [&](SSkill& s) { s.ModExtraHurtaway(a, b, c, d); });
+void SNpcSkillList::ModExtraAtkHurtAway(unsigned int id, int dist, int height, int third, int airRate) {
+    WithSkill(id, [&](SSkill& s) { s.ModExtraHurtaway(dist, height, third, airRate); });
 }
-void SNpcSkillList::ModTriggerFlag(unsigned int id, int a, int b) {
-    WithSkill(id, [&](SSkill& s) { s.EnableTrigger(uint32_t(a), b != 0); });
+void SNpcSkillList::ModTriggerFlag(unsigned int id, int bit, int on) {
+    WithSkill(id, [&](SSkill& s) { s.EnableTrigger(uint32_t(bit), on != 0); });
 }
-void SNpcSkillList::ModExtraAtkHurtDist(unsigned int id, int a) {
-    WithSkill(id, [&](SSkill& s) { s.ModExtraHurtDist(a); });
+void SNpcSkillList::ModExtraAtkHurtDist(unsigned int id, int delta) {
+    WithSkill(id, [&](SSkill& s) { s.ModExtraHurtDist(delta); });
 }
-void SNpcSkillList::ModExtraCastTimeScale(unsigned int id, int a) {
-    WithSkill(id, [&](SSkill& s) { s.ModExtraCastTimeScale(a); });
+void SNpcSkillList::ModExtraCastTimeScale(unsigned int id, int delta) {
+    WithSkill(id, [&](SSkill& s) { s.ModExtraCastTimeScale(delta); });
 }
-void SNpcSkillList::ModExtraChgEnvV(unsigned int id, int a) {
-    WithSkill(id, [&](SSkill& s) { s.ModExtraChgEnvV(a); });
+void SNpcSkillList::ModExtraChgEnvV(unsigned int id, int delta) {
+    WithSkill(id, [&](SSkill& s) { s.ModExtraChgEnvV(delta); });
 }
-void SNpcSkillList::ModExtraContiLv(unsigned int id, int a) {
-    WithSkill(id, [&](SSkill& s) { s.ModExtraContiLv(a); });
+void SNpcSkillList::ModExtraContiLv(unsigned int id, int delta) {
+    WithSkill(id, [&](SSkill& s) { s.ModExtraContiLv(delta); });
 }
-void SNpcSkillList::ModExtraAtkMinistumTime(unsigned int id, int a) {
-    WithSkill(id, [&](SSkill& s) { s.ModExtraAtkMinistumTime(a); });
+void SNpcSkillList::ModExtraAtkMinistumTime(unsigned int id, int ms) {
+    WithSkill(id, [&](SSkill& s) { s.ModExtraAtkMinistumTime(ms); });
 }
-void SNpcSkillList::ModExtraAtkAngle(unsigned int id, int a) {
-    WithSkill(id, [&](SSkill& s) { s.ModExtraAtkAngle(a); });
+void SNpcSkillList::ModExtraAtkAngle(unsigned int id, int degrees) {
+    WithSkill(id, [&](SSkill& s) { s.ModExtraAtkAngle(degrees); });
 }
-void SNpcSkillList::ModExtraAtkRadius(unsigned int id, int a) {
-    WithSkill(id, [&](SSkill& s) { s.ModExtraAtkRadius(a); });
+void SNpcSkillList::ModExtraAtkRadius(unsigned int id, int delta) {
+    WithSkill(id, [&](SSkill& s) { s.ModExtraAtkRadius(delta); });
 }
-void SNpcSkillList::ModExtraAtkWidth(unsigned int id, int a) {
-    WithSkill(id, [&](SSkill& s) { s.ModExtraAtkWidth(a); });
+void SNpcSkillList::ModExtraAtkWidth(unsigned int id, int delta) {
+    WithSkill(id, [&](SSkill& s) { s.ModExtraAtkWidth(delta); });
 }
-void SNpcSkillList::ModExtraMinistunRist(unsigned int id, int a) {
-    WithSkill(id, [&](SSkill& s) { s.ModExtraMinistunRist(a); });
+void SNpcSkillList::ModExtraMinistunRist(unsigned int id, int delta) {
+    WithSkill(id, [&](SSkill& s) { s.ModExtraMinistunRist(delta); });
 }
-void SNpcSkillList::ModExtraMinistun(unsigned int id, int a) {
-    WithSkill(id, [&](SSkill& s) { s.ModExtraMinistun(a); });
+void SNpcSkillList::ModExtraMinistun(unsigned int id, int delta) {
+    WithSkill(id, [&](SSkill& s) { s.ModExtraMinistun(delta); });
 }
-void SNpcSkillList::EnhanceSummonSkill(unsigned int id, int a, int b) {
-    WithSkill(id, [&](SSkill& s) { s.EnhanceSummonSkill(uint32_t(a), b != 0); });
+void SNpcSkillList::EnhanceSummonSkill(unsigned int id, int bit, int on) {
+    WithSkill(id, [&](SSkill& s) { s.EnhanceSummonSkill(uint32_t(bit), on != 0); });
 }
-void SNpcSkillList::ChgSummonID(unsigned int id, int a) {
-    WithSkill(id, [&](SSkill& s) { s.ChgSummonId(uint32_t(a)); });
+void SNpcSkillList::ChgSummonID(unsigned int id, int summonId) {
+    WithSkill(id, [&](SSkill& s) { s.ChgSummonId(uint32_t(summonId)); });
 }
-void SNpcSkillList::ChgDamageValPByID(unsigned int id, int a, int b) {
-    WithSkill(id, [&](SSkill& s) { s.ChgExtraDamageVP(b, a); });
+void SNpcSkillList::ChgDamageValPByID(unsigned int id, int percent, int damageKind) {
+    WithSkill(id, [&](SSkill& s) { s.ChgExtraDamageVP(damageKind, percent); });
 }
-void SNpcSkillList::ChgDamageValByID(unsigned int id, int a, int b) {
-    WithSkill(id, [&](SSkill& s) { s.ChgExtraDamageV(b, a); });
+void SNpcSkillList::ChgDamageValByID(unsigned int id, int value, int damageKind) {
+    WithSkill(id, [&](SSkill& s) { s.ChgExtraDamageV(damageKind, value); });
 }
-void SNpcSkillList::ChgDamageNpcPByID(unsigned int id, int a, int b) {
-    WithSkill(id, [&](SSkill& s) { s.ChgExtraDamageP(b, a); });
+void SNpcSkillList::ChgDamageNpcPByID(unsigned int id, int percent, int damageKind) {
+    WithSkill(id, [&](SSkill& s) { s.ChgExtraDamageP(damageKind, percent); });
 }
-void SNpcSkillList::ChgExplodePByID(unsigned int id, int a) {
-    WithSkill(id, [&](SSkill& s) { s.ChgExtraExplodeDamage(a); });
+void SNpcSkillList::ChgExplodePByID(unsigned int id, int delta) {
+    WithSkill(id, [&](SSkill& s) { s.ChgExtraExplodeDamage(delta); });
 }
-void SNpcSkillList::ChgExplodeProbByID(unsigned int id, int a) {
-    WithSkill(id, [&](SSkill& s) { s.ChgExtraExplodeProb(a); });
+void SNpcSkillList::ChgExplodeProbByID(unsigned int id, int delta) {
+    WithSkill(id, [&](SSkill& s) { s.ChgExtraExplodeProb(delta); });
 }
-void SNpcSkillList::ChgTargetExtraIncosStatus(unsigned int id, int a, int b) {
-    WithSkill(id, [&](SSkill& s) { s.ChgTargetExtraIncosStatus(a, b); });
+void SNpcSkillList::ChgTargetExtraIncosStatus(unsigned int id, int statusId, int probDelta) {
+    WithSkill(id, [&](SSkill& s) { s.ChgTargetExtraIncosStatus(statusId, probDelta); });
 }
-void SNpcSkillList::ChgSelfExtraIncosStatus(unsigned int id, int a, int b) {
-    WithSkill(id, [&](SSkill& s) { s.ChgSelfExtraIncosStatus(a, b); });
+void SNpcSkillList::ChgSelfExtraIncosStatus(unsigned int id, int statusId, int probDelta) {
+    WithSkill(id, [&](SSkill& s) { s.ChgSelfExtraIncosStatus(statusId, probDelta); });
 }
-void SNpcSkillList::ChgCostPByID(unsigned int id, int a) {
-    WithSkill(id, [&](SSkill& s) { s.ChgCostPExtra(a); });
+void SNpcSkillList::ChgCostPByID(unsigned int id, int delta) {
+    WithSkill(id, [&](SSkill& s) { s.ChgCostPExtra(delta); });
 }
-void SNpcSkillList::ChgCostByID(unsigned int id, int a) {
-    WithSkill(id, [&](SSkill& s) { s.ChgCostValExtra(a); });
+void SNpcSkillList::ChgCostByID(unsigned int id, int delta) {
+    WithSkill(id, [&](SSkill& s) { s.ChgCostValExtra(delta); });
 }
-void SNpcSkillList::ChgCDByID(unsigned int id, int a) {
-    WithSkill(id, [&](SSkill& s) { s.ChgCoolDown(a); });
+void SNpcSkillList::ChgCDByID(unsigned int id, int ms) {
+    WithSkill(id, [&](SSkill& s) { s.ChgCoolDown(ms); });
 }
 
 // ---- client messages: only player bodies get them; a sender that sends nothing returns 0

@@ -58,8 +58,8 @@ public:
     void ActiveSkill(unsigned int id, unsigned int usable);
 
     // ---- casting: 0 when the cast may go ahead, else a skill_string_* code
-    int CanCast(unsigned int id, int target, int a, int b, unsigned int flags, SSkillCondFailedInfo* info,
-                SSkill** out);
+    int CanCast(unsigned int id, int skillArg, int target, int targetArg, unsigned int flags,
+                SSkillCondFailedInfo* info, SSkill** out);
 
     // ---- cooldown
     void CoolDown(unsigned int id, int ms);
@@ -108,39 +108,39 @@ public:
     uint32_t GetActStyleCount(int style) const { return style >= 0 && style < 6 ? m_ActStyles[style] : 0; }
 
     // ---- modifiers by skill id: each applies the skill's own operation when the skill is there
-    void ModTheatScale(unsigned int id, int a);
-    void ModTheat(unsigned int id, int a);
-    void ModSkillProf(unsigned int id, int a);
-    void ChgStrengthCost(unsigned int id, int a);
-    void ModStrengthCost(unsigned int id, int a);
-    void ModIntteruptCond(unsigned int id, int a, int b);
-    void ModChgDirFlag(unsigned int id, int a, int b);
-    void ModExtraFlags(unsigned int id, int a, int b);
-    void ModExtraContiLimitTime(unsigned int id, int a);
-    void ModExtraAtkHurtAway(unsigned int id, int a, int b, int c, int d);
-    void ModTriggerFlag(unsigned int id, int a, int b);
-    void ModExtraAtkHurtDist(unsigned int id, int a);
-    void ModExtraCastTimeScale(unsigned int id, int a);
-    void ModExtraChgEnvV(unsigned int id, int a);
-    void ModExtraContiLv(unsigned int id, int a);
-    void ModExtraAtkMinistumTime(unsigned int id, int a);
-    void ModExtraAtkAngle(unsigned int id, int a);
-    void ModExtraAtkRadius(unsigned int id, int a);
-    void ModExtraAtkWidth(unsigned int id, int a);
-    void ModExtraMinistunRist(unsigned int id, int a);
-    void ModExtraMinistun(unsigned int id, int a);
-    void EnhanceSummonSkill(unsigned int id, int a, int b);
-    void ChgSummonID(unsigned int id, int a);
-    void ChgDamageValPByID(unsigned int id, int a, int b);
-    void ChgDamageValByID(unsigned int id, int a, int b);
-    void ChgDamageNpcPByID(unsigned int id, int a, int b);
-    void ChgExplodePByID(unsigned int id, int a);
-    void ChgExplodeProbByID(unsigned int id, int a);
-    void ChgTargetExtraIncosStatus(unsigned int id, int a, int b);
-    void ChgSelfExtraIncosStatus(unsigned int id, int a, int b);
-    void ChgCostPByID(unsigned int id, int a);
-    void ChgCostByID(unsigned int id, int a);
-    void ChgCDByID(unsigned int id, int a);
+    void ModTheatScale(unsigned int id, int delta);
+    void ModTheat(unsigned int id, int delta);
+    void ModSkillProf(unsigned int id, int delta);
+    void ChgStrengthCost(unsigned int id, int cost);
+    void ModStrengthCost(unsigned int id, int delta);
+    void ModIntteruptCond(unsigned int id, int bits, int on);
+    void ModChgDirFlag(unsigned int id, int bits, int on);
+    void ModExtraFlags(unsigned int id, int bits, int on);
+    void ModExtraContiLimitTime(unsigned int id, int delta);
+    void ModExtraAtkHurtAway(unsigned int id, int dist, int height, int third, int airRate);
+    void ModTriggerFlag(unsigned int id, int bit, int on);
+    void ModExtraAtkHurtDist(unsigned int id, int delta);
+    void ModExtraCastTimeScale(unsigned int id, int delta);
+    void ModExtraChgEnvV(unsigned int id, int delta);
+    void ModExtraContiLv(unsigned int id, int delta);
+    void ModExtraAtkMinistumTime(unsigned int id, int ms);
+    void ModExtraAtkAngle(unsigned int id, int degrees);
+    void ModExtraAtkRadius(unsigned int id, int delta);
+    void ModExtraAtkWidth(unsigned int id, int delta);
+    void ModExtraMinistunRist(unsigned int id, int delta);
+    void ModExtraMinistun(unsigned int id, int delta);
+    void EnhanceSummonSkill(unsigned int id, int bit, int on);
+    void ChgSummonID(unsigned int id, int summonId);
+    void ChgDamageValPByID(unsigned int id, int percent, int damageKind);
+    void ChgDamageValByID(unsigned int id, int value, int damageKind);
+    void ChgDamageNpcPByID(unsigned int id, int percent, int damageKind);
+    void ChgExplodePByID(unsigned int id, int delta);
+    void ChgExplodeProbByID(unsigned int id, int delta);
+    void ChgTargetExtraIncosStatus(unsigned int id, int statusId, int probDelta);
+    void ChgSelfExtraIncosStatus(unsigned int id, int statusId, int probDelta);
+    void ChgCostPByID(unsigned int id, int delta);
+    void ChgCostByID(unsigned int id, int delta);
+    void ChgCDByID(unsigned int id, int ms);
 
     // ---- client messages; each returns the send result (see zor_npcskilllist.cpp)
     int SendCDOpe(unsigned int id, int ms);

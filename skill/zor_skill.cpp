@@ -75,10 +75,10 @@ int SSkill::Init(unsigned int id, SSkillStatus status) {
     return 0;
 }
 
-void SSkill::SetSyncAttr(uint32_t a, int32_t v) {
-    if (a >= skill_sync_num || m_Sync[a] == v) return;
-    m_Sync[a] = v;
-    m_Dirty[a] = 1;
+void SSkill::SetSyncAttr(uint32_t attr, int32_t v) {
+    if (attr >= skill_sync_num || m_Sync[attr] == v) return;
+    m_Sync[attr] = v;
+    m_Dirty[attr] = 1;
 }
 
 uint32_t SSkill::PackSyncAttr(std::span<uint8_t> buf) {

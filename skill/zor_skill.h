@@ -176,10 +176,10 @@ public:
     void SetBaseLevel(int32_t level) { m_BaseLevel = level; }
     // Base level plus extra level: the level everything in the skills works with.
     int32_t GetLevel() const { return m_BaseLevel + m_Sync[skill_sync_extra_level]; }
-    int32_t GetSyncAttr(uint32_t a) const { return a < skill_sync_num ? m_Sync[a] : 0; }
-    // Stores and marks the attribute when the value differs; nothing for a > 49.
-    void SetSyncAttr(uint32_t a, int32_t v);
-    bool IsSyncAttrDirty(uint32_t a) const { return a < skill_sync_num && m_Dirty[a] != 0; }
+    int32_t GetSyncAttr(uint32_t attr) const { return attr < skill_sync_num ? m_Sync[attr] : 0; }
+    // Stores and marks the attribute when the value differs; nothing for attr > 49.
+    void SetSyncAttr(uint32_t attr, int32_t v);
+    bool IsSyncAttrDirty(uint32_t attr) const { return attr < skill_sync_num && m_Dirty[attr] != 0; }
     // The 'X' message of the marked attributes into buf (at least kSkillSyncMsgMax bytes);
     // clears their marks. Its length, 0 when nothing is marked.
     uint32_t PackSyncAttr(std::span<uint8_t> buf);
@@ -622,9 +622,9 @@ private:
     static void SetBit(uint32_t& word, uint32_t bit, bool on) {
         if (bit < 32) word = on ? word | (1u << bit) : word & ~(1u << bit);
     }
-    void SetBits(uint32_t a, uint32_t bits, bool on) {
-        const uint32_t v = uint32_t(m_Sync[a]);
-        SetSyncAttr(a, int32_t(on ? v | bits : v & ~bits));
+    void SetBits(uint32_t attr, uint32_t bits, bool on) {
+        const uint32_t v = uint32_t(m_Sync[attr]);
+        SetSyncAttr(attr, int32_t(on ? v | bits : v & ~bits));
     }
     // Applies or undoes the cast-speed, parameter and action effects of slot i's enhancement
     // row; false without the row.

@@ -356,8 +356,8 @@ int32_t SCenterTeamMgr::ReqRstInst(uint32_t playerId, uint32_t mapId) {
     return code == kTeamOpSuccess ? 1 : 0;
 }
 
-int32_t SCenterTeamMgr::ReqTaskRcv(uint32_t playerId, uint32_t a, uint32_t b, uint32_t c) {
-    return ByOwnTeam(playerId, &SCTeam::ReqTaskRcv, a, b, c);
+int32_t SCenterTeamMgr::ReqTaskRcv(uint32_t playerId, uint32_t task, uint32_t param1, uint32_t param2) {
+    return ByOwnTeam(playerId, &SCTeam::ReqTaskRcv, task, param1, param2);
 }
 
 int32_t SCenterTeamMgr::ReqRT(uint32_t playerId, int32_t v1, int32_t v2, int32_t v3, int32_t v4, int32_t v5,

@@ -76,7 +76,7 @@ public:
     int32_t ReqSearchMemInfo(uint32_t playerId, uint32_t teamId);
     int32_t ReqSearchActivityTeam(uint32_t playerId, uint32_t activity);
     int32_t ReqRstInst(uint32_t playerId, uint32_t mapId);
-    int32_t ReqTaskRcv(uint32_t playerId, uint32_t a, uint32_t b, uint32_t c);
+    int32_t ReqTaskRcv(uint32_t playerId, uint32_t task, uint32_t param1, uint32_t param2);
     int32_t ReqRT(uint32_t playerId, int32_t v1, int32_t v2, int32_t v3, int32_t v4, int32_t v5, int32_t v6,
                   int32_t v7, int32_t v8, int32_t p1, int32_t p2, int32_t p3);
     void ReqTeamTrans(uint32_t playerId, uint32_t mapId, int32_t x, int32_t y, int32_t z, uint32_t instanceId);

@@ -74,12 +74,13 @@ int32_t SConstellationMgr::GetStarAddAttrVal(int32_t sign, int32_t k) const {
     return star.IsValid() ? star.GetInt(kStarAddAttrVal) : 0;
 }
 
-int32_t SConstellationMgr::GetStarAddAttrValByNum(int32_t sign, int32_t a, int32_t n) const {
-    if (sign < 0 || sign >= kConstellationNum || a < 0 || a >= kConstellStampAttrNum || n < 1) return 0;
-    const int32_t count = n < GetStarNum(sign) ? n : GetStarNum(sign);
+int32_t SConstellationMgr::GetStarAddAttrValByNum(int32_t sign, int32_t attr, int32_t stars) const {
+    if (sign < 0 || sign >= kConstellationNum || attr < 0 || attr >= kConstellStampAttrNum || stars < 1)
+        return 0;
+    const int32_t count = stars < GetStarNum(sign) ? stars : GetStarNum(sign);
     int32_t sum = 0;
     for (int32_t k = 0; k < count; ++k) {
-        if (GetStarAddAttrType(sign, k) == a) sum += GetStarAddAttrVal(sign, k);
+        if (GetStarAddAttrType(sign, k) == attr) sum += GetStarAddAttrVal(sign, k);
     }
     return sum;
 }

@@ -25,8 +25,8 @@ public:
     // Star k of a sign: its attribute (-1 without the star) and value (0).
     int32_t GetStarAddAttrType(int32_t sign, int32_t k) const;
     int32_t GetStarAddAttrVal(int32_t sign, int32_t k) const;
-    // The values of the first min(n, star count) stars of the sign whose attribute is a.
-    int32_t GetStarAddAttrValByNum(int32_t sign, int32_t a, int32_t n) const;
+    // The values of the first min(stars, star count) stars of the sign whose attribute is attr.
+    int32_t GetStarAddAttrValByNum(int32_t sign, int32_t attr, int32_t stars) const;
     // Completion bonus k of a sign: its attribute (-1) and value (0).
     int32_t GetStampAddAttrType(int32_t sign, int32_t k) const;
     int32_t GetStampAddAttrVal(int32_t sign, int32_t k) const;

@@ -228,7 +228,7 @@ public:
     void CleanRandomInst();
     const SRandomInstReq& GetRandomInst() const { return m_RandomReq; }
     int32_t ReqTeamTrans(SCPlayer* player, uint32_t map, int32_t x, int32_t y, int32_t z, uint32_t instance);
-    void ReqTaskRcv(SCPlayer* player, uint32_t a, uint32_t b, uint32_t c);
+    void ReqTaskRcv(SCPlayer* player, uint32_t task, uint32_t param1, uint32_t param2);
     void OnTeamReqRecv(uint32_t taskId);
 
     // ---- senders

@@ -137,17 +137,17 @@ int32_t SCTeam::ReqTeamTrans(SCPlayer* player, uint32_t map, int32_t x, int32_t 
     return kTeamOpSuccess;
 }
 
-void SCTeam::ReqTaskRcv(SCPlayer* player, uint32_t a, uint32_t b, uint32_t c) {
+void SCTeam::ReqTaskRcv(SCPlayer* player, uint32_t task, uint32_t param1, uint32_t param2) {
     if (player == nullptr) return;
     {
         SEfStatContributer timed(kTaskHookStatSlot);
         SScriptEventCall hook(SGetScriptEnv(), SSDataPath("TaskEnv", "OnTeamReqRecv"), 0);
-        hook.Obj(this, "SCTeam").Val(a).Val(b).Val(c);
+        hook.Obj(this, "SCTeam").Val(task).Val(param1).Val(param2);
         uint32_t answer = 1;
         if (hook.First(answer) && answer == 0) return;
     }
-    OnTeamReqRecv(a);
-    BroadcastCall("TeamMgr:ReqTaskRcv", nullptr, a, b, c);
+    OnTeamReqRecv(task);
+    BroadcastCall("TeamMgr:ReqTaskRcv", nullptr, task, param1, param2);
 }
 
 void SCTeam::OnTeamReqRecv(uint32_t taskId) {

@@ -407,7 +407,7 @@ void SPlayerConstellation::ApplyStamp(uint32_t sign, uint32_t k, int32_t chance)
     }
 }
 
-int32_t SPlayerConstellation::CalcAttrTotal(int32_t a) const {
+int32_t SPlayerConstellation::CalcAttrTotal(int32_t attr) const {
     const SConstellationMgr* mgr = SGetConstellationMgr();
     if (mgr == nullptr) return 0;
     const int64_t level = GetStampLv() > 0 ? GetStampLv() : 0;
@@ -417,15 +417,15 @@ int32_t SPlayerConstellation::CalcAttrTotal(int32_t a) const {
         for (int32_t b = 0; b < kConstellBonusNum; ++b) {
             const int32_t type = mgr->GetStampAddAttrType(s, b);
             if (type < 0 || type >= kAttrs) break;
-            if (type == a) bonus += mgr->GetStampAddAttrVal(s, b);
+            if (type == attr) bonus += mgr->GetStampAddAttrVal(s, b);
         }
         const int32_t stars = mgr->GetStarNum(s);
         if (level > 0) {
             total += level * bonus;
-            const int64_t all = level * mgr->GetStarAddAttrValByNum(s, a, stars);
+            const int64_t all = level * mgr->GetStarAddAttrValByNum(s, attr, stars);
             if (all > 0) total += all;
         }
-        const int32_t stamped = mgr->GetStarAddAttrValByNum(s, a, m_Sync[kSyncFirstCount + s]);
+        const int32_t stamped = mgr->GetStarAddAttrValByNum(s, attr, m_Sync[kSyncFirstCount + s]);
         if (stamped > 0) total += stamped;
         if (stars > 0 && m_Sync[kSyncFirstCount + s] >= stars) total += bonus;
     }
@@ -436,11 +436,11 @@ void SPlayerConstellation::RecomputeAll() {
     for (int32_t a = 0; a < kAttrs; ++a) m_AttrTotal[a] = CalcAttrTotal(a);
 }
 
-void SPlayerConstellation::ApplyTotals(int32_t a, int32_t sign) {
+void SPlayerConstellation::ApplyTotals(int32_t attr, int32_t sign) {
     const SPlayer* player = g_Players.Get(m_PlayerIndex);
     SNpc* body = player != nullptr ? player->GetNpc() : nullptr;
     if (body == nullptr) return;
-    const int32_t first = a < 0 ? 0 : a, last = a < 0 ? kAttrs - 1 : a;
+    const int32_t first = attr < 0 ? 0 : attr, last = attr < 0 ? kAttrs - 1 : attr;
     for (int32_t i = first; i <= last; ++i) {
         if (m_AttrTotal[i] == -1) m_AttrTotal[i] = CalcAttrTotal(i);
         const SNpcNumeric::SModifier modifier = SNpcNumeric::m_StampModifiers[size_t(i)];

@@ -100,7 +100,7 @@ public:
     uint32_t GetFortune(int i) const { return i == 0 || i == 1 ? m_Fortune[i] : 0; }
     int32_t GetMatch(int i) const { return i >= 0 && i < 3 ? m_Match[i] : -1; }
     uint32_t GetStampEnd() const { return m_StampEnd; }
-    int32_t GetAttrTotal(int32_t a) const { return a >= 0 && a < kAttrs ? m_AttrTotal[a] : 0; }
+    int32_t GetAttrTotal(int32_t attr) const { return attr >= 0 && attr < kAttrs ? m_AttrTotal[attr] : 0; }
     // Remaining stamps today: the day's count left plus the reserve.
     int32_t GetStampsLeft() const;
 
@@ -123,9 +123,9 @@ private:
     void SendStampState();
     void SendSyncAttrs();
     void ApplyStamp(uint32_t sign, uint32_t k, int32_t chance);
-    int32_t CalcAttrTotal(int32_t a) const;
-    // Puts (sign +1) or takes (-1) the totals of one attribute, or of all when a is -1, on the body.
-    void ApplyTotals(int32_t a, int32_t sign);
+    int32_t CalcAttrTotal(int32_t attr) const;
+    // Puts (sign +1) or takes (-1) the totals of one attribute, or of all when attr is -1, on the body.
+    void ApplyTotals(int32_t attr, int32_t sign);
     void RecomputeAll();
     void AfterGMChange();
     void SetSign(int32_t sign);

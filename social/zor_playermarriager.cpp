@@ -400,7 +400,7 @@ void SPlayerMarriager::DoChoiceWedding(int32_t type) {
     ai.RecvInterActEvent(npc, 0, type, 0, 0, 0);
 }
 
-void SPlayerMarriager::DoChoiceWedding(int32_t a, int32_t b, int32_t c) {
+void SPlayerMarriager::DoChoiceWedding(int32_t aiInt0, int32_t aiInt1, int32_t aiInt2) {
     SPlayer* player = Owner();
     if (player == nullptr) return;
     const char* partnerName = player->GetFriendAgent().GetCoupleName();
@@ -413,9 +413,9 @@ void SPlayerMarriager::DoChoiceWedding(int32_t a, int32_t b, int32_t c) {
     if (npc == nullptr || partner == nullptr || player->GetNpc() == nullptr || partner->GetNpc() == nullptr)
         return;
     SNpcAI& ai = npc->GetAICtrl();
-    ai.SetAIIntData(0, a);
-    ai.SetAIIntData(1, b);
-    ai.SetAIIntData(2, c);
+    ai.SetAIIntData(0, aiInt0);
+    ai.SetAIIntData(1, aiInt1);
+    ai.SetAIIntData(2, aiInt2);
     ai.SetAINpcData(0, player->GetNpc());
     ai.SetAINpcData(1, partner->GetNpc());
     ai.RecvInterActEvent(npc, 0, 0, 0, 0, 0);

@@ -74,7 +74,7 @@ public:
     // ---- wedding
     void ReqStartWedding(int32_t type);
     void DoChoiceWedding(int32_t type);
-    void DoChoiceWedding(int32_t a, int32_t b, int32_t c);
+    void DoChoiceWedding(int32_t aiInt0, int32_t aiInt1, int32_t aiInt2);
     void PlayMovieInLocal(int32_t type, uint32_t partnerId);
     void PlayMovieTest(int32_t type);
 

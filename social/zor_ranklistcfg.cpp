@@ -145,117 +145,117 @@ int32_t SRankListSet::GetRankListId(int row) const {
     return rec != nullptr ? rec->id : 0;
 }
 
-int32_t SRankListSet::IsRankListEnable(int32_t n) const {
-    const SRankListBuildData* rec = Rec(n);
+int32_t SRankListSet::IsRankListEnable(int32_t listId) const {
+    const SRankListBuildData* rec = Rec(listId);
     return rec != nullptr ? rec->enabled : 0;
 }
 
-int32_t SRankListSet::GetRankListType(int32_t n) const {
-    const SRankListBuildData* rec = Rec(n);
+int32_t SRankListSet::GetRankListType(int32_t listId) const {
+    const SRankListBuildData* rec = Rec(listId);
     return rec != nullptr ? rec->type : -1;
 }
 
-int32_t SRankListSet::GetRankListDataType(int32_t n) const {
-    const SRankListBuildData* rec = Rec(n);
+int32_t SRankListSet::GetRankListDataType(int32_t listId) const {
+    const SRankListBuildData* rec = Rec(listId);
     return rec != nullptr ? rec->dataType : -1;
 }
 
-int32_t SRankListSet::IsNeedCache(int32_t n) const {
-    const SRankListBuildData* rec = Rec(n);
+int32_t SRankListSet::IsNeedCache(int32_t listId) const {
+    const SRankListBuildData* rec = Rec(listId);
     return rec != nullptr ? rec->cache : 0;
 }
 
-int32_t SRankListSet::GetRankListGroupId(int32_t n) const {
-    const SRankListBuildData* rec = Rec(n);
+int32_t SRankListSet::GetRankListGroupId(int32_t listId) const {
+    const SRankListBuildData* rec = Rec(listId);
     return rec != nullptr ? rec->groupId : -1;
 }
 
-int32_t SRankListSet::GetRankListOrderId(int32_t n) const {
-    const SRankListBuildData* rec = Rec(n);
+int32_t SRankListSet::GetRankListOrderId(int32_t listId) const {
+    const SRankListBuildData* rec = Rec(listId);
     return rec != nullptr ? rec->orderId : -1;
 }
 
-int32_t SRankListSet::GetRankShowType(int32_t n) const {
-    const SRankListBuildData* rec = Rec(n);
+int32_t SRankListSet::GetRankShowType(int32_t listId) const {
+    const SRankListBuildData* rec = Rec(listId);
     return rec != nullptr ? rec->showType : 0;
 }
 
-const char* SRankListSet::GetRankListName(int32_t n) const {
-    const SRankListBuildData* rec = Rec(n);
+const char* SRankListSet::GetRankListName(int32_t listId) const {
+    const SRankListBuildData* rec = Rec(listId);
     return rec != nullptr ? rec->name : "";
 }
 
-const char* SRankListSet::GetRankListDesc(int32_t n) const {
-    const SRankListBuildData* rec = Rec(n);
+const char* SRankListSet::GetRankListDesc(int32_t listId) const {
+    const SRankListBuildData* rec = Rec(listId);
     return rec != nullptr ? rec->desc : "";
 }
 
-int32_t SRankListSet::GetRankListColCnt(int32_t n) const {
-    const SRankListBuildData* rec = Rec(n);
+int32_t SRankListSet::GetRankListColCnt(int32_t listId) const {
+    const SRankListBuildData* rec = Rec(listId);
     return rec != nullptr ? rec->colCnt : -1;
 }
 
-const char* SRankListSet::GetRankListColDesc(int32_t n, int32_t c) const {
-    const SRankListBuildData* rec = Rec(n);
-    return rec != nullptr && c >= 0 && c < rec->colCnt ? rec->cols[c].header : "";
+const char* SRankListSet::GetRankListColDesc(int32_t listId, int32_t column) const {
+    const SRankListBuildData* rec = Rec(listId);
+    return rec != nullptr && column >= 0 && column < rec->colCnt ? rec->cols[column].header : "";
 }
 
-int32_t SRankListSet::GetRankListColWidth(int32_t n, int32_t c) const {
-    const SRankListBuildData* rec = Rec(n);
-    return rec != nullptr && c >= 0 && c < rec->colCnt ? rec->cols[c].width : -1;
+int32_t SRankListSet::GetRankListColWidth(int32_t listId, int32_t column) const {
+    const SRankListBuildData* rec = Rec(listId);
+    return rec != nullptr && column >= 0 && column < rec->colCnt ? rec->cols[column].width : -1;
 }
 
-int32_t SRankListSet::GetRankListLabelCnt(int32_t n) const {
-    const SRankListBuildData* rec = Rec(n);
+int32_t SRankListSet::GetRankListLabelCnt(int32_t listId) const {
+    const SRankListBuildData* rec = Rec(listId);
     return rec != nullptr ? rec->labelCnt : -1;
 }
 
-const char* SRankListSet::GetRankListLabelDesc(int32_t n, int32_t l) const {
-    const SRankListLabelDesc* label = Label(Rec(n), l);
+const char* SRankListSet::GetRankListLabelDesc(int32_t listId, int32_t labelIndex) const {
+    const SRankListLabelDesc* label = Label(Rec(listId), labelIndex);
     return label != nullptr ? label->name : "";
 }
 
-int32_t SRankListSet::GetScoreType(int32_t n, int32_t l) const {
-    const SRankListBuildData* rec = Rec(n);
+int32_t SRankListSet::GetScoreType(int32_t listId, int32_t labelIndex) const {
+    const SRankListBuildData* rec = Rec(listId);
     if (rec == nullptr) return 0;
-    const SRankListLabelDesc* label = Label(rec, l);
+    const SRankListLabelDesc* label = Label(rec, labelIndex);
     if (label != nullptr && label->scoreType > 0) return label->scoreType;
     return rec->mainScoreType < 0 ? 0 : rec->mainScoreType;
 }
 
-int32_t SRankListSet::GetRankGainsID(int32_t n, int32_t l) const {
-    const SRankListBuildData* rec = Rec(n);
+int32_t SRankListSet::GetRankGainsID(int32_t listId, int32_t labelIndex) const {
+    const SRankListBuildData* rec = Rec(listId);
     if (rec == nullptr) return 0;
-    const SRankListLabelDesc* label = Label(rec, l);
+    const SRankListLabelDesc* label = Label(rec, labelIndex);
     return label != nullptr ? label->gainsId : rec->gainsId;
 }
 
-int32_t SRankListSet::IsShowFirstBanner(int32_t n, int32_t l) const {
-    const SRankListLabelDesc* label = Label(Rec(n), l);
+int32_t SRankListSet::IsShowFirstBanner(int32_t listId, int32_t labelIndex) const {
+    const SRankListLabelDesc* label = Label(Rec(listId), labelIndex);
     return label != nullptr ? label->banner : 0;
 }
 
-int32_t SRankListSet::IsShowEffect(int32_t n, int32_t l) const {
-    const SRankListBuildData* rec = Rec(n);
+int32_t SRankListSet::IsShowEffect(int32_t listId, int32_t labelIndex) const {
+    const SRankListBuildData* rec = Rec(listId);
     if (rec == nullptr) return 0;
-    if (l < 0) return n - 1 < GetRowNum() ? GetInt(n - 1, kRkLsShowEffect) : 0;
-    const SRankListLabelDesc* label = Label(rec, l);
+    if (labelIndex < 0) return listId - 1 < GetRowNum() ? GetInt(listId - 1, kRkLsShowEffect) : 0;
+    const SRankListLabelDesc* label = Label(rec, labelIndex);
     return label != nullptr ? label->watched : 0;
 }
 
-int32_t SRankListSet::GetRankListLabelByScoreType(int32_t n, int32_t scoreType) const {
-    const SRankListBuildData* rec = Rec(n);
+int32_t SRankListSet::GetRankListLabelByScoreType(int32_t listId, int32_t scoreType) const {
+    const SRankListBuildData* rec = Rec(listId);
     for (int32_t l = 0; rec != nullptr && l < rec->labelCnt; ++l) {
-        if (GetScoreType(n, l) == scoreType) return l;
+        if (GetScoreType(listId, l) == scoreType) return l;
     }
     return -1;
 }
 
-const char* SRankListSet::GetRankListLabelDescByScoreType(int32_t n, int32_t scoreType) const {
-    return GetRankListLabelDesc(n, GetRankListLabelByScoreType(n, scoreType));
+const char* SRankListSet::GetRankListLabelDescByScoreType(int32_t listId, int32_t scoreType) const {
+    return GetRankListLabelDesc(listId, GetRankListLabelByScoreType(listId, scoreType));
 }
 
-SRankListQueryer::SRankListQueryer(int32_t n) : m_Set(SGetRankListSet()), m_N(n) {}
+SRankListQueryer::SRankListQueryer(int32_t listId) : m_Set(SGetRankListSet()), m_N(listId) {}
 
 SActRankListQueryer::SActRankListQueryer(int32_t row) {
     if (const SActRankListCfg* acts = SGetActRankListCfg()) acts->GetRowQueryer(*this, row);

@@ -69,37 +69,38 @@ public:
     // By zero-based row: the record (null) and its id (0).
     const SRankListBuildData* GetRankListBuildData(int row) const;
     int32_t GetRankListId(int row) const;
-    // By rank list id n (record n - 1); the value after each is the one for an unknown id.
-    int32_t IsRankListEnable(int32_t n) const;                     // 0
-    int32_t GetRankListType(int32_t n) const;                      // -1
-    int32_t GetRankListDataType(int32_t n) const;                  // -1
-    int32_t IsNeedCache(int32_t n) const;                          // 0
-    int32_t GetRankListGroupId(int32_t n) const;                   // -1
-    int32_t GetRankListOrderId(int32_t n) const;                   // -1
-    int32_t GetRankShowType(int32_t n) const;                      // 0
-    const char* GetRankListName(int32_t n) const;                  // ""
-    const char* GetRankListDesc(int32_t n) const;                  // ""
-    int32_t GetRankListColCnt(int32_t n) const;                    // -1
-    const char* GetRankListColDesc(int32_t n, int32_t c) const;    // ""
-    int32_t GetRankListColWidth(int32_t n, int32_t c) const;       // -1
-    int32_t GetRankListLabelCnt(int32_t n) const;                  // -1
-    const char* GetRankListLabelDesc(int32_t n, int32_t l) const;  // ""
-    // Label l's score type when above 0, else the main one (never below 0); 0 for an unknown list.
-    int32_t GetScoreType(int32_t n, int32_t l) const;
-    // Label l's award id; the list's for l below 0 or not a label; 0 for an unknown list.
-    int32_t GetRankGainsID(int32_t n, int32_t l) const;
-    int32_t IsShowFirstBanner(int32_t n, int32_t l) const;
-    // l below 0: the list's own watched column; a label: its flag; else 0.
-    int32_t IsShowEffect(int32_t n, int32_t l) const;
-    int32_t GetRankListLabelByScoreType(int32_t n, int32_t scoreType) const;          // -1
-    const char* GetRankListLabelDescByScoreType(int32_t n, int32_t scoreType) const;  // ""
+    // By rank list id (record listId - 1); the value after each is the one for an unknown id.
+    int32_t IsRankListEnable(int32_t listId) const;                              // 0
+    int32_t GetRankListType(int32_t listId) const;                               // -1
+    int32_t GetRankListDataType(int32_t listId) const;                           // -1
+    int32_t IsNeedCache(int32_t listId) const;                                   // 0
+    int32_t GetRankListGroupId(int32_t listId) const;                            // -1
+    int32_t GetRankListOrderId(int32_t listId) const;                            // -1
+    int32_t GetRankShowType(int32_t listId) const;                               // 0
+    const char* GetRankListName(int32_t listId) const;                           // ""
+    const char* GetRankListDesc(int32_t listId) const;                           // ""
+    int32_t GetRankListColCnt(int32_t listId) const;                             // -1
+    const char* GetRankListColDesc(int32_t listId, int32_t column) const;        // ""
+    int32_t GetRankListColWidth(int32_t listId, int32_t column) const;           // -1
+    int32_t GetRankListLabelCnt(int32_t listId) const;                           // -1
+    const char* GetRankListLabelDesc(int32_t listId, int32_t labelIndex) const;  // ""
+    // The label's score type when above 0, else the main one (never below 0); 0 for an unknown list.
+    int32_t GetScoreType(int32_t listId, int32_t labelIndex) const;
+    // The label's award id; the list's for labelIndex below 0 or not a label; 0 for an unknown list.
+    int32_t GetRankGainsID(int32_t listId, int32_t labelIndex) const;
+    int32_t IsShowFirstBanner(int32_t listId, int32_t labelIndex) const;
+    // labelIndex below 0: the list's own watched column; a label: its flag; else 0.
+    int32_t IsShowEffect(int32_t listId, int32_t labelIndex) const;
+    int32_t GetRankListLabelByScoreType(int32_t listId, int32_t scoreType) const;          // -1
+    const char* GetRankListLabelDescByScoreType(int32_t listId, int32_t scoreType) const;  // ""
 
 private:
-    const SRankListBuildData* Rec(int32_t n) const {
-        return n >= 1 && n <= GetRecordNum() ? &m_Records[size_t(n - 1)] : nullptr;
+    const SRankListBuildData* Rec(int32_t listId) const {
+        return listId >= 1 && listId <= GetRecordNum() ? &m_Records[size_t(listId - 1)] : nullptr;
     }
-    static const SRankListLabelDesc* Label(const SRankListBuildData* rec, int32_t l) {
-        return rec != nullptr && l >= 0 && l < rec->labelCnt ? &rec->labels[l] : nullptr;
+    static const SRankListLabelDesc* Label(const SRankListBuildData* rec, int32_t labelIndex) {
+        return rec != nullptr && labelIndex >= 0 && labelIndex < rec->labelCnt ? &rec->labels[labelIndex]
+                                                                               : nullptr;
     }
     void BuildRow(int row, uint32_t firstInstanceMap, SRankListBuildData& rec) const;
     bool Build();
@@ -110,20 +111,22 @@ private:
 // The per-list facts of one rank list id; every read of an unknown list gives the table's default.
 class SRankListQueryer {
 public:
-    explicit SRankListQueryer(int32_t n);
+    explicit SRankListQueryer(int32_t listId);
     bool IsValid() const { return m_Set != nullptr && m_Set->GetRankListBuildData(m_N - 1) != nullptr; }
     int32_t GetColCnt() const { return m_Set != nullptr ? m_Set->GetRankListColCnt(m_N) : -1; }
-    const char* GetColDesc(int32_t c) const {
-        return m_Set != nullptr ? m_Set->GetRankListColDesc(m_N, c) : "";
+    const char* GetColDesc(int32_t column) const {
+        return m_Set != nullptr ? m_Set->GetRankListColDesc(m_N, column) : "";
     }
-    int32_t GetColWidth(int32_t c) const {
-        return m_Set != nullptr ? m_Set->GetRankListColWidth(m_N, c) : -1;
+    int32_t GetColWidth(int32_t column) const {
+        return m_Set != nullptr ? m_Set->GetRankListColWidth(m_N, column) : -1;
     }
     int32_t GetLabelCnt() const { return m_Set != nullptr ? m_Set->GetRankListLabelCnt(m_N) : -1; }
-    const char* GetLabelDesc(int32_t l) const {
-        return m_Set != nullptr ? m_Set->GetRankListLabelDesc(m_N, l) : "";
+    const char* GetLabelDesc(int32_t labelIndex) const {
+        return m_Set != nullptr ? m_Set->GetRankListLabelDesc(m_N, labelIndex) : "";
     }
-    int32_t GetScoreType(int32_t l) const { return m_Set != nullptr ? m_Set->GetScoreType(m_N, l) : 0; }
+    int32_t GetScoreType(int32_t labelIndex) const {
+        return m_Set != nullptr ? m_Set->GetScoreType(m_N, labelIndex) : 0;
+    }
 
 private:
     const SRankListSet* m_Set;

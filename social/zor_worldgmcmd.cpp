@@ -137,10 +137,12 @@ void SWorldGMCmd::AddExpToPlayer(SPlayer* player, int32_t amount) {
     if (Valid(player) != nullptr) player->GetExp().AddExp(amount, 1, 0, 1);
 }
 
-void SWorldGMCmd::AddStatusToPlayer(SPlayer* player, uint32_t status, int32_t a, int32_t b, int32_t c, int32_t d,
-                                    uint32_t e) {
+void SWorldGMCmd::AddStatusToPlayer(SPlayer* player, uint32_t status, int32_t param0, int32_t param1,
+                                    int32_t persist, int32_t param2, uint32_t uparam0) {
     SNpc* body = Valid(player) != nullptr ? player->GetNpc() : nullptr;
-    if (body != nullptr) body->AddStatusTo(body, status, uint32_t(a), uint32_t(b), c, uint32_t(d), e);
+    if (body != nullptr)
+        body->AddStatusTo(body, status, uint32_t(param0), uint32_t(param1), persist, uint32_t(param2),
+                          uparam0);
 }
 
 void SWorldGMCmd::ChgPlayerVipLevel(SPlayer* player, int32_t level) {

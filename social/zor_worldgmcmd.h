@@ -46,8 +46,8 @@ public:
     void AddBindMoneyToPlayer(SPlayer* player, int32_t amount);
     void AddBindIBToPlayer(SPlayer* player, int32_t amount);
     void AddExpToPlayer(SPlayer* player, int32_t amount);
-    void AddStatusToPlayer(SPlayer* player, uint32_t status, int32_t a, int32_t b, int32_t c, int32_t d,
-                           uint32_t e);
+    void AddStatusToPlayer(SPlayer* player, uint32_t status, int32_t param0, int32_t param1, int32_t persist,
+                           int32_t param2, uint32_t uparam0);
     void ChgPlayerVipLevel(SPlayer* player, int32_t level);
     // -1 bans chatting for good, 0 or more for that many seconds from now; other values change nothing.
     void ChgPlayerNoChatTime(SPlayer* player, int32_t seconds);

@@ -233,8 +233,8 @@ void SWorldTeamAgentMgr::Mark(uint32_t target, int32_t mark, uint32_t playerId) 
     if (SPlayer* player = Here(playerId)) SSendClientCall(player->GetIndex(), "TMark", target, mark);
 }
 
-void SWorldTeamAgentMgr::ReqTaskRcv(uint32_t a, uint32_t b, uint32_t c, uint32_t playerId) {
-    if (SWPlayerTeamAgent* agent = AgentOf(playerId)) agent->RcvTask(a, b, c);
+void SWorldTeamAgentMgr::ReqTaskRcv(uint32_t task, uint32_t param1, uint32_t param2, uint32_t playerId) {
+    if (SWPlayerTeamAgent* agent = AgentOf(playerId)) agent->RcvTask(task, param1, param2);
 }
 
 void SWorldTeamAgentMgr::InvTTrans(uint32_t teamId, uint32_t mapId, int32_t x, int32_t y, int32_t z,

@@ -47,7 +47,7 @@ public:
     void Event(uint32_t type, uint32_t playerId, uint32_t value);
     void Mark(uint32_t target, int32_t mark, uint32_t playerId);
     // A team task offered to the member.
-    void ReqTaskRcv(uint32_t a, uint32_t b, uint32_t c, uint32_t playerId);
+    void ReqTaskRcv(uint32_t task, uint32_t param1, uint32_t param2, uint32_t playerId);
     // The captain's transfer offer to a member who is not the captain.
     void InvTTrans(uint32_t teamId, uint32_t mapId, int32_t x, int32_t y, int32_t z, uint32_t instanceId,
                    uint32_t playerId);

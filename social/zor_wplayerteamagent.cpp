@@ -381,8 +381,9 @@ void SWPlayerTeamAgent::ReqRstInst(uint32_t mapId) {
     if (SPlayer* player = Captain(false)) CallCenter("CTeamMgr:ReqRstInst", player->GetID(), mapId);
 }
 
-void SWPlayerTeamAgent::ReqTaskRcv(uint32_t task, uint32_t a, uint32_t b) {
-    if (SPlayer* player = Captain(false)) CallCenter("CTeamMgr:ReqTaskRcv", player->GetID(), task, a, b);
+void SWPlayerTeamAgent::ReqTaskRcv(uint32_t task, uint32_t param1, uint32_t param2) {
+    if (SPlayer* player = Captain(false))
+        CallCenter("CTeamMgr:ReqTaskRcv", player->GetID(), task, param1, param2);
 }
 
 void SWPlayerTeamAgent::ReqRandomTeam(int32_t v1, int32_t v2, int32_t v3, int32_t v4, int32_t v5, int32_t v6,
@@ -510,9 +511,9 @@ void SWPlayerTeamAgent::Kicked() {
     SSendClientCall(m_PlayerIndex, "KTeam");
 }
 
-void SWPlayerTeamAgent::RcvTask(uint32_t a, uint32_t b, uint32_t c) {
+void SWPlayerTeamAgent::RcvTask(uint32_t task, uint32_t param1, uint32_t param2) {
     SPlayer* player = Owner();
-    if (player != nullptr && player->GetTeamId() != 0) player->GetTask().ProcTaskRcv(a, b, c, 1);
+    if (player != nullptr && player->GetTeamId() != 0) player->GetTask().ProcTaskRcv(task, param1, param2, 1);
 }
 
 void SWPlayerTeamAgent::Destroy() {

@@ -88,7 +88,7 @@ public:
     void Kicked();
     void Destroy();
     // A task offer shared by a team mate, taken up while the player is in a team.
-    void RcvTask(uint32_t a, uint32_t b, uint32_t c);
+    void RcvTask(uint32_t task, uint32_t param1, uint32_t param2);
     void SwitchCaptain(uint32_t captainId);
     void SwitchMode(uint32_t mode);
     void SwitchPickMode(uint32_t mode);
@@ -133,7 +133,7 @@ public:
     void ReqTransToCaptain(int32_t value);
     void ReqTeamTrans();
     // Offers a task (with the offer's two values) to the members of the player's team.
-    void ReqTaskRcv(uint32_t task, uint32_t a, uint32_t b);
+    void ReqTaskRcv(uint32_t task, uint32_t param1, uint32_t param2);
     // The member's vote on recreating the team's instance: 0 none, 1 yes, 2 no.
     void SetReInstVote(uint32_t vote) { m_VoteAnswer = vote; }
     uint32_t GetReInstVote() const { return m_VoteAnswer; }

@@ -78,9 +78,9 @@ void SPlayerTask::ChgTaskVal(uint32_t id, uint32_t value, SPlayer* player, const
     if (id >= 1 && id <= kTaskValNum && m_Vals[id - 1] != value) StoreTaskVal(id, value, player, desc);
 }
 
-void SPlayerTask::ModTaskVal(uint32_t id, uint32_t d) {
+void SPlayerTask::ModTaskVal(uint32_t id, uint32_t delta) {
     if (id < 1 || id > kTaskValNum) return;
-    StoreTaskVal(id, m_Vals[id - 1] + d, Player(), SSTaskValCfgSet());
+    StoreTaskVal(id, m_Vals[id - 1] + delta, Player(), SSTaskValCfgSet());
 }
 
 void SPlayerTask::StoreTaskVal(uint32_t id, uint32_t value, SPlayer* player, const STaskVal* desc) {
@@ -113,8 +113,8 @@ void SPlayerTask::ChgTmpVal(uint32_t id, uint32_t value) {
     if (SPlayer* player = Player()) player->TriggerMonitorDataChg(SPlayer::kMonitorTmpVal);
 }
 
-void SPlayerTask::ModTmpVal(uint32_t id, uint32_t d) {
-    if (d != 0) ChgTmpVal(id, GetTmpVal(id) + d);
+void SPlayerTask::ModTmpVal(uint32_t id, uint32_t delta) {
+    if (delta != 0) ChgTmpVal(id, GetTmpVal(id) + delta);
 }
 
 void SPlayerTask::ChgTaskTmpValBit(uint32_t id, uint32_t bit, uint32_t on) {
@@ -159,11 +159,11 @@ void SPlayerTask::ChgTaskSeriesDoneCnt(uint32_t series, uint32_t count) {
     for (uint32_t task : *ids) ChgTaskDoneCnt(task, count);
 }
 
-void SPlayerTask::ModTaskSeriesDoneCnt(uint32_t series, uint32_t d) {
+void SPlayerTask::ModTaskSeriesDoneCnt(uint32_t series, uint32_t delta) {
     const STaskCfgSet* tasks = SGetTaskCfgSet();
     const std::vector<uint32_t>* ids = tasks != nullptr ? tasks->GetTaskSeriesIds(int32_t(series)) : nullptr;
     if (ids == nullptr) return;
-    for (uint32_t task : *ids) ModTaskDoneCnt(task, d);
+    for (uint32_t task : *ids) ModTaskDoneCnt(task, delta);
 }
 
 SProcTaskQueryer* SPlayerTask::GetProcTaskQuery(uint32_t task) {
@@ -218,9 +218,9 @@ int32_t SPlayerTask::GetExtraPickTaskLimit() const {
     return player != nullptr ? player->GetSyncAttr(kSyncTaskPickLimit) : 0;
 }
 
-void SPlayerTask::ModPickTaskLimit(int32_t d) {
+void SPlayerTask::ModPickTaskLimit(int32_t delta) {
     if (SPlayer* player = Player())
-        player->ChgSyncAttr(kSyncTaskPickLimit, player->GetSyncAttr(kSyncTaskPickLimit) + d, 1);
+        player->ChgSyncAttr(kSyncTaskPickLimit, player->GetSyncAttr(kSyncTaskPickLimit) + delta, 1);
 }
 
 int32_t SPlayerTask::GetGBossDmg() const {

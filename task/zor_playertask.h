@@ -100,8 +100,8 @@ public:
     // marks the task part dirty and tells the monitor (bit 8).
     uint32_t GetTaskVal(uint32_t id) const { return id >= 1 && id <= kTaskValNum ? m_Vals[id - 1] : 0; }
     void ChgTaskVal(uint32_t id, uint32_t value);
-    // Adds d (wrapping); d 0 only syncs and marks dirty.
-    void ModTaskVal(uint32_t id, uint32_t d);
+    // Adds delta (wrapping); delta 0 only syncs and marks dirty.
+    void ModTaskVal(uint32_t id, uint32_t delta);
     bool GetTaskValBit(uint32_t id, uint32_t bit) const {
         return bit < 32 && (GetTaskVal(id) >> bit & 1u) != 0;
     }
@@ -112,7 +112,7 @@ public:
     // Temporary values 1..256, never saved nor synced; a change tells the monitor (bit 4).
     uint32_t GetTmpVal(uint32_t id) const { return id >= 1 && id <= kTaskTmpValNum ? m_TmpVals[id - 1] : 0; }
     void ChgTmpVal(uint32_t id, uint32_t value);
-    void ModTmpVal(uint32_t id, uint32_t d);
+    void ModTmpVal(uint32_t id, uint32_t delta);
     // The read takes bit mod 32, the change needs bit 0..31.
     bool GetTaskTmpValBit(uint32_t id, uint32_t bit) const { return (GetTmpVal(id) >> (bit % 32) & 1u) != 0; }
     void ChgTaskTmpValBit(uint32_t id, uint32_t bit, uint32_t on);
@@ -124,11 +124,11 @@ public:
     // and marks the task part dirty (else it would be lost at the next login).
     uint32_t GetTaskDoneCnt(uint32_t task) const { return ValidTask(task) ? m_DoneCnts[task - 1] : 0; }
     void ChgTaskDoneCnt(uint32_t task, uint32_t count);
-    void ModTaskDoneCnt(uint32_t task, uint32_t d) { ChgTaskDoneCnt(task, GetTaskDoneCnt(task) + d); }
+    void ModTaskDoneCnt(uint32_t task, uint32_t delta) { ChgTaskDoneCnt(task, GetTaskDoneCnt(task) + delta); }
     void ClearTaskDoneCnt(uint32_t task) { ChgTaskDoneCnt(task, 0); }
     // The same for every task of a series (task.txt group).
     void ChgTaskSeriesDoneCnt(uint32_t series, uint32_t count);
-    void ModTaskSeriesDoneCnt(uint32_t series, uint32_t d);
+    void ModTaskSeriesDoneCnt(uint32_t series, uint32_t delta);
 
     // Tasks in progress.
     bool IsTaskProc(uint32_t task) const { return m_Notes.count(task) != 0; }
@@ -144,7 +144,7 @@ public:
     int32_t GetLimitViewCnt() const { return m_ViewLimitCnt; }
     static uint32_t GetLimitMaxCnt() { return kLimitViewMax; }
     int32_t GetExtraPickTaskLimit() const;
-    void ModPickTaskLimit(int32_t d);
+    void ModPickTaskLimit(int32_t delta);
     int32_t GetTotalPickTaskLimit() const;
     // The player's global boss damage and rank, by the participant number the center gave;
     // 0 and -1 without one.
@@ -202,16 +202,16 @@ public:
     void GainTask(uint32_t task) { AddProcTask(task); }
     bool AddProcTask(uint32_t task);
     void RspTaskCanRcv(uint32_t task);
-    void RspRcvTTeam(uint32_t task, uint32_t a, uint32_t b);
-    void ProcTaskRcv(uint32_t task, uint32_t a, uint32_t b, int32_t c);
-    void RspRcvTask(uint32_t task, uint32_t a, uint32_t b) { ProcTaskRcv(task, a, b, 0); }
+    void RspRcvTTeam(uint32_t task, uint32_t param1, uint32_t param2);
+    void ProcTaskRcv(uint32_t task, uint32_t param1, uint32_t param2, int32_t byTeam);
+    void RspRcvTask(uint32_t task, uint32_t param1, uint32_t param2) { ProcTaskRcv(task, param1, param2, 0); }
     // The task scripts' answer to a declined offer of a task 1..4096 ("ProReqRjct").
     void ProcTaskRjct(uint32_t task);
     void RspCancelRcv(uint32_t task);
 
     // Progress.
     void ChgProcTaskParam(uint32_t task, uint32_t i, int32_t value);
-    void ModTaskSeriesParam(uint32_t series, uint32_t i, int32_t d);
+    void ModTaskSeriesParam(uint32_t series, uint32_t i, int32_t delta);
     // Sets a timer start and tells the client (kind 1).
     void SetTimerStart(uint32_t task, uint32_t i, uint32_t start);
     bool IsTimeCondFailed(uint32_t task, uint32_t i);
@@ -234,7 +234,7 @@ public:
     void OnPlayerLeave(SMap* map);
     void OnPlayerEquip(SItem* item);
     void OnPlayerRepaire(SItem* item);
-    void OnGameInstanceEnd(int32_t a, int32_t b, int32_t c, int32_t d);
+    void OnGameInstanceEnd(int32_t rank, int32_t kills, int32_t deaths, int32_t hurts);
     void OnPlayerCompound(uint32_t value);
 
     // Reward choices and item conditions of a hand-in task.

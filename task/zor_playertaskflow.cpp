@@ -170,13 +170,14 @@ void SPlayerTask::RspTaskCanRcv(uint32_t task) {
     if (ValidTask(task)) CanRcv(task);
 }
 
-void SPlayerTask::RspRcvTTeam(uint32_t task, uint32_t a, uint32_t b) {
+void SPlayerTask::RspRcvTTeam(uint32_t task, uint32_t param1, uint32_t param2) {
     SPlayer* player = Player();
-    if (player != nullptr && ValidTask(task)) player->GetTeamAgent().ReqTaskRcv(task, a, b);
+    if (player != nullptr && ValidTask(task)) player->GetTeamAgent().ReqTaskRcv(task, param1, param2);
 }
 
-void SPlayerTask::ProcTaskRcv(uint32_t task, uint32_t a, uint32_t b, int32_t c) {
-    if (ValidTask(task)) STaskEnvCall("ProReqRcv").Player(Player()).Arg(task).Arg(a).Arg(b).Arg(int(c)).Run();
+void SPlayerTask::ProcTaskRcv(uint32_t task, uint32_t param1, uint32_t param2, int32_t byTeam) {
+    if (ValidTask(task))
+        STaskEnvCall("ProReqRcv").Player(Player()).Arg(task).Arg(param1).Arg(param2).Arg(int(byTeam)).Run();
 }
 
 void SPlayerTask::RspCancelRcv(uint32_t task) {
@@ -202,7 +203,7 @@ void SPlayerTask::ChgProcTaskParam(uint32_t task, uint32_t i, int32_t value) {
     if (tasks != nullptr && tasks->NeedSvrAutoComplete(task)) SvrChkRwd(task);
 }
 
-void SPlayerTask::ModTaskSeriesParam(uint32_t series, uint32_t i, int32_t d) {
+void SPlayerTask::ModTaskSeriesParam(uint32_t series, uint32_t i, int32_t delta) {
     if (series == 0) return;
     std::vector<uint32_t> tasks;
     for (const auto& entry : m_Notes) {
@@ -210,7 +211,7 @@ void SPlayerTask::ModTaskSeriesParam(uint32_t series, uint32_t i, int32_t d) {
     }
     for (uint32_t task : tasks) {
         if (const SPlayerTaskNote* note = FindNote(task); note != nullptr && i < kTaskParamNum)
-            ChgProcTaskParam(task, i, note->params[i] + d);
+            ChgProcTaskParam(task, i, note->params[i] + delta);
     }
 }
 
@@ -388,7 +389,7 @@ void SPlayerTask::OnPlayerRepaire(SItem* item) {
     EachTask("PlayerRepair", item, "SItem");
 }
 
-void SPlayerTask::OnGameInstanceEnd(int32_t a, int32_t b, int32_t c, int32_t d) {
+void SPlayerTask::OnGameInstanceEnd(int32_t rank, int32_t kills, int32_t deaths, int32_t hurts) {
     SPlayer* player = Player();
     SMap* map = player != nullptr ? player->GetMap() : nullptr;
     if (map == nullptr) return;
@@ -397,10 +398,10 @@ void SPlayerTask::OnGameInstanceEnd(int32_t a, int32_t b, int32_t c, int32_t d) 
             .Player(player)
             .Arg(task)
             .Object(map, "SMap")
-            .Arg(int(a))
-            .Arg(int(b))
-            .Arg(int(c))
-            .Arg(int(d))
+            .Arg(int(rank))
+            .Arg(int(kills))
+            .Arg(int(deaths))
+            .Arg(int(hurts))
             .Run();
     });
 }

@@ -17,7 +17,7 @@ public:
     uint32_t GetTaskId() const { return m_Task; }
     int32_t GetParam(uint32_t i) const;
     void ChgParam(uint32_t i, int32_t value);
-    void ModParam(uint32_t i, int32_t d) { ChgParam(i, GetParam(i) + d); }
+    void ModParam(uint32_t i, int32_t delta) { ChgParam(i, GetParam(i) + delta); }
     void SetCondFailed(uint32_t i) { ChgParam(i, -1); }
     bool IsCondFailed(uint32_t i) const;
     void SetTimerLimit(uint32_t i, uint32_t seconds);

@@ -102,8 +102,8 @@ int32_t SWPlayerSignuper::ReqRemoteQuit() {
     return Quit("CCrossSignupMgr:ReqQuit");
 }
 
-int32_t SWPlayerSignuper::ReqTeamSignup(uint32_t a, uint32_t b, uint32_t c) {
-    if (SPlayer* player = Player()) player->GetTeamAgent().ReqTaskRcv(a, b, c);
+int32_t SWPlayerSignuper::ReqTeamSignup(uint32_t task, uint32_t param1, uint32_t param2) {
+    if (SPlayer* player = Player()) player->GetTeamAgent().ReqTaskRcv(task, param1, param2);
     return 1;
 }
 

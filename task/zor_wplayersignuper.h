@@ -36,7 +36,7 @@ public:
     void SetJoinActivity(int32_t flag) { m_MaySignup = uint32_t(flag); }
     int32_t CanOpSignup() const { return m_MaySignup != 0 ? 1 : 0; }
     // Forwards to the team agent's task receipt; 1.
-    int32_t ReqTeamSignup(uint32_t a, uint32_t b, uint32_t c);
+    int32_t ReqTeamSignup(uint32_t task, uint32_t param1, uint32_t param2);
     // Entering a game-instance map: the center takes the player out of its queue.
     void PassiveQuit();
 
