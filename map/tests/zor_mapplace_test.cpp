@@ -322,10 +322,10 @@ TEST_F(MapPlaceTest, EntryRoadsRefuseAFullAScriptRefusedAndAClosingMap) {
     if (HasFatalFailure()) return;
     // Arriving in the world (AttachNpcToMap) and changing map in it (LocalChangeMap).
     const std::function<bool(SPlayer*)> roads[] = {
-        [this](SPlayer* player) {
+        [](SPlayer* player) {
             return player->AttachNpcToMap(kSlot, {6000, 6000, 0});
         },
-        [this](SPlayer* player) {
+        [](SPlayer* player) {
             return player->LocalChangeMap(kSlot, {6000, 6000, 0});
         },
     };

@@ -438,12 +438,8 @@ TEST_F(AuctionE2E, ARequireTheDatabaseFailsGivesItsMoneyBackOnce) {
 // stored gives nothing back or no second mail, and a stop in order adds none.
 TEST_F(AuctionE2E, AWriteWhoseLinkDropsLosesNothingAndGivesNothingTwice) {
     if (!zortest::NeedDb()) GTEST_SKIP();
-    const int port = e2e::FreePort();
-    e2e::SDbRelay relay(port, e2e::DbPort());
-    ASSERT_TRUE(relay.Open());
-    run.Set("Db", "Port", std::to_string(port));
-    run.WriteIni();
-    ASSERT_TRUE(Start());
+    e2e::SDbRelay relay(e2e::FreePort(), e2e::DbPort());
+    ASSERT_TRUE(StartThrough(relay));
 
     enum SRoad { kListing, kRequire, kBid, kGiveBack, kBuyout };
     const struct {

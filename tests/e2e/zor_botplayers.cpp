@@ -16,6 +16,7 @@
 #include "runtime/zor_compressor.h"
 #include "runtime/zor_tcpclient.h"
 #include "tests/support/zor_testfile.h"
+#include "zor_dbrelay.h"
 
 namespace e2e {
 
@@ -382,6 +383,13 @@ bool SBotTest::Start() {
     const bool ready = run.StartReady(kReady, kWaitMs);
     EXPECT_TRUE(ready) << run.StartReport() << zortest::ReadFile(run.Path("svrrunnig.log"));
     return ready;
+}
+
+bool SBotTest::StartThrough(SDbRelay& relay) {
+    if (!relay.Open()) return false;
+    run.Set("Db", "Port", std::to_string(relay.Port()));
+    run.WriteIni();
+    return Start();
 }
 
 bool SBotTest::Restart() {

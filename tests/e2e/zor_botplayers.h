@@ -21,6 +21,8 @@ class ICompressor;
 
 namespace e2e {
 
+class SDbRelay;
+
 // A test gate function for the server's copy of the sample: "E2EWolf"(dist) teaches the
 // caller's body Slash (its cooldown cleared) with mana for many slashes, and a level-1 wolf of a
 // hostile camp, which two slashes kill, appears the distance beside it.
@@ -179,6 +181,8 @@ protected:
     // Starts the server and waits for its ready line; the start-up log is reported when the
     // line does not come.
     bool Start();
+    // Starts the server with its game database reached through relay, opened first.
+    bool StartThrough(SDbRelay& relay);
     // The server's copy of the sample gains the gate functions of gateLua, and its map 1 holds
     // two players a channel: a third player gets a new channel, on the other world.
     void TwoPlayersAChannel(const char* gateLua);

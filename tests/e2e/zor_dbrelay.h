@@ -19,6 +19,7 @@ int Dial(int port);
 class SDbRelay {
 public:
     SDbRelay(int port, int target) : m_Port(port), m_Target(target) {}
+    int Port() const { return m_Port; }
     ~SDbRelay() { Close(); }
     SDbRelay(const SDbRelay&) = delete;
     SDbRelay& operator=(const SDbRelay&) = delete;

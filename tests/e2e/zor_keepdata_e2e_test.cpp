@@ -44,12 +44,8 @@ protected:
 
 TEST_F(KeepDataE2E, MoneyAndPlaceOfALogoutDuringADatabaseStopAreThereWhenItReturns) {
     if (!zortest::NeedDb()) GTEST_SKIP();
-    const int port = e2e::FreePort();
-    e2e::SDbRelay relay(port, e2e::DbPort());
-    ASSERT_TRUE(relay.Open());
-    run.Set("Db", "Port", std::to_string(port));
-    run.WriteIni();
-    ASSERT_TRUE(Start());
+    e2e::SDbRelay relay(e2e::FreePort(), e2e::DbPort());
+    ASSERT_TRUE(StartThrough(relay));
     e2e::SPlayers players(run);
     const std::string account = e2e::Unique("kda"), role = e2e::Unique("kdr");
     bot::SBot& a = players.New(account);

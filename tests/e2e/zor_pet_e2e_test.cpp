@@ -303,12 +303,8 @@ TEST_F(PetE2E, ASingleMixIsDrawnLaterAndAPetIsViewedFromBothWorlds) {
 TEST_F(PetE2E, AMixWhoseCallsArriveAfterTheLookupStoresNothingAndPaysBackOnce) {
     if (!zortest::NeedDb()) GTEST_SKIP();
     ASSERT_NO_FATAL_FAILURE(LetNewPetsMix());
-    const int port = e2e::FreePort();
-    e2e::SDbRelay relay(port, e2e::DbPort());
-    ASSERT_TRUE(relay.Open());
-    run.Set("Db", "Port", std::to_string(port));
-    run.WriteIni();
-    ASSERT_TRUE(Start());
+    e2e::SDbRelay relay(e2e::FreePort(), e2e::DbPort());
+    ASSERT_TRUE(StartThrough(relay));
     e2e::SPlayers players(run, 8);
     bot::SBot* a = players.Enter(e2e::Unique("ml"), e2e::Unique("mxl"));
     ASSERT_NE(a, nullptr);
