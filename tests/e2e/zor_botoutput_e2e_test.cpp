@@ -215,7 +215,9 @@ TEST_F(BotOutputE2E, ItemsPetsMountsAndListsPrintWithTheirNames) {
         {'a', "use 1 {whistle}", 'a', R"(< mount \d+: template \d+, level \d+, colour \d+)", ""},
         {'a', "call RideSummon 1", 'a', "mount summon 1 sent", ""},
         // Lists and searches of the leagues and the cash shop; the auction says its window is shut.
-        {'a', "league list 0 0 0 0 0 0 0 0", 'a', "< league list: result ", ""},
+        // A league search the world takes as too soon is refused as busy (society code 2, string
+        // 1522) and typed again.
+        {'a', "league list 0 0 0 0 0 0 0 0", 'a', "< league list: result ", "", "< system: message 1522"},
         {'a', "ib exact 1 1 1 1", 'a', R"(< exact search, function 0: \d+ goods)", ""},
         // The cash shop answers a search spaced from the last one; a quicker one is "busy" and is
         // typed again.
