@@ -171,12 +171,12 @@ protected:
                         const std::function<bool()>& done) {
         return players.Spaced(b, step, done, [&] { return e2e::TooSoon(b); });
     }
-    // Asks a page until one of its kind satisfies done, within the shared wait; an ask the
-    // center leaves unanswered (before it knows the player) is asked again after a while.
+    // Asks a page until one of its kind satisfies done, within ms; an ask the center leaves
+    // unanswered (before it knows the player) is asked again after a while.
     template <class Done>
     static bool PageUntil(e2e::SPlayers& players, bot::SBot& b, const std::string& step,
-                          const std::string& head, Done done) {
-        const uint64_t end = bot::NowUs() + uint64_t(e2e::kWaitMs) * 1000;
+                          const std::string& head, Done done, uint32_t ms = e2e::kWaitMs) {
+        const uint64_t end = bot::NowUs() + uint64_t(ms) * 1000;
         while (bot::NowUs() < end) {
             const size_t before = Pages(b, head).size();
             if (!players.Spaced(
@@ -299,10 +299,11 @@ TEST_P(BRCrossFinalsReadE2E, AChildGetsTheFinalistsOnceTheWarServersFailedReadIs
     StopServer();
     ASSERT_TRUE(OnOwn("RENAME TABLE battle_race_finals TO battle_race_finals_away"));
     StartServer();
-    ASSERT_TRUE(PageUntil(players, b, "br bracket", bracket,
-                          [&](const std::string& page) {
-                              return page.find("4 matches") != std::string::npos && names(page, false);
-                          }))
+    // The war server's restart under its supervisor and the child's link again come first.
+    ASSERT_TRUE(PageUntil(
+        players, b, "br bracket", bracket,
+        [&](const std::string& page) { return page.find("4 matches") != std::string::npos && names(page, false); },
+        2 * e2e::kWaitMs))
         << "the child linked again and mirrors the bracket without its finalists: "
         << Pages(b, bracket).back();
     ASSERT_TRUE(OnOwn("RENAME TABLE battle_race_finals_away TO battle_race_finals"));
