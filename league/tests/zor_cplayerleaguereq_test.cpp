@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -19,6 +20,19 @@
 namespace {
 
 using cleaguetest::Bytes;
+
+// How many of a world's messages are script calls of one of the names.
+int CallsNamed(const std::vector<Bytes>& world, std::initializer_list<std::string> names) {
+    int n = 0;
+    for (const Bytes& m : world) {
+        const char* name = nullptr;
+        SSCRIPTPAKARG args{};
+        if (SReadRPCHeader(m.data(), uint32_t(m.size()), 1, name, args) &&
+            std::find(names.begin(), names.end(), name) != names.end())
+            ++n;
+    }
+    return n;
+}
 using cleaguetest::CLeagueRig;
 using playertest::SFakeResult;
 namespace proto = cleagueproto;
@@ -423,18 +437,7 @@ TEST_F(CPlayerLeagueReqTest, AStoreWhoseRoleTheCenterNoLongerHoldsReachesTheLeag
     SCLeagueObj* iron = AnnLeads();
     ASSERT_NE(iron, nullptr);
     Leagues().Settings().goldConvertNum = 3;
-    auto refunds = [this] {
-        int n = 0;
-        const std::vector<std::vector<Bytes>> sent = Drain();
-        for (const Bytes& m : sent[0]) {
-            const char* name = nullptr;
-            SSCRIPTPAKARG args{};
-            if (SReadRPCHeader(m.data(), uint32_t(m.size()), 1, name, args) &&
-                (std::string(name) == "GM:SendMailToPlayer" || std::string(name) == "LeagueMgr:RevertPlyGold"))
-                ++n;
-        }
-        return n;
-    };
+    auto refunds = [this] { return CallsNamed(Drain()[0], {"GM:SendMailToPlayer", "LeagueMgr:RevertPlyGold"}); };
     int32_t& limit = Leagues().Settings().build[iron->GetBuildLevel(league_build_coffers) - 1].gold;
     const int32_t keptLimit = limit;
     constexpr int32_t top = INT32_MAX;
@@ -595,18 +598,7 @@ TEST_F(CPlayerLeagueReqTest, APremiumStoreIntoALeagueNotLoadedIsDecidedByItsRow)
     };
     ASSERT_NE(Online(1, "ua", "Ann"), nullptr);
     // The world calls that take a store back, since the last drain.
-    auto revertsToWorld = [this] {
-        int n = 0;
-        const std::vector<std::vector<Bytes>> sent = Drain();
-        for (const Bytes& m : sent[0]) {
-            const char* name = nullptr;
-            SSCRIPTPAKARG args{};
-            if (SReadRPCHeader(m.data(), uint32_t(m.size()), 1, name, args) &&
-                std::string(name) == "LeagueMgr:RevertPlyIB")
-                ++n;
-        }
-        return n;
-    };
+    auto revertsToWorld = [this] { return CallsNamed(Drain()[0], {"LeagueMgr:RevertPlyIB"}); };
     std::vector<std::string> ids;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
