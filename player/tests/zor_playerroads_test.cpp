@@ -26,7 +26,6 @@ using playertest::Names;
 constexpr uint32_t kWolf = 11;
 constexpr uint32_t kSlash = 1;
 constexpr uint32_t kSavedStatus = 7;  // the sample's "Endless": saved, no end
-constexpr int kDeathSteps = 40;
 
 class PlayerRoadsTest : public playertest::LoadedPlayerWorld {
 protected:
@@ -47,6 +46,8 @@ protected:
         LoadedPlayerWorld::TearDown();
         g_SkillStore.Unit();
     }
+    // Steps that outlast a death's end, after which the dead player's god view opens.
+    static constexpr int kDeathSteps = 40;
     // Steps of the actor set's pass: each step moves every actor by 50 ms.
     static void Steps(int n) {
         for (int i = 0; i < 2 * n; ++i) SGetNpcSet()->TimeTrigger40FPS();
