@@ -73,9 +73,12 @@ bool SCLeagueMgr::Init() {
     IScriptEnv* env = SGetScriptEnv();
     if (env == nullptr) return false;
     SScriptSetGlobalObj(env->GetState(), "CLeagueMgr", this, "SCLeagueMgr");
-    if (!leaguePool.Create(int32_t(sizeof(SCLeagueObj)), SGetMaxPlayerNum())) return false;
-    if (!statusPool.Create(int32_t(sizeof(SLeagueStatus)), -1)) return false;
-    if (!SRegTimeTask(kTimeTaskLevel1s, &SCLeagueMgr::TimeTrigger1FPS, this)) return false;
+    // The pools and the one-second task outlive Unit: a manager started again keeps them.
+    if (leaguePool.GetBlockSize() == 0 &&
+        (!leaguePool.Create(int32_t(sizeof(SCLeagueObj)), SGetMaxPlayerNum()) ||
+         !statusPool.Create(int32_t(sizeof(SLeagueStatus)), -1) ||
+         !SRegTimeTask(kTimeTaskLevel1s, &SCLeagueMgr::TimeTrigger1FPS, this)))
+        return false;
     m_PassOrder.clear();
     m_PassStale = true;
     leagueSerial = 0;
@@ -354,6 +357,7 @@ void SCLeagueMgr::ProcessDbRet(IProcResult* result) {
     if (sub == kDbTransferAnswer) ProcDBGMTrfLeader(result);
     if (sub == kDbGmRemove) ProcDBRemoveMember(result);
     if (sub == kDbStoreIB) ProcDBStoreIB(result);
+    if (sub == kDbLoadIBStores) m_IBStores.Loaded(result);
 }
 
 SCLeagueObj* SCLeagueMgr::TakePending(const uint8_t* ctx, uint32_t length) {

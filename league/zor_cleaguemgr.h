@@ -275,6 +275,9 @@ private:
     // store surely not taken back); false when the request cannot be queued.
     bool StoreIBToRow(const char* leagueUuid, int32_t amount, uint32_t accountId, const char* roleName);
     void ProcDBStoreIB(IProcResult* result);
+    // Shows the account's player, when online, that the store was refused, and has her world
+    // take back the amount given back to her account (none when 0).
+    void TellGivenBackIB(uint32_t accountId, int32_t amount);
     void LostStore(const char* leagueUuid, const char* roleName, int32_t amount);
     // The steps the four load completions share (registration, the league's load, its caches):
     // the online player of the context, or null; league null when the load found no league.

@@ -102,7 +102,8 @@ enum SLeagueDbSub : uint8_t {
     kDbGmRemove = 27,
     kDbLoadWarData = 29,
     kDbLoadWarOfflineMsg = 30,
-    kDbStoreIB = 31,  // a premium store into a league's row: u32 the store's serial
+    kDbStoreIB = 31,       // a premium store into a league's row: u32 the store's serial, u8 its step
+    kDbLoadIBStores = 32,  // the premium stores an earlier start left unsettled
 };
 constexpr uint32_t kCtxIdLen = 2 + kIdSize;   // 10, sub, league id
 constexpr uint32_t kCtxMemQueryLen = 69;      // ... then the page asked for, 52..68
@@ -119,7 +120,7 @@ constexpr uint32_t kCtxMax = 256;
 constexpr uint32_t kCtxApplyLen = 39;  // kind 4: text of 25 bytes at 14
 constexpr uint32_t kCtxApplyText = 25;
 constexpr uint32_t kCtxApplyRoleName = 53;  // sub 6: the applying role's name
-constexpr uint32_t kCtxStoreIBLen = 6;      // sub 31
+constexpr uint32_t kCtxStoreIBLen = 7;      // sub 31
 
 // The society strings of a new member's welcome and of his arrival told to the league.
 constexpr int32_t kStrWelcome = 56;

@@ -280,18 +280,32 @@ bool SCLeagueMgr::StoreIBToRow(const char* leagueUuid, int32_t amount, uint32_t 
 void SCLeagueMgr::ProcDBStoreIB(IProcResult* result) {
     // Only a store the row surely did not take goes back; one whose answer was lost is asked again.
     SCLeagueIBStores::SStore store;
-    if (m_IBStores.Settle(result, store) == SCLeagueIBStores::kNotStored)
-        GiveBackIB(store.accountId, store.roleName.c_str(), store.amount);
+    switch (m_IBStores.Settle(result, store)) {
+        case SCLeagueIBStores::kGiveBack:
+            return GiveBackIB(store.accountId, store.roleName.c_str(), store.amount);
+        case SCLeagueIBStores::kGivenBack:
+            return TellGivenBackIB(store.accountId, store.amount);
+        case SCLeagueIBStores::kLost:
+            return LostStore(store.leagueId.c_str(), store.roleName.c_str(), store.amount);
+        case SCLeagueIBStores::kUndecided:
+        case SCLeagueIBStores::kSettled:
+            return;
+    }
 }
 
 void SCLeagueMgr::GiveBackIB(uint32_t accountId, const char* roleName, int32_t amount) {
     if (amount <= 0) return;
+    const bool credited = accountId != 0 && SDBAddAccBalance(accountId, amount, 0, 0, nullptr, 0, -1) != 0;
+    TellGivenBackIB(accountId, credited ? amount : 0);
+    if (!credited) LostStore("", roleName, amount);
+}
+
+void SCLeagueMgr::TellGivenBackIB(uint32_t accountId, int32_t amount) {
     SCenterPlayerMgr* players = SGetCenterPlayerMgr();
     SCPlayer* player = players != nullptr && accountId != 0 ? players->FindPlayerByAccId(accountId) : nullptr;
-    if (player != nullptr) SCenterSendSocietyMsg(player, leaguecode::kCodeBad, 0);
-    if (accountId == 0 || SDBAddAccBalance(accountId, amount, 0, 0, nullptr, 0, -1) == 0)
-        return LostStore("", roleName, amount);
-    if (player != nullptr && player->GetQuitTime() == 0 && player->GetWorldID() != 0)
+    if (player == nullptr) return;
+    SCenterSendSocietyMsg(player, leaguecode::kCodeBad, 0);
+    if (amount > 0 && player->GetQuitTime() == 0 && player->GetWorldID() != 0)
         player->CallPlayerWorld("LeagueMgr:RevertPlyIB", player->GetID(), amount);
 }
 

@@ -270,23 +270,35 @@ BEGIN
   SET @result = 1;
 END//
 
+-- Adds p_ib units (a negative amount takes away, never below 0) to the premium balance of an
+-- account, inside the caller's transaction. Returns 1, or 0 for an account that never logged in.
+DROP FUNCTION IF EXISTS `AccGiveIB`//
+CREATE FUNCTION `AccGiveIB`(p_acc INT UNSIGNED, p_ib INT) RETURNS INT MODIFIES SQL DATA
+BEGIN
+  DECLARE v_game INT UNSIGNED DEFAULT NULL;
+  SET v_game = (SELECT game_id FROM account WHERE acc_id = p_acc);
+  IF v_game IS NULL THEN
+    RETURN 0;
+  END IF;
+  INSERT INTO account_cash (acc_id, game_id, balance) VALUES (p_acc, v_game, GREATEST(p_ib, 0))
+    ON DUPLICATE KEY UPDATE balance = GREATEST(CAST(balance AS SIGNED) + p_ib, 0);
+  RETURN 1;
+END//
+
 -- A game master's grant: adds to the premium balance, the bound balance and the VIP points (a
 -- negative amount takes away, never below 0). @result 1, 2 for an account that never logged in, 0
 -- when the write failed.
 DROP PROCEDURE IF EXISTS `AddAccBalance`//
 CREATE PROCEDURE `AddAccBalance`(IN p_acc INT UNSIGNED, IN p_ib INT, IN p_bind INT, IN p_vip INT)
 proc: BEGIN
-  DECLARE v_game INT UNSIGNED DEFAULT NULL;
   DECLARE EXIT HANDLER FOR SQLEXCEPTION BEGIN ROLLBACK; SET @result = 0; END;
   SET @result = 0;
-  SELECT game_id INTO v_game FROM account WHERE acc_id = p_acc;
-  IF v_game IS NULL THEN
+  START TRANSACTION;
+  IF AccGiveIB(p_acc, p_ib) = 0 THEN
+    ROLLBACK;
     SET @result = 2;
     LEAVE proc;
   END IF;
-  START TRANSACTION;
-  INSERT INTO account_cash (acc_id, game_id, balance) VALUES (p_acc, v_game, GREATEST(p_ib, 0))
-    ON DUPLICATE KEY UPDATE balance = GREATEST(CAST(balance AS SIGNED) + p_ib, 0);
   INSERT INTO account_premium (acc_id, bind_balance, vip_score) VALUES (p_acc, GREATEST(p_bind, 0), GREATEST(p_vip, 0))
     ON DUPLICATE KEY UPDATE bind_balance = GREATEST(CAST(bind_balance AS SIGNED) + p_bind, 0),
                             vip_score = GREATEST(CAST(vip_score AS SIGNED) + p_vip, 0);

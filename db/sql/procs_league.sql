@@ -69,16 +69,21 @@ BEGIN
   SET @result = IF(EXISTS (SELECT 1 FROM society WHERE society_id = p_id), 1, 0);
 END//
 
--- A store into a league's funds, taken whole or not at all, once per store id p_store: the funds
--- may reach the limit of the league's coffers level (p_limits: the limits of levels 1, 2, ... as
--- decimal numbers separated by commas; a level outside them holds nothing) and never pass
--- 2147483647. The id is recorded with the store (society_gold_store), so a store asked again
--- after its answer was lost is not taken twice; a call of an id being stored waits for it.
--- @result 1 when stored, 3 when the id was stored already, 2 when refused, 0 for an unknown
--- league, -1 on an error; but for 1 nothing changes.
+-- A premium store into a league's funds, taken whole or not at all, once per store id p_store:
+-- the funds may reach the limit of the league's coffers level (p_limits: the limits of levels 1,
+-- 2, ... as decimal numbers separated by commas; a level outside them holds nothing) and never
+-- pass 2147483647. p_amount is what the store adds to the funds; p_acc, p_name and p_ib the
+-- account, role and premium units it was taken from. The first step commits the store's row
+-- (society_gold_store, pending) on its own, so that the store outlives a lost answer and a
+-- restart; the second adds to the funds and marks the row stored in one transaction. A call of
+-- an id being stored waits for it. @result 1 when stored, 3 when the id was stored already, 4
+-- when it was given back already, 2 when refused, 0 for an unknown league, -1 on an error; but
+-- for 1 the funds do not change. Rows settled more than 30 days ago are dropped afterwards.
 DROP PROCEDURE IF EXISTS `StoreSocietyGold`//
-CREATE PROCEDURE `StoreSocietyGold`(IN p_id BLOB, IN p_amount INT, IN p_limits BLOB, IN p_store BLOB)
+CREATE PROCEDURE `StoreSocietyGold`(IN p_id BLOB, IN p_amount INT, IN p_limits BLOB, IN p_store BLOB,
+                                    IN p_acc INT UNSIGNED, IN p_name BLOB, IN p_ib INT)
 proc: BEGIN
+  DECLARE v_state INT DEFAULT NULL;
   DECLARE v_gold BIGINT DEFAULT NULL;
   DECLARE v_level INT DEFAULT 0;
   DECLARE v_levels INT DEFAULT 0;
@@ -90,10 +95,14 @@ proc: BEGIN
     LEAVE proc;
   END IF;
   START TRANSACTION;
-  INSERT IGNORE INTO society_gold_store (store_id, society_id, stored_at) VALUES (p_store, p_id, NOW());
-  IF ROW_COUNT() = 0 THEN
+  INSERT IGNORE INTO society_gold_store (store_id, society_id, acc_id, role_name, amount, added, state, stored_at)
+    VALUES (p_store, p_id, p_acc, COALESCE(p_name, ''), p_ib, p_amount, 0, NOW());
+  COMMIT;
+  START TRANSACTION;
+  SELECT state INTO v_state FROM society_gold_store WHERE store_id = p_store FOR UPDATE;
+  IF v_state <> 0 THEN
     ROLLBACK;
-    SET @result = 3;
+    SET @result = IF(v_state = 2, 4, 3);
     LEAVE proc;
   END IF;
   SELECT gold, coffers_lv INTO v_gold, v_level FROM society WHERE society_id = p_id FOR UPDATE;
@@ -115,13 +124,65 @@ proc: BEGIN
     LEAVE proc;
   END IF;
   UPDATE society SET gold = v_gold + p_amount WHERE society_id = p_id;
+  UPDATE society_gold_store SET state = 1 WHERE store_id = p_store;
   COMMIT;
   SET @result = 1;
-  -- Old ids go after the commit, apart from the store: a failure here leaves the answer as it is.
+  -- Old settled rows go after the commit, apart from the store: a failure here leaves the answer.
   BEGIN
     DECLARE CONTINUE HANDLER FOR SQLEXCEPTION BEGIN END;
-    DELETE FROM society_gold_store WHERE stored_at < NOW() - INTERVAL 30 DAY;
+    DELETE FROM society_gold_store WHERE settled_at < NOW() - INTERVAL 30 DAY;
   END;
+END//
+
+-- The center's outcome of a premium store (see StoreSocietyGold), settled once. With p_give_back
+-- 0 the center has the answer that the store is in the funds: the row is marked settled; @result
+-- 1, or 2 when the row holds no stored store (nothing changes). With p_give_back 1 the store was
+-- not taken: in one transaction the premium units of its row go back to its account and the row
+-- is marked given back and settled, so a give-back asked again gives nothing more; a store whose
+-- first step never ran (no row) gets its row from p_id, p_acc, p_name and p_ib first. @result 1
+-- given back, 3 given back already, 2 the store is in the funds (nothing given), 0 given back to
+-- an account that never logged in (nothing added). -1 on an error: nothing changes.
+DROP PROCEDURE IF EXISTS `SettleSocietyGold`//
+CREATE PROCEDURE `SettleSocietyGold`(IN p_store BLOB, IN p_give_back INT, IN p_id BLOB, IN p_acc INT UNSIGNED,
+                                     IN p_name BLOB, IN p_ib INT)
+proc: BEGIN
+  DECLARE v_state INT DEFAULT NULL;
+  DECLARE v_acc INT UNSIGNED DEFAULT 0;
+  DECLARE v_ib INT DEFAULT 0;
+  DECLARE EXIT HANDLER FOR SQLEXCEPTION BEGIN ROLLBACK; SET @result = -1; END;
+  SET @result = -1;
+  START TRANSACTION;
+  IF p_give_back <> 0 THEN
+    INSERT IGNORE INTO society_gold_store (store_id, society_id, acc_id, role_name, amount, added, state, stored_at)
+      VALUES (p_store, COALESCE(p_id, ''), p_acc, COALESCE(p_name, ''), p_ib, 0, 0, NOW());
+  END IF;
+  SELECT state, acc_id, amount INTO v_state, v_acc, v_ib FROM society_gold_store WHERE store_id = p_store FOR UPDATE;
+  IF p_give_back = 0 THEN
+    IF v_state = 1 THEN
+      UPDATE society_gold_store SET settled_at = COALESCE(settled_at, NOW()) WHERE store_id = p_store;
+      SET @result = 1;
+    ELSE
+      SET @result = 2;
+    END IF;
+  ELSEIF v_state = 0 THEN
+    SET @result = AccGiveIB(v_acc, GREATEST(v_ib, 0));
+    UPDATE society_gold_store SET state = 2, settled_at = NOW() WHERE store_id = p_store;
+  ELSE
+    SET @result = IF(v_state = 2, 3, 2);
+  END IF;
+  COMMIT;
+END//
+
+-- The premium stores of this server's center (ids beginning with p_prefix) whose outcome it has
+-- not settled: store id, league, account, role, premium units, funds added. @result the rows.
+DROP PROCEDURE IF EXISTS `LoadSocietyGoldStores`//
+CREATE PROCEDURE `LoadSocietyGoldStores`(IN p_prefix BLOB)
+BEGIN
+  SET @result = -1;
+  SELECT store_id, society_id, acc_id, role_name, amount, added FROM society_gold_store
+    WHERE settled_at IS NULL AND state <> 2 AND LEFT(store_id, LENGTH(p_prefix)) = p_prefix
+    ORDER BY stored_at, store_id;
+  SET @result = FOUND_ROWS();
 END//
 
 DROP PROCEDURE IF EXISTS `SetSocietyResource`//

@@ -149,12 +149,23 @@ CREATE TABLE IF NOT EXISTS society_land (
   UNIQUE KEY (owner_id)
 ) ENGINE=InnoDB;
 
--- The ids of the premium stores StoreSocietyGold took into a league's funds, each recorded in
--- the store's own transaction: a store asked again after its answer was lost with the link is
--- known here and not taken twice. Ids older than 30 days are dropped by later stores.
+-- The premium stores the center sends to the funds of leagues it has not loaded, by store id:
+-- written by StoreSocietyGold's first step and kept through a restart, so that a store whose
+-- answer was lost is asked again under its id and never taken twice nor lost. state 0 pending
+-- (premium taken from acc_id, not in the funds), 1 in the funds, 2 given back to the account.
+-- settled_at is set once the center has its outcome (SettleSocietyGold); only rows settled
+-- more than 30 days ago are dropped, so an id the center may still ask about is always known.
 CREATE TABLE IF NOT EXISTS society_gold_store (
   store_id VARBINARY(64) NOT NULL PRIMARY KEY,
   society_id VARBINARY(64) NOT NULL,
   stored_at DATETIME NOT NULL,
   KEY (stored_at)
 ) ENGINE=InnoDB;
+ALTER TABLE society_gold_store
+  ADD COLUMN IF NOT EXISTS acc_id INT UNSIGNED NOT NULL DEFAULT 0,
+  ADD COLUMN IF NOT EXISTS role_name VARBINARY(64) NOT NULL DEFAULT '',
+  ADD COLUMN IF NOT EXISTS amount INT NOT NULL DEFAULT 0,
+  ADD COLUMN IF NOT EXISTS added INT NOT NULL DEFAULT 0,
+  ADD COLUMN IF NOT EXISTS state TINYINT NOT NULL DEFAULT 1,
+  ADD COLUMN IF NOT EXISTS settled_at DATETIME NULL,
+  ADD INDEX IF NOT EXISTS settled_at (settled_at);

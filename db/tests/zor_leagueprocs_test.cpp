@@ -3,8 +3,10 @@
 // again, a deletion takes the league with everything it owns and answers its group row, and the
 // member values, former members and history written by their procedures fill the member row
 // and the caches of a league loaded again. The league war changes a league's gold that is not
-// loaded (ModifySocietyGold), a store into it is taken whole once or refused (StoreSocietyGold), and
-// the war keeps its image in global record 2.
+// loaded (ModifySocietyGold), a store into it is taken whole once or refused (StoreSocietyGold), its
+// outcome is settled once (SettleSocietyGold: a refused store goes back to its account once) and
+// the unsettled stores are found again after a restart (LoadSocietyGoldStores), and the war keeps
+// its image in global record 2.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -53,7 +55,41 @@ protected:
                 m_db.Exec(std::string("DELETE FROM ") + table + " WHERE society_id = '" + id + "'");
         m_db.Exec("DELETE FROM role_base WHERE role_uuid LIKE 'rn-" + m_id + "%'");
         m_db.Exec("DELETE FROM society_land WHERE society_id = '" + m_id + "'");
+        m_db.Exec("DELETE FROM society_gold_store WHERE store_id LIKE '" + m_id + "%' OR store_id LIKE '" +
+                  ServerPrefix() + "%'");
+        m_db.Exec("DELETE FROM account WHERE acc_id = " + std::to_string(Account()));
+        m_db.Exec("DELETE FROM account_cash WHERE acc_id = " + std::to_string(Account()));
         m_db.Exec("DELETE FROM role_base WHERE role_name = '" + m_name + "m'");
+    }
+    // An account of this process's own, and the ids of a server of its own.
+    static uint32_t Account() { return 3200000000u + static_cast<uint32_t>(getpid()); }
+    static std::string ServerPrefix() { return "9" + std::to_string(getpid()) + "-"; }
+    // The code of a league store of amount (adding added) under the store id, queued through the
+    // center's wrapper; -100 when no answer came.
+    int32_t Store(const std::string& store, int32_t added, const std::string& limits = "100",
+                  int32_t amount = 10) {
+        if (SDBStoreSocietyGold(m_id.c_str(), added, limits.c_str(), store.c_str(), Account(), "Ann", amount,
+                                nullptr, 0, -1) != 1)
+            return -100;
+        IProcResult* r = WaitResult(m_proc);
+        return r != nullptr ? r->GetRetCode() : -100;
+    }
+    // The code of the settlement of a store (given back, or marked stored).
+    int32_t Settle(const std::string& store, bool giveBack, uint32_t account = Account(),
+                   int32_t amount = 10) {
+        if (SDBSettleSocietyGold(store.c_str(), giveBack ? 1 : 0, m_id.c_str(), account, "Ann", amount,
+                                 nullptr, 0, -1) != 1)
+            return -100;
+        IProcResult* r = WaitResult(m_proc);
+        return r != nullptr ? r->GetRetCode() : -100;
+    }
+    std::string Balance() {
+        const auto rows =
+            m_db.Query("SELECT balance FROM account_cash WHERE acc_id = " + std::to_string(Account()));
+        return rows.empty() ? "none" : rows.at(0).at(0);
+    }
+    std::string Gold() {
+        return m_db.Query("SELECT gold FROM society WHERE society_id = '" + m_id + "'").at(0).at(0);
     }
     // The answer of the call just queued.
     IProcResult* Answer() {
@@ -368,7 +404,8 @@ TEST_F(LeagueProcsTest, ModifySocietyGoldAddsTakesAndKeepsToItsLimit) {
 // A store is taken whole when the funds stay within the limit of the row's coffers level (the
 // limits by level as the center lists them) and the 32-bit bound, else refused with nothing changed.
 // Each store names its id: an id stored before answers "stored already" and adds nothing, while a
-// refused store or one for no league keeps no id, so the same id may store later.
+// refused store or one for no league keeps its row pending, so the same id may store later and the
+// center can give it back through the row.
 TEST_F(LeagueProcsTest, StoreSocietyGoldTakesAWholeStoreOnceOrRefusesIt) {
     const std::string limits = "100,1000,4294967295";
     const std::string id = m_id + "-s";
@@ -396,20 +433,9 @@ TEST_F(LeagueProcsTest, StoreSocietyGoldTakesAWholeStoreOnceOrRefusesIt) {
     for (const auto& c : cases) {
         ASSERT_TRUE(m_db.Exec("UPDATE society SET coffers_lv = " + std::to_string(c.level) +
                               ", gold = " + std::to_string(c.gold) + row));
-        const std::string store = id + c.store;
-        ASSERT_EQ(SDBStoreSocietyGold(m_id.c_str(), c.amount, limits.c_str(), store.c_str(), nullptr, 0, -1),
-                  1)
-            << c.what;
-        IProcResult* r = WaitResult(m_proc);
-        ASSERT_NE(r, nullptr) << c.what;
-        EXPECT_EQ(r->GetRetCode(), c.code) << c.what;
-        EXPECT_EQ(m_db.Query("SELECT gold FROM society" + row).at(0).at(0), std::to_string(c.after))
-            << c.what;
+        EXPECT_EQ(Store(id + c.store, c.amount, limits), c.code) << c.what;
+        EXPECT_EQ(Gold(), std::to_string(c.after)) << c.what;
     }
-    EXPECT_EQ(m_db.Query("SELECT store_id FROM society_gold_store WHERE society_id = '" + m_id +
-                         "' ORDER BY store_id"),
-              (std::vector<std::vector<std::string>>{{id + "1"}, {id + "2"}, {id + "3"}}))
-        << "the stored ids only";
     const struct {
         const char* what;
         const char* league;
@@ -422,31 +448,137 @@ TEST_F(LeagueProcsTest, StoreSocietyGoldTakesAWholeStoreOnceOrRefusesIt) {
     };
     for (const auto& o : others) {
         const std::string store = o.store != nullptr ? id + o.store : "";
-        ASSERT_EQ(SDBStoreSocietyGold(o.league, 5, limits.c_str(), store.c_str(), nullptr, 0, -1), 1)
+        ASSERT_EQ(SDBStoreSocietyGold(o.league, 5, limits.c_str(), store.c_str(), Account(), "Ann", 10,
+                                      nullptr, 0, -1),
+                  1)
             << o.what;
         IProcResult* r = WaitResult(m_proc);
         ASSERT_NE(r, nullptr) << o.what;
         EXPECT_EQ(r->GetRetCode(), o.code) << o.what;
     }
-    EXPECT_EQ(m_db.Query("SELECT gold FROM society" + row).at(0).at(0), "50");
-    EXPECT_TRUE(m_db.Query("SELECT 1 FROM society_gold_store WHERE store_id = '" + id + "-none'").empty());
+    EXPECT_EQ(Gold(), "50");
+    const std::string a = std::to_string(Account());
+    using Rows = std::vector<std::vector<std::string>>;
+    EXPECT_EQ(
+        m_db.Query("SELECT store_id, society_id, state, acc_id, role_name, amount, settled_at IS NULL FROM "
+                   "society_gold_store WHERE store_id LIKE '" +
+                   id + "%' ORDER BY store_id"),
+        (Rows{{id + "-none", "lw-none", "0", a, "Ann", "10", "1"},
+              {id + "1", m_id, "1", a, "Ann", "10", "1"},
+              {id + "2", m_id, "1", a, "Ann", "10", "1"},
+              {id + "3", m_id, "1", a, "Ann", "10", "1"},
+              {id + "4", m_id, "0", a, "Ann", "10", "1"},
+              {id + "5", m_id, "0", a, "Ann", "10", "1"},
+              {id + "6", m_id, "0", a, "Ann", "10", "1"},
+              {id + "7", m_id, "0", a, "Ann", "10", "1"}}))
+        << "the stored ones stored, the refused ones pending, none settled";
 }
 
-// Ids kept past their 30 days are dropped by the next store; younger ones stay.
-TEST_F(LeagueProcsTest, StoreSocietyGoldDropsIdsPastTheirDays) {
+// Only rows the center settled more than 30 days ago are dropped (by the next store). A row whose
+// outcome the center never had stays however old it is: a store asked again after the database
+// was away for longer is still known and not taken twice.
+TEST_F(LeagueProcsTest, StoreSocietyGoldDropsOnlyRowsSettledLongAgo) {
     const std::string id = m_id + "-s";
-    ASSERT_TRUE(m_db.Exec("INSERT INTO society_gold_store (store_id, society_id, stored_at) VALUES ('" + id +
-                          "old', '" + m_id + "', NOW() - INTERVAL 31 DAY), ('" + id + "young', '" + m_id +
-                          "', NOW() - INTERVAL 29 DAY)"));
+    ASSERT_TRUE(m_db.Exec(
+        "INSERT INTO society_gold_store (store_id, society_id, state, stored_at, settled_at) VALUES ('" + id +
+        "old', '" + m_id + "', 1, NOW() - INTERVAL 40 DAY, NOW() - INTERVAL 31 DAY), ('" + id + "young', '" +
+        m_id + "', 2, NOW() - INTERVAL 40 DAY, NOW() - INTERVAL 29 DAY), ('" + id + "unsettled', '" + m_id +
+        "', 1, NOW() - INTERVAL 40 DAY, NULL), ('" + id + "pending', '" + m_id +
+        "', 0, NOW() - INTERVAL 40 DAY, NULL)"));
     ASSERT_TRUE(m_db.Exec("UPDATE society SET coffers_lv = 1, gold = 0 WHERE society_id = '" + m_id + "'"));
-    const std::string store = id + "new";
-    ASSERT_EQ(SDBStoreSocietyGold(m_id.c_str(), 5, "100", store.c_str(), nullptr, 0, -1), 1);
+    EXPECT_EQ(Store(id + "new", 5), 1);
+    EXPECT_EQ(m_db.Query("SELECT store_id FROM society_gold_store WHERE store_id LIKE '" + id +
+                         "%' ORDER BY store_id"),
+              (std::vector<std::vector<std::string>>{
+                  {id + "new"}, {id + "pending"}, {id + "unsettled"}, {id + "young"}}));
+    EXPECT_EQ(Store(id + "unsettled", 5), 3) << "asked again 40 days on";
+    EXPECT_EQ(Gold(), "5");
+}
+
+// The center settles a store once it has its outcome. A store not taken goes back to its account
+// once, in the step that marks it given back: asked again it gives nothing more, and the store
+// asked again (a call late on its way) is not taken. A store in the funds gives nothing back; the
+// center marks it settled. A store whose first step never ran gets its row with the give-back.
+TEST_F(LeagueProcsTest, SettleSocietyGoldGivesBackOnceAndMarksAStoredOneSettled) {
+    ASSERT_TRUE(m_db.Exec("CALL CreateOrUpdateAccount(" + std::to_string(Account()) + ", 'lgacc', 9, '')"));
+    ASSERT_TRUE(m_db.Exec("UPDATE society SET coffers_lv = 1, gold = 0 WHERE society_id = '" + m_id + "'"));
+    const std::string id = m_id + "-g";
+    const struct {
+        const char* what;
+        std::function<int32_t()> call;  // one at a time, each on what the one before left
+        int32_t code;
+        const char* balance;
+        const char* gold;
+    } steps[] = {
+        {"a store past the limit is refused", [&] { return Store(id + "a", 500); }, 2, "none", "0"},
+        {"given back", [&] { return Settle(id + "a", true); }, 1, "10", "0"},
+        {"given back again: nothing more", [&] { return Settle(id + "a", true); }, 3, "10", "0"},
+        {"the store asked again: given back already", [&] { return Store(id + "a", 50); }, 4, "10", "0"},
+        {"a store that fits", [&] { return Store(id + "b", 50); }, 1, "10", "50"},
+        {"a stored one is not given back", [&] { return Settle(id + "b", true); }, 2, "10", "50"},
+        {"marked settled", [&] { return Settle(id + "b", false); }, 1, "10", "50"},
+        {"marked settled again", [&] { return Settle(id + "b", false); }, 1, "10", "50"},
+        {"a store that never reached its row, given back",
+         [&] { return Settle(id + "c", true, Account(), 7); }, 1, "17", "50"},
+        {"...and its late call", [&] { return Store(id + "c", 5); }, 4, "17", "50"},
+        {"no row to mark settled", [&] { return Settle(id + "d", false); }, 2, "17", "50"},
+        {"a pending one is not marked stored", [&] { return Store(id + "e", 500); }, 2, "17", "50"},
+        {"...nor settled", [&] { return Settle(id + "e", false); }, 2, "17", "50"},
+        {"an account that never logged in", [&] { return Settle(id + "f", true, 12345, 3); }, 0, "17", "50"},
+    };
+    for (const auto& s : steps) {
+        EXPECT_EQ(s.call(), s.code) << s.what;
+        EXPECT_EQ(Balance(), s.balance) << s.what;
+        EXPECT_EQ(Gold(), s.gold) << s.what;
+    }
+    EXPECT_EQ(
+        m_db.Query(
+            "SELECT store_id, state, settled_at IS NOT NULL FROM society_gold_store WHERE store_id LIKE '" +
+            id + "%' ORDER BY store_id"),
+        (std::vector<std::vector<std::string>>{{id + "a", "2", "1"},
+                                               {id + "b", "1", "1"},
+                                               {id + "c", "2", "1"},
+                                               {id + "e", "0", "0"},
+                                               {id + "f", "2", "1"}}));
+}
+
+// After a restart the center finds the stores of its server whose outcome it never settled,
+// pending or stored, with what it needs to ask them again; settled ones and other servers' not.
+TEST_F(LeagueProcsTest, LoadSocietyGoldStoresFindsTheServersUnsettledStores) {
+    const std::string own = ServerPrefix(), other = "9" + std::to_string(getpid()) + "1-";
+    ASSERT_TRUE(m_db.Exec(
+        "INSERT INTO society_gold_store (store_id, society_id, acc_id, role_name, amount, added, state, "
+        "stored_at, settled_at) VALUES "
+        "('" +
+        own + "s-1', '" + m_id +
+        "', 7, 'Ann', 10, 70, 0, NOW() - INTERVAL 2 SECOND, NULL), "
+        "('" +
+        own + "s-2', '" + m_id +
+        "', 8, 'Bob', 20, 140, 1, NOW() - INTERVAL 1 SECOND, NULL), "
+        "('" +
+        own + "s-3', '" + m_id +
+        "', 7, 'Ann', 10, 70, 1, NOW(), NOW()), "
+        "('" +
+        own + "s-4', '" + m_id +
+        "', 7, 'Ann', 10, 70, 2, NOW(), NOW()), "
+        "('" +
+        other + "s-1', '" + m_id + "', 7, 'Ann', 10, 70, 0, NOW(), NULL)"));
+    ASSERT_EQ(SDBLoadSocietyGoldStores(own.c_str(), nullptr, 0, -1), 1);
     IProcResult* r = WaitResult(m_proc);
     ASSERT_NE(r, nullptr);
-    EXPECT_EQ(r->GetRetCode(), 1);
-    EXPECT_EQ(m_db.Query("SELECT store_id FROM society_gold_store WHERE society_id = '" + m_id +
-                         "' ORDER BY store_id"),
-              (std::vector<std::vector<std::string>>{{id + "new"}, {id + "young"}}));
+    EXPECT_EQ(r->GetExeCode(), 0);
+    EXPECT_EQ(r->GetRetCode(), 2);
+    std::vector<std::vector<std::string>> rows;
+    for (uint32_t i = 0; i < r->GetRowCount(); ++i) {
+        rows.emplace_back();
+        for (uint32_t col = 0; col < r->GetColCount(); ++col) {
+            const char* cell = nullptr;
+            const uint32_t length = r->GetData(i, col, cell);
+            rows.back().push_back(cell != nullptr ? std::string(cell, length) : "null");
+        }
+    }
+    EXPECT_EQ(rows, (std::vector<std::vector<std::string>>{{own + "s-1", m_id, "7", "Ann", "10", "70"},
+                                                           {own + "s-2", m_id, "8", "Bob", "20", "140"}}));
 }
 
 // The upkeep writers of a league: its member limit, its member count counted again and its

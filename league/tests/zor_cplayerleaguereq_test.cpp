@@ -555,13 +555,21 @@ TEST_F(CPlayerLeagueReqTest, APremiumStoreIsStoredWholeOrGivenBackWholeToTheAcco
     EXPECT_EQ(outcome().credits, std::vector<std::string>{"AddAccBalance(1001,10,0,0)"});
 }
 
+// The store id of a StoreSocietyGold or SettleSocietyGold call made of the given head.
+std::string StoreIdOf(const std::string& call, const std::string& head) {
+    if (call.rfind(head, 0) != 0) return "";
+    return call.substr(head.size(), call.find('\'', head.size()) - head.size());
+}
+
 TEST_F(CPlayerLeagueReqTest, APremiumStoreIntoALeagueNotLoadedIsDecidedByItsRow) {
     // The row of "lg-away", not loaded here, takes 70 funds whole under the coffers' limit of its
-    // level (the list of limits by level) or refuses, once per store id. A refusal, an unknown
-    // league, a failed call or an id another store took gives the 10 units back to the account.
-    // An answer lost with the link gives nothing back: each second's pass asks again under the
-    // same id until the procedure answers, and "stored already" (3) then says the lost call
-    // landed, so the funds hold the store once and nothing goes back. When the store's account
+    // level (the list of limits by level) or refuses, once per store id. A store the row took is
+    // marked settled; a refusal, an unknown league, a failed call goes back to the account
+    // through the row (SettleSocietyGold), once; an id another store's row holds goes back
+    // straight to the account. An answer lost with the link gives nothing back: each second's
+    // pass asks again under the same id until the procedure answers, and "stored already" (3)
+    // then says the lost call landed, so the funds hold the store once and nothing goes back.
+    // A settling call whose answer fails is asked again the same way. When the store's account
     // is online again (Ann, under a new player id), her world takes the store back with it.
     Leagues().Settings().ibConvertNum = 7;
     std::string limits;
@@ -573,45 +581,56 @@ TEST_F(CPlayerLeagueReqTest, APremiumStoreIntoALeagueNotLoadedIsDecidedByItsRow)
     struct SAnswer {
         int32_t exeCode, code;
     };
+    enum SEnd { kMarked, kBackThroughRow, kBackToAccount };
     const struct {
         const char* what;
         std::vector<SAnswer> answers;  // to the store's calls in turn
-        bool givenBack;
-        bool annsAccount = false;  // the store is of Ann's account, online
+        SEnd end;
+        std::vector<SAnswer> settled = {{0, 1}};  // to its settling calls in turn
+        bool annsAccount = false;                 // the store is of Ann's account, online
     } cases[] = {
-        {"stored", {{0, 1}}, false},
-        {"refused: past the limit", {{0, 2}}, true},
-        {"no such league", {{0, 0}}, true},
-        {"the call failed", {{1, 1}}, true},
-        {"the procedure failed", {{0, -1}}, true},
-        {"the id was another store's", {{0, 3}}, true},
-        {"lost, then stored already", {{kLost, -1}, {0, 3}}, false},
-        {"lost, then stored", {{kLost, -1}, {0, 1}}, false},
-        {"lost, then refused", {{kLost, -1}, {0, 2}}, true},
-        {"lost, then no such league", {{kLost, -1}, {0, 0}}, true},
-        {"no result after the call, then stored already", {{kNoResult, -1}, {0, 3}}, false},
+        {"stored", {{0, 1}}, kMarked},
+        {"refused: past the limit", {{0, 2}}, kBackThroughRow},
+        {"no such league", {{0, 0}}, kBackThroughRow},
+        {"the call failed", {{1, 1}}, kBackThroughRow},
+        {"the procedure failed", {{0, -1}}, kBackThroughRow},
+        {"the id was another store's", {{0, 3}}, kBackToAccount, {}},
+        {"lost, then stored already", {{kLost, -1}, {0, 3}}, kMarked},
+        {"lost, then stored", {{kLost, -1}, {0, 1}}, kMarked},
+        {"lost, then refused", {{kLost, -1}, {0, 2}}, kBackThroughRow},
+        {"lost, then no such league", {{kLost, -1}, {0, 0}}, kBackThroughRow},
+        {"no result after the call, then stored already", {{kNoResult, -1}, {0, 3}}, kMarked},
         {"lost, the link down, an error, then stored already",
          {{kLost, -1}, {kNoLink, -1}, {0, -1}, {0, 3}},
-         false},
-        {"Ann's, lost, then stored already", {{kLost, -1}, {0, 3}}, false, true},
-        {"Ann's, lost, then refused", {{kLost, -1}, {0, 2}}, true, true},
+         kMarked},
+        {"stored, its mark lost, then marked", {{0, 1}}, kMarked, {{kLost, -1}, {0, 1}}},
+        {"refused, the give-back failed, then given back", {{0, 2}}, kBackThroughRow, {{0, -1}, {0, 1}}},
+        {"Ann's, lost, then stored already", {{kLost, -1}, {0, 3}}, kMarked, {{0, 1}}, true},
+        {"Ann's, lost, then refused", {{kLost, -1}, {0, 2}}, kBackThroughRow, {{0, 1}}, true},
+        {"Ann's, refused, the give-back lost, then given back already",
+         {{0, 2}},
+         kBackThroughRow,
+         {{kLost, -1}, {kNoLink, -1}, {0, 3}},
+         true},
     };
     ASSERT_NE(Online(1, "ua", "Ann"), nullptr);
     // The world calls that take a store back, since the last drain.
     auto revertsToWorld = [this] { return CallsNamed(Drain()[0], {"LeagueMgr:RevertPlyIB"}); };
-    std::vector<std::string> ids;
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.what);
+    // Answers the latest store call with a, then a late copy of it when copy.
+    auto answer = [this](SAnswer a, bool copy) {
+        SFakeResult r;
+        r.context = LastContext(proto::kDbStoreIB);
+        ASSERT_FALSE(r.context.empty());
         db.calls.clear();
-        db.contexts.clear();
-        const uint32_t account = c.annsAccount ? AccountOf(1) : 4009;
-        ASSERT_TRUE(FromWorld("CLeagueMgr:RspStoreIB", uint32_t(9), 10, "lg-away", "Gone", account));
-        ASSERT_EQ(db.calls.size(), 1u);
-        ASSERT_EQ(db.calls[0].rfind(call, 0), 0u) << db.calls[0];
-        const std::string asked = db.calls[0];
-        ids.push_back(asked.substr(call.size()));
-        std::vector<std::string> back;  // the credits to the account
-        for (size_t i = 0; i < c.answers.size(); ++i) {
+        r.retCode = a.code;
+        r.exeCode = a.exeCode;
+        Leagues().ProcessDbRet(&r);
+        if (copy) Leagues().ProcessDbRet(&r);
+    };
+    // Answers the calls in turn; each after the first is asked again by the pass, and not while
+    // it waits.
+    auto answerAll = [&](const std::vector<SAnswer>& answers, const std::string& asked) {
+        for (size_t i = 0; i < answers.size(); ++i) {
             if (i > 0) {
                 db.calls.clear();
                 SCLeagueMgr::TimeTrigger1FPS(&Leagues());
@@ -620,29 +639,120 @@ TEST_F(CPlayerLeagueReqTest, APremiumStoreIntoALeagueNotLoadedIsDecidedByItsRow)
                 SCLeagueMgr::TimeTrigger1FPS(&Leagues());
                 EXPECT_TRUE(db.calls.empty()) << "not again while the call waits, " << i;
             }
-            SFakeResult r;
-            r.context = LastContext(proto::kDbStoreIB);
-            ASSERT_FALSE(r.context.empty());
-            db.calls.clear();
-            r.retCode = c.answers[i].code;
-            r.exeCode = c.answers[i].exeCode;
-            Leagues().ProcessDbRet(&r);
-            // A late copy of the last answer settles nothing more.
-            if (i + 1 == c.answers.size()) Leagues().ProcessDbRet(&r);
-            for (const std::string& made : db.calls)
-                if (made.rfind("AddAccBalance(", 0) == 0) back.push_back(made);
+            answer(answers[i], i + 1 == answers.size());
         }
+    };
+    std::vector<std::string> ids;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        db.calls.clear();
+        db.contexts.clear();
+        const std::string account = std::to_string(c.annsAccount ? AccountOf(1) : 4009);
+        ASSERT_TRUE(FromWorld("CLeagueMgr:RspStoreIB", uint32_t(9), 10, "lg-away", "Gone",
+                              uint32_t(std::stoul(account))));
+        ASSERT_EQ(db.calls.size(), 1u);
+        const std::string asked = db.calls[0], id = StoreIdOf(asked, call);
+        ASSERT_FALSE(id.empty()) << asked;
+        EXPECT_EQ(asked, call + id + "'," + account + ",'Gone',10)");
+        ids.push_back(id);
+        answerAll(c.answers, asked);
+        const std::string settle = "SettleSocietyGold('" + id + "'," + (c.end == kMarked ? "0" : "1") +
+                                   ",'lg-away'," + account + ",'Gone',10)";
+        EXPECT_EQ(db.calls, c.end == kBackToAccount
+                                ? std::vector<std::string>{"AddAccBalance(" + account + ",10,0,0)"}
+                                : std::vector<std::string>{settle});
+        answerAll(c.settled, settle);
         db.calls.clear();
         SCLeagueMgr::TimeTrigger1FPS(&Leagues());
-        EXPECT_TRUE(db.calls.empty()) << "asked no more once answered";
-        EXPECT_EQ(back, c.givenBack ? std::vector<std::string>{"AddAccBalance(" + std::to_string(account) +
-                                                               ",10,0,0)"}
-                                    : std::vector<std::string>{});
-        EXPECT_EQ(revertsToWorld(), c.givenBack && c.annsAccount ? 1 : 0);
+        EXPECT_TRUE(db.calls.empty()) << "asked no more once settled";
+        EXPECT_EQ(revertsToWorld(), c.end != kMarked && c.annsAccount ? 1 : 0);
     }
     std::vector<std::string> distinct = ids;
     std::sort(distinct.begin(), distinct.end());
     EXPECT_EQ(std::unique(distinct.begin(), distinct.end()), distinct.end()) << "each store its own id";
+}
+
+TEST_F(CPlayerLeagueReqTest, APremiumStoreUnsureAtARestartIsSettledOnceFromItsRow) {
+    // The center stops while a store to the row of "lg-away" waits after its answer was lost.
+    // Started again, the league manager loads the rows of this server's stores it never settled
+    // (a load the database cannot answer is asked again by the pass) and asks each again under
+    // its own id: the lost store turns out stored already and is marked settled, giving nothing
+    // back; Ann's store of the run before that the row refuses goes back through its row once,
+    // and her world takes it back. The stores of the new start have ids of their own.
+    Leagues().Settings().ibConvertNum = 7;
+    std::string limits;
+    for (const SCLeagueSettings::SBuildRow& row : Leagues().Settings().build)
+        limits += (limits.empty() ? "" : ",") + std::to_string(row.gold);
+    const std::string head = "StoreSocietyGold('lg-away',70,'" + limits + "','";
+    ASSERT_TRUE(FromWorld("CLeagueMgr:RspStoreIB", uint32_t(9), 10, "lg-away", "Gone", uint32_t(4009)));
+    ASSERT_EQ(db.calls.size(), 1u);
+    const std::string lost = StoreIdOf(db.calls[0], head);
+    ASSERT_FALSE(lost.empty()) << db.calls[0];
+    const std::string server = lost.substr(0, lost.find('-') + 1);
+    auto answer = [this](uint8_t sub, int32_t exeCode, int32_t code,
+                         std::vector<std::vector<std::string>> rows) {
+        SFakeResult r;
+        r.context = LastContext(sub);
+        ASSERT_FALSE(r.context.empty());
+        db.calls.clear();
+        r.exeCode = exeCode;
+        r.retCode = code;
+        r.rows = std::move(rows);
+        Leagues().ProcessDbRet(&r);
+    };
+    // The calls of the stores since the last answer (the log lines they write left out).
+    auto stores = [this] {
+        std::vector<std::string> made;
+        for (const std::string& c : db.calls)
+            if (c.rfind("WriteSystemLog(", 0) != 0 && c.rfind("GetGlobal(", 0) != 0) made.push_back(c);
+        return made;
+    };
+    answer(proto::kDbStoreIB, 2013, -1, {});
+    EXPECT_FALSE(Called("AddAccBalance") || Called("SettleSocietyGold")) << "unsure: nothing settled";
+
+    Leagues().Unit();
+    db.calls.clear();
+    db.contexts.clear();
+    ASSERT_TRUE(Leagues().Init());
+    cleaguetest::FillSettings(Leagues().Settings());
+    Leagues().Settings().ibConvertNum = 7;
+    const std::string load = "LoadSocietyGoldStores('" + server + "')";
+    EXPECT_EQ(stores(), std::vector<std::string>{load});
+    answer(proto::kDbLoadIBStores, 2002, -1, {});
+    SCLeagueMgr::TimeTrigger1FPS(&Leagues());
+    EXPECT_EQ(stores(), std::vector<std::string>{load}) << "the failed load asked again";
+    const std::string anns = server + "0-1", account = std::to_string(AccountOf(1));
+    ASSERT_NE(Online(1, "ua", "Ann"), nullptr);
+    Drain();
+    const std::vector<std::vector<std::string>> rows = {{lost, "lg-away", "4009", "Gone", "10", "70"},
+                                                        {anns, "lg-away", account, "Ann", "10", "70"}};
+    answer(proto::kDbLoadIBStores, 0, 2, rows);
+    EXPECT_EQ(stores(), (std::vector<std::string>{head + lost + "',4009,'Gone',10)",
+                                                  head + anns + "'," + account + ",'Ann',10)"}));
+    answer(proto::kDbLoadIBStores, 0, 2, rows);
+    EXPECT_TRUE(stores().empty()) << "a late copy of the load keeps nothing more";
+    answer(proto::kDbStoreIB, 0, 2, {});  // Ann's store, the latest call
+    EXPECT_EQ(stores(), std::vector<std::string>{"SettleSocietyGold('" + anns + "',1,'lg-away'," + account +
+                                                 ",'Ann',10)"});
+    answer(proto::kDbStoreIB, 0, 1, {});
+    EXPECT_EQ(CallsNamed(Drain()[0], {"LeagueMgr:RevertPlyIB"}), 1);
+    db.contexts.erase(db.contexts.end() - 2, db.contexts.end());  // back to the lost store's call
+    answer(proto::kDbStoreIB, 0, 3, {});
+    EXPECT_EQ(stores(),
+              std::vector<std::string>{"SettleSocietyGold('" + lost + "',0,'lg-away',4009,'Gone',10)"});
+    answer(proto::kDbStoreIB, 0, 1, {});
+    EXPECT_TRUE(stores().empty()) << "nothing given back";
+    SCLeagueMgr::TimeTrigger1FPS(&Leagues());
+    EXPECT_TRUE(stores().empty()) << "asked no more once settled";
+    EXPECT_EQ(CallsNamed(Drain()[0], {"LeagueMgr:RevertPlyIB"}), 0);
+
+    db.calls.clear();
+    ASSERT_TRUE(FromWorld("CLeagueMgr:RspStoreIB", uint32_t(9), 10, "lg-away", "Gone", uint32_t(4009)));
+    ASSERT_EQ(db.calls.size(), 1u);
+    const std::string fresh = StoreIdOf(db.calls[0], head);
+    EXPECT_EQ(fresh.rfind(server, 0), 0u) << fresh;
+    EXPECT_NE(fresh, lost);
+    EXPECT_NE(fresh.substr(0, fresh.rfind('-')), lost.substr(0, lost.rfind('-'))) << "a stamp of its own";
 }
 
 }  // namespace
