@@ -105,7 +105,7 @@ void BM_RawRead(benchmark::State& state) {
 }
 
 // An actor running a looping act on the navigation test map.
-class Runner : public INpcMotionOwner {
+class Runner final : public INpcMotionOwner {
 public:
     bool IsValid() const override { return true; }
     const SMotionData* GetActData(int act) const override { return act == 1 ? data : nullptr; }
