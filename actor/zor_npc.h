@@ -34,6 +34,8 @@ class SMap;
 class SZone;
 class SPlayer;
 class SSkill;
+class STabConfigHelper;
+struct SMotionData;
 struct SOutputDamageInfo;
 
 enum SNpcType : uint32_t {

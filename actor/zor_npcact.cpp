@@ -7,10 +7,11 @@
 #include "actor/zor_npctemplateset.h"
 #include "map/zor_map.h"
 #include "nav/zor_navinit.h"
-#include "npc/zor_npcmotionset.h"
+#include "npc/zor_motiondata.h"
 #include "player/zor_clientcall.h"
 #include "runtime/zor_bytecodec.h"
 #include "runtime/zor_logicmath.h"
+#include "skill/zor_skill.h"
 
 namespace {
 

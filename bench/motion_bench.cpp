@@ -13,7 +13,9 @@
 #include "nav/tests/zor_navtestmap.h"
 #include "nav/zor_navinit.h"
 #include "npc/tests/zor_motionwriter.h"
+#include "npc/zor_npcanicfgset.h"
 #include "npc/zor_npcmotionctrl.h"
+#include "npc/zor_npcmotionset.h"
 #include "npc/zor_npcnavgeometry.h"
 #include "runtime/zor_logicmath.h"
 #include "tests/support/zor_cfgtestutil.h"
@@ -103,7 +105,7 @@ void BM_RawRead(benchmark::State& state) {
 }
 
 // An actor running a looping act on the navigation test map.
-class Runner : public INpcMotionOwner {
+class Runner final : public INpcMotionOwner {
 public:
     bool IsValid() const override { return true; }
     const SMotionData* GetActData(int act) const override { return act == 1 ? data : nullptr; }

@@ -8,6 +8,7 @@
 #include "actor/zor_npcstore.h"
 #include "map/zor_map.h"
 #include "nav/zor_navflight.h"
+#include "npc/zor_npcclientaction.h"
 #include "npc/zor_npcproto.h"
 #include "player/zor_player.h"
 #include "runtime/zor_bytecodec.h"

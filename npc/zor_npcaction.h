@@ -15,7 +15,7 @@
 #include <cstdint>
 #include <span>
 
-#include "npc/zor_npcanicfgset.h"
+#include "npc/zor_npcclientaction.h"
 #include "npc/zor_npcmotionctrl.h"
 #include "runtime/zor_logicvector.h"
 

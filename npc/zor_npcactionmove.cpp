@@ -6,6 +6,7 @@
 #include "actor/zor_npc.h"
 #include "map/zor_map.h"
 #include "npc/zor_npcaction.h"
+#include "npc/zor_npcclientaction.h"
 #include "npc/zor_npcturn.h"
 #include "runtime/zor_logicmath.h"
 #include "runtime/zor_time.h"

@@ -13,6 +13,7 @@
 #include "map/zor_map.h"
 #include "npc/zor_npcaction.h"
 #include "npc/zor_npcai.h"
+#include "npc/zor_npcmotionset.h"
 #include "npc/zor_npcproto.h"
 #include "npc/zor_npcskillstat.h"
 #include "npc/zor_npcturn.h"

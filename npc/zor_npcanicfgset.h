@@ -11,11 +11,7 @@
 
 #include "config/zor_cfgcreator.h"
 #include "config/zor_logiccfg.h"
-
-// An act id 0..255; kNpcNoAct is none.
-using SNpcClientAction = uint32_t;
-constexpr unsigned int kNpcActNum = 256;
-constexpr SNpcClientAction kNpcNoAct = 256;
+#include "npc/zor_npcclientaction.h"
 
 class SNpcAnimationNameSet {
 public:

@@ -3,6 +3,7 @@
 #include "actor/zor_npcstore.h"
 #include "map/zor_map.h"
 #include "npc/zor_npcmotionctrl.h"
+#include "npc/zor_npcmotionset.h"
 
 namespace {
 

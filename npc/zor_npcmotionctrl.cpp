@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "npc/zor_motiondata.h"
 #include "runtime/zor_bytecodec.h"
 #include "runtime/zor_logicmath.h"
 
@@ -67,6 +68,11 @@ INpcMotionOwner* SNpcMotionCtrl::Owner() const {
 const SMotionData* SNpcMotionCtrl::Data() const {
     if (m_StepOn) return m_StepInfo.data;
     return m_Act >= 0 && OwnerValid() ? Owner()->GetActData(m_Act) : nullptr;
+}
+
+const SMotionCtrlKeyFrame* SNpcMotionCtrl::LoopKey(const SMotionData* d) const {
+    return d != nullptr && m_LoopIdx >= 0 && size_t(m_LoopIdx) < d->ctrl.size() ? &d->ctrl[size_t(m_LoopIdx)]
+                                                                                : nullptr;
 }
 
 void SNpcMotionCtrl::BeginStep() const {

@@ -12,13 +12,15 @@
 
 #include <cstdint>
 
-#include "npc/zor_npcmotionset.h"
 #include "runtime/zor_logicvector.h"
 
 class SMap;
 class SMapGeometry;
 class SNpc;
 struct SLogicBarrier;
+struct SMotionCtrlKeyFrame;
+struct SMotionData;
+struct SMotionSkillDmgKeyFrame;
 
 enum SMotionMethordType : int32_t { motion_method_none = 0, motion_method_land = 1, motion_method_sky = 2 };
 
@@ -289,11 +291,8 @@ private:
     }
     // The playing act's record, fetched by index on each use; null without one.
     const SMotionData* Data() const;
-    const SMotionCtrlKeyFrame* LoopKey(const SMotionData* d) const {
-        return d != nullptr && m_LoopIdx >= 0 && size_t(m_LoopIdx) < d->ctrl.size()
-                   ? &d->ctrl[size_t(m_LoopIdx)]
-                   : nullptr;
-    }
+    // The loop key the act is in, of record d; null for none.
+    const SMotionCtrlKeyFrame* LoopKey(const SMotionData* d) const;
     int32_t Scaled(int32_t v) const;
     void BeginStep() const;
     void EndStep() const { m_StepOn = false; }

@@ -8,7 +8,7 @@
 
 class INavigation;
 
-class SNavMotionGeometry : public IMotionGeometry {
+class SNavMotionGeometry final : public IMotionGeometry {
 public:
     // mask: the brick flags that block; checkFlags: what the mesh queries test.
     explicit SNavMotionGeometry(INavigation* nav, uint32_t mask = 1, uint32_t checkFlags = 1)

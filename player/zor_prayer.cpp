@@ -23,6 +23,7 @@
 #include "runtime/zor_time.h"
 #include "server/zor_centershrdata.h"
 #include "server/zor_servercore.h"
+#include "skill/zor_skill.h"
 #include "skill/zor_skillmgr.h"
 #include "skill/zor_skillseries.h"
 

@@ -4,6 +4,7 @@
 #include "actor/zor_npcset.h"
 #include "player/zor_player.h"
 #include "skill/zor_npcskilllist.h"
+#include "skill/zor_skill.h"
 
 namespace {
 

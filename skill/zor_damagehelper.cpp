@@ -5,7 +5,7 @@
 #include "actor/zor_npc.h"
 #include "map/zor_map.h"
 #include "map/zor_wplayerinstance.h"
-#include "npc/zor_npcmotionset.h"
+#include "npc/zor_motiondata.h"
 #include "player/zor_player.h"
 #include "runtime/zor_bytecodec.h"
 #include "server/zor_worldcore.h"

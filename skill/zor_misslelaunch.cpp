@@ -8,6 +8,7 @@
 #include "actor/zor_npc.h"
 #include "map/zor_map.h"
 #include "map/zor_zone.h"
+#include "npc/zor_motiondata.h"
 #include "runtime/zor_bytecodec.h"
 #include "runtime/zor_logicmath.h"
 #include "skill/zor_missle.h"

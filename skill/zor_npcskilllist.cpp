@@ -16,6 +16,7 @@
 #include "runtime/zor_logicmath.h"
 #include "runtime/zor_time.h"
 #include "server/zor_worldcore.h"
+#include "skill/zor_skill.h"
 #include "skill/zor_skillcfgs.h"
 #include "skill/zor_skillmgr.h"
 #include "skill/zor_skillproto.h"

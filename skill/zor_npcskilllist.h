@@ -11,11 +11,11 @@
 #include <cstdint>
 #include <map>
 
-#include "skill/zor_skill.h"
-
 class IProcResult;
 class SNpc;
 class SPlayer;
+class SSkill;
+struct SSkillCondFailedInfo;
 
 constexpr uint32_t kNpcSkillMax = 256;
 constexpr uint32_t kSkillEffectGroupNum = 512;

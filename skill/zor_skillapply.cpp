@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "actor/zor_npc.h"
+#include "npc/zor_motiondata.h"
 #include "server/zor_logicrand.h"
 #include "skill/zor_damagehelper.h"
 #include "skill/zor_missleset.h"

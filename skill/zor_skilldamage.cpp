@@ -12,6 +12,7 @@
 #include "actor/zor_npcnumeric.h"
 #include "actor/zor_npctemplateset.h"
 #include "map/zor_map.h"
+#include "npc/zor_motiondata.h"
 #include "npc/zor_npcmotionctrl.h"
 #include "runtime/zor_logicmath.h"
 #include "server/zor_logicrand.h"

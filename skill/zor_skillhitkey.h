@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-#include "npc/zor_npcmotionset.h"
+#include "npc/zor_motiondata.h"
 #include "runtime/zor_logicvector.h"
 
 class SNpc;

@@ -15,6 +15,7 @@
 #include "player/zor_wplayersvruistate.h"
 #include "script/zor_scriptconsts.h"
 #include "skill/zor_npcskilllist.h"
+#include "skill/zor_skill.h"
 #include "skill/zor_skillmgr.h"
 #include "skill/zor_skillseries.h"
 

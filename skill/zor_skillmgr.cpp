@@ -14,6 +14,7 @@
 #include "server/zor_servercore.h"
 #include "server/zor_stringres.h"
 #include "server/zor_svrglobal.h"
+#include "skill/zor_skill.h"
 #include "skill/zor_skillcfgs.h"
 #include "skill/zor_skillproto.h"
 #include "skill/zor_skillseries.h"

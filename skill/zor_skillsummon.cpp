@@ -6,6 +6,7 @@
 #include "actor/zor_npc.h"
 #include "actor/zor_npctemplateset.h"
 #include "map/zor_map.h"
+#include "npc/zor_motiondata.h"
 #include "skill/zor_npcskilllist.h"
 #include "skill/zor_skill.h"
 #include "skill/zor_skillhitkey.h"

@@ -9,6 +9,7 @@
 #include "map/zor_zone.h"
 #include "nav/zor_navflight.h"
 #include "nav/zor_navquery.h"
+#include "npc/zor_motiondata.h"
 #include "player/zor_player.h"
 #include "runtime/zor_logicmath.h"
 #include "skill/zor_damagehelper.h"

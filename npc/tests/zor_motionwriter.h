@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "npc/zor_npcmotionset.h"
+#include "npc/zor_motiondata.h"
 
 namespace motiontest {
 

@@ -13,9 +13,11 @@
 #include "nav/zor_navinit.h"
 #include "npc/tests/zor_motionwriter.h"
 #include "npc/tests/zor_samplefloor.h"
+#include "npc/zor_motiondata.h"
 #include "npc/zor_npcaction.h"
 #include "script/zor_scriptbind.h"
 #include "skill/tests/zor_skilllistworld.h"
+#include "skill/zor_skill.h"
 #include "tests/support/zor_recordingproc.h"
 
 namespace {

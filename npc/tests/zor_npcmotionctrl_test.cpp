@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "nav/tests/zor_navtestmap.h"
+#include "npc/zor_motiondata.h"
 #include "npc/zor_npcnavgeometry.h"
 #include "runtime/zor_logicmath.h"
 #include "zor_motionwriter.h"

@@ -7,6 +7,7 @@
 
 #include "actor/zor_npcstatuslist.h"
 #include "player/zor_wplayerdbmgr.h"
+#include "skill/zor_skill.h"
 #include "zor_skilllistworld.h"
 
 namespace {

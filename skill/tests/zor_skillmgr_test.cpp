@@ -10,6 +10,7 @@
 
 #include "config/zor_logiccfg.h"
 #include "npc/zor_npcmotionset.h"
+#include "skill/zor_skill.h"
 #include "zor_skilllistworld.h"
 
 namespace {
