@@ -1,7 +1,6 @@
 #include "runtime/zor_heaptrim.h"
 
-#include <malloc.h>
-
+#include "runtime/zor_heaptrimworker.h"
 #include "runtime/zor_sanitizer.h"
 
 // The pools' free pages first: the trim's own scratch memory then goes back with the heap's.
@@ -16,10 +15,15 @@ bool SHeapTrim::Step(uint32_t& released) {
         case Phase::kHeap:
             // Under a sanitizer its allocator holds the heap: the C library's trim has nothing
             // to give back, and its arenas, never set up, are not safe to walk from two threads.
-#ifndef ZOR_SANITIZER_HEAP
-            malloc_trim(0);
-#endif
+#ifdef ZOR_SANITIZER_HEAP
             m_Phase = Phase::kIdle;
+#else
+            m_Ticket = SHeapTrimWorker::Ask();
+            m_Phase = Phase::kHeapWait;
+#endif
+            return true;
+        case Phase::kHeapWait:
+            if (SHeapTrimWorker::Done(m_Ticket)) m_Phase = Phase::kIdle;
             return true;
     }
     return false;

@@ -1,8 +1,9 @@
 // SHeapTrim: one trim of the process heap in bounded steps: the free pages of the pools of
-// small elements a window of pages at a time, then the general heap's free pages
-// (malloc_trim), so that no step holds its caller long. One per trimming owner, used on its
-// thread; the steps themselves are safe beside the pools' users and other owners' trims on
-// any thread.
+// small elements a window of pages at a time, then the general heap's free pages, given back
+// by the process's trim thread (SHeapTrimWorker) while the owner goes on, its later steps
+// looking whether that trim has ended; so that no step holds its caller long. One per
+// trimming owner, used on its thread; the steps themselves are safe beside the pools' users
+// and other owners' trims on any thread.
 // SHeapTrimmer: runs such a trim, after a slice-by-slice collection of its owner's script
 // garbage, one bounded slice a loop pass, so that resident memory follows what is in use.
 // The center starts it after a large logout: its owner feeds it, once a second, the online
@@ -23,21 +24,26 @@ class SHeapTrim {
 public:
     // The system pages of a pool one step looks at.
     static constexpr uint32_t kStepPages = 256;
+    // What the next step does: walk the pools, hand the general heap to the trim thread, or
+    // look whether that trim has ended.
+    enum class Phase { kIdle, kPools, kHeap, kHeapWait };
 
-    // Begins the trim afresh, from the first pool.
+    // Begins the trim afresh, from the first pool; a heap trim handed off before is left to
+    // the trim thread, and this trim asks for its own.
     void Start() {
         m_At = {};
         m_Phase = Phase::kPools;
     }
     bool Running() const { return m_Phase != Phase::kIdle; }
+    Phase NextPhase() const { return m_Phase; }
     // One step; false when the trim is over (or was never started). The pages of the pools
     // the step gave back go to released.
     bool Step(uint32_t& released);
 
 private:
-    enum class Phase { kIdle, kPools, kHeap };
     Phase m_Phase = Phase::kIdle;
     SMiniBlockSafeAlloc::STrimCursor m_At;
+    uint64_t m_Ticket = 0;  // the trim thread's ticket of the heap trim handed off
 };
 
 class SHeapTrimmer {
@@ -63,6 +69,10 @@ public:
     // One bounded slice of the trim under way, once a loop pass; false when none is.
     bool Step();
     bool Trimming() const { return m_Ends < kCollectEnds || m_Trim.Running(); }
+    // Whether the next step is a slice of the collection; otherwise the heap trim's phase
+    // says what it is.
+    bool Collecting() const { return m_Ends < kCollectEnds; }
+    SHeapTrim::Phase NextHeapPhase() const { return m_Trim.NextPhase(); }
     // The pages of the pools the last step gave back.
     uint32_t LastReleased() const { return m_Released; }
 

@@ -169,7 +169,13 @@ IScriptEnv* SGetScriptEnv() {
 bool SCollectCoreScriptStep() {
     IScriptEnv* env = SGetScriptEnv();
     lua_State* state = env != nullptr ? env->GetState() : nullptr;
-    return state == nullptr || lua_gc(state, LUA_GCSTEP, kScriptStepKb) == 1;
+    if (state == nullptr) return true;
+    const uint64_t start = SGetMicroSecondes();
+    do {
+        // No extra size: one step of the collector's own work, and the debt, if any.
+        if (lua_gc(state, LUA_GCSTEP, 0) == 1) return true;
+    } while (SGetMicroSecondes() - start < kScriptSliceUs);
+    return false;
 }
 
 ICompressor* SGetCompressor() {

@@ -116,11 +116,15 @@ ICompressor* SGetCompressor();
 ILogicLoger* SGetLoger();
 // Runner threads only.
 SEfStatMgr* SGetEFStatMgr();
-// One bounded slice of the calling core's incremental script collection (kScriptStepKb of
-// work); true when it ended a collection cycle, or the core has no script state. For the
-// stepped heap trim, which collects what left players and closed maps left in the core's
-// script state.
-constexpr int kScriptStepKb = 256;
+// One slice of the calling core's incremental script collection: the collector's smallest
+// steps one after another until kScriptSliceUs of the monotonic clock are spent or the cycle
+// ends; true when it ended a collection cycle, or the core has no script state. The collector
+// keeps its place between slices. For the stepped heap trim, which collects what left players
+// and closed maps left in the core's script state. A slice overruns by what one call of the
+// collector does at once: the cycle's last marking (of everything written to during the
+// cycle), a debt the script's own allocations left it, or a free in which the C library
+// merges its small free blocks.
+constexpr uint64_t kScriptSliceUs = 1000;
 bool SCollectCoreScriptStep();
 
 // The process clock in Unix seconds, written by the center core on every pass.

@@ -7,17 +7,13 @@
 #include "map/zor_mapset.h"
 
 #include <gtest/gtest.h>
-#include <sys/mman.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
 #include <filesystem>
-#include <functional>
-#include <iterator>
 #include <lua.hpp>
 #include <string>
 #include <thread>
@@ -31,13 +27,13 @@
 #include "map/zor_navgeometryset.h"
 #include "nav/zor_navinit.h"
 #include "player/tests/zor_playerworld.h"
-#include "runtime/zor_sanitizer.h"
 #include "script/zor_scriptvalpacker.h"
 #include "server/tests/zor_coretest.h"
 #include "server/zor_scriptapi.h"
 #include "server/zor_scriptrpc.h"
 #include "server/zor_worldcenter.h"
 #include "server/zor_worldcomm.h"
+#include "tests/support/zor_heaphole.h"
 #include "zor_navtestenv.h"
 
 namespace {
@@ -46,53 +42,8 @@ using Bytes = std::vector<uint8_t>;
 
 constexpr uint32_t kField = 1, kKeep = 2, kUnknown = 9;
 
-// The sanitizers' allocators keep freed blocks to themselves: only the C library's heap gives
-// its free pages back to a trim.
-#ifdef ZOR_SANITIZER_HEAP
-constexpr bool kHeapGivesPagesBack = false;
-#else
-constexpr bool kHeapGivesPagesBack = true;
-#endif
-
-// A stretch of this thread's heap, written and then freed, kept off the heap's top by the
-// highest of its blocks, which stays: its pages stay resident until the heap is trimmed.
-class SHeapHole {
-public:
-    SHeapHole() {
-        void* taken[kBlocks + 1];
-        for (void*& block : taken) {
-            block = std::malloc(kBlockBytes);
-            std::memset(block, 1, kBlockBytes);
-        }
-        std::sort(std::begin(taken), std::end(taken), std::less<void*>());
-        std::copy(taken, taken + kBlocks, m_Blocks);
-        m_Pin = taken[kBlocks];
-        for (void* block : m_Blocks) std::free(block);
-    }
-    ~SHeapHole() { std::free(m_Pin); }
-    SHeapHole(const SHeapHole&) = delete;
-    SHeapHole& operator=(const SHeapHole&) = delete;
-
-    // The pages inside the freed blocks (each block's first page may hold the heap's own links)
-    // and how many of them are resident. Only addresses are looked at, never the memory.
-    size_t Pages() const { return kBlocks * (kBlockBytes / kPage - 1); }
-    size_t Resident() const {
-        size_t resident = 0;
-        for (void* block : m_Blocks) {
-            const uintptr_t start = (reinterpret_cast<uintptr_t>(block) / kPage + 1) * kPage;
-            unsigned char in[kBlockBytes / kPage] = {};
-            const size_t pages = kBlockBytes / kPage - 1;
-            if (mincore(reinterpret_cast<void*>(start), pages * kPage, in) != 0) continue;
-            for (size_t i = 0; i < pages; ++i) resident += in[i] & 1;
-        }
-        return resident;
-    }
-
-private:
-    static constexpr size_t kPage = 4096, kBlockBytes = 64 * 1024, kBlocks = 32;
-    void* m_Blocks[kBlocks] = {};
-    void* m_Pin = nullptr;
-};
+using zortest::kHeapGivesPagesBack;
+using zortest::SHeapHole;
 
 class MapSetTest : public playertest::PlayerWorld {
 protected:

@@ -458,7 +458,9 @@ TEST(BlockSafeAlloc, TakersBetweenTrimStepsLoseAndShareNothing) {
     int steps = 0;
     while (trimmer.Step()) {
         ++steps;
-        // Between two steps: a few come, a few go, from anywhere in the pool.
+        // Between two steps: a few come, a few go, from anywhere in the pool; the steps that
+        // look at the trim thread's trim of the general heap touch no pool.
+        if (trimmer.NextHeapPhase() == SHeapTrim::Phase::kHeapWait) continue;
         for (int k = 0; k < 30; ++k) take(1 + (steps * 31 + k) % 250);
         for (int k = 0; k < 20 && !held.empty(); ++k) {
             rng = rng * 1103515245u + 12345u;

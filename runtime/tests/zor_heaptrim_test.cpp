@@ -3,7 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
+#include <thread>
 #include <vector>
+
+#include "tests/support/zor_heaphole.h"
 
 namespace {
 
@@ -55,6 +59,38 @@ TEST(HeapTrimmer, TrimsOnceALargeLogoutPausesOrPassesAQuarter) {
         EXPECT_EQ(trims, c.trims) << c.what;
         EXPECT_EQ(g_Trims, int(SHeapTrimmer::kCollectEnds * trims.size())) << c.what;
     }
+}
+
+// Cores trimming at once, each after freeing a stretch of its own heap arena, and each first
+// handing a trim of its own to the trim thread and dropping that trimmer while the trim runs
+// (as a core that stops may): a trim asked while the trim thread is still at an earlier one,
+// which may have walked the asker's arena before the asker freed, is served by a trim of its
+// own, so that every stretch is back once its trimmer has ended, and a dropped trimmer
+// leaves the trim thread nothing to touch.
+TEST(HeapTrimmer, EveryTrimGivesBackTheHeapFreedBeforeIt) {
+    constexpr int kCores = 4, kRounds = 25;
+    std::atomic<int> kept{0};
+    std::vector<std::thread> cores;
+    for (int c = 0; c < kCores; ++c) {
+        cores.emplace_back([&] {
+            for (int round = 0; round < kRounds; ++round) {
+                {
+                    SHeapTrimmer dropped;
+                    dropped.Start();
+                    while (dropped.Step() && dropped.NextHeapPhase() != SHeapTrim::Phase::kHeapWait) {
+                    }
+                }
+                zortest::SHeapHole hole;
+                SHeapTrimmer trimmer;
+                trimmer.Start();
+                while (trimmer.Step()) {
+                }
+                if (zortest::kHeapGivesPagesBack && hole.Resident() > hole.Pages() / 4) ++kept;
+            }
+        });
+    }
+    for (std::thread& core : cores) core.join();
+    EXPECT_EQ(kept.load(), 0) << "stretches still resident after their trim ended";
 }
 
 }  // namespace
