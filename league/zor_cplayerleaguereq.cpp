@@ -574,12 +574,12 @@ void SCPlayerLeague::RspModLgName(const char* leagueUuid, const char* text) {
     RspModDeclaration(leagueUuid, text);
 }
 
-void SCPlayerLeague::RspSetTax(int32_t a, int32_t b, int32_t c) {
+void SCPlayerLeague::RspSetTax(int32_t rate0, int32_t rate3, int32_t rate2) {
     SCLeagueObj* league = GetUsableLeague();
     if (league == nullptr || m_Position != kLeader) return;
-    league->SetCompoundAttr(league_compound_rate0, compound_base_idx, a);
-    league->SetCompoundAttr(league_compound_rate3, compound_base_idx, b);
-    league->SetCompoundAttr(league_compound_rate2, compound_base_idx, c);
+    league->SetCompoundAttr(league_compound_rate0, compound_base_idx, rate0);
+    league->SetCompoundAttr(league_compound_rate3, compound_base_idx, rate3);
+    league->SetCompoundAttr(league_compound_rate2, compound_base_idx, rate2);
 }
 
 void SCPlayerLeague::RspWarLimit(int32_t position, int32_t contribution, int32_t level) {
