@@ -127,10 +127,7 @@ std::string LinkOf(const char* name) {
 
 void Log(int32_t event, const char* id1, const char* id2, int64_t value, int32_t count, const char* text,
          uint32_t extra = 0) {
-    ILogicLoger* loger = SGetLoger();
-    if (loger == nullptr) return;
-    const SLUUID a(id1), b(id2);
-    loger->CommonLog(event, &a, id2 != nullptr ? &b : nullptr, nullptr, value, count, text, extra, kMainDb);
+    SCommonLog(event, id1 != nullptr ? id1 : "", id2, nullptr, value, count, text, extra, kMainDb);
 }
 
 // Ends the building or skill discussion under way: none under way, its progress 0, the log line
