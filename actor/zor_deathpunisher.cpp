@@ -20,10 +20,8 @@
 #include "player/zor_player.h"
 #include "player/zor_playercfg.h"
 #include "runtime/zor_logicmath.h"
-#include "runtime/zor_uuid.h"
 #include "server/zor_logicrand.h"
 #include "server/zor_runnerloger.h"
-#include "server/zor_servercore.h"
 #include "social/zor_wplayerteamagent.h"
 #include "social/zor_wteamregistry.h"
 
@@ -59,15 +57,12 @@ int32_t EnthralState(SPlayer* player) {
 // A drop game event of the dead actor's template: event 0 with the item template, 1 and 131
 // with the money amount.
 void LogDrop(uint32_t npcTemplate, int32_t event, int64_t amount, const SItemTemplateId* item) {
-    ILogicLoger* loger = SGetLoger();
-    if (loger == nullptr) return;
     char id[16], text[64];
     snprintf(id, sizeof id, "%d", int32_t(npcTemplate));
     if (item != nullptr)
         snprintf(text, sizeof text, "%d,%d,%d,%d", item->genre, item->detailType, item->particular,
                  item->level);
-    const SLUUID npc(id);
-    loger->CommonLog(event, &npc, nullptr, nullptr, amount, 0, item != nullptr ? text : nullptr, 0, -1);
+    SCommonLog(event, id, nullptr, nullptr, amount, 0, item != nullptr ? text : nullptr, 0, -1);
 }
 
 int32_t NpcCfgInt(int key) {

@@ -1058,7 +1058,7 @@ public:
     int32_t GetPopupTimesLimit() const;
     void OnSkyAtked();
     void ForceMuddledness(int32_t on);
-    void ForceCatched(SNpc* catcher, int32_t a, int32_t b = 0);
+    void ForceCatched(SNpc* catcher, int32_t action, int32_t passenger = 0);
     void OnCatchSucess(int32_t caughtIndex);
     void OnCatchFailed();
     void CancelCatched(uint32_t how = 0);

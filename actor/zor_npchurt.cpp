@@ -142,9 +142,9 @@ void SNpc::AreaCombatSuck(int32_t maxDist, int32_t time, int32_t radius) {
 
 // ---- catch
 
-void SNpc::ForceCatched(SNpc* catcher, int32_t a, int32_t b) {
+void SNpc::ForceCatched(SNpc* catcher, int32_t action, int32_t passenger) {
     if (catcher == nullptr) return;
-    m_Action.ForceCatched(catcher->GetIndex(), a, b);
+    m_Action.ForceCatched(catcher->GetIndex(), action, passenger);
 }
 
 void SNpc::OnCatchSucess(int32_t caughtIndex) {

@@ -81,8 +81,10 @@ void SBattleRaceMgr::ProcPlyOpCost(uint32_t playerId, int32_t round, int32_t aga
         p->GetBattleRace().ExcPlyOpCost(round, against, group, type, count);
 }
 
-void SBattleRaceMgr::ProcPlyOpSuc(uint32_t playerId, int32_t a, int32_t b, int32_t c, int32_t d, int32_t e) {
-    if (SPlayer* p = FindPlayer(playerId)) p->GetBattleRace().ProcPlyOpSuc(a, b, c, d, e);
+void SBattleRaceMgr::ProcPlyOpSuc(uint32_t playerId, int32_t round, int32_t against, int32_t group,
+                                  int32_t kind, int32_t count) {
+    if (SPlayer* p = FindPlayer(playerId))
+        p->GetBattleRace().ProcPlyOpSuc(round, against, group, kind, count);
 }
 
 void SBattleRaceMgr::ProcWagerCost(uint32_t playerId, int32_t round, int32_t against, int32_t group,
@@ -91,8 +93,10 @@ void SBattleRaceMgr::ProcWagerCost(uint32_t playerId, int32_t round, int32_t aga
         p->GetBattleRace().ExcWagerCost(round, against, group, type, amount);
 }
 
-void SBattleRaceMgr::ProcWagerSuc(uint32_t playerId, int32_t a, int32_t b, int32_t c, int32_t d, int32_t e) {
-    if (SPlayer* p = FindPlayer(playerId)) p->GetBattleRace().ProcWagerSuc(a, b, c, d, e);
+void SBattleRaceMgr::ProcWagerSuc(uint32_t playerId, int32_t round, int32_t against, int32_t group,
+                                  int32_t currency, int32_t pool) {
+    if (SPlayer* p = FindPlayer(playerId))
+        p->GetBattleRace().ProcWagerSuc(round, against, group, currency, pool);
 }
 
 void SBattleRaceMgr::ProcEnterWCost(uint32_t playerId, int32_t against, int32_t type) {

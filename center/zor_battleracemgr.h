@@ -43,10 +43,12 @@ public:
     void ProcSignSuc(uint32_t playerId, int32_t races);
     void ProcPlyOpCost(uint32_t playerId, int32_t round, int32_t against, int32_t group, int32_t type,
                        int32_t count);
-    void ProcPlyOpSuc(uint32_t playerId, int32_t a, int32_t b, int32_t c, int32_t d, int32_t e);
+    void ProcPlyOpSuc(uint32_t playerId, int32_t round, int32_t against, int32_t group, int32_t kind,
+                      int32_t count);
     void ProcWagerCost(uint32_t playerId, int32_t round, int32_t against, int32_t group, int32_t type,
                        int32_t amount);
-    void ProcWagerSuc(uint32_t playerId, int32_t a, int32_t b, int32_t c, int32_t d, int32_t e);
+    void ProcWagerSuc(uint32_t playerId, int32_t round, int32_t against, int32_t group, int32_t currency,
+                      int32_t pool);
     void ProcEnterWCost(uint32_t playerId, int32_t against, int32_t type);
     void ProcRecWAward(uint32_t playerId, int32_t vouchers, int32_t bindMoney);
     // The center's give-back for the role roleId (named name) on player playerId. One the world

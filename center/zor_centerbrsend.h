@@ -8,13 +8,11 @@
 
 #include "login/zor_centerplayermgr.h"
 #include "login/zor_cplayer.h"
-#include "runtime/zor_uuid.h"
 #include "server/zor_centercomm.h"
 #include "server/zor_crosscall.h"
 #include "server/zor_gcrosssvr.h"
 #include "server/zor_rpcpack.h"
 #include "server/zor_runnerloger.h"
-#include "server/zor_servercore.h"
 #include "server/zor_stringres.h"
 
 namespace brsend {
@@ -61,12 +59,7 @@ void ToChildren(const char* name, V... values) {
 
 // A game event of the battle race with up to two roles, a value and a count.
 inline void GameLog(int32_t event, const char* role1, const char* role2, int64_t value, int32_t count) {
-    ILogicLoger* loger = SGetLoger();
-    if (loger == nullptr) return;
-    const SLUUID a(role1 != nullptr ? role1 : "");
-    const SLUUID b(role2 != nullptr ? role2 : "");
-    loger->CommonLog(event, role1 != nullptr ? &a : nullptr, role2 != nullptr ? &b : nullptr, nullptr, value,
-                     count, nullptr, 0, -1);
+    SCommonLog(event, role1, role2, nullptr, value, count, nullptr, 0, -1);
 }
 
 // The online player of an id or a role UUID text; null when none.

@@ -23,6 +23,7 @@
 #include "script/zor_scriptliteral.h"
 #include "server/zor_centershrdata.h"
 #include "server/zor_logicrand.h"
+#include "server/zor_runnerloger.h"
 #include "social/zor_centerchatmgr.h"
 
 using brsend::Online;
@@ -63,11 +64,7 @@ int32_t Slot(int32_t slot) {
 
 // A game event of a role with a text.
 void TextLog(int32_t event, const char* roleId, const char* text) {
-    ILogicLoger* loger = SGetLoger();
-    if (loger == nullptr) return;
-    const SLUUID id(roleId != nullptr ? roleId : "");
-    loger->CommonLog(event, roleId != nullptr ? &id : nullptr, nullptr, nullptr, 0, 0, text,
-                     uint32_t(std::strlen(text)), -1);
+    SCommonLog(event, roleId, nullptr, nullptr, 0, 0, text, uint32_t(std::strlen(text)), -1);
 }
 
 void LogRole(const char* form, const char* role) {

@@ -45,10 +45,7 @@ SCPlayer* OnlineAccount(uint32_t accountId) {
 }
 
 void GameLog(int32_t event, const char* id, int64_t value, int32_t count) {
-    ILogicLoger* loger = SGetLoger();
-    if (loger == nullptr) return;
-    const SLUUID who(id);
-    loger->CommonLog(event, &who, nullptr, nullptr, value, count, nullptr, 0, -1);
+    SCommonLog(event, id != nullptr ? id : "", nullptr, nullptr, value, count, nullptr, 0, -1);
 }
 
 }  // namespace

@@ -20,14 +20,12 @@
 #include "login/zor_centerloginmgr.h"
 #include "login/zor_payment.h"
 #include "runtime/zor_bytecodec.h"
-#include "runtime/zor_uuid.h"
 #include "script/zor_scriptliteral.h"
 #include "server/zor_centercomm.h"
 #include "server/zor_centershrdata.h"
 #include "server/zor_gcrosssvr.h"
 #include "server/zor_rpcpack.h"
 #include "server/zor_runnerloger.h"
-#include "server/zor_servercore.h"
 
 namespace {
 
@@ -88,8 +86,7 @@ int32_t ExistDefault(uint32_t colour, uint32_t batch) {
 }
 
 void GameLog(int32_t event, int64_t value, int32_t count, const char* text) {
-    if (ILogicLoger* loger = SGetLoger())
-        loger->CommonLog(event, nullptr, nullptr, nullptr, value, count, text, 0, -1);
+    SCommonLog(event, nullptr, nullptr, nullptr, value, count, text, 0, -1);
 }
 
 bool LeagueRefused(const char* method, const char* league) {

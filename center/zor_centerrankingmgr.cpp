@@ -12,7 +12,6 @@
 #include "player/zor_playercfg.h"
 #include "runtime/zor_bytecodec.h"
 #include "runtime/zor_time.h"
-#include "runtime/zor_uuid.h"
 #include "script/zor_scriptenv.h"
 #include "server/zor_centershrdata.h"
 #include "server/zor_runnerloger.h"
@@ -306,16 +305,14 @@ void SCenterRankingMgr::OnGains(IProcResult* result) {
     char listName[kNameField] = {}, label[kNameField] = {};
     in.Seek(10).Text(listName, sizeof listName).Text(label, sizeof label);
     const std::string title = FormatNames(Str(kGainsMailTitle), listName, label).substr(0, kMailTitleLen - 1);
-    const uint32_t rows = result->GetRowCount() < uint32_t(kRewardRanks) ? result->GetRowCount() : kRewardRanks;
-    ILogicLoger* loger = SGetLoger();
+    const uint32_t rows =
+        result->GetRowCount() < uint32_t(kRewardRanks) ? result->GetRowCount() : kRewardRanks;
     for (uint32_t r = 0; r < rows; ++r) {
         char name[kNameField] = {};
         result->GetData(r, 1, name, sizeof name);
         const char* reward = RewardText(gainsId - 1, int32_t(r));
         MailReward(name, reward, Str(kGainsMailSender), title.c_str());
-        if (loger == nullptr) continue;
-        const SLUUID role(name), list(listName), tab(label);
-        loger->CommonLog(kGainsEvent, &role, &list, &tab, scoreType, int32_t(r + 1), reward, 0, -1);
+        SCommonLog(kGainsEvent, name, listName, label, scoreType, int32_t(r + 1), reward, 0, -1);
     }
 }
 
@@ -355,8 +352,7 @@ void SCenterRankingMgr::StepSnapshot() {
 void SCenterRankingMgr::OnSnapshot(IProcResult* result) {
     uint32_t length = 0;
     const uint8_t* ctx = result->GetParam(length);
-    ILogicLoger* loger = SGetLoger();
-    if (length < kSnapshotCtxLen || result->GetRetCode() == 0 || loger == nullptr) return;
+    if (length < kSnapshotCtxLen || result->GetRetCode() == 0) return;
     SByteReader in(ctx, length);
     const int32_t scoreType = in.At<int32_t>(2);
     char task[kNameField] = {};
@@ -369,8 +365,7 @@ void SCenterRankingMgr::OnSnapshot(IProcResult* result) {
         result->GetData(row, 1, name, sizeof name);
         result->GetData(row, 4, value);
         result->GetData(row, 7, place);
-        const SLUUID id(uuid), taskName(task), role(name);
-        loger->CommonLog(kSnapshotEvent, &id, &taskName, &role, value, place, nullptr, uint32_t(scoreType), -1);
+        SCommonLog(kSnapshotEvent, uuid, task, name, value, place, nullptr, uint32_t(scoreType), -1);
     }
 }
 

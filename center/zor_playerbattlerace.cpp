@@ -354,12 +354,15 @@ bool SPlayerBattleRace::PayBack(int32_t kind, int32_t paid, int32_t bound) {
     return true;  // no money of that kind: nothing to give
 }
 
-void SPlayerBattleRace::ProcPlyOpSuc(int32_t a, int32_t b, int32_t c, int32_t d, int32_t e) {
-    if (Player() != nullptr) SSendClientCall(m_PlayerIndex, "BRPlyOpSuc", a, b, c, d, e);
+void SPlayerBattleRace::ProcPlyOpSuc(int32_t round, int32_t against, int32_t group, int32_t kind,
+                                     int32_t count) {
+    if (Player() != nullptr) SSendClientCall(m_PlayerIndex, "BRPlyOpSuc", round, against, group, kind, count);
 }
 
-void SPlayerBattleRace::ProcWagerSuc(int32_t a, int32_t b, int32_t c, int32_t d, int32_t e) {
-    if (Player() != nullptr) SSendClientCall(m_PlayerIndex, "BRWagerSuc", a, b, c, d, e);
+void SPlayerBattleRace::ProcWagerSuc(int32_t round, int32_t against, int32_t group, int32_t currency,
+                                     int32_t pool) {
+    if (Player() != nullptr)
+        SSendClientCall(m_PlayerIndex, "BRWagerSuc", round, against, group, currency, pool);
 }
 
 void SPlayerBattleRace::NtyFinalsEnter(int32_t seconds) {

@@ -88,8 +88,8 @@ public:
     // kind (brproto::SBRPayKind), of premium currency bound of it bound. False when it could not
     // be given (the player gone, the money not taken in).
     bool PayBack(int32_t kind, int32_t paid, int32_t bound);
-    void ProcPlyOpSuc(int32_t a, int32_t b, int32_t c, int32_t d, int32_t e);
-    void ProcWagerSuc(int32_t a, int32_t b, int32_t c, int32_t d, int32_t e);
+    void ProcPlyOpSuc(int32_t round, int32_t against, int32_t group, int32_t kind, int32_t count);
+    void ProcWagerSuc(int32_t round, int32_t against, int32_t group, int32_t currency, int32_t pool);
     void NtyFinalsEnter(int32_t seconds);
     void ProcDLResult(uint32_t value, int32_t result);
     void SyncCurState(int32_t state);

@@ -10,9 +10,8 @@
 #include "item/zor_itemenhancecfg.h"
 #include "item/zor_itemtemplatemgr.h"
 #include "player/zor_player.h"
-#include "runtime/zor_uuid.h"
 #include "server/zor_logicrand.h"
-#include "server/zor_servercore.h"
+#include "server/zor_runnerloger.h"
 
 namespace {
 
@@ -142,15 +141,13 @@ void SItem::OnEquipFoster(int model, int32_t parameter) {
     ChgAutoSyncAttr(itemattr_fosterparam, old + parameter);
     if (old >= limit) ChgAutoSyncAttr(itemattr_fosterlv, m_Attrs[itemattr_fosterlv] + kFosterLevelStep);
     const SPlayer* owner = g_Players.Get(m_Owner);
-    ILogicLoger* loger = SGetLoger();
-    if (owner == nullptr || !owner->IsValid() || loger == nullptr) return;
+    if (owner == nullptr || !owner->IsValid()) return;
     const SItemTemplateId id = GetTemplateId();
     char text[96];
     snprintf(text, sizeof text, "exc suc,tempid = %d,%d,%d,%d, param = %d", id.genre, id.detailType,
              id.particular, id.level, parameter);
-    const SLUUID uuid(owner->GetUUIDStr());
-    loger->CommonLog(kFosterLogEvent, &uuid, nullptr, nullptr,
-                     Col(kItemAttrLvReq) + m_Attrs[itemattr_fosterlv], model, text, 0, owner->GetDataSvr());
+    SCommonLog(kFosterLogEvent, owner->GetUUIDStr(), nullptr, nullptr,
+               Col(kItemAttrLvReq) + m_Attrs[itemattr_fosterlv], model, text, 0, owner->GetDataSvr());
 }
 
 int32_t SItem::GetDecomposeGainStoneCnt() const {

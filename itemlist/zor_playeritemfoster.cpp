@@ -255,20 +255,22 @@ void SPlayerItemList::OnCostIBByAddFCL() {
     SSendClientCall(m_PlayerIndex, "OnAddFCLSuc");
 }
 
-void SPlayerItemList::SetFosterParam(int32_t g, int32_t d, int32_t p, int32_t l, int32_t value) {
-    SItem* item = FindInItemBox(g, d, p, l);
+void SPlayerItemList::SetFosterParam(int32_t genre, int32_t detail, int32_t particular, int32_t level,
+                                     int32_t value) {
+    SItem* item = FindInItemBox(genre, detail, particular, level);
     const SFosterEquipCfg* table = SGetFosterEquipCfg();
     if (item == nullptr || !item->CanBeFoster()) return;
     WithWornDisabled(*item, [&] { item->ChgAutoSyncAttr(itemattr_fosterparam, value); });
     int row = 0;
     const int rows = table != nullptr ? table->GetRowNum() : 0;
     while (row + 1 < rows && table->GetInt(row, kFosterParamLimit) <= value) ++row;
-    const int32_t level = rows > 0 ? table->GetInt(row, kFosterRequireLv) : 0;
-    item->ChgAutoSyncAttr(itemattr_fosterlv, level - item->GetTemplateLvReq());
+    const int32_t requiredLevel = rows > 0 ? table->GetInt(row, kFosterRequireLv) : 0;
+    item->ChgAutoSyncAttr(itemattr_fosterlv, requiredLevel - item->GetTemplateLvReq());
 }
 
-void SPlayerItemList::ModFosterParam(int32_t g, int32_t d, int32_t p, int32_t l, int32_t mode) {
-    SItem* item = FindInItemBox(g, d, p, l);
+void SPlayerItemList::ModFosterParam(int32_t genre, int32_t detail, int32_t particular, int32_t level,
+                                     int32_t mode) {
+    SItem* item = FindInItemBox(genre, detail, particular, level);
     if (item != nullptr && item->CanBeFoster())
         WithWornDisabled(*item, [&] { item->OnEquipFoster(0, mode); });
 }

@@ -569,12 +569,15 @@ public:
     static SItem* GetPriceFixCfgItem(int32_t id);
 
     // ---- equipment upgrade, rapid upgrade and the upgrade cooldown (zor_playeritemupgrade.cpp)
-    // 1 when ChkUpgradeExc refuses, else the attempt and 0. (g, d, p, l) is the stone.
-    int32_t ReqUpgradeExc(uint32_t equipId, int32_t g, int32_t d, int32_t p, int32_t l, int32_t stoneCount);
+    // 1 when ChkUpgradeExc refuses, else the attempt and 0. (genre, detail, particular, level) is the
+    // stone.
+    int32_t ReqUpgradeExc(uint32_t equipId, int32_t genre, int32_t detail, int32_t particular, int32_t level,
+                          int32_t stoneCount);
     // 0 or an item_op_errortype_ code; changes nothing.
-    int32_t ChkUpgradeExc(uint32_t equipId, int32_t g, int32_t d, int32_t p, int32_t l,
+    int32_t ChkUpgradeExc(uint32_t equipId, int32_t genre, int32_t detail, int32_t particular, int32_t level,
                           int32_t stoneCount) const;
-    void DoUpgradeExc(uint32_t equipId, int32_t g, int32_t d, int32_t p, int32_t l, int32_t stoneCount);
+    void DoUpgradeExc(uint32_t equipId, int32_t genre, int32_t detail, int32_t particular, int32_t level,
+                      int32_t stoneCount);
     int32_t GetUpgradeCost(uint32_t stoneId, uint32_t equipId) const;
     // 1 when item_upgrade_pro_cfg x stones reaches a draw of 0..99; the chance shown, 0..100.
     static int32_t SLogicRandUpgradePercent(int32_t stoneCount);
@@ -586,9 +589,10 @@ public:
     int32_t PayRapidUpgradeCost(uint32_t equipId, int32_t level, int32_t perfect, int64_t& ibTotal);
     // The end of a rapid upgrade: not paid gives the held stones and money back.
     void DoRapidUpgrade(uint32_t paid, uint32_t equipId, uint32_t perfect);
-    void RobotRapidUpgrade(int32_t g, int32_t d, int32_t p, int32_t l, int32_t targetLevel, int32_t perfect);
+    void RobotRapidUpgrade(int32_t genre, int32_t detail, int32_t particular, int32_t level,
+                           int32_t targetLevel, int32_t perfect);
     // Adds one level after a premium payment (the last three values carry nothing).
-    void DoUpgrade(uint32_t equipId, uint32_t a, uint32_t b, uint32_t c);
+    void DoUpgrade(uint32_t equipId, uint32_t, uint32_t, uint32_t);
     // Gives up to levels levels back for bound money.
     void ReqDegrade(uint32_t equipId, int32_t levels);
     void RandomUpgradeBatchData();
@@ -760,7 +764,7 @@ public:
     static int32_t GetTreasureAreaIsSort(int32_t area);
     static int32_t GetTreasureSinglePrice();
     int32_t GetTreasureIBItemCnt() const;
-    SItem* FindNoIBInTreasureStore(int32_t g, int32_t d, int32_t p, int32_t l) const;
+    SItem* FindNoIBInTreasureStore(int32_t genre, int32_t detail, int32_t particular, int32_t level) const;
     static void OnAddTreasureItemFailed(const SItemTemplateId& id, int32_t reason);
     // The level range of the treasure thresholds for a player level.
     static int32_t TreasureLevelRange(int32_t level);
@@ -774,7 +778,9 @@ public:
     static int32_t GetCostRewardItemMaxNum() { return kCostRewardItems; }
     // Mails the items of the tiers reached and clears the spending once every mail was taken.
     void SendRewardItemMail(int32_t kind);
-    int32_t RandomAdd(int32_t group, int32_t a, int32_t b, int32_t c, int32_t d, int32_t e);
+    // A task reward of one item drawn from random item group 1..100 (SPlayer::TaskAddItem); 1 given.
+    int32_t RandomAdd(int32_t group, int32_t count, int32_t taskId, int32_t bind, int32_t notifyFull,
+                      int32_t colour);
     void ShowConfirmDlg(uint32_t a, uint32_t b, uint32_t c, const char* text1, const char* text2, uint32_t d,
                         uint32_t e);
     void ReqShowGainItem(int32_t a, int32_t b, int32_t c, int32_t d, int32_t e);
@@ -790,8 +796,8 @@ public:
     // The client call "EFResult": 1 the fostering took, 0 it failed.
     void SendEquipFosterResult(uint32_t ok) const;
     int32_t GetEquipFosterSucRand(uint32_t itemId, int32_t mode) const;
-    void SetFosterParam(int32_t g, int32_t d, int32_t p, int32_t l, int32_t value);
-    void ModFosterParam(int32_t g, int32_t d, int32_t p, int32_t l, int32_t mode);
+    void SetFosterParam(int32_t genre, int32_t detail, int32_t particular, int32_t level, int32_t value);
+    void ModFosterParam(int32_t genre, int32_t detail, int32_t particular, int32_t level, int32_t mode);
     static int32_t GetFosterDefaultLimit();
     // The allowance reached by purchases (task value 84); -1 without an owner.
     int32_t GetFosterCntLimit() const;

@@ -136,11 +136,13 @@ bool SPlayerItemList::ChkTreasureIBCostEnough(int32_t area, int32_t level) const
                             GetTreasureCost(area, level), nullptr);
 }
 
-SItem* SPlayerItemList::FindNoIBInTreasureStore(int32_t g, int32_t d, int32_t p, int32_t l) const {
+SItem* SPlayerItemList::FindNoIBInTreasureStore(int32_t genre, int32_t detail, int32_t particular,
+                                                int32_t level) const {
     for (const auto& [id, entry] : m_Items) {
         SItem* item = SGetLiveItem(entry.index);
         if (item != nullptr && entry.pos.pos == pos_room_treasure_bag &&
-            item->GetTemplateId() == SItemTemplateId{g, d, p, l} && !item->ChkSpecialFlag(item_sflag_ibbuy))
+            item->GetTemplateId() == SItemTemplateId{genre, detail, particular, level} &&
+            !item->ChkSpecialFlag(item_sflag_ibbuy))
             return item;
     }
     return nullptr;
@@ -482,7 +484,8 @@ void SPlayerItemList::SendRewardItemMail(int32_t kind) {
 
 // ---- script helpers
 
-int32_t SPlayerItemList::RandomAdd(int32_t group, int32_t a, int32_t b, int32_t c, int32_t d, int32_t e) {
+int32_t SPlayerItemList::RandomAdd(int32_t group, int32_t count, int32_t taskId, int32_t bind,
+                                   int32_t notifyFull, int32_t colour) {
     SPlayer* owner = GetBelongPlayer();
     const SRandomItemCfg* table = SGetRandomItemCfg();
     if (owner == nullptr || table == nullptr || group < 1 || group > kRandomItemGroups) return 0;
@@ -490,8 +493,10 @@ int32_t SPlayerItemList::RandomAdd(int32_t group, int32_t a, int32_t b, int32_t 
     const uint32_t drawn = table->RandomItem(group);
     SItemTemplateId id;
     if (drawn == 0 || !ParseTemplate(table->GetStr(int(drawn) - 1, kRandomItemItemId), id)) return 0;
-    return owner->TaskAddItem(id.genre, id.detailType, id.particular, id.level, a, uint32_t(b), c, d, e) ? 1
-                                                                                                         : 0;
+    return owner->TaskAddItem(id.genre, id.detailType, id.particular, id.level, count, uint32_t(taskId), bind,
+                              notifyFull, colour)
+               ? 1
+               : 0;
 }
 
 void SPlayerItemList::ShowConfirmDlg(uint32_t a, uint32_t b, uint32_t c, const char* text1, const char* text2,

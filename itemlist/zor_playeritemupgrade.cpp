@@ -81,14 +81,15 @@ int32_t SPlayerItemList::GetUpgradeProability(int32_t stoneCount) {
     return int32_t(std::clamp<int64_t>(p, 0, 100));
 }
 
-int32_t SPlayerItemList::ChkUpgradeExc(uint32_t equipId, int32_t g, int32_t d, int32_t p, int32_t l,
-                                       int32_t stoneCount) const {
+int32_t SPlayerItemList::ChkUpgradeExc(uint32_t equipId, int32_t genre, int32_t detail, int32_t particular,
+                                       int32_t level, int32_t stoneCount) const {
     const SItem* equip = SearchID(equipId);
     if (equip == nullptr) return kUpgradeNoEquip;
-    const SItem* stone = FindUnlockedInItemBox(g, d, p, l, -1, 0);
+    const SItem* stone = FindUnlockedInItemBox(genre, detail, particular, level, -1, 0);
     if (stone == nullptr || !stone->IsUpgradeStone()) return kUpgradeNoStone;
     if (!equip->CanbeUpgrade()) return kUpgradeCannotUp;
-    if (stoneCount < 1 || CountUnlockedItemInBox(g, d, p, l, -1) < stoneCount) return kUpgradeLessStoneCnt;
+    if (stoneCount < 1 || CountUnlockedItemInBox(genre, detail, particular, level, -1) < stoneCount)
+        return kUpgradeLessStoneCnt;
     const int32_t q = stone->GetItemQuality();
     if (q > equip->GetUpgrade() + 1 || q > equip->GetMaxUpgradeLv()) return kUpgradeLvNoAccord;
     const SItemUpgradeRuleCfg* rules = SGetItemUpgradeRuleCfg();
@@ -99,10 +100,10 @@ int32_t SPlayerItemList::ChkUpgradeExc(uint32_t equipId, int32_t g, int32_t d, i
     return 0;
 }
 
-int32_t SPlayerItemList::ReqUpgradeExc(uint32_t equipId, int32_t g, int32_t d, int32_t p, int32_t l,
-                                       int32_t stoneCount) {
-    if (ChkUpgradeExc(equipId, g, d, p, l, stoneCount) != 0) return 1;
-    DoUpgradeExc(equipId, g, d, p, l, stoneCount);
+int32_t SPlayerItemList::ReqUpgradeExc(uint32_t equipId, int32_t genre, int32_t detail, int32_t particular,
+                                       int32_t level, int32_t stoneCount) {
+    if (ChkUpgradeExc(equipId, genre, detail, particular, level, stoneCount) != 0) return 1;
+    DoUpgradeExc(equipId, genre, detail, particular, level, stoneCount);
     return 0;
 }
 
@@ -126,19 +127,20 @@ void SPlayerItemList::AddUpgradeStatus(SItem& item, int32_t level) {
     m_StatusSrcItem = nullptr;
 }
 
-void SPlayerItemList::DoUpgradeExc(uint32_t equipId, int32_t g, int32_t d, int32_t p, int32_t l,
-                                   int32_t stoneCount) {
+void SPlayerItemList::DoUpgradeExc(uint32_t equipId, int32_t genre, int32_t detail, int32_t particular,
+                                   int32_t level, int32_t stoneCount) {
     SPlayer* owner = GetBelongPlayer();
     if (owner == nullptr || owner->GetNpc() == nullptr) return;
     OnUpgradeAttempt();
     SItem* equip = SearchID(equipId);
-    const SItem* stone = FindUnlockedInItemBox(g, d, p, l, -1, 0);
+    const SItem* stone = FindUnlockedInItemBox(genre, detail, particular, level, -1, 0);
     if (equip == nullptr || stone == nullptr) return;
     const int32_t cost = GetUpgradeCost(stone->GetID(), equipId);
     const int32_t q = stone->GetItemQuality();
     // The stones go first and the money second; money that cannot be paid gives the stones back.
     SHeldCost taken;
-    if (!HoldInItemBox(taken, {g, d, p, l}, stoneCount, kCostReasonUpgrade, kDestroyReasonUpgrade)) {
+    if (!HoldInItemBox(taken, {genre, detail, particular, level}, stoneCount, kCostReasonUpgrade,
+                       kDestroyReasonUpgrade)) {
         ReleaseHeld(taken, true);
         return;
     }
@@ -162,7 +164,7 @@ void SPlayerItemList::DoUpgradeExc(uint32_t equipId, int32_t g, int32_t d, int32
     AddUpgradeStatus(*equip, q);
     OnUpgradeLvChged(equip, 0);
     owner->GetCreatureList().OnEquipAttrChgd(equip);
-    SLogicLogHelper::LogPlayerComEvent(m_PlayerIndex, kEventUpgrade, l, uint32_t(stoneCount), 0, nullptr);
+    SLogicLogHelper::LogPlayerComEvent(m_PlayerIndex, kEventUpgrade, level, uint32_t(stoneCount), 0, nullptr);
     if (SWorldStatisticMgr* stats = SGetWorldStatistic())
         stats->EquipEnhanceChg(equip->GetUpgrade(), owner->GetLevel(), equip->GetUpgradeLvAttrP(q));
 }
@@ -291,9 +293,10 @@ void SPlayerItemList::DoRapidUpgrade(uint32_t paid, uint32_t equipId, uint32_t p
         stats->EquipEnhanceChg(equip->GetUpgrade(), owner->GetLevel(), equip->GetUpgradeLvAttrP(last));
 }
 
-void SPlayerItemList::RobotRapidUpgrade(int32_t g, int32_t d, int32_t p, int32_t l, int32_t targetLevel,
-                                        int32_t perfect) {
-    if (const SItem* equip = FindInItemBox(g, d, p, l)) ReqRapidUpgrade(equip->GetID(), targetLevel, perfect);
+void SPlayerItemList::RobotRapidUpgrade(int32_t genre, int32_t detail, int32_t particular, int32_t level,
+                                        int32_t targetLevel, int32_t perfect) {
+    if (const SItem* equip = FindInItemBox(genre, detail, particular, level))
+        ReqRapidUpgrade(equip->GetID(), targetLevel, perfect);
 }
 
 void SPlayerItemList::DoUpgrade(uint32_t equipId, uint32_t, uint32_t, uint32_t) {

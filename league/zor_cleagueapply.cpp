@@ -19,10 +19,8 @@
 #include "login/zor_cplayer.h"
 #include "runtime/zor_bytecodec.h"
 #include "runtime/zor_time.h"
-#include "runtime/zor_uuid.h"
 #include "server/zor_centercomm.h"
 #include "server/zor_runnerloger.h"
-#include "server/zor_servercore.h"
 #include "server/zor_stringres.h"
 #include "social/zor_centerchatmgr.h"
 
@@ -78,10 +76,7 @@ SByteWriter PlayerMsg(uint8_t* msg, uint32_t size, uint8_t sub, uint32_t playerI
 }
 
 void Log(int32_t event, const char* league, const char* role, const char* text) {
-    ILogicLoger* loger = SGetLoger();
-    if (loger == nullptr) return;
-    const SLUUID a(league), b(role);
-    loger->CommonLog(event, &a, role != nullptr ? &b : nullptr, nullptr, 0, 0, text, 0, kMainDb);
+    SCommonLog(event, league != nullptr ? league : "", role, nullptr, 0, 0, text, 0, kMainDb);
 }
 
 // An online applicant learns that the replier refused him.

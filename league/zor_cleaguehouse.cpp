@@ -15,10 +15,8 @@
 #include "login/zor_cplayer.h"
 #include "map/zor_centermapmgr.h"
 #include "runtime/zor_bytecodec.h"
-#include "runtime/zor_uuid.h"
 #include "script/zor_scriptliteral.h"
 #include "server/zor_runnerloger.h"
-#include "server/zor_servercore.h"
 #include "server/zor_stringres.h"
 #include "social/zor_centerchatmgr.h"
 
@@ -124,10 +122,8 @@ void SCLeagueMgr::ProcDBGMTrfLeader(IProcResult* result) {
         const std::string args[2] = {LinkOf(newLeader.c_str()), league->GetLeagueName()};
         league->LeagueMsg(kStrNewLeader, args, 2);
     }
-    if (ILogicLoger* loger = SGetLoger()) {
-        const SLUUID a(leagueId.c_str()), b(oldLeader.c_str());
-        loger->CommonLog(kLogLeaderTransferred, &a, &b, nullptr, 0, 1, newLeader.c_str(), source, -1);
-    }
+    SCommonLog(kLogLeaderTransferred, leagueId.c_str(), oldLeader.c_str(), nullptr, 0, 1, newLeader.c_str(),
+               source, -1);
     SLogicLogHelper::GMExecuteOrderLog("Call TransferLeagueLeader func sucess!", "", "", "", "");
 }
 

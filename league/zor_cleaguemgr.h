@@ -125,8 +125,8 @@ public:
     void RspModBulletin(uint32_t playerId, const char* leagueUuid, const char* text);
     void RspModDeclaration(uint32_t playerId, const char* leagueUuid, const char* text);
     void RspModLgName(uint32_t playerId, const char* leagueUuid, const char* text);
-    void RspSetTax(uint32_t playerId, int32_t a, int32_t b, int32_t c);
-    void RspWarLimit(uint32_t playerId, int32_t kind, int32_t a, int32_t b);
+    void RspSetTax(uint32_t playerId, int32_t rate0, int32_t rate3, int32_t rate2);
+    void RspWarLimit(uint32_t playerId, int32_t position, int32_t contribution, int32_t level);
     void RspBuild(uint32_t playerId, int32_t type);
     void RspCancelBuild(uint32_t playerId);
     void RspDisSkill(uint32_t playerId, uint32_t skill);

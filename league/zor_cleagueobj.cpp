@@ -12,9 +12,7 @@
 #include "login/zor_cplayer.h"
 #include "runtime/zor_bytecodec.h"
 #include "runtime/zor_time.h"
-#include "runtime/zor_uuid.h"
 #include "server/zor_runnerloger.h"
-#include "server/zor_servercore.h"
 #include "server/zor_stringres.h"
 #include "social/zor_centerchatmgr.h"
 
@@ -279,10 +277,7 @@ void SCLeagueObj::DoChgUnaryAttr(int32_t index, int32_t value) {
             const std::string& name = SCLeagueSettingsOf().buildName[building];
             const std::string args[7] = {name, name};
             LeagueMsg(kStringBuildUp, args, 7);
-            if (ILogicLoger* loger = SGetLoger()) {
-                const SLUUID id(m_LeagueId);
-                loger->CommonLog(kEventBuildUp, &id, nullptr, nullptr, level + 1, building, nullptr, 0, -1);
-            }
+            SCommonLog(kEventBuildUp, m_LeagueId, nullptr, nullptr, level + 1, building, nullptr, 0, -1);
             break;
         }
         case league_unary_warflag:

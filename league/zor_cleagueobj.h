@@ -325,7 +325,7 @@ public:
     bool SaveBulletin(const char* text);
     bool SavePosName(const char* const names[5]);
     int32_t SavePosPower(int32_t position, uint32_t power);
-    int32_t SaveWarLimit(int32_t a, int32_t b, int32_t c);
+    int32_t SaveWarLimit(int32_t position, int32_t contribution, int32_t level);
     void SaveLgName(const char*) {}
     void SetScore(int32_t index, int32_t value, uint32_t force);
     int32_t GetScore(int32_t index) const { return index >= 0 && index < 2 ? m_Scores[index] : 0; }

@@ -193,11 +193,11 @@ void SCLeagueMgr::RspModDeclaration(uint32_t playerId, const char* leagueUuid, c
 void SCLeagueMgr::RspModLgName(uint32_t playerId, const char* leagueUuid, const char* text) {
     ToFacet(playerId, &SCPlayerLeague::RspModLgName, leagueUuid, text);
 }
-void SCLeagueMgr::RspSetTax(uint32_t playerId, int32_t a, int32_t b, int32_t c) {
-    ToFacet(playerId, &SCPlayerLeague::RspSetTax, a, b, c);
+void SCLeagueMgr::RspSetTax(uint32_t playerId, int32_t rate0, int32_t rate3, int32_t rate2) {
+    ToFacet(playerId, &SCPlayerLeague::RspSetTax, rate0, rate3, rate2);
 }
-void SCLeagueMgr::RspWarLimit(uint32_t playerId, int32_t kind, int32_t a, int32_t b) {
-    ToFacet(playerId, &SCPlayerLeague::RspWarLimit, kind, a, b);
+void SCLeagueMgr::RspWarLimit(uint32_t playerId, int32_t position, int32_t contribution, int32_t level) {
+    ToFacet(playerId, &SCPlayerLeague::RspWarLimit, position, contribution, level);
 }
 void SCLeagueMgr::RspBuild(uint32_t playerId, int32_t type) {
     ToFacet(playerId, &SCPlayerLeague::RspBuild, type);

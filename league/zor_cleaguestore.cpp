@@ -341,11 +341,11 @@ int32_t SCLeagueObj::SavePosPower(int32_t position, uint32_t power) {
     return SDBSetSocietyPositionPower(m_LeagueId, SBinary{blob, kPosPowersLen}, nullptr, 0, -1);
 }
 
-int32_t SCLeagueObj::SaveWarLimit(int32_t a, int32_t b, int32_t c) {
+int32_t SCLeagueObj::SaveWarLimit(int32_t position, int32_t contribution, int32_t level) {
     if (SIsCurSvrDataLimit() || m_Loaded == 0) return 0;
     uint8_t blob[kWarLimitLen] = {};
     SByteWriter w(blob, sizeof blob);
-    w.U16(0).U8(uint8_t(a)).U32(uint32_t(b)).U16(uint16_t(c));
+    w.U16(0).U8(uint8_t(position)).U32(uint32_t(contribution)).U16(uint16_t(level));
     return SDBSetSocietyWarLimitData(m_LeagueId, SBinary{blob, kWarLimitLen}, nullptr, 0, -1);
 }
 

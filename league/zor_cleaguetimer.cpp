@@ -9,7 +9,6 @@
 #include "league/zor_cleagueproto.h"
 #include "league/zor_cleaguesettings.h"
 #include "runtime/zor_time.h"
-#include "runtime/zor_uuid.h"
 #include "server/zor_centercomm.h"
 #include "server/zor_runnerloger.h"
 #include "server/zor_servercore.h"
@@ -245,11 +244,8 @@ void SCLeagueObj::ChkScale() {
     if (m_Unary[league_unary_popularity] > 0 && m_Unary[league_unary_gold] > GetBaseMaintainGold()) return;
     if (m_Unary[league_unary_level] < 2) return;
     SetUnaryAttr(league_unary_level, m_Unary[league_unary_level] - 1);
-    if (ILogicLoger* loger = SGetLoger()) {
-        const SLUUID id(m_LeagueId);
-        loger->CommonLog(kEventLevelDown, &id, nullptr, nullptr, m_Unary[league_unary_level],
-                         m_Unary[league_unary_gold], nullptr, uint32_t(m_Unary[league_unary_popularity]), -1);
-    }
+    SCommonLog(kEventLevelDown, m_LeagueId, nullptr, nullptr, m_Unary[league_unary_level],
+               m_Unary[league_unary_gold], nullptr, uint32_t(m_Unary[league_unary_popularity]), -1);
     SetUnaryAttr(league_unary_gold, m_Unary[league_unary_gold] + cfg.reduceLvAddMoney);
     SetUnaryAttr(league_unary_popularity, m_Unary[league_unary_popularity] + cfg.reduceLvAddPopularity);
     SetDeleteTime(kNever);

@@ -151,7 +151,7 @@ public:
     void RspModBulletin(const char* leagueUuid, const char* text);
     void RspModDeclaration(const char* leagueUuid, const char* text);
     void RspModLgName(const char* leagueUuid, const char* text);
-    void RspSetTax(int32_t a, int32_t b, int32_t c);
+    void RspSetTax(int32_t rate0, int32_t rate3, int32_t rate2);
     void RspWarLimit(int32_t position, int32_t contribution, int32_t level);
     void RspBuild(int32_t type);
     void RspCancelBuild();

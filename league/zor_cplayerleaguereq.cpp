@@ -127,10 +127,7 @@ std::string LinkOf(const char* name) {
 
 void Log(int32_t event, const char* id1, const char* id2, int64_t value, int32_t count, const char* text,
          uint32_t extra = 0) {
-    ILogicLoger* loger = SGetLoger();
-    if (loger == nullptr) return;
-    const SLUUID a(id1), b(id2);
-    loger->CommonLog(event, &a, id2 != nullptr ? &b : nullptr, nullptr, value, count, text, extra, kMainDb);
+    SCommonLog(event, id1 != nullptr ? id1 : "", id2, nullptr, value, count, text, extra, kMainDb);
 }
 
 // Ends the building or skill discussion under way: none under way, its progress 0, the log line
@@ -574,12 +571,12 @@ void SCPlayerLeague::RspModLgName(const char* leagueUuid, const char* text) {
     RspModDeclaration(leagueUuid, text);
 }
 
-void SCPlayerLeague::RspSetTax(int32_t a, int32_t b, int32_t c) {
+void SCPlayerLeague::RspSetTax(int32_t rate0, int32_t rate3, int32_t rate2) {
     SCLeagueObj* league = GetUsableLeague();
     if (league == nullptr || m_Position != kLeader) return;
-    league->SetCompoundAttr(league_compound_rate0, compound_base_idx, a);
-    league->SetCompoundAttr(league_compound_rate3, compound_base_idx, b);
-    league->SetCompoundAttr(league_compound_rate2, compound_base_idx, c);
+    league->SetCompoundAttr(league_compound_rate0, compound_base_idx, rate0);
+    league->SetCompoundAttr(league_compound_rate3, compound_base_idx, rate3);
+    league->SetCompoundAttr(league_compound_rate2, compound_base_idx, rate2);
 }
 
 void SCPlayerLeague::RspWarLimit(int32_t position, int32_t contribution, int32_t level) {

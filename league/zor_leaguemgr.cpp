@@ -31,7 +31,7 @@ constexpr int32_t kMoneyReasonSilver = 65;
 constexpr int32_t kRevertReasons[3] = {145, 146, 147};
 constexpr int32_t kRevertStoreGold = 2;  // the refund of a refused gold store
 constexpr uint32_t kWarMapTemplate = 324;
-// The director's script data slots of the war map's numbers a, b, c.
+// The director's script data slots of the war map's level, series and match.
 constexpr int kWarMapSlots[3] = {14, 15, 12};
 constexpr int kDirectorLeagueEvent = 7;
 constexpr int32_t kWarLevels = 8;
@@ -391,12 +391,12 @@ void SLeagueMgr::RecvToLgMap(uint32_t playerId, uint32_t mapTemplate, uint32_t i
     if (SPlayer* player = Here(playerId)) player->ChangeMapToPos(mapTemplate, int32_t(point), instance, 0);
 }
 
-void SLeagueMgr::RecvOpenWarMap(uint32_t instance, int32_t a, int32_t b, int32_t c) {
+void SLeagueMgr::RecvOpenWarMap(uint32_t instance, int32_t level, int32_t series, int32_t match) {
     SMapSet* maps = SGetMapSet();
     SMap* map = maps != nullptr ? maps->FindMap(kWarMapTemplate, instance) : nullptr;
     SNpc* director = map != nullptr ? map->GetDirector() : nullptr;
     if (director == nullptr) return;
-    const int32_t values[3] = {a, b, c};
+    const int32_t values[3] = {level, series, match};
     for (int i = 0; i < 3; ++i) director->GetAICtrl().SetAIIntData(kWarMapSlots[i], values[i]);
 }
 

@@ -80,7 +80,7 @@ public:
     void RecvInviteRsp(uint32_t playerId, const char* inviter, const char* league);
     void RecvToLgHouse(uint32_t playerId, uint32_t mapTemplate, uint32_t point, uint32_t instance);
     void RecvToLgMap(uint32_t playerId, uint32_t mapTemplate, uint32_t instance, uint32_t point);
-    void RecvOpenWarMap(uint32_t instance, int32_t a, int32_t b, int32_t c);
+    void RecvOpenWarMap(uint32_t instance, int32_t level, int32_t series, int32_t match);
     void RecvLgAct(uint32_t playerId, uint32_t ignored);
     void NotifyStartActive(SMap* map);
     void NotifyEndActive(SMap* map);

@@ -11,6 +11,7 @@
 #include "runtime/zor_time.h"
 #include "server/zor_centercomm.h"
 #include "server/zor_centershrdata.h"
+#include "server/zor_runnerloger.h"
 #include "server/zor_stringres.h"
 #include "server/zor_svrglobal.h"
 #include "social/zor_centerchatmgr.h"
@@ -59,17 +60,13 @@ int32_t ChildSvrCnt() {
 }
 
 void LeagueLog(int32_t event, const char* uuid, const char* name, int64_t value, int32_t count) {
-    ILogicLoger* loger = SGetLoger();
-    if (loger == nullptr) return;
-    const SLUUID id(uuid != nullptr ? uuid : "");
-    loger->CommonLog(event, &id, nullptr, nullptr, value, count, name != nullptr ? name : "", 0, -1);
+    SCommonLog(event, uuid != nullptr ? uuid : "", nullptr, nullptr, value, count,
+               name != nullptr ? name : "", 0, -1);
 }
 
 void MatchLog(const char* winner, const char* loser, uint32_t level, uint32_t against) {
-    ILogicLoger* loger = SGetLoger();
-    if (loger == nullptr) return;
-    const SLUUID a(winner != nullptr ? winner : ""), b(loser != nullptr ? loser : "");
-    loger->CommonLog(kEventMatch, &a, &b, nullptr, level, int32_t(against), winner, 0, -1);
+    SCommonLog(kEventMatch, winner != nullptr ? winner : "", loser != nullptr ? loser : "", nullptr, level,
+               int32_t(against), winner, 0, -1);
 }
 
 void SysLog(const char* text) {

@@ -168,7 +168,7 @@ public:
     void RspChgPosName(const char* pos0, const char* pos1, const char* pos2, const char* pos3, const char* pos4);
     void RspModDeclaration(const char* text);
     void RspModBulletin(const char* text);
-    void RspSetTax(int32_t a, int32_t b, int32_t c);
+    void RspSetTax(int32_t rate0, int32_t rate3, int32_t rate2);
     void RspPubTask(uint32_t task);
     void RspChgTaskPos(uint32_t task, int32_t position);
     void CompleteLgTask(uint32_t task);

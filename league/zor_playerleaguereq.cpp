@@ -369,12 +369,12 @@ void SPlayerLeague::RspModBulletin(const char* text) {
             kLgChgBulletinGold, "CLeagueMgr:RspModBulletin");
 }
 
-void SPlayerLeague::RspSetTax(int32_t a, int32_t b, int32_t c) {
+void SPlayerLeague::RspSetTax(int32_t rate0, int32_t rate3, int32_t rate2) {
     SPlayer* player = Valid();
     if (player == nullptr) return;
     if (!ChkOpTime()) return Refuse(kCodeBusy);
     if (m_Position != league_position_leader) return Refuse(kCodeBad);
-    SCallCenterRpc("CLeagueMgr:RspSetTax", player->GetID(), a, b, c);
+    SCallCenterRpc("CLeagueMgr:RspSetTax", player->GetID(), rate0, rate3, rate2);
 }
 
 void SPlayerLeague::RspPubTask(uint32_t task) {

@@ -82,7 +82,7 @@ public:
     void PlayerExcByUUID(const char* uuid, const char* command);
     void UpdateIB(const char* name);
     void ChgRename(const char* name);
-    void NotiTwinTask(uint32_t playerId, uint32_t a, uint32_t b, int32_t c);
+    void NotiTwinTask(uint32_t playerId, uint32_t partnerId, uint32_t task, int32_t reason);
     void AcptActivity(uint32_t playerId, uint32_t activity, const char* text, int32_t n);
     void ReqActivityLs(uint32_t playerId, uint32_t kind);
     void PaymentUseItem(uint32_t playerId, const char* item, int32_t n);

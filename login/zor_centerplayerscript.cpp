@@ -32,9 +32,9 @@ void SCenterPlayerMgr::ChgRename(const char* name) {
         SDBSetRenameRole(player->GetAccount().roleId, nullptr, 0, -1);
 }
 
-void SCenterPlayerMgr::NotiTwinTask(uint32_t playerId, uint32_t a, uint32_t b, int32_t c) {
+void SCenterPlayerMgr::NotiTwinTask(uint32_t playerId, uint32_t partnerId, uint32_t task, int32_t reason) {
     if (SCPlayer* player = FindPlayer(playerId))
-        player->CallPlayerWorld("TaskMgr:NotiTwin", playerId, a, b, int(c));
+        player->CallPlayerWorld("TaskMgr:NotiTwin", playerId, partnerId, task, int(reason));
 }
 
 void SCenterPlayerMgr::AcptActivity(uint32_t playerId, uint32_t activity, const char* text, int32_t n) {

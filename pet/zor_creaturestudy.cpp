@@ -16,7 +16,6 @@
 #include "player/zor_wplayeribagent.h"
 #include "server/zor_logicrand.h"
 #include "server/zor_runnerloger.h"
-#include "server/zor_servercore.h"
 
 namespace {
 
@@ -51,12 +50,9 @@ void SCreature::StudyDescSkill(uint32_t skillId, uint32_t replaceNow, int32_t lo
     if (open) {
         m_DescSkills.push_back(skillId);
         if (CanRecordLog()) {
-            if (ILogicLoger* log = SGetLoger()) {
-                const SPlayer* owner = Owner();
-                const SLUUID role(owner->GetUUIDStr()), pet(m_UUID);
-                log->CommonLog(kStudyLog, &role, &pet, nullptr, GetTemplateID(), int32_t(skillId),
-                               GetTemplateStrVal(kCrtAttrName, 0), uint32_t(n + 1), owner->GetDataSvr());
-            }
+            const SPlayer* owner = Owner();
+            SCommonLog(kStudyLog, owner->GetUUIDStr(), m_UUID, nullptr, GetTemplateID(), int32_t(skillId),
+                       GetTemplateStrVal(kCrtAttrName, 0), uint32_t(n + 1), owner->GetDataSvr());
         }
         if (SNpc* body = OwnerNpc()) body->AddStatusTo(body, kNewSlotStatus, 0, 0, 0, 0, 0);
         SyncDescSkills();
@@ -82,13 +78,10 @@ int32_t SCreature::ReplaceDescSkill(uint32_t skillId, int32_t slot) {
     if (!SIsCrtSkillId(skillId) || slot < 0 || slot >= GetDescSkillCnt()) return 0;
     m_DescSkills[size_t(slot)] = skillId;
     if (CanRecordLog()) {
-        const SPlayer* owner = Owner();
-        ILogicLoger* log = SGetLoger();
-        if (owner != nullptr && log != nullptr) {
-            const SLUUID role(owner->GetUUIDStr()), pet(m_UUID);
-            log->CommonLog(kStudyLog, &role, &pet, nullptr, GetTemplateID(), int32_t(skillId),
-                           GetTemplateStrVal(kCrtAttrName, 0), uint32_t(GetDescSkillCnt() + 1), owner->GetDataSvr());
-        }
+        if (const SPlayer* owner = Owner())
+            SCommonLog(kStudyLog, owner->GetUUIDStr(), m_UUID, nullptr, GetTemplateID(), int32_t(skillId),
+                       GetTemplateStrVal(kCrtAttrName, 0), uint32_t(GetDescSkillCnt() + 1),
+                       owner->GetDataSvr());
     }
     SyncDescSkills();
     ChgSpecialFlag(creature_sflag_fightdirty, 1);

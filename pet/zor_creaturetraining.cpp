@@ -114,13 +114,9 @@ int32_t SCreature::DoUpmix() {
     const bool ok = SLogicRand(100) <= GetSvrUpMixPro();
     SetUnaryAttr(creature_ua_fit, ok ? GetFit() + 1 : GetUpMixDegrade());
     SPlayer* owner = Owner();
-    if (owner != nullptr && GetFit() >= SCreatureCommonVar(kCrtLogUpmixNeed) && CanRecordLog()) {
-        if (ILogicLoger* log = SGetLoger()) {
-            const SLUUID role(owner->GetUUIDStr()), pet(m_UUID);
-            log->CommonLog(kUpmixLog, &role, &pet, nullptr, GetTemplateID(), GetFit(),
-                           GetTemplateStrVal(kCrtAttrName, 0), 0, owner->GetDataSvr());
-        }
-    }
+    if (owner != nullptr && GetFit() >= SCreatureCommonVar(kCrtLogUpmixNeed) && CanRecordLog())
+        SCommonLog(kUpmixLog, owner->GetUUIDStr(), m_UUID, nullptr, GetTemplateID(), GetFit(),
+                   GetTemplateStrVal(kCrtAttrName, 0), 0, owner->GetDataSvr());
     if (owner != nullptr) SSendClientCall(owner->GetIndex(), "UpMixFsh", m_Id);
     return ok ? 1 : 0;
 }
@@ -177,13 +173,9 @@ void SCreature::ResetAttr(int32_t keepCharacter, int32_t keepGrow, int32_t keepM
 
     RefreshCompoundAttr();
     SyncResetCreatureAttr(playerIdx);
-    if (m_BaseStarP >= SCreatureCfgInt(kCrtLog, kCrtLogResetNeed) && CanRecordLog()) {
-        if (ILogicLoger* log = SGetLoger()) {
-            const SLUUID role(owner->GetUUIDStr()), pet(m_UUID);
-            log->CommonLog(kResetLog, &role, &pet, nullptr, GetTemplateID(), m_Type,
-                           GetTemplateStrVal(kCrtAttrName, 0), uint32_t(m_BaseStarP), owner->GetDataSvr());
-        }
-    }
+    if (m_BaseStarP >= SCreatureCfgInt(kCrtLog, kCrtLogResetNeed) && CanRecordLog())
+        SCommonLog(kResetLog, owner->GetUUIDStr(), m_UUID, nullptr, GetTemplateID(), m_Type,
+                   GetTemplateStrVal(kCrtAttrName, 0), uint32_t(m_BaseStarP), owner->GetDataSvr());
     DoChange(0, 0, 0, 1);
 }
 

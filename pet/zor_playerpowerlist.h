@@ -129,8 +129,8 @@ public:
     int32_t CheckMoveExc(const SPowerTables& tables, uint32_t fromRoom, int32_t fromPos, uint32_t toRoom,
                          int32_t toPos, SMovePair& pair) const;
     void ReqMovePower(uint32_t fromRoom, int32_t fromPos, uint32_t toRoom, int32_t toPos);
-    int32_t CheckDevourExc(uint32_t a, uint32_t b) const;
-    void ReqDevour(uint32_t a, uint32_t b);
+    int32_t CheckDevourExc(uint32_t idA, uint32_t idB) const;
+    void ReqDevour(uint32_t idA, uint32_t idB);
     void ReqAllDevour(uint32_t flag, uint32_t qualityLimit, const std::vector<int32_t>& leaveOut);
     int32_t GetUnlockCost(uint32_t room, int32_t pos) const;
     int32_t CheckUnlockPosExc(uint32_t room, int32_t pos) const;

@@ -302,12 +302,12 @@ bool SPlayerPowerList::DoMovePower(SMovePair pair, uint32_t fromRoom, int32_t fr
 
 // ---- devouring
 
-int32_t SPlayerPowerList::CheckDevourExc(uint32_t a, uint32_t b) const {
+int32_t SPlayerPowerList::CheckDevourExc(uint32_t idA, uint32_t idB) const {
     if (Owner() == nullptr) return kErrArgs;
     // A power never eats itself.
-    if (a == b) return kErrArgs;
-    const SPower* pa = SearchID(a);
-    const SPower* pb = SearchID(b);
+    if (idA == idB) return kErrArgs;
+    const SPower* pa = SearchID(idA);
+    const SPower* pb = SearchID(idB);
     if (pa == nullptr || pb == nullptr || !SPowerTemplateRow(pa->GetTemplateID()).IsValid() ||
         !SPowerTemplateRow(pb->GetTemplateID()).IsValid())
         return kErrNoPower;
@@ -316,13 +316,13 @@ int32_t SPlayerPowerList::CheckDevourExc(uint32_t a, uint32_t b) const {
     return 0;
 }
 
-void SPlayerPowerList::ReqDevour(uint32_t a, uint32_t b) {
-    if (const int32_t code = CheckDevourExc(a, b); code != 0) {
+void SPlayerPowerList::ReqDevour(uint32_t idA, uint32_t idB) {
+    if (const int32_t code = CheckDevourExc(idA, idB); code != 0) {
         SendErrorMsg(code);
         return;
     }
-    SPower* pa = SearchID(a);
-    SPower* pb = SearchID(b);
+    SPower* pa = SearchID(idA);
+    SPower* pb = SearchID(idB);
     const int32_t qa = SPowerQuality(pa->GetTemplateID());
     const int32_t qb = SPowerQuality(pb->GetTemplateID());
     const bool aEats = qa == qb ? pb->GetLevel() <= pa->GetLevel() : qa > qb;

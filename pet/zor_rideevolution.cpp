@@ -16,9 +16,7 @@
 #include "player/zor_clientcall.h"
 #include "player/zor_player.h"
 #include "player/zor_playercfg.h"
-#include "runtime/zor_uuid.h"
 #include "server/zor_runnerloger.h"
-#include "server/zor_servercore.h"
 #include "skill/zor_skill.h"
 #include "skill/zor_skillmgr.h"
 
@@ -318,11 +316,8 @@ void SRideList::DoEvolution() {
     char text[kEvolutionLogText];
     snprintf(text, sizeof text, "TmpId=%u,Color=%d,Lv=%d,FeedLv=%d,EvolNum=%d", ride->GetTemplateId(),
              ride->GetColor(), ride->GetLv(), ride->GetUnaryAttr(ride_ua_feedlv), ride->GetEvolNum());
-    if (ILogicLoger* log = SGetLoger()) {
-        const SLUUID role(player->GetUUIDStr());
-        const SLUUID mount(ride->GetUUID());
-        log->CommonLog(kLogEventEvolution, &role, &mount, nullptr, 0, 0, text, 0, player->GetDataSvr());
-    }
+    SCommonLog(kLogEventEvolution, player->GetUUIDStr(), ride->GetUUID(), nullptr, 0, 0, text, 0,
+               player->GetDataSvr());
     const int32_t e = ride->GetEvolNum();
     ride->DeApply();
     int32_t bonus[kRideMountAttrNum];

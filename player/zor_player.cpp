@@ -261,16 +261,16 @@ void SPlayer::OnClientMsgSample(uint8_t family, uint32_t milliseconds) {
     if (SPlayerSet* set = SGetPlayerSet()) set->ProcClientMsgSample(family, 0, int32_t(milliseconds));
 }
 
-uint32_t SPlayer::IncCounter(uint32_t c, uint32_t n) {
-    if (c >= kCounterNum) return 0;
-    m_Counter[c] = n > 0xFFFFFFFFu - m_Counter[c] ? 0xFFFFFFFFu : m_Counter[c] + n;
-    return m_Counter[c];
+uint32_t SPlayer::IncCounter(uint32_t counter, uint32_t n) {
+    if (counter >= kCounterNum) return 0;
+    m_Counter[counter] = n > 0xFFFFFFFFu - m_Counter[counter] ? 0xFFFFFFFFu : m_Counter[counter] + n;
+    return m_Counter[counter];
 }
 
-uint32_t SPlayer::DecCounter(uint32_t c, uint32_t n) {
-    if (c >= kCounterNum) return 0;
-    m_Counter[c] = n > m_Counter[c] ? 0 : m_Counter[c] - n;
-    return m_Counter[c];
+uint32_t SPlayer::DecCounter(uint32_t counter, uint32_t n) {
+    if (counter >= kCounterNum) return 0;
+    m_Counter[counter] = n > m_Counter[counter] ? 0 : m_Counter[counter] - n;
+    return m_Counter[counter];
 }
 
 void SPlayer::EnableAction(uint32_t action, int32_t enable) {
@@ -289,21 +289,24 @@ void SPlayer::EnableAction(uint32_t action, int32_t enable) {
     if (action == kActionMove) body->SetBroadcastFlag(kBroadcastStill, count != 0);
 }
 
-void SPlayer::SetSyncAttr(uint32_t a, int32_t value, int32_t) {
-    if (a < kSyncAttrNum) m_SyncAttr[a] = value;
+void SPlayer::SetSyncAttr(uint32_t attr, int32_t value, int32_t) {
+    if (attr < kSyncAttrNum) m_SyncAttr[attr] = value;
 }
 
-void SPlayer::ChgSyncAttr(uint32_t a, int32_t value, int32_t sync) {
-    if (a >= kSyncAttrNum || m_SyncAttr[a] == value) return;
-    m_SyncAttr[a] = value;
-    SyncAttr(a, sync);
+void SPlayer::ChgSyncAttr(uint32_t attr, int32_t value, int32_t sync) {
+    if (attr >= kSyncAttrNum || m_SyncAttr[attr] == value) return;
+    m_SyncAttr[attr] = value;
+    SyncAttr(attr, sync);
 }
 
-bool SPlayer::SyncAttr(uint32_t a, int32_t sync) {
-    if (a >= kSyncAttrNum) return false;
-    const uint32_t value = uint32_t(m_SyncAttr[a]);
+bool SPlayer::SyncAttr(uint32_t attr, int32_t sync) {
+    if (attr >= kSyncAttrNum) return false;
+    const uint32_t value = uint32_t(m_SyncAttr[attr]);
     uint8_t msg[kS2CSyncAttrLength];
-    SByteWriter(msg, sizeof msg).U8(kS2CSyncAttr).U8(uint8_t((a & 127) | uint32_t(sync & 1) << 7)).U32(value);
+    SByteWriter(msg, sizeof msg)
+        .U8(kS2CSyncAttr)
+        .U8(uint8_t((attr & 127) | uint32_t(sync & 1) << 7))
+        .U32(value);
     return SendMsgToClient(msg, sizeof msg, 0);
 }
 
@@ -620,9 +623,9 @@ bool SPlayer::SendPrepareExistLs() {
     return SSendClientCall(m_Index, "PrExit2Ls");
 }
 
-bool SPlayer::ShowGameVS(uint32_t a, const char* text1, const char* text2, int32_t b, int32_t c,
+bool SPlayer::ShowGameVS(uint32_t a, const char* text1, const char* text2, int32_t first, int32_t second,
                          const char* text3, const char* text4) {
-    return SSendClientCall(m_Index, "ShowVs", a, text1, text2, b, c, text3, text4);
+    return SSendClientCall(m_Index, "ShowVs", a, text1, text2, first, second, text3, text4);
 }
 
 bool SPlayer::ShowGameBillboard(uint32_t a, int32_t b, const char* t1, const char* t2, const char* t3,
@@ -640,12 +643,12 @@ bool SPlayer::ShowGuide(int32_t guide) {
     return SSendClientCall(m_Index, "Guide", guide);
 }
 
-bool SPlayer::PlayAudio(uint32_t a, uint32_t b) {
-    return SSendClientCall(m_Index, "PlayAudio", a, b);
+bool SPlayer::PlayAudio(uint32_t id, uint32_t b) {
+    return SSendClientCall(m_Index, "PlayAudio", id, b);
 }
 
-bool SPlayer::StopAudio(uint32_t a) {
-    return SSendClientCall(m_Index, "StopAudio", a);
+bool SPlayer::StopAudio(uint32_t id) {
+    return SSendClientCall(m_Index, "StopAudio", id);
 }
 
 bool SPlayer::ForceAutoPath(uint32_t a, uint32_t b) {

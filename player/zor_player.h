@@ -435,16 +435,16 @@ public:
 
     // Script calls to the client; false when the call could not be sent.
     bool SendPrepareExistLs();
-    bool ShowGameVS(uint32_t a, const char* text1, const char* text2, int32_t b, int32_t c, const char* text3,
-                    const char* text4);
+    bool ShowGameVS(uint32_t a, const char* text1, const char* text2, int32_t first, int32_t second,
+                    const char* text3, const char* text4);
     bool ShowGameBillboard(uint32_t a, int32_t b, const char* t1, const char* t2, const char* t3,
                            const char* t4, const char* t5, const char* t6, const char* t7, const char* t8,
                            const char* t9, const char* t10, const char* t11, const char* t12, const char* t13,
                            const char* t14, const char* t15, const char* t16, const char* t17,
                            const char* t18, const char* t19, const char* t20);
     bool ShowGuide(int32_t guide);
-    bool PlayAudio(uint32_t a, uint32_t b);
-    bool StopAudio(uint32_t a);
+    bool PlayAudio(uint32_t id, uint32_t b);
+    bool StopAudio(uint32_t id);
     bool ForceAutoPath(uint32_t a, uint32_t b);
     bool NotifyClientInput(int32_t n);
     // A system message (kinds 0, 1, 2, 4, 5, 6) or a banner (kind 3, time in milliseconds)
@@ -598,7 +598,7 @@ public:
     void TaskAddExp(int32_t n, int32_t param) { m_Exp.AddExp(n, kExpReasonTask, param, 1); }
     int32_t GetKillExpP() const { return m_Exp.GetExtPercent(kExpReasonKill); }
     void SetKillExpP(int32_t p) { m_Exp.SetExtPercent(kExpReasonKill, p); }
-    void ModKillExpP(int32_t d) { m_Exp.ModKillExpP(d); }
+    void ModKillExpP(int32_t delta) { m_Exp.ModKillExpP(delta); }
     int32_t GetTaskExpP() const { return m_Exp.GetExtPercent(kExpReasonTask); }
     void SetTaskExpP(int32_t p) { m_Exp.SetExtPercent(kExpReasonTask, p); }
     void ForceLvUp() { m_Exp.LevelUp(1); }
@@ -608,7 +608,7 @@ public:
     }
     int32_t GetHistroy() { return m_Exp.GetHistroy(); }
     bool IsHistroyZero() const { return m_Exp.GetHistroySum(0) == 0 && m_Exp.GetHistroySum(1) == 0; }
-    void GMModHistry(int64_t a, int64_t b) { m_Exp.SkillLvUpContributeHistroy(a, b); }
+    void GMModHistry(int64_t exp, int64_t money) { m_Exp.SkillLvUpContributeHistroy(exp, money); }
     int32_t GetMoneyInBox() const { return m_ItemList.GetItemboxMoney(); }
     int32_t GetBindMoneyInBox() const { return m_ItemList.GetItemboxBindMoney(); }
     int32_t GetSeries() const { return m_SyncAttr[kSyncSeries]; }
@@ -633,9 +633,9 @@ public:
     void HideNpcInClient(const char* text) { m_SyncMgr.HideNpcInClient(text); }
     void SetNetStatOption(int32_t option) { m_Messager.SetStatOption(option); }
     // A system message of a string id with up to four texts, shown for two seconds.
-    bool SysMsgID(uint32_t id, int32_t a, int32_t b, const char* text1, const char* text2, const char* text3,
-                  const char* text4) {
-        return m_Chater.SysMsgID(id, a, b, text1, text2, text3, text4, 0, 2000, 1, 0);
+    bool SysMsgID(uint32_t id, int32_t code, int32_t type, const char* text1, const char* text2,
+                  const char* text3, const char* text4) {
+        return m_Chater.SysMsgID(id, code, type, text1, text2, text3, text4, 0, 2000, 1, 0);
     }
     // The literal system message (option 0); 1 when sent.
     int32_t SysMsg(const char* text, int32_t code, int32_t type) {
@@ -710,11 +710,11 @@ public:
 
     // Counters: indexes above 2 read 0 and change nothing; the sum saturates at 0xFFFFFFFF
     // and the difference stops at 0. The new value.
-    uint32_t GetCounter(uint32_t c) const { return c < kCounterNum ? m_Counter[c] : 0; }
-    uint32_t IncCounter(uint32_t c, uint32_t n);
-    uint32_t DecCounter(uint32_t c, uint32_t n);
-    void CleanCounter(uint32_t c) {
-        if (c < kCounterNum) m_Counter[c] = 0;
+    uint32_t GetCounter(uint32_t counter) const { return counter < kCounterNum ? m_Counter[counter] : 0; }
+    uint32_t IncCounter(uint32_t counter, uint32_t n);
+    uint32_t DecCounter(uint32_t counter, uint32_t n);
+    void CleanCounter(uint32_t counter) {
+        if (counter < kCounterNum) m_Counter[counter] = 0;
     }
     bool CanExcTrans() const { return m_Counter[kCounterLoading] == 0; }
     // A logout waits (within its deadline) for the answers that move money, premium or goods: of
@@ -732,10 +732,10 @@ public:
 
     // Synchronised attributes: SetSyncAttr stores without a message; ChgSyncAttr sends
     // message 19 when the value changes; SyncAttr sends it.
-    int32_t GetSyncAttr(uint32_t a) const { return a < kSyncAttrNum ? m_SyncAttr[a] : 0; }
-    void SetSyncAttr(uint32_t a, int32_t value, int32_t sync);
-    void ChgSyncAttr(uint32_t a, int32_t value, int32_t sync);
-    bool SyncAttr(uint32_t a, int32_t sync);
+    int32_t GetSyncAttr(uint32_t attr) const { return attr < kSyncAttrNum ? m_SyncAttr[attr] : 0; }
+    void SetSyncAttr(uint32_t attr, int32_t value, int32_t sync);
+    void ChgSyncAttr(uint32_t attr, int32_t value, int32_t sync);
+    bool SyncAttr(uint32_t attr, int32_t sync);
     void ChgFlags(int32_t bits, int32_t on);
 
     // The hit combo (attribute 3): raised by damage, cleared once PlayerCfg key 106
@@ -892,7 +892,7 @@ public:
     // ReqFreeTrans: the quick transfer paid with one use of a free-move item, kind 1 to the
     // auto-path position of an actor template a, kind 2 to revive point b of template a.
     void ReqTrans(uint32_t mapTpl);
-    void ReqFreeTrans(int32_t kind, int32_t a, int32_t b);
+    void ReqFreeTrans(int32_t kind, int32_t npcOrMap, int32_t revivePoint);
     // The player left a named trap of his map: a team member no longer waits in a team trap.
     void OnLeaveTrap(SMap* map, const char* name, uint32_t trapId);
 

@@ -255,10 +255,10 @@ int32_t SPlayerExp::GetHistroy() {
     return m_Histroy;
 }
 
-void SPlayerExp::SkillLvUpContributeHistroy(int64_t a, int64_t b) {
-    if (a == 0 && b == 0) return;
-    m_HistroyB += b;
-    m_HistroyA += a;
+void SPlayerExp::SkillLvUpContributeHistroy(int64_t exp, int64_t money) {
+    if (exp == 0 && money == 0) return;
+    m_HistroyB += money;
+    m_HistroyA += exp;
     SPlayer* player = g_Players.Get(m_PlayerIndex);
     if (player != nullptr) {
         const int32_t status = SPlayerCommonVar(kPlayerHistroyChgEvent);

@@ -79,8 +79,8 @@ public:
     // The running sums: 0 a (experience and proficiency), 1 b (money); 0 for another index.
     int64_t GetHistroySum(int i) const { return i == 0 ? m_HistroyA : i == 1 ? m_HistroyB : 0; }
     // Adds to the sums (a skill level-up's costs); the score is recomputed and sent later.
-    void SkillLvUpContributeHistroy(int64_t a, int64_t b);
-    void OnHistroyLoaded(int64_t a, int64_t b) { SkillLvUpContributeHistroy(a, b); }
+    void SkillLvUpContributeHistroy(int64_t exp, int64_t money);
+    void OnHistroyLoaded(int64_t exp, int64_t money) { SkillLvUpContributeHistroy(exp, money); }
     // Sends a changed score to the client, the ranking and the shared block.
     void SyncHistroy();
 

@@ -13,7 +13,6 @@
 #include "player/zor_worldplayertransport.h"
 #include "runtime/zor_logicmath.h"
 #include "server/zor_runnerloger.h"
-#include "server/zor_servercore.h"
 #include "skill/zor_skill.h"
 
 namespace {
@@ -165,14 +164,12 @@ bool SPlayer::IsUnitCap() const {
 }
 
 void SPlayer::DumpCurState() {
-    ILogicLoger* loger = SGetLoger();
-    if (loger == nullptr) return;
     const SWorldPlayerTransport* trans = SGetWorldPlayerTransport();
     char text[512];
     snprintf(text, sizeof text, "%s CurState:%d Req:%d IsCon:%d CurP:%u CurT:%u\n", GetName(), m_State,
              trans != nullptr ? trans->TransState(m_ID) : 0, m_Messager.IsConnecting() ? 1 : 0,
              m_Messager.GetPacketsThisSecond(), m_Messager.GetLastRecvTime());
-    loger->SysDbgLog(text, kSysLogServer, kSysLevelImportant, kSysLogNoDb);
+    SSysDbgLog(text, kSysLogServer, kSysLevelImportant, kSysLogNoDb);
     const SMap* map = GetMap();
     if (map == nullptr) return;
     const SNpc* body = GetNpc();
@@ -181,7 +178,7 @@ void SPlayer::DumpCurState() {
              GetName(), map->GetTemplateId(), map->GetCreateVal(0), 0u, 0u, 0u,
              body != nullptr ? body->GetPosX() : 0, body != nullptr ? body->GetPosY() : 0,
              body != nullptr ? body->GetPosZ() : 0);
-    loger->SysDbgLog(text, kSysLogServer, kSysLevelImportant, kSysLogNoDb);
+    SSysDbgLog(text, kSysLogServer, kSysLevelImportant, kSysLogNoDb);
 }
 
 void SPlayer::ChgNewRoleFlags(int32_t bits, int32_t on) {

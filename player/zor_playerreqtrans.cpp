@@ -77,15 +77,15 @@ void SPlayer::ReqTrans(uint32_t mapTpl) {
         ChangeMapToPos(mapTpl, tpl.GetInt(kMapTplDefEnterPos), 0, 0);
 }
 
-void SPlayer::ReqFreeTrans(int32_t kind, int32_t a, int32_t b) {
+void SPlayer::ReqFreeTrans(int32_t kind, int32_t npcOrMap, int32_t revivePoint) {
     SWorldPos target{0, 0, -1, -1, -1};
     int32_t point = 0;
     if (kind == kFreeTransToNpc) {
         const SNpcSet* npcs = SGetNpcSet();
-        if (npcs == nullptr || !npcs->GetNpcAutoPathPos(uint32_t(a), target)) return;
+        if (npcs == nullptr || !npcs->GetNpcAutoPathPos(uint32_t(npcOrMap), target)) return;
     } else if (kind == kFreeTransToPoint) {
-        target.mapTemplateId = uint32_t(a);
-        point = b;
+        target.mapTemplateId = uint32_t(npcOrMap);
+        point = revivePoint;
     } else {
         return;
     }

@@ -253,30 +253,35 @@ void SPlayerSet::PlayerExc(uint32_t playerId, const char* scriptText) {
     if (SPlayer* player = FindPlayer(playerId)) player->ExcScript(scriptText);
 }
 
-void SPlayerSet::ViewItem(uint32_t a, uint32_t target, uint32_t b) {
-    if (SPlayer* player = FindPlayer(target)) player->GetItemViewer().OnViewItemReq(a, b);
+void SPlayerSet::ViewItem(uint32_t viewerId, uint32_t target, uint32_t itemId) {
+    if (SPlayer* player = FindPlayer(target)) player->GetItemViewer().OnViewItemReq(viewerId, itemId);
 }
 
-void SPlayerSet::ViewEquip(uint32_t a, int32_t b, uint32_t target, int32_t c, int32_t d, int32_t e) {
-    if (SPlayer* player = FindPlayer(target)) player->GetItemViewer().OnViewEquipReq(a, b, c, d, e);
+void SPlayerSet::ViewEquip(uint32_t viewerId, int32_t serverId, uint32_t target, int32_t mask, int32_t tag,
+                           int32_t value) {
+    if (SPlayer* player = FindPlayer(target))
+        player->GetItemViewer().OnViewEquipReq(viewerId, serverId, mask, tag, value);
 }
 
-void SPlayerSet::ViewRide(uint32_t a, uint32_t target, uint32_t b, int32_t c, int32_t d, int32_t e) {
-    if (SPlayer* player = FindPlayer(target)) player->GetRideViewer().OnViewRideReq(a, b, c, d, e);
+void SPlayerSet::ViewRide(uint32_t viewerId, uint32_t target, uint32_t rideId, int32_t c, int32_t d,
+                          int32_t e) {
+    if (SPlayer* player = FindPlayer(target))
+        player->GetRideViewer().OnViewRideReq(viewerId, rideId, c, d, e);
 }
 
-void SPlayerSet::ViewCreature(uint32_t a, uint32_t target, uint32_t b, int32_t, int32_t, int32_t) {
-    if (SPlayer* player = FindPlayer(target)) player->GetCreatureViewer().OnViewCreatureReq(a, b, 0, 0, 0);
+void SPlayerSet::ViewCreature(uint32_t viewerId, uint32_t target, uint32_t petId, int32_t, int32_t, int32_t) {
+    if (SPlayer* player = FindPlayer(target))
+        player->GetCreatureViewer().OnViewCreatureReq(viewerId, petId, 0, 0, 0);
 }
 
-void SPlayerSet::ViewCreatureUUID(uint32_t a, uint32_t target, const char* uuidText, int32_t, int32_t,
+void SPlayerSet::ViewCreatureUUID(uint32_t viewerId, uint32_t target, const char* uuidText, int32_t, int32_t,
                                   int32_t) {
     if (SPlayer* player = FindPlayer(target))
-        player->GetCreatureViewer().OnViewCrtReqUUID(a, uuidText, 0, 0, 0);
+        player->GetCreatureViewer().OnViewCrtReqUUID(viewerId, uuidText, 0, 0, 0);
 }
 
-void SPlayerSet::ViewPower(uint32_t a, uint32_t target, int32_t b) {
-    if (SPlayer* player = FindPlayer(target)) player->GetPowerViewer().OnViewEquip(a, b);
+void SPlayerSet::ViewPower(uint32_t viewerId, uint32_t target, int32_t b) {
+    if (SPlayer* player = FindPlayer(target)) player->GetPowerViewer().OnViewEquip(viewerId, b);
 }
 
 void SPlayerSet::ProcessCenterDrawActivityRes(uint32_t playerId, int32_t result) {

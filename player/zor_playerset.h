@@ -87,16 +87,18 @@ public:
     // I = max(k, min(k * maxPlayers / 2000, 3600)) for the rate's PlayerCfg key k.
     static int32_t AutoSaveQuota(int32_t players, int32_t key, int32_t maxPlayers);
 
-    // View requests of one player (a) for another player of this world: each finds the
-    // viewed player (ViewEquip by its third argument, the others by their second) and hands
-    // the rest to that player's viewer facet; nothing for a player elsewhere.
-    void ViewItem(uint32_t a, uint32_t target, uint32_t b);
-    void ViewEquip(uint32_t a, int32_t b, uint32_t target, int32_t c, int32_t d, int32_t e);
-    void ViewRide(uint32_t a, uint32_t target, uint32_t b, int32_t c, int32_t d, int32_t e);
+    // View requests of one player (viewerId) for another player of this world: each finds the
+    // viewed player (target) and hands the rest to that player's viewer facet; nothing for a
+    // player elsewhere.
+    void ViewItem(uint32_t viewerId, uint32_t target, uint32_t itemId);
+    void ViewEquip(uint32_t viewerId, int32_t serverId, uint32_t target, int32_t mask, int32_t tag,
+                   int32_t value);
+    void ViewRide(uint32_t viewerId, uint32_t target, uint32_t rideId, int32_t c, int32_t d, int32_t e);
     // The last three arguments are not passed on.
-    void ViewCreature(uint32_t a, uint32_t target, uint32_t b, int32_t c, int32_t d, int32_t e);
-    void ViewCreatureUUID(uint32_t a, uint32_t target, const char* uuidText, int32_t c, int32_t d, int32_t e);
-    void ViewPower(uint32_t a, uint32_t target, int32_t b);
+    void ViewCreature(uint32_t viewerId, uint32_t target, uint32_t petId, int32_t, int32_t, int32_t);
+    void ViewCreatureUUID(uint32_t viewerId, uint32_t target, const char* uuidText, int32_t, int32_t,
+                          int32_t);
+    void ViewPower(uint32_t viewerId, uint32_t target, int32_t b);
     // The center's answer to an activity-gift draw of a player of this world.
     void ProcessCenterDrawActivityRes(uint32_t playerId, int32_t result);
     // The score of a battle of type 0..3 (1v1, 5v5, practice 1v1, practice 5v5) between

@@ -205,14 +205,16 @@ int SWPlayerIBAgent::ReqGainTreasureOp(int amount, int a, int b) {
     return RequestNoPay(kIBOpGainTreasure, amount, {10, a, b, 0}, 0, {uint32_t(a), uint32_t(b)});
 }
 
-int SWPlayerIBAgent::ReqBuyCrtFightCntOp(int amount, int a, const char* roleName, int d, int e) {
+int SWPlayerIBAgent::ReqBuyCrtFightCntOp(int amount, int count, const char* roleName, int profession,
+                                         int rank) {
     if (m_Kind != kIBOpNone) return 0;
     // Fields 7..10 hold at most 16 characters of the role name; field 11 stays 0 after them, so the
     // name is always terminated.
     uint32_t name[4] = {};
     if (roleName != nullptr) std::memcpy(name, roleName, std::min(std::strlen(roleName), sizeof name));
-    return RequestNoPay(kIBOpBuyCrtFightCnt, amount, {11, 0, 0, 0}, 0,
-                        {uint32_t(a), uint32_t(e), name[0], name[1], name[2], name[3], 0, uint32_t(d)});
+    return RequestNoPay(
+        kIBOpBuyCrtFightCnt, amount, {11, 0, 0, 0}, 0,
+        {uint32_t(count), uint32_t(rank), name[0], name[1], name[2], name[3], 0, uint32_t(profession)});
 }
 
 int SWPlayerIBAgent::ReqForceCompTask(int amount, uint32_t taskId) {
@@ -240,8 +242,8 @@ int SWPlayerIBAgent::ReqClearHouseLvUpCD(int amount) {
     return RequestNoPay(kIBOpClearHouseLvUpCD, amount, {12, 2, 0, 0}, 1, {});
 }
 
-int SWPlayerIBAgent::ReqGainOfflineExpOp(int amount, int a) {
-    return RequestNoPay(kIBOpGainOfflineExp, amount, {12, 3, a, 0}, 1, {uint32_t(a)});
+int SWPlayerIBAgent::ReqGainOfflineExpOp(int amount, int mode) {
+    return RequestNoPay(kIBOpGainOfflineExp, amount, {12, 3, mode, 0}, 1, {uint32_t(mode)});
 }
 
 int SWPlayerIBAgent::ReqGainTaskOffAwardOp(int amount, int a) {
@@ -280,12 +282,12 @@ int SWPlayerIBAgent::ReqCrtStudySkillLock(int amount, uint32_t petId, uint32_t s
                         {petId, skillId, replaceNow, uint32_t(lock1), uint32_t(lock2), uint32_t(lock3)});
 }
 
-int SWPlayerIBAgent::ReqBattleRaceCost(int amount, uint32_t allowBound, int c, int d, int e, int f, int g,
+int SWPlayerIBAgent::ReqBattleRaceCost(int amount, uint32_t allowBound, int kind, int a, int b, int c, int d,
                                        const char* keepRole) {
     if (m_Kind != kIBOpNone) return 0;
     std::snprintf(m_KeepRole, sizeof m_KeepRole, "%s", keepRole != nullptr ? keepRole : "");
-    return RequestNoPay(kIBOpBattleRaceCost, amount, {12, 11, c, 0}, allowBound,
-                        {uint32_t(c), uint32_t(d), uint32_t(e), uint32_t(f), uint32_t(g)});
+    return RequestNoPay(kIBOpBattleRaceCost, amount, {12, 11, kind, 0}, allowBound,
+                        {uint32_t(kind), uint32_t(a), uint32_t(b), uint32_t(c), uint32_t(d)});
 }
 
 int SWPlayerIBAgent::SendCostIBOp(int amount, int kind, const SItemTemplateId& key, int total, int count,

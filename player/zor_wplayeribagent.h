@@ -124,13 +124,13 @@ public:
     // Refused (item message 11) when the IB balance is short.
     int ReqImeCost(int amount, int costType);
     int ReqGainTreasureOp(int amount, int a, int b);
-    int ReqBuyCrtFightCntOp(int amount, int a, const char* roleName, int d, int e);
+    int ReqBuyCrtFightCntOp(int amount, int count, const char* roleName, int profession, int rank);
     // Refused (item message 11) when IB and bound IB together are short.
     int ReqForceCompTask(int amount, uint32_t taskId);
     int ReqInstanceCleanOp(int amount, uint32_t templateId, int lv, int type, int count, int expItemCnt);
     int ReqFshInstanceCleanOp(int amount);
     int ReqClearHouseLvUpCD(int amount);
-    int ReqGainOfflineExpOp(int amount, int a);
+    int ReqGainOfflineExpOp(int amount, int mode);
     int ReqGainTaskOffAwardOp(int amount, int a);
     int ReqRapidUpgradeOp(int amount, uint32_t equipId, uint32_t perfect);
     int ReqUseItemCostIBOp(int amount, uint32_t itemId, uint32_t target, int parameter);
@@ -142,7 +142,7 @@ public:
                              int lock2, int lock3);
     // keepRole: the role UUID under which the payment writes its battle race charge in the same
     // database step (a child server's, until its center keeps the charge); empty for none.
-    int ReqBattleRaceCost(int amount, uint32_t allowBound, int c, int d, int e, int f, int g,
+    int ReqBattleRaceCost(int amount, uint32_t allowBound, int kind, int a, int b, int c, int d,
                           const char* keepRole);
 
     // Queues "IBPay" for the pending operation with a fresh operation id; nonzero when queued.

@@ -109,6 +109,15 @@ void SSysDbgLog(const char* text, SSysDbgLogEvent event, SSysDbgLogLevel level, 
     if (ILogicLoger* loger = SGetLoger()) loger->SysDbgLog(text, event, level, toDb);
 }
 
+void SCommonLog(SCommonLogEvent event, const char* id1, const char* id2, const char* id3, int64_t value,
+                int32_t count, const char* text, uint32_t extra, int32_t db) {
+    ILogicLoger* loger = SGetLoger();
+    if (loger == nullptr) return;
+    const SLUUID a(id1), b(id2), c(id3);
+    loger->CommonLog(event, id1 != nullptr ? &a : nullptr, id2 != nullptr ? &b : nullptr,
+                     id3 != nullptr ? &c : nullptr, value, count, text, extra, db);
+}
+
 void SSvrScriptLoger::Print(const char* text) {
     SSysDbgLog(text, kSysLogScript, kSysLevelInfo, kSysLogToDb);
 }

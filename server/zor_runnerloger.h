@@ -110,6 +110,10 @@ public:
 
 // Writes a debug line through the calling core's logger; nothing on a thread without a core.
 void SSysDbgLog(const char* text, SSysDbgLogEvent event, SSysDbgLogLevel level, uint32_t toDb);
+// Writes a game event through the calling core's logger (CommonLog); nothing on a thread without
+// a core. Each id is the text form of a unique id, cut to its 49 characters; a null id goes as NULL.
+void SCommonLog(SCommonLogEvent event, const char* id1, const char* id2, const char* id3, int64_t value,
+                int32_t count, const char* text, uint32_t extra, int32_t db);
 
 // Runs a script file of a core's environment; when it fails, cause gets Lua's message (file,
 // line and error) or, when Lua gave none, the path that could not be read.

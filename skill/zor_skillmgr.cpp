@@ -324,9 +324,9 @@ void SSkillMgr::EndCalcAttacked() {
 
 // ---- hit-key edits
 
-void SSkillMgr::ModifySkillDmgParam(const char* figure, const char* act, int hit, int value, float a,
-                                    float b) {
-    const int32_t values[4] = {Frames30To20(b), Frames30To20(a), value, 0};
+void SSkillMgr::ModifySkillDmgParam(const char* figure, const char* act, int hit, int value, float endFrame,
+                                    float startFrame) {
+    const int32_t values[4] = {Frames30To20(startFrame), Frames30To20(endFrame), value, 0};
     PublishHitEdit(figure, act, hit, ApplyDmgParam, values);
 }
 

@@ -101,7 +101,10 @@ public:
     const std::vector<SAttckedHelper>& GetAttacked() const { return m_Attacked; }
 
     // ---- hit-key edits of the motion set: the edited set is published as a reload does
-    void ModifySkillDmgParam(const char* figure, const char* act, int hit, int value, float a, float b);
+    // Hit key hit of the act: its end and start frames (given at 30 frames a second) and its attack
+    // pause (value).
+    void ModifySkillDmgParam(const char* figure, const char* act, int hit, int value, float endFrame,
+                             float startFrame);
     void ModifyActHurtawayParam(const char* figure, const char* act, int hit, int dist, int height,
                                 int gravity, int airRate);
 

@@ -19,6 +19,7 @@
 #include "player/zor_wplayeribagent.h"
 #include "runtime/zor_bytecodec.h"
 #include "runtime/zor_uuid.h"
+#include "server/zor_runnerloger.h"
 #include "server/zor_servercore.h"
 #include "server/zor_stringres.h"
 #include "social/zor_houselvcfg.h"
@@ -337,12 +338,8 @@ void SPlayerHouse::ReqLevelUp(int32_t kind) {
     npc->AddStatusTo(npc, kCoolDownStatus, 0, 0, int32_t(duration), 0, 0);
     UpdateHouseLvUpCD(int32_t(duration / 1000), int32_t(duration / 1000));
     npc->SetValueBuffVal(kSlotRaising, kind, 0);
-    if (ILogicLoger* loger = SGetLoger()) {
-        const SLUUID role(player->GetUUIDStr());
-        const SLUUID house(m_HouseId);
-        loger->CommonLog(kGameEventRaise, &role, &house, nullptr, kind, GetLevelByType(kind), nullptr, 0,
-                         player->GetDataSvr());
-    }
+    SCommonLog(kGameEventRaise, player->GetUUIDStr(), m_HouseId, nullptr, kind, GetLevelByType(kind), nullptr,
+               0, player->GetDataSvr());
 }
 
 int32_t SPlayerHouse::GetHouseLvUpCD() const {
@@ -404,11 +401,8 @@ void SPlayerHouse::ReqChgSignature(const char* text) {
 
 void SPlayerHouse::HouseLvUpLog(int32_t kind) {
     SPlayer* player = Owner();
-    ILogicLoger* loger = SGetLoger();
-    if (!ValidKind(kind) || player == nullptr || loger == nullptr) return;
-    const SLUUID role(player->GetUUIDStr());
+    if (!ValidKind(kind) || player == nullptr) return;
     const SNpc* npc = GetHouseNpc();
-    const SLUUID house(npc != nullptr ? npc->GetUUIDStr() : "");
-    loger->CommonLog(kGameEventRaiseLog, &role, npc != nullptr ? &house : nullptr, nullptr, kind,
-                     GetLevelByType(kind), nullptr, 0, player->GetDataSvr());
+    SCommonLog(kGameEventRaiseLog, player->GetUUIDStr(), npc != nullptr ? npc->GetUUIDStr() : nullptr,
+               nullptr, kind, GetLevelByType(kind), nullptr, 0, player->GetDataSvr());
 }

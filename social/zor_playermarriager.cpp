@@ -23,10 +23,9 @@
 #include "player/zor_wplayeribagent.h"
 #include "player/zor_wplayersvruistate.h"
 #include "runtime/zor_bytecodec.h"
-#include "runtime/zor_uuid.h"
 #include "server/zor_centercall.h"
 #include "server/zor_centershrdata.h"
-#include "server/zor_servercore.h"
+#include "server/zor_runnerloger.h"
 #include "server/zor_stringres.h"
 #include "social/zor_friendproto.h"
 #include "social/zor_mailproto.h"
@@ -384,11 +383,8 @@ void SPlayerMarriager::DoChoiceWedding(int32_t type) {
     cooper.ClearMarriageNPCId();
     SPlayer* partner = Partner();
     if (npc == nullptr || partner == nullptr) return;
-    if (ILogicLoger* loger = SGetLoger()) {
-        const SLUUID a(player->GetUUIDStr());
-        const SLUUID b(partner->GetUUIDStr());
-        loger->CommonLog(kGameEventWedding, &a, &b, nullptr, type, 0, nullptr, 0, player->GetDataSvr());
-    }
+    SCommonLog(kGameEventWedding, player->GetUUIDStr(), partner->GetUUIDStr(), nullptr, type, 0, nullptr, 0,
+               player->GetDataSvr());
     SetLuxury(*partner, type);
     SNpc* body = player->GetNpc();
     SNpc* other = partner->GetNpc();

@@ -18,7 +18,7 @@
 #include "player/zor_wplayersvruistate.h"
 #include "runtime/zor_time.h"
 #include "server/zor_centershrdata.h"
-#include "server/zor_servercore.h"
+#include "server/zor_runnerloger.h"
 #include "server/zor_stringres.h"
 #include "server/zor_worldcomm.h"
 #include "social/zor_mailproto.h"
@@ -559,11 +559,8 @@ void SWPlayerMailAgent::OnEchoSend(int32_t result) {
         return Msg(result);
     }
     Msg(Maildef::mail_op_sucess);
-    if (ILogicLoger* loger = SGetLoger()) {
-        const SLUUID uuid(player->GetUUIDStr());
-        loger->CommonLog(kGameEventMailSent, &uuid, nullptr, nullptr, 0, 0, m_Send.receiver, 0,
-                         player->GetDataSvr());
-    }
+    SCommonLog(kGameEventMailSent, player->GetUUIDStr(), nullptr, nullptr, 0, 0, m_Send.receiver, 0,
+               player->GetDataSvr());
     if (SWorldStatisticMgr* stat = SGetWorldStatistic()) stat->ConcurrencyComChg(kStatMailTax, m_Send.tax);
     m_Send = SPendSend();
 }

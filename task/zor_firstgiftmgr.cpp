@@ -9,6 +9,7 @@
 #include "runtime/zor_bytecodec.h"
 #include "script/zor_scriptenv.h"
 #include "server/zor_centershrdata.h"
+#include "server/zor_runnerloger.h"
 #include "server/zor_servercore.h"
 #include "server/zor_stringres.h"
 #include "social/zor_worldmailagentmgr.h"
@@ -135,12 +136,11 @@ void SFirstGiftMgr::AwardPlace(uint32_t sotId, int32_t group, int32_t list, cons
     if (role[0] == '\0') return;
     const SSvrOpenTaskQueryer row(sotId);
     SWorldMailAgentMgr* mail = SGetWorldMailAgentMgr();
-    ILogicLoger* loger = SGetLoger();
     for (int32_t i = 0; i < SSOTBuildData::kItems; ++i) {
         const int32_t col = SSOTBuildData::kItems * group + i;
         SItemTemplateId id;
         if (!SItemTemplateStr2Id(row.GetStr(kSOTItem0 + col), id)) continue;
-        if (loger != nullptr) loger->CommonLog(kLogEventRankAward, nullptr, nullptr, nullptr, place + 1, list, role, 0, -1);
+        SCommonLog(kLogEventRankAward, nullptr, nullptr, nullptr, place + 1, list, role, 0, -1);
         if (mail == nullptr ||
             !mail->SysSendMailPlus(role, SIdToString(kStrRankMailTitle), SIdToString(kStrRankMailText), 0, 0, 0,
                                    id.genre, id.detailType, id.particular, id.level, row.GetInt(kSOTItemCnt0 + col),

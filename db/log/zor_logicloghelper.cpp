@@ -60,11 +60,9 @@ void TemplateText(char (&out)[kTemplateTextSize], int genre, int detail, int par
 
 // The call stack as system-log rows of the main log database.
 void TraceStack() {
-    ILogicLoger* loger = SGetLoger();
-    if (loger == nullptr) return;
     char lines[ZOR_BACKTRACE_FRAMES][ZOR_BACKTRACE_LINE];
     const int n = SBacktrace(lines);
-    for (int i = 0; i < n; ++i) loger->SysDbgLog(lines[i], kSysLogScript, kSysLevelImportant, kSysLogToDb);
+    for (int i = 0; i < n; ++i) SSysDbgLog(lines[i], kSysLogScript, kSysLevelImportant, kSysLogToDb);
 }
 
 void GMLog(const char* text) {

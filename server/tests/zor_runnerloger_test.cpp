@@ -51,8 +51,8 @@ std::vector<std::vector<std::string>> Query(const std::string& socket, const std
     return rows;
 }
 
-// CommonLog, SysDbgLog into the database and what the core's scripts print become rows of
-// the log database, through the core's log channel.
+// CommonLog (also through SCommonLog, which takes ids as texts), SysDbgLog into the database and
+// what the core's scripts print become rows of the log database, through the core's log channel.
 TEST(RunnerLoger, RecordsReachTheLogDatabase) {
     if (!zortest::UseDb()) GTEST_SKIP() << zortest::kNoDb;
     const std::string socket = zortest::DbSocket();
@@ -76,12 +76,14 @@ TEST(RunnerLoger, RecordsReachTheLogDatabase) {
     std::string text = tag + " it's";
     EXPECT_EQ(loger->CommonLog(31, &idA, nullptr, &idC, -1234567890123ll, 7, text.c_str(), 4000000000u, -1),
               1);
+    const std::string longId(60, 'x');
+    SCommonLog(32, nullptr, idA.c_str(), longId.c_str(), 5, -6, (tag + " texts").c_str(), 9, -1);
     loger->SysDbgLog((tag + " sys").c_str(), kSysLogSkill, kSysLevelInfo, kSysLogToDb);
     core.GetScriptPrinter().Print((tag + " printed").c_str());
     EXPECT_EQ(core.GetLoger().WriteSystemLog(13, "", nullptr, 0, 0), 1);
     int results = 0;
     for (auto end = std::chrono::steady_clock::now() + std::chrono::seconds(15);
-         results < 4 && std::chrono::steady_clock::now() < end;) {
+         results < 5 && std::chrono::steady_clock::now() < end;) {
         if (IProcResult* r = log->GetResult()) {
             EXPECT_EQ(r->GetExeCode(), 0);
             ++results;
@@ -89,14 +91,16 @@ TEST(RunnerLoger, RecordsReachTheLogDatabase) {
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
         }
     }
-    ASSERT_EQ(results, 4);
+    ASSERT_EQ(results, 5);
     auto game = Query(socket,
                       "SELECT event, object_a, object_b, object_c, text, amount, value, extra FROM game_log "
                       "WHERE text LIKE '" +
-                          tag + "%'");
-    ASSERT_EQ(game.size(), 1u);
+                          tag + "%' ORDER BY event");
+    ASSERT_EQ(game.size(), 2u);
     EXPECT_EQ(game[0], (std::vector<std::string>{"31", idA.c_str(), "<null>", idC.c_str(), text,
                                                  "-1234567890123", "7", "4000000000"}));
+    EXPECT_EQ(game[1], (std::vector<std::string>{"32", "<null>", idA.c_str(), longId.substr(0, 49),
+                                                 tag + " texts", "5", "-6", "9"}));
     auto sys = Query(socket, "SELECT event, text FROM system_log WHERE text LIKE '" + tag +
                                  "%' OR (event = 13 AND text IS NULL) ORDER BY id DESC LIMIT 3");
     ASSERT_EQ(sys.size(), 3u);
