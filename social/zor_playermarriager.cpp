@@ -24,6 +24,7 @@
 #include "player/zor_wplayersvruistate.h"
 #include "runtime/zor_bytecodec.h"
 #include "runtime/zor_uuid.h"
+#include "script/zor_scriptconsts.h"
 #include "server/zor_centercall.h"
 #include "server/zor_centershrdata.h"
 #include "server/zor_servercore.h"
