@@ -16,6 +16,7 @@
 #include "map/zor_mapset.h"
 #include "map/zor_maptemplate.h"
 #include "map/zor_worldpos.h"
+#include "pet/zor_creature.h"
 #include "player/zor_player.h"
 #include "runtime/zor_bytecodec.h"
 #include "runtime/zor_logicmath.h"

@@ -14,6 +14,7 @@
 #include "bench_bodyplayer.h"
 #include "bench_ratio.h"
 #include "bench_sampleworld.h"
+#include "pet/zor_creature.h"
 #include "pet/zor_creaturelist.h"
 #include "pet/zor_creaturemgr.h"
 #include "pet/zor_creatureproto.h"

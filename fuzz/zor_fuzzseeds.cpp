@@ -45,6 +45,7 @@
 #include "league/zor_cleagueobj.h"
 #include "league/zor_leaguewar.h"
 #include "npc/tests/zor_motionwriter.h"
+#include "pet/zor_creature.h"
 #include "pet/zor_creatureactivity.h"
 #include "pet/zor_creaturelist.h"
 #include "pet/zor_creaturetransfer.h"

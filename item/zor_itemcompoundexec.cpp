@@ -14,6 +14,7 @@
 #include "item/zor_playercompound.h"
 #include "itemlist/zor_itempos.h"
 #include "itemlist/zor_playeritemlist.h"
+#include "pet/zor_creatureattr.h"
 #include "pet/zor_creaturelist.h"
 #include "player/zor_player.h"
 #include "server/zor_logicrand.h"

@@ -16,6 +16,7 @@
 #include "item/zor_itemmsg.h"
 #include "item/zor_itemproto.h"
 #include "map/zor_map.h"
+#include "pet/zor_creature.h"
 #include "pet/zor_creaturelist.h"
 #include "player/zor_player.h"
 #include "player/zor_playerproto.h"

@@ -12,6 +12,7 @@
 #include "item/zor_itemmsg.h"
 #include "item/zor_itemproto.h"
 #include "itemlist/zor_playeritemlist.h"
+#include "pet/zor_creature.h"
 #include "pet/zor_creaturelist.h"
 #include "pet/zor_creaturemgr.h"
 #include "pet/zor_ridestore.h"

@@ -5,6 +5,7 @@
 #include "actor/zor_npc.h"
 #include "item/zor_item.h"
 #include "itemlist/zor_playeritemlist.h"
+#include "pet/zor_creature.h"
 #include "pet/zor_creaturelist.h"
 #include "pet/zor_creaturemgr.h"
 #include "player/zor_clientcall.h"

@@ -7,6 +7,7 @@
 
 #include "db/zor_dbprocs.h"
 #include "db/zor_dbservice.h"
+#include "pet/zor_creature.h"
 #include "pet/zor_creaturecfg.h"
 #include "pet/zor_creaturelist.h"
 #include "pet/zor_creaturemgr.h"

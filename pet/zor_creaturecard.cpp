@@ -2,6 +2,7 @@
 // change of a pet's form.
 #include <algorithm>
 
+#include "pet/zor_creature.h"
 #include "pet/zor_creaturecfg.h"
 #include "pet/zor_creaturelist.h"
 #include "pet/zor_creatureproto.h"

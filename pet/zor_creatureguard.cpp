@@ -8,6 +8,7 @@
 #include "item/zor_item.h"
 #include "itemlist/zor_playeritemlist.h"
 #include "map/zor_map.h"
+#include "pet/zor_creature.h"
 #include "pet/zor_creaturecfg.h"
 #include "pet/zor_creaturelist.h"
 #include "pet/zor_creaturemgr.h"

@@ -13,6 +13,7 @@
 #include "db/zor_dbservice.h"
 #include "item/zor_item.h"
 #include "itemlist/zor_playeritemlist.h"
+#include "pet/zor_creature.h"
 #include "pet/zor_creaturecfg.h"
 #include "pet/zor_creaturemgr.h"
 #include "pet/zor_creatureproto.h"

@@ -12,16 +12,18 @@
 #include <map>
 #include <vector>
 
-#include "pet/zor_creature.h"
 #include "pet/zor_creatureactivity.h"
+#include "pet/zor_creatureattr.h"
 #include "pet/zor_creaturemix.h"
 #include "pet/zor_creaturetimers.h"
 #include "player/zor_playerfacet.h"
 
 class IProcResult;
+class SCreature;
 class SItem;
 class SNpc;
 class SPlayer;
+struct SCreatureTransferDataV4;
 
 enum SCreatureCateType : int32_t {
     creature_catetype_guard = 0,
@@ -273,7 +275,7 @@ private:
     int32_t AddPastLimit(SCreature* pet, int32_t countStat, int32_t logReason, int32_t noAutoGuard);
     bool ChkOpTime();
     // A pet whose record is filled in: made from the record's template, filled, or null.
-    static SCreature* MakeFromRecord(const struct SCreatureTransferDataV4& record, int32_t playerIdx);
+    static SCreature* MakeFromRecord(const SCreatureTransferDataV4& record, int32_t playerIdx);
     void LogLost(const char* what, const SCreature& pet) const;
     int32_t DoNormalSwitchState(SCreature* pet, int32_t state, int32_t category);
     int32_t DoChangeSwitchState(SCreature* pet, int32_t state, int32_t category);

@@ -2,6 +2,7 @@
 
 #include "db/zor_dbservice.h"
 #include "item/zor_itemmgr.h"
+#include "pet/zor_creature.h"
 #include "pet/zor_creaturecfg.h"
 #include "pet/zor_creaturelist.h"
 #include "pet/zor_creatureproto.h"

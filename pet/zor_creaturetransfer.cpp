@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "pet/zor_creature.h"
 #include "pet/zor_creaturecfg.h"
 #include "pet/zor_creaturelist.h"
 #include "pet/zor_creaturemgr.h"

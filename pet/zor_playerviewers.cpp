@@ -1,5 +1,6 @@
 // The three view facets of a world player (pets, mounts, powers): a request is answered on this
 // world when the target is here, else it goes to the center's player manager as a script call.
+#include "pet/zor_creature.h"
 #include "pet/zor_creaturelist.h"
 #include "pet/zor_creaturemgr.h"
 #include "pet/zor_playercreatureviewer.h"

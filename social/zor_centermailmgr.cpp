@@ -6,6 +6,8 @@
 #include "db/zor_dbprocs.h"
 #include "login/zor_centerplayermgr.h"
 #include "login/zor_cplayer.h"
+#include "runtime/zor_bytecodec.h"
+#include "script/zor_scriptconsts.h"
 #include "script/zor_scriptenv.h"
 #include "server/zor_centercomm.h"
 #include "server/zor_gcrosssvr.h"

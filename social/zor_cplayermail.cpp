@@ -7,6 +7,7 @@
 #include "login/zor_centerplayermgr.h"
 #include "login/zor_cplayer.h"
 #include "player/zor_playercfg.h"
+#include "runtime/zor_bytecodec.h"
 #include "server/zor_centercomm.h"
 #include "server/zor_servercore.h"
 #include "server/zor_stringres.h"

@@ -1,27 +1,21 @@
 // The mail protocol: the client requests of family 20 and the client messages of family 130,
-// the mail channel between a world and the center (center module 7, world module 8), the list
-// record SMailListRecord and the result contexts of the center's mail procedures. Constants and
-// the list record's reading and writing through the byte codec.
+// the mail channel between a world and the center (center module 7, world module 8) and the
+// result contexts of the center's mail procedures: constants and one text check. Its field sizes
+// (zor_mailsizes.h) and its list record SMailBasicDesc (zor_maillistrecord.h) are parts of it,
+// kept apart for the world player's mail agent, which needs no more.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
 
-#include "runtime/zor_bytecodec.h"
-#include "script/zor_scriptconsts.h"
 #include "server/zor_moduleids.h"
+#include "social/zor_maillistrecord.h"
+#include "social/zor_mailsizes.h"
 
 namespace mailproto {
 
-constexpr size_t kNameField = 17;
-constexpr size_t kTitleField = 256;
-constexpr size_t kContentMax = 512;  // with the NUL
-constexpr size_t kPlusMax = 6;
-constexpr size_t kRecordLen = 481;  // one attachment, SItemTransferDataV3
 constexpr int64_t kMoneyMax = 100000000;
-constexpr size_t kListRows = 6;
-constexpr size_t kListRecordLen = 295;
 
 // Client requests (family 20) and their lengths.
 constexpr uint8_t kFamilyReq = uint8_t(zormodule::kWorldMailAgentMgr.firstFamily);
@@ -113,43 +107,6 @@ inline bool TextFits(const char* text, size_t most) {
     const size_t len = text != nullptr ? strnlen(text, most + 1) : 0;
     return len >= 1 && len <= most;
 }
-
-// One mail of a list page (SMailListRecord, 295 bytes).
-struct SMailBasicDesc {
-    uint32_t id = 0;
-    char sender[kNameField] = {};
-    char title[kTitleField] = {};
-    int32_t money = 0;
-    int32_t price = 0;
-    int32_t senderType = 0;
-    int32_t mailType = 0;
-    int32_t hasPlus = 0;
-    int32_t state = 0;
-    uint32_t reserved = 0;
-    uint32_t timeLeft = 0;
-
-    // Reads one record; false when short.
-    bool Read(SByteReader& in) {
-        id = in.U32();
-        in.Text(sender, kNameField).Text(title, kTitleField);
-        money = in.I32();
-        price = in.I32();
-        const uint8_t types = in.U8();
-        const uint8_t flags = in.U8();
-        senderType = types >> 4;
-        mailType = types & 15;
-        hasPlus = flags >> 4;
-        state = flags & 15;
-        reserved = in.U32();
-        timeLeft = in.U32();
-        return in.Ok();
-    }
-    void Write(SByteWriter& out) const {
-        out.U32(id).Text(sender, kNameField).Text(title, kTitleField).I32(money).I32(price);
-        out.U8(uint8_t((senderType << 4) | (mailType & 15))).U8(uint8_t((hasPlus << 4) | (state & 15)));
-        out.U32(reserved).U32(timeLeft);
-    }
-};
 
 // Mail strings: the texts of a price payment mail.
 constexpr int32_t kStrPayTitle = 16;

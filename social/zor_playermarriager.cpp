@@ -23,6 +23,7 @@
 #include "player/zor_wplayeribagent.h"
 #include "player/zor_wplayersvruistate.h"
 #include "runtime/zor_bytecodec.h"
+#include "script/zor_scriptconsts.h"
 #include "server/zor_centercall.h"
 #include "server/zor_centershrdata.h"
 #include "server/zor_runnerloger.h"

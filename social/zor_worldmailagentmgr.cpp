@@ -10,6 +10,7 @@
 #include "player/zor_player.h"
 #include "player/zor_playerset.h"
 #include "player/zor_wplayersvruistate.h"
+#include "runtime/zor_bytecodec.h"
 #include "runtime/zor_uuid.h"
 #include "script/zor_scriptenv.h"
 #include "script/zor_scriptvalpacker.h"

@@ -10,7 +10,8 @@
 
 #include "item/zor_itemtranshelper.h"
 #include "player/zor_playerfacet.h"
-#include "social/zor_mailproto.h"
+#include "social/zor_maillistrecord.h"
+#include "social/zor_mailsizes.h"
 
 class SPlayer;
 

@@ -15,6 +15,7 @@
 #include "item/zor_itemtranshelper.h"
 #include "itemlist/tests/zor_equipimprove.h"
 #include "itemlist/zor_itemlistproto.h"
+#include "pet/zor_creature.h"
 #include "pet/zor_creaturelist.h"
 #include "pet/zor_creaturestore.h"
 #include "server/zor_servercore.h"

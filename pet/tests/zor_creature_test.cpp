@@ -1,5 +1,7 @@
 // One pet: the store's ids, a seeded birth against the sample template worked by hand, the
 // experience and level rules, the client messages and the saved record byte for byte.
+#include "pet/zor_creature.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>

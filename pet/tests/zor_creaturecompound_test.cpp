@@ -10,6 +10,7 @@
 #include "item/zor_compoundshop.h"
 #include "item/zor_playercompound.h"
 #include "pet/tests/zor_pettwoplayers.h"
+#include "pet/zor_creature.h"
 #include "tests/support/zor_testfile.h"
 
 namespace {

@@ -12,6 +12,7 @@
 #include "itemlist/zor_itempos.h"
 #include "itemlist/zor_playeritemlist.h"
 #include "pet/tests/zor_rideworld.h"
+#include "pet/zor_creature.h"
 #include "tests/support/zor_testfile.h"
 
 namespace {

@@ -9,6 +9,7 @@
 #include "actor/zor_npc.h"
 #include "map/zor_map.h"
 #include "pet/tests/zor_petworld.h"
+#include "pet/zor_creature.h"
 #include "player/zor_playercfg.h"
 #include "server/zor_servercore.h"
 

@@ -17,6 +17,7 @@
 #include "itemlist/zor_itempos.h"
 #include "itemlist/zor_playeritemlist.h"
 #include "pet/tests/zor_trainingworld.h"
+#include "pet/zor_creature.h"
 #include "pet/zor_creaturemix.h"
 #include "pet/zor_creatureproto.h"
 #include "player/zor_playerset.h"

@@ -8,6 +8,7 @@
 #include "actor/zor_npc.h"
 #include "actor/zor_npcset.h"
 #include "pet/tests/zor_petworld.h"
+#include "pet/zor_creature.h"
 #include "server/zor_scriptapi.h"
 #include "server/zor_servercore.h"
 

@@ -9,6 +9,7 @@
 #include "item/zor_item.h"
 #include "itemlist/zor_playeritemlist.h"
 #include "pet/tests/zor_trainingworld.h"
+#include "pet/zor_creature.h"
 #include "pet/zor_creaturecfg.h"
 
 namespace {

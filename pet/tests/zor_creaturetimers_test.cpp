@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "pet/tests/zor_petworld.h"
+#include "pet/zor_creature.h"
 #include "pet/zor_creatureproto.h"
 #include "server/zor_servercore.h"
 

@@ -9,6 +9,7 @@
 
 #include "item/zor_playertrade.h"
 #include "pet/tests/zor_pettwoplayers.h"
+#include "pet/zor_creature.h"
 #include "server/zor_centershrdata.h"
 
 namespace {

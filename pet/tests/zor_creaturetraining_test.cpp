@@ -12,6 +12,7 @@
 #include "item/zor_item.h"
 
 #include "pet/tests/zor_trainingworld.h"
+#include "pet/zor_creature.h"
 #include "pet/zor_creaturecfg.h"
 #include "itemlist/zor_itempos.h"
 #include "itemlist/zor_playeritemlist.h"

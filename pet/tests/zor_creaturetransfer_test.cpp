@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "pet/tests/zor_petworld.h"
+#include "pet/zor_creature.h"
 #include "pet/zor_creatureproto.h"
 #include "runtime/zor_bytecodec.h"
 

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "pet/tests/zor_pettwoplayers.h"
+#include "pet/zor_creature.h"
 #include "pet/zor_creaturecfg.h"
 #include "pet/zor_creaturemgr.h"
 #include "pet/zor_creaturemix.h"

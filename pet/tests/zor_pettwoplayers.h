@@ -10,6 +10,7 @@
 
 #include "actor/zor_statusstore.h"
 #include "item/tests/zor_twoplayers.h"
+#include "pet/zor_creature.h"
 #include "pet/zor_creaturelist.h"
 #include "pet/zor_creaturestore.h"
 #include "skill/zor_skillmgr.h"

@@ -8,6 +8,7 @@
 
 #include "pet/tests/zor_pettwoplayers.h"
 #include "pet/tests/zor_petworld.h"
+#include "pet/zor_creature.h"
 #include "pet/zor_creatureproto.h"
 #include "pet/zor_creaturetransfer.h"
 #include "player/zor_playerset.h"

@@ -16,6 +16,7 @@
 #include "player/zor_playercfg.h"
 #include "player/zor_wplayersvruistate.h"
 #include "runtime/tests/zor_nettest.h"
+#include "runtime/zor_bytecodec.h"
 #include "server/zor_centershrdata.h"
 #include "social/zor_mailproto.h"
 #include "social/zor_worldmailagentmgr.h"

@@ -3,6 +3,7 @@
 #include <iterator>
 
 #include "runtime/zor_bytecodec.h"
+#include "script/zor_scriptconsts.h"
 #include "server/zor_stringres.h"
 #include "social/zor_aucproto.h"
 #include "social/zor_chatproto.h"
