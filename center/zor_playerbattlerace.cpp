@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstdio>
 
 #include "actor/zor_npc.h"
 #include "center/zor_battleracecfg.h"
@@ -302,14 +303,10 @@ void SPlayerBattleRace::ExcWagerCost(int32_t round, int32_t against, int32_t gro
                                      int32_t amount) {
     SPlayer* p = Player();
     if (p == nullptr || amount <= 0) return;
-    if (type == 0) {
+    if (type == 0)
         ExcWagerCostResult(round, against, group, amount);
-    } else if (type == 1 && p->BindPay(amount, kReasonWagerPay, 0)) {
-        // Mend: the confirmation says what was taken, so that the center can give it back; the
-        // bound money comes back at once when the confirmation cannot reach the center.
-        if (!SCallCenterRpc("CBRMgr:RspDoWager", p->GetID(), round, against, group, 1, amount, amount, 0))
-            PayBack(brproto::kPayBindMoney, amount, 0);
-    }
+    else if (type == 1)
+        TakeMoney(brproto::kPayBindMoney, amount, round, against, group);
 }
 
 void SPlayerBattleRace::ExcEnterWCost(int32_t against, int32_t type) {
@@ -318,12 +315,71 @@ void SPlayerBattleRace::ExcEnterWCost(int32_t against, int32_t type) {
     if (p == nullptr || mgr == nullptr) return;
     const int32_t price = mgr->GetWatchCostIB(uint32_t(type));
     if (price <= 0) return;
-    if (type == 0 && p->Pay(price, kReasonWatchPay, 0)) {
-        if (!SCallCenterRpc("CBRMgr:RspDoEnterW", p->GetID(), against, 0, price, 0))
-            PayBack(brproto::kPayGameMoney, price, 0);
-    } else if (type == 1) {
+    if (type == 0)
+        TakeMoney(brproto::kPayGameMoney, price, 0, against, 0);
+    else if (type == 1)
         ExcEnterWCostResult(against, price);
+}
+
+void SPlayerBattleRace::TakeMoney(int32_t kind, int32_t amount, int32_t round, int32_t against,
+                                  int32_t group) {
+    SPlayer* p = Player();
+    if (p == nullptr) return;
+    STake take;
+    take.kind = kind;
+    take.amount = amount;
+    take.round = round;
+    take.against = against;
+    take.group = group;
+    const bool child = SCenterBattleRaceMgr::IsChild();
+    if (child) {
+        // One take at a time, and none into a final save, whose writes no longer carry it.
+        SUUID id;
+        if (!Can(m_Take.op[0] == 0 && p->GetState() != kPlayerStateLogout ? 0 : kResTooFast, 1) ||
+            SUUID::Generate(id) == 0)
+            return;
+        id.ToString(take.op, sizeof take.op);
     }
+    const bool paid = kind == brproto::kPayBindMoney ? p->BindPay(amount, kReasonWagerPay, 0)
+                                                     : p->Pay(amount, kReasonWatchPay, 0);
+    if (!paid) return;
+    if (child) {
+        // The money is confirmed once its write, which carries the take, has landed.
+        m_Take = take;
+        if (p->GetDBMgr().SaveSubTask(kDBCommonData)) return;
+        m_Take = STake();
+    } else if (ConfirmMoney(take)) {
+        return;
+    }
+    // Mend: the confirmation says what was taken, so that the center can give it back; money
+    // that was not written as taken, or cannot reach the center, comes back at once.
+    PayBack(kind, amount, 0);
+}
+
+bool SPlayerBattleRace::ConfirmMoney(const STake& take) const {
+    const SPlayer* p = Player();
+    if (p == nullptr) return false;
+    if (take.kind == brproto::kPayBindMoney)
+        return SCallCenterRpc("CBRMgr:RspDoWager", p->GetID(), take.round, take.against, take.group, 1,
+                              take.amount, take.amount, 0, static_cast<const char*>(take.op));
+    return SCallCenterRpc("CBRMgr:RspDoEnterW", p->GetID(), take.against, 0, take.amount, 0,
+                          static_cast<const char*>(take.op));
+}
+
+void SPlayerBattleRace::OnMoneySaved() {
+    if (m_Take.op[0] == 0) return;
+    const STake take = m_Take;
+    m_Take = STake();
+    // The take's charge stands in the database with it: one that cannot be confirmed comes back
+    // from there, kept at the child's next start, never here as well.
+    if (ConfirmMoney(take)) return;
+    char text[160];
+    std::snprintf(
+        text, sizeof text,
+        "Player paid step given back at the next start, because its confirmation failed, RoleUUID = "
+        "%s\n",
+        Player() != nullptr ? Player()->GetUUIDStr() : "");
+    SSysDbgLog(text, kSysLogBattleRace, kSysLevelInfo, kSysLogToDb);
 }
 
 void SPlayerBattleRace::ExcWagerCostResult(int32_t round, int32_t against, int32_t group, int32_t amount) {

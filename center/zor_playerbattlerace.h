@@ -5,12 +5,14 @@
 // player's item-bill agent) and confirmed to the center with what was taken, which the center gives
 // back when its booking fails; the center's results go to the client as
 // script calls; entering and leaving a finals match map counts the player as a spectator. It keeps
-// only its owner's pool slot and the last request time. Player's world core thread only.
+// its owner's pool slot, the last request time and, on a child server, the one take of game or
+// bound money whose write waits. Player's world core thread only.
 #pragma once
 
 #include <cstdint>
 
 #include "player/zor_playerfacet.h"
+#include "runtime/zor_uuid.h"
 
 class SMap;
 class SPlayer;
@@ -41,7 +43,26 @@ public:
     void Init(int32_t playerIndex) {
         SPlayerFacet::Init(playerIndex);
         m_LastReqTime = 0;
+        m_Take = STake();
     }
+
+    // A take of game or bound money for a paid step on a child server: written with the role's
+    // money (SetRoleTopData) as the step's charge under its operation id, in one step, and
+    // confirmed to the center only once that write has landed, so that the money is never saved
+    // as taken without its charge, nor the charge kept without the money saved as taken.
+    struct STake {
+        char op[kUUIDTextSize] = {};  // the operation id; empty: no take waits
+        int32_t kind = 0;             // brproto::SBRPayKind
+        int32_t amount = 0;
+        int32_t round = 0, against = 0, group = 0;  // the step's arguments for its confirmation
+    };
+    // The take whose write waits, carried by every write of the role's money until it lands;
+    // null for none.
+    const STake* GetTake() const { return m_Take.op[0] != 0 ? &m_Take : nullptr; }
+    // The role's money writes have all landed: the waiting take is confirmed to the center.
+    void OnMoneySaved();
+    // Whether a take waits for its write: the logout waits for it.
+    bool IsAwaitingAnswer() const { return GetTake() != nullptr; }
 
     // ---- requests of the world scripts
     void ReqSignupQulify();
@@ -115,9 +136,17 @@ private:
     // center by OnIBCostResult once paid.
     void ExcWagerCostResult(int32_t round, int32_t against, int32_t group, int32_t amount);
     void ExcEnterWCostResult(int32_t against, int32_t price);
+    // Takes amount of game or bound money (kind) for a wager or a watch seat and confirms it to
+    // the center; on a child server through a take written first (one at a time, none once the
+    // logout has begun). Money that cannot be confirmed comes back at once.
+    void TakeMoney(int32_t kind, int32_t amount, int32_t round, int32_t against, int32_t group);
+    // The confirmation of a take of game or bound money, naming op (empty for none); false when
+    // it did not reach the center.
+    bool ConfirmMoney(const STake& take) const;
     // The watch type of a spectator in a finals match map with its against index; false for a
     // fighter, another template, a missing director or a bad against index (logged unless quiet).
     bool SpectatorOf(SMap* map, bool quiet, uint32_t& against, uint32_t& type) const;
 
     uint32_t m_LastReqTime = 0;
+    STake m_Take;
 };

@@ -719,8 +719,8 @@ public:
     bool CanExcTrans() const { return m_Counter[kCounterLoading] == 0; }
     // A logout waits (within its deadline) for the answers that move money, premium or goods: of
     // mail, of a cash shop operation (its price, payment, market trade), of a premium payment or
-    // VIP score cost, whose answer gives what it bought, and of a pet mix, whose answer settles
-    // what the mix took.
+    // VIP score cost, whose answer gives what it bought, of a pet mix, whose answer settles
+    // what the mix took, and of a battle race take's write, which its confirmation waits for.
     bool CanExcLogout() const;
 
     // Nested switches: each disable raises the action's counter (stopping at 255), each

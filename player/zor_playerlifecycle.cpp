@@ -204,7 +204,8 @@ void SPlayer::OnEnterGame() {
 
 void SPlayer::OnEnterGameFix() {
     if (m_Task.GetTaskValBit(kTaskRoleFlags, kTaskBitEntryFix)) return;
-    if (SRide* ride = m_RideList.GetCurActivatedRide()) ride->ModLife(ride->GetCompoundAttr(ride_ca_lifelimit));
+    if (SRide* ride = m_RideList.GetCurActivatedRide())
+        ride->ModLife(ride->GetCompoundAttr(ride_ca_lifelimit));
     m_Task.ChgTaskValBit(kTaskRoleFlags, kTaskBitEntryFix, 1);
 }
 
@@ -259,7 +260,7 @@ void SPlayer::Kick(uint8_t reason) {
 bool SPlayer::CanExcLogout() const {
     return m_State == kPlayerStateLogout && m_Counter[kCounterMail] == 0 && !m_IBAgent.IsAwaitingAnswer() &&
            m_IBShopAgent.GetComplexOp() == ibshop::kOpNone &&
-           !m_CreatureList.GetCreatureMix().IsAwaitingAnswer();
+           !m_CreatureList.GetCreatureMix().IsAwaitingAnswer() && !m_BattleRace.IsAwaitingAnswer();
 }
 
 void SPlayer::OnReqLogout() {

@@ -340,11 +340,15 @@ bool SWPlayerDBMgr::SaveCommonData(uint8_t* context, uint32_t length) {
     if (player == nullptr || player->GetNpc() == nullptr || SGetProcedure(player->GetDataSvr()) == nullptr)
         return false;
     const SPlayerItemList& items = player->GetItemList();
+    // A battle race take waiting for its write goes with every write of the money until one lands.
+    const SPlayerBattleRace::STake* take = player->GetBattleRace().GetTake();
     return SDBSetRoleTopData(player->GetName(), items.GetMoney(0), items.GetMoney(1), items.GetBindMoney(0),
                              items.GetBindMoney(1), player->GetExp().GetExp(),
                              player->GetExp().GetHistroySum(1), player->GetExp().GetHistroySum(0),
                              uint32_t(player->GetEnergyPoint()), uint32_t(player->GetSyncAttr(kSyncVoucher)),
-                             context, length, player->GetDataSvr()) != 0;
+                             take != nullptr ? take->op : "", take != nullptr ? player->GetUUIDStr() : "",
+                             take != nullptr ? take->kind : 0, take != nullptr ? take->amount : 0, context,
+                             length, player->GetDataSvr()) != 0;
 }
 
 bool SWPlayerDBMgr::SaveBaseAttrData(uint8_t* context, uint32_t length) {

@@ -526,6 +526,10 @@ void SWPlayerDBMgr::OnSaveRet(int32_t part, IProcResult* result) {
             if (SPlayerSet* set = SGetPlayerSet()) set->NoteRetriedSaveLanded();
         }
         kept.failing = 0;
+        // Every write of the money carries the take waiting for one: the last landed it.
+        if (part == kDBCommonData) {
+            if (SPlayer* player = Player()) player->GetBattleRace().OnMoneySaved();
+        }
         CloseFinalSave();
         return;
     }

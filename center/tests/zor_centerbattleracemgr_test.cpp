@@ -680,11 +680,13 @@ TEST_F(CenterBattleRaceTest, AChildsPaidStepGoesOnOnlyOnceItsKeptRowIsWritten) {
     g_CrossSvrEnabled = savedCross;
 }
 
-// A child's premium step names the payment whose charge the payment wrote with it: the kept row
-// takes that charge out in the same step. A row surely not written gives the payment's charge
-// back through the database (never to the world at once, which would give it twice after a
-// restart); a payment whose charge was settled before (kept at a start) is dropped, given nothing.
-TEST_F(CenterBattleRaceTest, AChildsPremiumStepKeepsOrGivesBackThePaymentsOwnCharge) {
+// A child's paid step names the take whose charge was written with it (a premium payment's, or
+// the role's money write of a bound-money wager or a game-money watch seat): the kept row takes
+// that charge out in the same step. A row surely not written gives the take's charge back
+// through the database in its own money (never to the world at once, which would give it twice
+// after a restart); a take whose charge was settled before (kept at a start) is dropped, given
+// nothing.
+TEST_F(CenterBattleRaceTest, AChildsPaidStepKeepsOrGivesBackItsTakesOwnCharge) {
     SCPlayer* giver = Online(21, "giver", 1);
     ASSERT_NE(giver, nullptr);
     const uint32_t savedCross = g_CrossSvrEnabled;
@@ -695,40 +697,53 @@ TEST_F(CenterBattleRaceTest, AChildsPremiumStepKeepsOrGivesBackThePaymentsOwnCha
     constexpr int32_t kRefused = 1644;
     const struct {
         const char* why;
+        const char* step;
+        const char* charge;  // the money kind, amount and bound part
+    } steps[] = {
+        {"flowers in premium currency", "CBRMgr:RspDoPlyOp(21, 0, 0, 0, 0, 3, 30, 10, 'op-7')", "2,30,10"},
+        {"a bound-money wager", "CBRMgr:RspDoWager(21, 0, 0, 0, 1, 30, 30, 0, 'op-7')", "1,30,0"},
+        {"a watch seat in game money", "CBRMgr:RspDoEnterW(21, 0, 0, 30, 0, 'op-7')", "0,30,0"},
+    };
+    const struct {
+        const char* why;
         int32_t exe, ret;   // the database's answer to the kept row
-        bool settledTaken;  // the payment's charge moved into a stored give-back
+        bool settledTaken;  // the take's charge moved into a stored give-back
     } cases[] = {
         {"written", 0, 0, false},
         {"refused by the database", kRefused, -1, true},
         {"no role", 0, 1, true},
-        {"the payment's charge settled before", 0, 3, false},
+        {"the take's charge settled before", 0, 3, false},
     };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.why);
-        Calls();
-        Db();
-        db.contexts.clear();
-        Run("CBRMgr:RspDoPlyOp(21, 0, 0, 0, 0, 3, 30, 10, 'op-7')");
-        std::vector<std::string> calls = Db();
-        ASSERT_EQ(std::count_if(calls.begin(), calls.end(),
-                                [](const std::string& k) {
-                                    return k.rfind("AddBattleRacePaid(", 0) == 0 &&
-                                           k.find(",30,10,'op-7')") != std::string::npos;
-                                }),
-                  1);
-        std::string ctx;
-        for (const std::string& k : db.contexts)
-            if (k.size() >= 2 && uint8_t(k[1]) == SCenterBattleRaceMgr::kDbAddPaid) ctx = k;
-        ASSERT_FALSE(ctx.empty());
-        Answer(CenterRig::Answer(std::vector<uint8_t>(ctx.begin(), ctx.end()), {}, c.ret, c.exe));
-        calls = Db();
-        EXPECT_TRUE(Named(Calls(), "BRMgr:ProcPayBack").empty()) << "nothing to the world at once";
-        const auto taken = std::count_if(calls.begin(), calls.end(), [](const std::string& k) {
-            return k.rfind("SettleBattleRacePaid(0,'role21',", 0) == 0 &&
-                   k.find("ProcWarPayBack(\"giver\",\"role21\",2,30,10)") != std::string::npos &&
-                   k.find(",'op-7')") != std::string::npos;
-        });
-        EXPECT_EQ(taken, c.settledTaken ? 1 : 0);
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.why);
+        const std::string kept = std::string(",") + step.charge + ",'op-7')";
+        const std::string back = std::string("ProcWarPayBack(\"giver\",\"role21\",") + step.charge + ")";
+        for (const auto& c : cases) {
+            SCOPED_TRACE(c.why);
+            Calls();
+            Db();
+            db.contexts.clear();
+            Run(step.step);
+            std::vector<std::string> calls = Db();
+            ASSERT_EQ(std::count_if(calls.begin(), calls.end(),
+                                    [&](const std::string& k) {
+                                        return k.rfind("AddBattleRacePaid(", 0) == 0 &&
+                                               k.find(kept) != std::string::npos;
+                                    }),
+                      1);
+            std::string ctx;
+            for (const std::string& k : db.contexts)
+                if (k.size() >= 2 && uint8_t(k[1]) == SCenterBattleRaceMgr::kDbAddPaid) ctx = k;
+            ASSERT_FALSE(ctx.empty());
+            Answer(CenterRig::Answer(std::vector<uint8_t>(ctx.begin(), ctx.end()), {}, c.ret, c.exe));
+            calls = Db();
+            EXPECT_TRUE(Named(Calls(), "BRMgr:ProcPayBack").empty()) << "nothing to the world at once";
+            const auto taken = std::count_if(calls.begin(), calls.end(), [&](const std::string& k) {
+                return k.rfind("SettleBattleRacePaid(0,'role21',", 0) == 0 &&
+                       k.find(back) != std::string::npos && k.find(",'op-7')") != std::string::npos;
+            });
+            EXPECT_EQ(taken, c.settledTaken ? 1 : 0);
+        }
     }
     g_CrossSvrEnabled = savedCross;
 }

@@ -197,9 +197,9 @@ TEST_F(PlayerBattleRaceTest, ConfirmationsSayWhatWasTakenAndTheGiveBackReturnsIt
         std::vector<std::string> accountWrites;
     } cases[] = {
         {"a bound-money wager", "BRMgr:ProcWagerCost", {1, 2, 1, 1, 300}, 0,
-         packed("CBRMgr:RspDoWager", id, 1, 2, 1, 1, 300, 300, 0), {1, 300, 0}, 150, 500, {}},
+         packed("CBRMgr:RspDoWager", id, 1, 2, 1, 1, 300, 300, 0, ""), {1, 300, 0}, 150, 500, {}},
         {"a spectator entry in game money", "BRMgr:ProcEnterWCost", {2, 0}, 0,
-         packed("CBRMgr:RspDoEnterW", id, 2, 0, 100, 0), {0, 100, 0}, 150, 500, {}},
+         packed("CBRMgr:RspDoEnterW", id, 2, 0, 100, 0, ""), {0, 100, 0}, 150, 500, {}},
         {"three eggs in premium currency", "BRMgr:ProcPlyOpCost", {1, 2, 1, 1, 3}, 4,
          packed("CBRMgr:RspDoPlyOp", id, 1, 2, 1, 1, 3, 30, 4, ""), {2, 30, 4}, 150, 500, {",26,4,0)"}},
         {"a premium wager", "BRMgr:ProcWagerCost", {1, 2, 0, 0, 50}, 4,
@@ -284,6 +284,111 @@ TEST_F(PlayerBattleRaceTest, AChildsPremiumPaymentWritesItsChargeAndTheConfirmat
                                     2, 1, 1, 3, 30, 4, op.c_str());
     const std::vector<std::string> sent = ToCenter();
     EXPECT_EQ(std::count(sent.begin(), sent.end(), std::string(reinterpret_cast<const char*>(buf), n)), 1);
+    g_CrossSvrEnabled = savedCross;
+}
+
+// On a child server a take of bound or game money goes with the role's money write as the step's
+// charge under an operation id, and the center hears of it only once the last write of the money
+// has landed: an older write landing first, or the take's write failing, sends nothing, and the
+// next write carries the same take. While a take waits, another is refused and takes nothing.
+TEST_F(PlayerBattleRaceTest, AChildsMoneyTakeIsConfirmedOnlyOnceItsWriteWithItsChargeLanded) {
+    const uint32_t id = m_Me->GetID();
+    const uint32_t savedCross = g_CrossSvrEnabled;
+    g_CrossSvrEnabled = 1;
+    ASSERT_TRUE(m_Me->BindEarn(500, 66, 0, 1));
+    ASSERT_TRUE(m_Me->GMEarn(300));
+    const auto packed = [](const char* name, auto... values) {
+        uint8_t buf[256];
+        const uint32_t n = SPackRPCCall(SW2CRPCPackHeader, buf, int32_t(sizeof buf), name, values...);
+        return std::string(reinterpret_cast<const char*>(buf), n);
+    };
+    // The contexts of the money writes queued, oldest first.
+    const auto moneyWrites = [this] {
+        std::vector<std::string> out;
+        for (const std::string& ctx : m_Proc.contexts)
+            if (ctx.size() >= kDBPartContextLength && uint8_t(ctx[1]) == kDBRetSave &&
+                ctx[6] == kDBCommonData)
+                out.push_back(ctx);
+        return out;
+    };
+    // The database's answer to a write (exe 0: landed).
+    const auto answer = [this](const std::string& ctx, int32_t exe) {
+        playertest::SFakeResult result;
+        result.retCode = exe == 0 ? 0 : -1;
+        result.exeCode = exe;
+        result.context = ctx;
+        m_Me->ProcessDBRet(&result);
+    };
+    // A money write queued now, the role's money marked changed first.
+    const auto save = [this] {
+        m_Me->GetDBMgr().SetDirtyFlag(kDBCommonData, 1);
+        return m_Me->GetDBMgr().SaveAll(0);
+    };
+    const struct {
+        const char* why;
+        const char* order;
+        std::vector<int> values;
+        int32_t kind, amount, bindMoney, money;  // the take, and the bag after it
+    } cases[] = {
+        {"a bound-money wager", "BRMgr:ProcWagerCost", {1, 2, 1, 1, 200}, 1, 200, 300, 300},
+        {"a spectator entry in game money", "BRMgr:ProcEnterWCost", {2, 0}, 0, 100, 300, 200},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.why);
+        const auto order = [&] {
+            uint8_t buf[256];
+            const uint32_t n = SPackRPCCall(SC2WRPCPackHeader, buf, int32_t(sizeof buf), c.order, id);
+            SScriptValPacker more(buf + n, int32_t(sizeof buf) - int32_t(n));
+            for (int v : c.values) EXPECT_TRUE(more.PushVal(v));
+            EXPECT_TRUE(SProcessScriptRPC(SGetScriptEnv(), buf, n + more.GetPackedSize(), 1));
+        };
+        m_Proc.contexts.clear();
+        ASSERT_TRUE(save()) << "a money write of before the take is on its way";
+        m_Proc.calls.clear();
+        order();
+        EXPECT_EQ(m_Me->GetBindMoneyInBox(), c.bindMoney);
+        EXPECT_EQ(m_Me->GetMoneyInBox(), c.money);
+        ASSERT_EQ(m_Proc.calls.size(), 1u);
+        const std::string write = m_Proc.calls[0];
+        EXPECT_EQ(write.rfind("SetRoleTopData(", 0), 0u) << write;
+        const std::string tail = "','" + std::string(m_Me->GetUUIDStr()) + "'," + std::to_string(c.kind) +
+                                 "," + std::to_string(c.amount) + ")";
+        const size_t opEnd = write.find(tail);
+        ASSERT_NE(opEnd, std::string::npos) << write;
+        const size_t opStart = write.rfind('\'', opEnd - 1) + 1;
+        const std::string op = write.substr(opStart, opEnd - opStart);
+        ASSERT_FALSE(op.empty()) << write;
+        EXPECT_TRUE(Calls().empty()) << "nothing reaches the center before the write";
+        m_Proc.calls.clear();
+
+        order();
+        EXPECT_EQ(Codes(11), std::vector<int>{SPlayerBattleRace::kResTooFast}) << "one take at a time";
+        EXPECT_EQ(m_Me->GetBindMoneyInBox(), c.bindMoney);
+        EXPECT_EQ(m_Me->GetMoneyInBox(), c.money);
+        EXPECT_TRUE(m_Proc.calls.empty());
+
+        ASSERT_EQ(moneyWrites().size(), 2u);
+        answer(moneyWrites()[0], 0);
+        EXPECT_TRUE(Calls().empty()) << "the older write landed, the take's is on its way";
+        answer(moneyWrites()[1], 1);
+        EXPECT_TRUE(Calls().empty()) << "the take's write failed";
+        ASSERT_TRUE(save());
+        ASSERT_EQ(m_Proc.calls, std::vector<std::string>{write}) << "the next write carries the same take";
+        m_Proc.calls.clear();
+        answer(moneyWrites().back(), 0);
+        const std::vector<std::string> sent = ToCenter();
+        const std::string confirmation =
+            c.kind == 1 ? packed("CBRMgr:RspDoWager", id, 1, 2, 1, 1, c.amount, c.amount, 0, op.c_str())
+                        : packed("CBRMgr:RspDoEnterW", id, 2, 0, c.amount, 0, op.c_str());
+        EXPECT_EQ(std::count(sent.begin(), sent.end(), confirmation), 1);
+
+        ASSERT_TRUE(save());
+        ASSERT_EQ(m_Proc.calls.size(), 1u);
+        EXPECT_NE(m_Proc.calls[0].find(",'','',0,0)"), std::string::npos) << "the take went with its write";
+        answer(moneyWrites().back(), 0);
+        EXPECT_TRUE(Calls().empty());
+        m_Proc.calls.clear();
+    }
     g_CrossSvrEnabled = savedCross;
 }
 

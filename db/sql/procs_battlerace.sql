@@ -306,7 +306,7 @@ BEGIN
 END//
 
 -- A child server's kept charge of a ticket (see battle_race_paid); a ticket already kept keeps
--- its charge and sets @result 2. With an operation id the charge is the premium payment's row in
+-- its charge and sets @result 2. With an operation id the charge is the take's row in
 -- battle_race_taken, taken out in the same step; when that row is gone (kept at a start, or given
 -- back) nothing is kept and @result is 3. The ticket raises the child's ticket mark
 -- (battle_race_paid_mark) in any case: it was handed out.
@@ -353,7 +353,7 @@ BEGIN
   SET @result = ROW_COUNT();
 END//
 
--- Gives back the kept charge of a ticket (with an operation id: the premium payment's row in
+-- Gives back the kept charge of a ticket (with an operation id: the take's row in
 -- battle_race_taken instead): its row becomes the command stored for the role, which runs at the
 -- role's next login (or at once, loaded for a role online), in one step, so that a restart
 -- neither loses nor repeats it. @result 1 moved, 0 no charge kept (settled before), -1 an error
@@ -393,8 +393,8 @@ BEGIN
 END//
 
 -- The child's ticket mark: one row, the highest ticket handed out (0 before the first). Read at
--- the child's start: first every premium payment left in battle_race_taken becomes a kept charge
--- (of premium currency) under a ticket after the mark, which it raises. @result 1.
+-- the child's start: first every take left in battle_race_taken becomes a kept charge of its
+-- money kind under a ticket after the mark, which it raises. @result 1.
 DROP PROCEDURE IF EXISTS `LoadBattleRacePaidMark`//
 CREATE PROCEDURE `LoadBattleRacePaidMark`()
 BEGIN
@@ -403,9 +403,11 @@ BEGIN
   DECLARE v_op VARBINARY(64);
   DECLARE v_role VARBINARY(64);
   DECLARE v_name VARBINARY(64);
+  DECLARE v_kind INT;
   DECLARE v_amount INT;
   DECLARE v_bound INT;
-  DECLARE v_taken CURSOR FOR SELECT op_id, role_uuid, role_name, amount, bound FROM battle_race_taken ORDER BY op_id;
+  DECLARE v_taken CURSOR FOR
+    SELECT op_id, role_uuid, role_name, kind, amount, bound FROM battle_race_taken ORDER BY op_id;
   DECLARE CONTINUE HANDLER FOR NOT FOUND SET v_done = 1;
   DECLARE EXIT HANDLER FOR SQLEXCEPTION BEGIN ROLLBACK; RESIGNAL; END;
   SET @result = -1;
@@ -413,7 +415,7 @@ BEGIN
   SELECT COALESCE(MAX(ticket), 0) INTO v_mark FROM battle_race_paid_mark;
   OPEN v_taken;
   adopt: LOOP
-    FETCH v_taken INTO v_op, v_role, v_name, v_amount, v_bound;
+    FETCH v_taken INTO v_op, v_role, v_name, v_kind, v_amount, v_bound;
     IF v_done = 1 THEN
       LEAVE adopt;
     END IF;
@@ -422,7 +424,7 @@ BEGIN
     IF ROW_COUNT() = 1 THEN
       SET v_mark = v_mark + 1;
       INSERT INTO battle_race_paid (ticket, role_uuid, role_name, kind, amount, bound)
-        VALUES (v_mark, v_role, v_name, 2, v_amount, v_bound);
+        VALUES (v_mark, v_role, v_name, v_kind, v_amount, v_bound);
     END IF;
   END LOOP;
   CLOSE v_taken;

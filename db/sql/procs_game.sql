@@ -296,19 +296,32 @@ BEGIN
 END//
 
 -- Money, experience, its history, energy points and vouchers of a role. @result 0, or 1 for
--- an unknown role.
+-- an unknown role; -1 when it failed (nothing written). A write that names a take in p_taken (a
+-- battle race step paid in game or bound money on a child server) writes the take's
+-- battle_race_taken row (the role p_uuid, the money kind and amount) in the same step, so that
+-- the money is saved as taken exactly when its charge is; a take written before is kept as it
+-- is (the write ran again).
 DROP PROCEDURE IF EXISTS `SetRoleTopData`//
 CREATE PROCEDURE `SetRoleTopData`(IN p_role BLOB, IN p_bag INT, IN p_store INT, IN p_bind_bag INT,
                                   IN p_bind_store INT, IN p_exp BIGINT, IN p_hist2 BIGINT,
                                   IN p_hist1 BIGINT, IN p_energy INT UNSIGNED,
-                                  IN p_vouchers INT UNSIGNED)
+                                  IN p_vouchers INT UNSIGNED, IN p_taken BLOB, IN p_uuid BLOB,
+                                  IN p_kind INT, IN p_amount INT)
 BEGIN
+  DECLARE EXIT HANDLER FOR SQLEXCEPTION BEGIN ROLLBACK; SET @result = -1; END;
   SET @result = 1;
   IF EXISTS (SELECT 1 FROM role_base WHERE role_name = p_role) THEN
+    START TRANSACTION;
     UPDATE role_base SET money_bag = p_bag, money_store = p_store, bind_money_bag = p_bind_bag,
       bind_money_store = p_bind_store, exp = p_exp, exp_history2 = p_hist2, exp_history1 = p_hist1,
       energy = p_energy, vouchers = p_vouchers
       WHERE role_name = p_role;
+    IF COALESCE(p_taken, '') <> '' THEN
+      INSERT INTO battle_race_taken (op_id, role_uuid, role_name, kind, amount, bound)
+        VALUES (p_taken, COALESCE(p_uuid, ''), p_role, p_kind, p_amount, 0)
+        ON DUPLICATE KEY UPDATE op_id = op_id;
+    END IF;
+    COMMIT;
     SET @result = 0;
   END IF;
 END//

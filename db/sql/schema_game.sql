@@ -511,11 +511,13 @@ CREATE TABLE IF NOT EXISTS battle_race_paid (
   bound INT NOT NULL DEFAULT 0
 ) ENGINE=InnoDB;
 
--- The premium currency a world took for a battle race step on a child server whose charge the
--- child's center has not kept yet, by the payment's operation id: written by the payment itself
--- (IBPay), so that a payment never stands without it, and taken out by the step that keeps the
--- charge under a ticket (AddBattleRacePaid) or gives it back (SettleBattleRacePaid), whichever
--- comes first. A row left when the child stops is kept under a new ticket at its next start.
+-- The money a world took for a battle race step on a child server whose charge the child's
+-- center has not kept yet, by the operation id: written by the take itself, premium currency by
+-- its payment (IBPay), game or bound money with the role's money (SetRoleTopData), so that no
+-- take stands without it, and taken out by the step that keeps the charge under a ticket
+-- (AddBattleRacePaid) or gives it back (SettleBattleRacePaid), whichever comes first. A row left
+-- when the child stops is kept under a new ticket at its next start. The money kind
+-- (brproto::SBRPayKind) came after the first rows, which are all of premium currency.
 CREATE TABLE IF NOT EXISTS battle_race_taken (
   op_id VARBINARY(64) NOT NULL PRIMARY KEY,
   role_uuid VARBINARY(64) NOT NULL,
@@ -523,6 +525,7 @@ CREATE TABLE IF NOT EXISTS battle_race_taken (
   amount INT NOT NULL DEFAULT 0,
   bound INT NOT NULL DEFAULT 0
 ) ENGINE=InnoDB;
+ALTER TABLE battle_race_taken ADD COLUMN IF NOT EXISTS kind INT NOT NULL DEFAULT 2 AFTER role_name;
 
 -- The highest battle race ticket a child server has handed out (one row, id 1), raised with
 -- every charge it keeps: a restarted child hands out tickets after it, so none repeats one the

@@ -1,9 +1,9 @@
 // The battle race's qualifying and finalist procedures on the real tables: qualify counts added
 // to a role's record and read back, the eight best qualifiers made finalists with their saved
 // data, the clears; the gift ranking's page; the season's reset of the scores of a kind; a child
-// server's kept charges added, read back, dropped and given back, and its ticket mark; a war
-// server's ticket records
-// replaced, read back and dropped once a day old.
+// server's kept charges added, read back, dropped and given back, and its ticket mark; a take of
+// game or bound money written with the role's money; a war server's ticket records replaced, read
+// back and dropped once a day old.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -41,6 +41,7 @@ protected:
         m_db.Exec("DELETE FROM battle_race_paid_mark");
         m_db.Exec("DELETE FROM battle_race_taken");
         m_db.Exec("DELETE FROM battle_race_ticket");
+        m_db.Exec("DELETE FROM role_base WHERE role_name = 'Taker'");
     }
     Rows Call(const std::string& call) { return m_db.Query("CALL " + call); }
     std::string Result() { return m_db.Query("SELECT @result")[0][0]; }
@@ -246,6 +247,73 @@ TEST_F(BattleRaceProcsTest, APaymentsChargeIsKeptOrGivenBackOnce) {
     EXPECT_EQ(Result(), "0") << "kept at the start: not given back by its payment";
     EXPECT_EQ(Call("LoadBattleRacePaidMark()"), (Rows{{"104"}}));
     m_db.Exec("DELETE FROM role_gm_cmd WHERE role_name IN ('Payer', 'Left')");
+}
+
+// A take of game or bound money is written with the role's money (SetRoleTopData) in one step: the
+// money and the take's charge land together or not at all, a write again of the same take keeps
+// the one charge, and the child's start keeps a charge left under a new ticket in its own money.
+TEST_F(BattleRaceProcsTest, AMoneyTakeIsWrittenWithTheRolesMoneyInOneStep) {
+    ASSERT_TRUE(
+        m_db.Exec("INSERT INTO role_base (role_name, account, money_bag, bind_money_bag) VALUES ('Taker', "
+                  "'a', 900, 800)"));
+    const auto write = [](int bag, int bindBag, const std::string& op, const std::string& uuid, int kind,
+                          int amount, const std::string& role = "Taker") {
+        return "SetRoleTopData('" + role + "', " + std::to_string(bag) + ", 0, " + std::to_string(bindBag) +
+               ", 0, 0, 0, 0, 0, 0, '" + op + "', '" + uuid + "', " + std::to_string(kind) + ", " +
+               std::to_string(amount) + ")";
+    };
+    const std::string longUuid(70, 'u');
+    const struct {
+        const char* why;
+        std::string call;
+        const char* result;
+        Rows money;  // the role's bag and bound bag after it
+        Rows taken;  // the charges written
+    } cases[] = {
+        {"a plain write", write(900, 700, "", "", 0, 0), "0", {{"900", "700"}}, {}},
+        {"a bound-money wager",
+         write(900, 500, "op-w", "u-taker", 1, 200),
+         "0",
+         {{"900", "500"}},
+         {{"op-w", "u-taker", "Taker", "1", "200", "0"}}},
+        {"the same write again",
+         write(900, 500, "op-w", "u-taker", 1, 200),
+         "0",
+         {{"900", "500"}},
+         {{"op-w", "u-taker", "Taker", "1", "200", "0"}}},
+        {"a charge that cannot be written writes no money either",
+         write(800, 500, "op-x", longUuid, 0, 100),
+         "-1",
+         {{"900", "500"}},
+         {{"op-w", "u-taker", "Taker", "1", "200", "0"}}},
+        {"a watch seat in game money",
+         write(800, 500, "op-s", "u-taker", 0, 100),
+         "0",
+         {{"800", "500"}},
+         {{"op-s", "u-taker", "Taker", "0", "100", "0"}, {"op-w", "u-taker", "Taker", "1", "200", "0"}}},
+        {"an unknown role",
+         write(1, 1, "op-n", "u-none", 0, 5, "Nobody"),
+         "1",
+         {{"800", "500"}},
+         {{"op-s", "u-taker", "Taker", "0", "100", "0"}, {"op-w", "u-taker", "Taker", "1", "200", "0"}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.why);
+        Call(c.call);
+        EXPECT_EQ(Result(), c.result);
+        EXPECT_EQ(m_db.Query("SELECT money_bag, bind_money_bag FROM role_base WHERE role_name = 'Taker'"),
+                  c.money);
+        EXPECT_EQ(m_db.Query("SELECT op_id, role_uuid, role_name, kind, amount, bound FROM battle_race_taken "
+                             "ORDER BY op_id"),
+                  c.taken);
+    }
+    // The kept row of the wager takes its charge out; the watch seat's, left, is kept at the start.
+    Call("AddBattleRacePaid(7, 'u-taker', 'Taker', 1, 200, 0, 'op-w')");
+    EXPECT_EQ(Result(), "0");
+    EXPECT_EQ(Call("LoadBattleRacePaidMark()"), (Rows{{"8"}}));
+    EXPECT_EQ(Call("LoadBattleRacePaid()"),
+              (Rows{{"7", "u-taker", "Taker", "1", "200", "0"}, {"8", "u-taker", "Taker", "0", "100", "0"}}));
+    EXPECT_EQ(m_db.Query("SELECT op_id FROM battle_race_taken"), Rows{});
 }
 
 TEST_F(BattleRaceProcsTest, TicketRecordsAreReplacedReadBackByChildAndTicketAndDroppedWhenOld) {

@@ -12,7 +12,9 @@
 // child's database has written its kept row; a row the database refuses gives the charge back and
 // sends nothing. A premium payment writes its charge with it: one whose child is killed before
 // the kept row is written comes back once after the restart; a kept row whose answer is lost with
-// the child's database link is written again once the link is back and booked once. The child
+// the child's database link is written again once the link is back and booked once. A wager in
+// bound money is written with the role's money before the center hears of it: a child killed
+// while that write is held has the role's bound money as before after its restart. The child
 // runs on a game database of its own.
 // The war server keeps its record of the tickets in its database: a ticket it booked before it
 // was killed is still booked after its restart. A read of the finalists that failed on the war
@@ -53,13 +55,17 @@ constexpr const char* kCfgFile = "settings/task/battleracecfg.ini";
 // a player it does not know yet.
 constexpr uint32_t kPageAnswerMs = 2000;
 
-// The caller's premium currency, and its role UUID.
+// The caller's premium currency, its role UUID, and its bound money after a gift of n.
 constexpr const char* kGate = R"(
 function C2SGate.E2EBRPurse(player)
     SCallClient(player, "E2EBRPurse", player:GetIB())
 end
 function C2SGate.E2EBRWho(player)
     SCallClient(player, "E2EBRWho", player:GetUUIDStr())
+end
+function C2SGate.E2EBRBind(player, n)
+    if n > 0 then player:GMBindEarn(n) end
+    SCallClient(player, "E2EBRBind", player:GetBindMoneyInBox())
 end
 )";
 
@@ -329,6 +335,11 @@ protected:
         return e2e::Query("SELECT ticket FROM battle_race_paid WHERE role_uuid = '" + role + "'", childDb)
             .size();
     }
+    // The charges of a role written with their takes and not kept yet, as operation rows.
+    size_t TakenRows(const std::string& role) const {
+        return e2e::Query("SELECT op_id FROM battle_race_taken WHERE role_uuid = '" + role + "'", childDb)
+            .size();
+    }
     // Runs a paid request that the war server leaves unanswered (the role keeps no charge
     // before) until the child keeps its charge.
     bool Kept(e2e::SPlayers& players, bot::SBot& b, const std::string& role, const std::string& step) const {
@@ -493,10 +504,7 @@ TEST_P(BRCrossWaitE2E, AChargeReachesTheWarServerOnlyOnceItsRowIsWritten) {
 // the payment's charge at its restart, keeps it under a new ticket, which the war server never
 // booked, and gives it back once.
 TEST_P(BRCrossWaitE2E, APaymentOfAChildKilledBeforeItsKeptRowComesBackOnce) {
-    const auto taken = [this](const std::string& role) {
-        return e2e::Query("SELECT op_id FROM battle_race_taken WHERE role_uuid = '" + role + "'", childDb)
-            .size();
-    };
+    const auto taken = [this](const std::string& role) { return TakenRows(role); };
     std::string role, name, account;
     {
         e2e::SPlayers players(game.Port());
@@ -532,6 +540,101 @@ TEST_P(BRCrossWaitE2E, APaymentOfAChildKilledBeforeItsKeptRowComesBackOnce) {
     EXPECT_TRUE(Purse(players, *again, 1000))
         << "the payment came back once: " << ::testing::PrintToString(players.Ask(*again, "E2EBRPurse"));
     EXPECT_EQ(Flowers(players, role, "0"), "0") << "the war server counted no flowers";
+}
+
+// The war server's gate of the wagers: each is dropped unanswered and counted.
+constexpr const char* kDropWagers = R"(
+TaskEnv.E2EWagers = 0
+CrossGate['CBRMgr:RmtRspDoWager'] = function(...)
+    TaskEnv.E2EWagers = TaskEnv.E2EWagers + 1
+end
+)";
+
+// A bound-money wager is written with its charge before anything reaches the center: a child
+// killed while the relay to its database holds the role's money write (the write lost with the
+// child, or landing after it died) keeps and books nothing, and after its restart the role's
+// bound money reads as before the wager, given back once when the write landed.
+TEST_P(BRCrossWaitE2E, ABoundMoneyWagerOfAChildKilledBeforeItsWriteLandsIsNeitherLostNorPaidTwice) {
+    Chunk(kHoldGate);
+    Chunk(kDropWagers);
+    // Stops the child when it runs and starts it on the database port given.
+    const auto restartOn = [this](int port) {
+        if (game.SendLine("q")) {
+            EXPECT_EQ(game.WaitExit(kStopMs), 0);
+        }
+        game.CloseInput();
+        std::remove(game.Path("stdout.txt").c_str());  // the next start's ready line is its own
+        game.Set("Db", "Port", std::to_string(port));
+        game.WriteIni();
+        return game.StartReady(kReady, kStartMs);
+    };
+    const auto bound = [](e2e::SPlayers& players, bot::SBot& b) {
+        const auto v = players.Ask(b, "E2EBRBind 0");
+        return v && v->size() == 1 ? (*v)[0] : -1.0;
+    };
+    const struct {
+        const char* why;
+        bool lands;
+    } cases[] = {{"the write lost with the child", false}, {"the write landing after the child died", true}};
+    int cancels = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.why);
+        e2e::SDbRelay relay(e2e::FreePort(), e2e::DbPort());
+        ASSERT_TRUE(relay.Open());
+        ASSERT_TRUE(restartOn(relay.Port())) << game.StartReport();
+        std::string role, name, account;
+        // The role's bound money as saved in the child's database.
+        const auto saved = [&] {
+            const auto rows =
+                e2e::Query("SELECT bind_money_bag FROM role_base WHERE role_name = '" + name + "'", childDb);
+            return rows.size() == 1 && rows[0].size() == 1 ? rows[0][0] : std::string();
+        };
+        {
+            e2e::SPlayers players(game.Port());
+            bot::SBot* funded = EnterFunded(players, "brm", role, &name);
+            ASSERT_NE(funded, nullptr);
+            account = funded->Account();
+            const auto given = players.Ask(*funded, "E2EBRBind 500");
+            ASSERT_TRUE(given && given->size() == 1 && (*given)[0] == 500);
+            ASSERT_TRUE(players.Until([&] { return saved() == "500"; })) << "the bound money was saved";
+            relay.Catch("CALL SetRoleTopData ('" + name + "'");
+            ASSERT_TRUE(Request(players, *funded, "br wager 0 0 0 1 200", [&] { return relay.Caught() > 0; }))
+                << "the role's money write is held: " << funded->Error();
+            EXPECT_EQ(bound(players, *funded), 300) << "the world took the wager";
+            EXPECT_EQ(KeptRows(role), 0u) << "nothing kept before the write";
+            EXPECT_EQ(TakenRows(role), 0u);
+            EXPECT_EQ(Value("TaskEnv.E2EWagers"), "0") << "nothing reached the war server";
+            ASSERT_EQ(kill(game.Pid(), SIGKILL), 0);
+            ASSERT_NE(game.WaitExit(10000), -1);
+            game.CloseInput();
+        }
+        if (c.lands) {
+            relay.Deliver();
+            e2e::SPlayers none(game.Port());
+            EXPECT_TRUE(none.Until([&] { return relay.Delivered() == relay.Caught(); }));
+            ++cancels;
+        }
+        EXPECT_EQ(TakenRows(role), c.lands ? 1u : 0u) << "the charge stands exactly with the saved take";
+        EXPECT_EQ(saved(), c.lands ? "300" : "500");
+        ASSERT_TRUE(restartOn(e2e::DbPort())) << game.StartReport();
+        e2e::SPlayers players(game.Port());
+        EXPECT_TRUE(players.Until([&] { return TakenRows(role) == 0 && KeptRows(role) == 0; }))
+            << "kept at the start and settled";
+        EXPECT_TRUE(players.Until([&] {
+            return Value("TaskEnv.E2EGate.cancels") == std::to_string(cancels);
+        })) << "the war server was asked about the landed charge only";
+        const auto givebacks = [&] {
+            return e2e::Query("SELECT command FROM role_gm_cmd WHERE role_name = '" + name + "'", childDb).size();
+        };
+        EXPECT_EQ(givebacks(), c.lands ? 1u : 0u) << "a give-back stored for the landed charge only";
+        bot::SBot* again = players.Reenter(account, name);
+        ASSERT_NE(again, nullptr);
+        again->KeepMessages(true);
+        EXPECT_TRUE(players.Until([&] { return bound(players, *again) == 500; }))
+            << "neither lost nor paid twice: " << bound(players, *again);
+        EXPECT_EQ(givebacks(), 0u) << "the give-back ran at the login";
+        EXPECT_EQ(Value("TaskEnv.E2EWagers"), "0") << "no wager reached the war server";
+    }
 }
 
 // The child reaches its game database through a relay that the test can take away.
