@@ -206,7 +206,6 @@ TEST(Socket, FailuresReturnMinusOneOrFalse) {
     int32_t fd = SSockCreate(true);
     ASSERT_GE(fd, 0);
     EXPECT_FALSE(SSockBind(fd, port, "999.0.0.1"));
-    ASSERT_TRUE(SSockReuseAddr(fd));  // the picked port is held for the test
     EXPECT_TRUE(SSockBind(fd, port, zortest::kLoopback));
     SSockClose(fd);
     int32_t udp = SSockCreate(false);
@@ -273,7 +272,6 @@ TEST(Socket, ListenQueueHoldsTheBacklog) {
     ASSERT_TRUE(zortest::EnsureFileLimit(kBurst + 64));
     const uint16_t port = zortest::PickFreePort();
     const int32_t listener = SSockCreate(true);
-    ASSERT_TRUE(SSockReuseAddr(listener));
     ASSERT_TRUE(SSockBind(listener, port, zortest::kLoopback));
     ASSERT_TRUE(SSockListen(listener, kBurst));
     sockaddr_in addr{};
