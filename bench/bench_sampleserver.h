@@ -28,21 +28,7 @@
 #include <utility>
 #include <vector>
 
-// A loopback TCP port nobody listens on now (the kernel's pick for port 0); 0 when none.
-inline uint32_t SBenchFreePort() {
-    const int fd = socket(AF_INET, SOCK_STREAM, 0);
-    if (fd < 0) return 0;
-    sockaddr_in at{};
-    at.sin_family = AF_INET;
-    at.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t size = sizeof at;
-    uint32_t port = 0;
-    if (bind(fd, reinterpret_cast<sockaddr*>(&at), sizeof at) == 0 &&
-        getsockname(fd, reinterpret_cast<sockaddr*>(&at), &size) == 0)
-        port = ntohs(at.sin_port);
-    close(fd);
-    return port;
-}
+#include "runtime/tests/zor_nettest.h"
 
 class SBenchSampleServer {
 public:
@@ -55,7 +41,7 @@ public:
             m_Why = "the private database did not start";
             return;
         }
-        m_Port = SBenchFreePort();
+        m_Port = zortest::PickFreePort();
         if (m_Port == 0) {
             m_Why = "no free loopback port";
             return;

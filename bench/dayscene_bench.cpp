@@ -497,8 +497,8 @@ int main(int argc, char** argv) {
         return 0;
     }
     SPaySimConfig pay;
-    pay.port = uint16_t(SBenchFreePort());
-    pay.centerPort = uint16_t(SBenchFreePort());
+    pay.port = zortest::PickFreePort();
+    pay.centerPort = zortest::PickFreePort();
     pay.gatewayAcc = "benchgate";
     pay.gatewayPwd = "bench-gate-pass";
     pay.gateId = 1;

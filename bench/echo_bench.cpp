@@ -25,6 +25,7 @@
 #include <vector>
 
 #include "bench_ratio.h"
+#include "runtime/tests/zor_nettest.h"
 #include "runtime/zor_tcpserver.h"
 #include "runtime/zor_thread.h"
 
@@ -46,18 +47,6 @@ struct Figures {
     double roundTripsPerSecond = 0;
     double p99Micros = 0;
 };
-
-uint16_t FreePort() {
-    int fd = socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in addr{};
-    addr.sin_family = AF_INET;
-    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t len = sizeof(addr);
-    bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof(addr));
-    getsockname(fd, reinterpret_cast<sockaddr*>(&addr), &len);
-    close(fd);
-    return ntohs(addr.sin_port);
-}
 
 void RaiseFileLimit(rlim_t want) {
     rlimit lim{};
@@ -288,7 +277,7 @@ void BM_EchoServer(benchmark::State& state) {
     Figures run;
     for (auto _ : state) {
         IServer* server = SCreateServer();
-        uint16_t port = FreePort();
+        uint16_t port = zortest::PickFreePort();
         if (!server->Start(port, kConnections, 65536, 65536, kMaxPak, kServerThreads, "127.0.0.1")) {
             state.SkipWithError("server did not start");
             server->Release();
@@ -311,7 +300,7 @@ void BM_KernelEcho(benchmark::State& state) {
     RaiseFileLimit(4 * kConnections + 256);
     Figures run;
     for (auto _ : state) {
-        uint16_t port = FreePort();
+        uint16_t port = zortest::PickFreePort();
         KernelEcho server(port);
         if (!server.Ok()) {
             state.SkipWithError("baseline did not start");

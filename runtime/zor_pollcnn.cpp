@@ -105,6 +105,10 @@ bool SPollCnn::IsConnected() const {
     return m_fd.load() >= 0 && !m_frame.tooLong;
 }
 
+bool SPollCnn::IsConnecting() const {
+    return m_connectPending.load() != 0 && m_shutRequested.load() == 0;
+}
+
 bool SPollCnn::ConnectTo(const char* ip, uint16_t port, bool async) {
     if (ip == nullptr) return false;
     std::snprintf(m_address.peerIp, SCnnAddress::kTextSize, "%s", ip);

@@ -36,6 +36,7 @@ public:
     // Asks the worker to close the socket and free the connection; the owner stops using it.
     void Shutdown() override;
     bool IsConnected() const override;
+    bool IsConnecting() const override;
 
     // Rings of sendSize and recvSize bytes with packets of at most maxPak; false (nothing
     // kept) when a size is 0 or a ring cannot be set up.

@@ -49,6 +49,17 @@ bool DescribeAddress(const sockaddr_in& addr, char* buf, size_t len, uint16_t& p
     return true;
 }
 
+// Whether fd is connected to itself: on one host, a connect to a port of the kernel's ephemeral
+// range that nothing listens on may be handed that very port as its own, and the two ends meet
+// (a simultaneous open). Nothing is there then.
+bool ConnectedToItself(int32_t fd) {
+    sockaddr_in mine, peer;
+    socklen_t mineSize = sizeof(mine), peerSize = sizeof(peer);
+    return getsockname(fd, reinterpret_cast<sockaddr*>(&mine), &mineSize) == 0 &&
+           getpeername(fd, reinterpret_cast<sockaddr*>(&peer), &peerSize) == 0 &&
+           mine.sin_port == peer.sin_port && mine.sin_addr.s_addr == peer.sin_addr.s_addr;
+}
+
 template <typename Query>
 bool QueryAddress(int32_t fd, char* buf, size_t len, uint16_t& port, Query query) {
     sockaddr_in addr;
@@ -93,6 +104,15 @@ int32_t SSockConnect(const char* ip, uint16_t port) {
         const int error = errno;
         close(fd);
         errno = error;
+        return -1;
+    }
+    // A socket met by itself has no peer: refused, as the peer's port is closed. It is reset, so
+    // that no TIME_WAIT of it holds the port.
+    if (ConnectedToItself(fd)) {
+        const linger reset{1, 0};
+        setsockopt(fd, SOL_SOCKET, SO_LINGER, &reset, sizeof(reset));
+        close(fd);
+        errno = ECONNREFUSED;
         return -1;
     }
     return fd;

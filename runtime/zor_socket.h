@@ -24,7 +24,8 @@ bool SSockBind(int32_t fd, uint16_t port, const char* ip = nullptr);
 bool SSockListen(int32_t fd, uint32_t backlog = kSockListenBacklog);
 // The accepted descriptor or -1; the peer address is not kept.
 int32_t SSockAccept(int32_t fd);
-// A new TCP socket connected (blocking) to ip:port, or -1; the socket is closed on failure.
+// A new TCP socket connected (blocking) to ip:port, or -1; the socket is closed on failure. A
+// connect that met itself (the port closed, and handed to the socket as its own) is refused.
 int32_t SSockConnect(const char* ip, uint16_t port);
 // One receive / send that never waits; the system's result (bytes, 0 at end of stream, -1 on error).
 // A send to a broken connection fails with an error instead of raising a signal.

@@ -48,6 +48,9 @@ public:
     // Dotted address text held by the connection (kept after the socket failed) and port.
     virtual bool GetPeerInfo(const char*& ip, uint16_t& port) const = 0;
     virtual bool GetLocalInfo(const char*& ip, uint16_t& port) const = 0;
+    // Whether an asynchronous connect of a client pool's connection is still being tried; an
+    // attempt that connected and lost its socket again is over. Accepted connections never are.
+    virtual bool IsConnecting() const { return false; }
 };
 
 class SAEIOCnn : public IConnection {

@@ -206,7 +206,9 @@ void SGCrossSvr::Breathe(uint32_t now) {
 }
 
 bool SGCrossSvr::SendMsgToParentSvr(const void* msg, uint32_t len) {
-    if (m_Parent == nullptr || !m_Parent->IsConnected()) return false;
+    // Until the link has seen its connection and sent the registration nothing else goes out:
+    // the war server takes only a registration as a connection's first packet.
+    if (m_Parent == nullptr || !m_Parent->IsConnected() || m_ConnectingSince != 0) return false;
     return m_Parent->SendPak(msg, len);
 }
 
@@ -313,13 +315,18 @@ void SGCrossSvr::ProcessParentConnection() {
     m_LastCnnChk = m_Now;
     if (m_ConnectingSince != 0) {
         uint32_t timeout = SGetCenterUComShrData(kReconnectTimeoutSlot);
-        if (timeout != 0 && m_Now - m_ConnectingSince > timeout) {
+        const bool connected = m_Parent != nullptr && m_Parent->IsConnected();
+        // An attempt that connected and lost its connection again before this check (the war
+        // server closed it at once), or got no connection, is over: it is made anew, as after
+        // the time-out. One still trying stays pending.
+        const bool over = !connected && (m_Parent == nullptr || !m_Parent->IsConnecting());
+        if ((timeout != 0 && m_Now - m_ConnectingSince > timeout) || over) {
             m_ConnectingSince = 0;
             OrderReconnectParentSvr(1);
-        } else if (m_Parent != nullptr && m_Parent->IsConnected()) {
-            OnParentConnected();
+        } else if (connected) {
             m_ConnectingSince = 0;
             m_ParentLastHeard = m_Now;
+            OnParentConnected();
         }
         return;
     }

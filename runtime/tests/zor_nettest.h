@@ -10,8 +10,10 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <chrono>
 #include <cstdint>
+#include <cstdio>
 #include <cstring>
 #include <thread>
 #include <vector>
@@ -20,23 +22,55 @@ namespace zortest {
 
 inline constexpr const char* kLoopback = "127.0.0.1";
 
-// A port on 127.0.0.1 that was free a moment ago. It is taken below the kernel's ephemeral
-// range (32768 and up), so that no outgoing connection of a parallel test (to the database,
-// say) is handed it between this pick and the listener's bind; the start is random per
-// process so that parallel tests seldom try the same ports.
+// The kernel's ephemeral port range: the local ports it hands to outgoing connections.
+struct SPortRange {
+    uint32_t low = 32768, high = 60999;  // Linux's default
+};
+
+// The range of ip_local_port_range's text ("low high"); the default when it does not read.
+inline SPortRange ParsePortRange(const char* text) {
+    SPortRange r;
+    unsigned low = 0, high = 0;
+    if (text != nullptr && std::sscanf(text, "%u %u", &low, &high) == 2 && low <= high && high <= 65535) {
+        r.low = low;
+        r.high = high;
+    }
+    return r;
+}
+
+inline SPortRange ReadEphemeralRange() {
+    char text[64] = {};
+    if (FILE* f = std::fopen("/proc/sys/net/ipv4/ip_local_port_range", "r")) {
+        if (std::fgets(text, sizeof text, f) == nullptr) text[0] = '\0';
+        std::fclose(f);
+    }
+    return ParsePortRange(text);
+}
+
+// A port on 127.0.0.1 that was free a moment ago, the one picker of every test, benchmark and
+// stand-in; 0 when none is. It lies outside the kernel's ephemeral range, so that no outgoing
+// connection on the machine (a link reconnecting to the port while its server is down, a
+// parallel test's database client) is ever handed it, and a server stopped and started again
+// finds it free once its last run has let go. The start is random per process, so that
+// parallel tests seldom try the same ports. Safe from any thread.
 inline uint16_t PickFreePort() {
-    constexpr uint16_t kLow = 20000, kCount = 12000;
-    static uint32_t next = static_cast<uint32_t>(getpid()) * 7919u +
-                           static_cast<uint32_t>(std::chrono::steady_clock::now().time_since_epoch().count());
-    for (uint32_t tries = 0; tries < kCount; ++tries) {
-        uint16_t port = static_cast<uint16_t>(kLow + (next++ % kCount));
-        int fd = socket(AF_INET, SOCK_STREAM, 0);
+    constexpr uint32_t kFloor = 20000;  // the ports below are left to the machine's services
+    static std::atomic<uint32_t> next{
+        static_cast<uint32_t>(getpid()) * 7919u +
+        static_cast<uint32_t>(std::chrono::steady_clock::now().time_since_epoch().count())};
+    const SPortRange range = ReadEphemeralRange();
+    const uint32_t below = range.low > kFloor ? range.low - kFloor : 0;
+    const uint32_t count = below + (65535 - range.high);
+    for (uint32_t tries = 0; tries < count; ++tries) {
+        const uint32_t at = next++ % count;
+        const uint16_t port = static_cast<uint16_t>(at < below ? kFloor + at : range.high + 1 + (at - below));
+        int fd = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
         sockaddr_in addr{};
         addr.sin_family = AF_INET;
         addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
         addr.sin_port = htons(port);
-        bool free = bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof(addr)) == 0;
-        close(fd);
+        const bool free = fd >= 0 && bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof(addr)) == 0;
+        if (fd >= 0) close(fd);
         if (free) return port;
     }
     return 0;

@@ -214,6 +214,57 @@ TEST(Socket, FailuresReturnMinusOneOrFalse) {
     EXPECT_EQ(SSockAccept(-1), -1);
 }
 
+namespace {
+
+// The local port the kernel handed a connect to 127.0.0.1:port (a non-blocking attempt, reset
+// at once, so that no TIME_WAIT keeps the port from the next connect); 0 when it handed none.
+uint16_t HandedPort(uint16_t port) {
+    const int fd = socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK, 0);
+    sockaddr_in addr{};
+    addr.sin_family = AF_INET;
+    addr.sin_port = htons(port);
+    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t size = sizeof(addr);
+    const bool tried = connect(fd, reinterpret_cast<sockaddr*>(&addr), sizeof(addr)) == 0 ||
+                       errno == EINPROGRESS || errno == ECONNREFUSED;
+    const bool read = tried && getsockname(fd, reinterpret_cast<sockaddr*>(&addr), &size) == 0;
+    zortest::CloseWithReset(fd);
+    return read ? ntohs(addr.sin_port) : 0;
+}
+
+}  // namespace
+
+// On one host a connect to a port of the kernel's ephemeral range that nothing listens on may be
+// handed that very port as its own, and meets itself. The test binds every other port of the
+// range the kernel tries first (those at an even distance from its start) for a moment, so that
+// the connects are soon handed the port: none comes back connected.
+TEST(Socket, AConnectHandedThePortItCallsIsRefused) {
+    const zortest::SPortRange range = zortest::ReadEphemeralRange();
+    const uint32_t size = range.high - range.low + 1;
+    ASSERT_TRUE(zortest::EnsureFileLimit(size / 2 + 512));
+    const uint16_t port = static_cast<uint16_t>(range.low + (size / 2 & ~1u));
+    std::vector<int32_t> held;
+    for (uint32_t at = 0; at < size; at += 2) {
+        const uint16_t other = static_cast<uint16_t>(range.low + at);
+        const int32_t fd = other == port ? -1 : SSockCreate(true);
+        if (fd >= 0 && SSockBind(fd, other, zortest::kLoopback))
+            held.push_back(fd);
+        else
+            SSockClose(fd);
+    }
+    uint32_t probes = 1;
+    while (probes <= size && HandedPort(port) != port) ++probes;
+    bool refused = probes <= size;
+    EXPECT_TRUE(refused) << "the kernel never handed " << port;
+    for (uint32_t attempt = 0; refused && attempt < 8 * probes + 64; ++attempt) {
+        const int32_t fd = SSockConnect(zortest::kLoopback, port);
+        refused = fd < 0 && errno == ECONNREFUSED;
+        EXPECT_TRUE(refused) << "attempt " << attempt << " came back connected to itself on " << port;
+        SSockClose(fd);
+    }
+    for (int32_t fd : held) SSockClose(fd);
+}
+
 // A listener that accepts nothing still completes as many connects as its backlog asks for:
 // a burst past the default 128 is queued, not dropped.
 TEST(Socket, ListenQueueHoldsTheBacklog) {

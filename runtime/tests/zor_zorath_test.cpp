@@ -76,6 +76,7 @@ TEST(Zorath, RuntimeInterfacesKeepTheirSlotOrder) {
         {"IConnection::IsConnected", VirtualSlot(&IConnection::IsConnected), 8},
         {"IConnection::GetPeerInfo", VirtualSlot(&IConnection::GetPeerInfo), 9},
         {"IConnection::GetLocalInfo", VirtualSlot(&IConnection::GetLocalInfo), 10},
+        {"IConnection::IsConnecting", VirtualSlot(&IConnection::IsConnecting), 11},
         {"IServer::Start", VirtualSlot(&IServer::Start), 3},
         {"IServer::Close", VirtualSlot(&IServer::Close), 4},
         {"IServer::GetNewConnection", VirtualSlot(&IServer::GetNewConnection), 5},

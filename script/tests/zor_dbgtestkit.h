@@ -1,4 +1,4 @@
-// Test support for the remote debugger: a free loopback port, a shell that records every
+// Test support for the remote debugger: a shell that records every
 // callback of a debugger client, and a bounded wait that keeps clients dispatching.
 #pragma once
 
@@ -15,24 +15,10 @@
 #include <thread>
 #include <vector>
 
+#include "runtime/tests/zor_nettest.h"
 #include "script/zor_scriptdbgclient.h"
 
 namespace dbgtest {
-
-// A port on 127.0.0.1 that was free a moment ago.
-inline int FreePort() {
-    int fd = socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in addr{};
-    addr.sin_family = AF_INET;
-    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t len = sizeof addr;
-    int port = -1;
-    if (bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) == 0 &&
-        getsockname(fd, reinterpret_cast<sockaddr*>(&addr), &len) == 0)
-        port = ntohs(addr.sin_port);
-    close(fd);
-    return port;
-}
 
 struct Target {
     uint32_t id;

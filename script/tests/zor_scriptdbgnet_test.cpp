@@ -14,7 +14,7 @@ class DbgNetTest : public ::testing::Test {
 protected:
     void SetUp() override {
         server = CreateScriptDbgNetServer();
-        int port = dbgtest::FreePort();
+        int port = zortest::PickFreePort();
         ASSERT_TRUE(server->Open("127.0.0.1", port));
         EXPECT_FALSE(server->Open("127.0.0.1", port));  // already open
         tool = CreateScriptDbgNetConnection("127.0.0.1", port);
@@ -91,11 +91,12 @@ TEST_F(DbgNetTest, ClosedPeerClearsConnected) {
 
 TEST(DbgNetOpenTest, BadAddressesFail) {
     IScriptDbgNetServer* server = CreateScriptDbgNetServer();
-    EXPECT_FALSE(server->Open("not-an-address", dbgtest::FreePort()));
-    EXPECT_FALSE(server->Open(nullptr, dbgtest::FreePort()));
+    EXPECT_FALSE(server->Open("not-an-address", zortest::PickFreePort()));
+    EXPECT_FALSE(server->Open(nullptr, zortest::PickFreePort()));
     EXPECT_FALSE(server->Open("127.0.0.1", 70000));
     server->Release();
-    EXPECT_EQ(CreateScriptDbgNetConnection("127.0.0.1", dbgtest::FreePort()), nullptr);  // nothing listens
+    // Nothing listens.
+    EXPECT_EQ(CreateScriptDbgNetConnection("127.0.0.1", zortest::PickFreePort()), nullptr);
 }
 
 }  // namespace

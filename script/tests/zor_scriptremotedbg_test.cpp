@@ -80,7 +80,7 @@ protected:
         server->SetClock(FakeClock);
         server->SetAccountValidator(&validator);
         for (int i = 0; i < 5 && !server->IsStarted(); ++i) {
-            port = dbgtest::FreePort();
+            port = zortest::PickFreePort();
             server->Start("127.0.0.1", port);
         }
         ASSERT_TRUE(server->IsStarted());
@@ -159,14 +159,14 @@ TEST_F(RemoteDbgTest, StopsAndStartsAgain) {
     EXPECT_EQ(tool.Answer(), (std::vector<uint8_t>{1, 0}));
     SScriptRemoteDbgSvr* other = static_cast<SScriptRemoteDbgSvr*>(SCreateScriptRemoteDbgSvr(5));
     EXPECT_FALSE(other->Start("127.0.0.1", port));  // the port is taken
-    EXPECT_FALSE(other->Start("no address", dbgtest::FreePort()));
+    EXPECT_FALSE(other->Start("no address", zortest::PickFreePort()));
     other->Release();
 }
 
 TEST_F(RemoteDbgTest, ClientReportsConnectFailureAndStops) {
     RecordingShell shell;
     IScriptRemoteDbgClient* client = SCreateScriptDbgClient(&shell);
-    client->Start("127.0.0.1", dbgtest::FreePort(), "dev", "s3cret");
+    client->Start("127.0.0.1", zortest::PickFreePort(), "dev", "s3cret");
     EXPECT_EQ(shell.logins, std::vector<int>{1});
     EXPECT_EQ(static_cast<SScriptRemoteDbgClient*>(client)->GetState(), SScriptRemoteDbgClient::kStopped);
     client->Start("127.0.0.1", port, "dev", "wrong");

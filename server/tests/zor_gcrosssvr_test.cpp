@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "runtime/tests/zor_nettest.h"
+#include "runtime/zor_socket.h"
 #include "runtime/zor_time.h"
 #include "script/zor_scriptvalpacker.h"
 #include "server/zor_centershrdata.h"
@@ -452,6 +453,66 @@ TEST(CrossSvrGame, HangingAttemptRestartsOnlyWithTheSharedTimeout) {
             "1/1/0");
     }
     g_CShrData.ChgComData(SGCrossSvr::kReconnectTimeoutSlot, 0);
+}
+
+// A listener on 127.0.0.1:port standing in for a war server's gate; -1 when it cannot listen.
+int32_t ListenAt(uint16_t port) {
+    const int32_t fd = SSockCreate(true);
+    if (fd >= 0 && SSockReuseAddr(fd) && SSockBind(fd, port, kLoopback) && SSockListen(fd)) return fd;
+    SSockClose(fd);
+    return -1;
+}
+
+// The next connection of listener, with read limits; -1 when none comes within 10 s.
+int AcceptWithin(int32_t listener) {
+    pollfd p{listener, POLLIN, 0};
+    if (poll(&p, 1, 10000) != 1) return -1;
+    const int fd = SSockAccept(listener);
+    timeval tv{10, 0};
+    if (fd >= 0) setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &tv, sizeof tv);
+    return fd;
+}
+
+// The war server closes the first connection at once, before the link's check has seen it: the
+// attempt is over and the link makes another, which registers. Until the link has seen that
+// connection and registered nothing else goes out: the ping that falls due first stays back,
+// and the registration is the connection's first packet.
+TEST(CrossSvrGame, AnAttemptLostBeforeItsCheckIsMadeAgainAndRegistersFirst) {
+    const uint16_t port = PickFreePort();
+    int32_t gate = ListenAt(port);
+    ASSERT_GE(gate, 0);
+    SLinkEnd end(GameSettings(kChildA, port));
+    StartClock();
+    ASSERT_TRUE(end.link.Init());
+    const int first = AcceptWithin(gate);
+    ASSERT_GE(first, 0);
+    ASSERT_TRUE(WaitFor([&] { return end.link.IsParentConnected(); }));
+    close(first);
+    ASSERT_TRUE(WaitFor([&] { return !end.link.IsParentConnected(); }));
+    // The gate is away for the next attempt, which keeps trying.
+    SSockClose(gate);
+    const uint32_t check = SGCrossSvr::kCheckMs, ping = SGCrossSvr::kPingMs;
+    end.link.Breathe(ping - 3 * check);
+    const uint32_t again = end.link.GetConnectingSince();
+    EXPECT_EQ(again, ping - 3 * check) << "the lost attempt is made anew";
+    end.link.Breathe(ping - check / 2);
+    EXPECT_EQ(end.link.GetConnectingSince(), again) << "an attempt still trying stays pending";
+    gate = ListenAt(port);
+    ASSERT_GE(gate, 0);
+    ASSERT_TRUE(WaitFor([&] { return end.link.IsParentConnected(); })) << "the attempt connects";
+    // The ping falls due before the check that sees the connection.
+    end.link.Breathe(ping);
+    EXPECT_NE(end.link.GetConnectingSince(), 0u);
+    end.link.Breathe(ping + check);
+    EXPECT_EQ(end.link.GetConnectingSince(), 0u);
+    EXPECT_TRUE(end.handler.Has("parent up"));
+    const int second = AcceptWithin(gate);
+    ASSERT_GE(second, 0);
+    std::vector<uint8_t> body;
+    ASSERT_TRUE(ReadFrame(second, body));
+    EXPECT_EQ(body, Reg(kChildA)) << "the registration goes first";
+    close(second);
+    SSockClose(gate);
 }
 
 // A war server and a game server in one process over 127.0.0.1.

@@ -124,7 +124,7 @@ protected:
         StartServer();
         ASSERT_TRUE(e2e::OnTheRunsClock(Value("SUnixTimeStamp()"), run));
         // A port picked free may be taken by another test before the child listens: it starts
-        // again on a new one.
+        // again once the port is free.
         ASSERT_TRUE(game.StartReady(kReady, kStartMs)) << game.StartReport();
     }
     // Logs a new player in on the child (account and role names of the test's own bases) with

@@ -253,21 +253,46 @@ int SServerRun::WaitExit(uint32_t ms) {
     }
 }
 
+namespace {
+
+// Waits until a listener can take 127.0.0.1:port, as the server's own does; false after ms.
+bool WaitPortFree(int port, uint32_t ms) {
+    auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+    for (;;) {
+        const int fd = socket(AF_INET, SOCK_STREAM, 0);
+        const int on = 1;
+        sockaddr_in addr{};
+        addr.sin_family = AF_INET;
+        addr.sin_port = htons(static_cast<uint16_t>(port));
+        addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        const bool free = fd >= 0 && setsockopt(fd, SOL_SOCKET, SO_REUSEADDR, &on, sizeof on) == 0 &&
+                          bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) == 0 && listen(fd, 1) == 0;
+        if (fd >= 0) close(fd);
+        if (free) return true;
+        if (std::chrono::steady_clock::now() >= end) return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+}
+
+}  // namespace
+
 bool SServerRun::RetakePorts() {
     const std::string gateTaken =
         "cannot listen on 127.0.0.1:" + std::to_string(m_Port) + ": Address already in use";
     const std::string report = StartReport();
     const bool gate = report.find(gateTaken) != std::string::npos;
+    const bool warGate = report.find("War Net Open Gate failed") != std::string::npos;
     // The payment link failed at the start: its recharge port was taken, or the stand-in's
-    // answer to the bind did not come. The stand-in starts again on new ports.
+    // answer to the bind did not come. The stand-in starts again on new ports, which only this
+    // server knows.
     const bool payment = report.find("Payment start failed") != std::string::npos;
-    if (!gate && !payment) return false;
+    if (!gate && !warGate && !payment) return false;
     CloseInput();
     if (m_Pid > 0 && WaitExit(30000) == -1) return false;
-    if (gate) {
-        m_Port = FreePort();
-        Set("Net", "Port", std::to_string(m_Port));
-    }
+    // A gate's port stays what its peers (the clients, a cross-server partner) know: the start
+    // waits until whoever took it meanwhile has let it go.
+    if (gate && !WaitPortFree(m_Port, kWaitMs)) return false;
+    if (warGate && !WaitPortFree(std::atoi(m_Ini["Cross"]["WarGatePort"].c_str()), kWaitMs)) return false;
     if (payment) StartPaySim();
     std::error_code ignored;
     for (const char* log : {"svrrunnig.log", "svrstartup.log"}) std::filesystem::remove(Path(log), ignored);

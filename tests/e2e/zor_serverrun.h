@@ -77,14 +77,15 @@ public:
     int WaitExit(uint32_t ms);
     pid_t Pid() const { return m_Pid; }
     SPaySimThread& PaySim() { return m_PaySim; }
-    // After a start that failed because another process listened on the client gate's port
-    // between its pick and the server's start, or the payment link did not come up (its
-    // recharge port taken, or no answer to its bind): waits for the server to end, picks
-    // another gate port or starts the payment stand-in again on new ports, and writes the
-    // start-up file again. False for any other outcome.
+    // After a start that failed because another process listened on the client gate's or the
+    // war gate's port between its pick and the server's start, or the payment link did not come
+    // up (its recharge port taken, or no answer to its bind): waits for the server to end, then
+    // for the gate's port to come free again (its peers know that port: a restarted server comes
+    // back where they look for it) or starts the payment stand-in again on new ports, and writes
+    // the start-up file again. False for any other outcome.
     bool RetakePorts();
-    // Starts the server until its standard output holds ready, taking other ports up to twice
-    // when another process took one; false when it never does within ms a start.
+    // Starts the server until its standard output holds ready, again up to twice when another
+    // process took one of its ports; false when it never does within ms a start.
     bool StartReady(const std::string& ready, uint32_t ms, const char* arg = "", bool withInput = true);
     // Makes a game database of the run's own, named prefix + the process id, from db/sql/ (its
     // global data and records are no other test's) and points the start-up settings at it; its

@@ -33,8 +33,9 @@ void SSupervisedTest::TearDown() {
 
 void SSupervisedTest::StartServer() {
     // A port picked free may be taken by another test before the server listens on it: once the
-    // server has gone it starts again on a new one, at most twice, with its configuration sent
-    // anew (a cross-server partner keeps the first port of the client gate).
+    // server has gone it starts again, at most twice, with its configuration sent anew, on the
+    // same gate ports once they are free (its cross-server partner knows them) or with a new
+    // payment stand-in.
     for (int attempt = 0;; ++attempt) {
         ASSERT_TRUE(run.Start("-d"));
         ASSERT_EQ(run.WaitExit(kWaitMs), 0) << run.StartReport();

@@ -31,7 +31,7 @@ protected:
         server = SCreateScriptRemoteDbgSvr(5);
         server->SetAccountValidator(&validator);
         for (int i = 0; i < 5 && !server->IsStarted(); ++i)
-            server->Start("127.0.0.1", port = dbgtest::FreePort());
+            server->Start("127.0.0.1", port = zortest::PickFreePort());
         ASSERT_TRUE(server->IsStarted());
         env = SCreateScriptEnv("World1", 1);
         env->ResetCurPrinter(&printer);
@@ -104,7 +104,7 @@ TEST_F(DbgConsoleTest, WrongPasswordIsRefused) {
     SDbgConsole console(out);
     console.Connect("127.0.0.1", port, "dev", "nope");
     ASSERT_TRUE(Shows(console, out, "login 2\n"));
-    console.Connect("127.0.0.1", dbgtest::FreePort(), "dev", "s3cret");
+    console.Connect("127.0.0.1", zortest::PickFreePort(), "dev", "s3cret");
     ASSERT_TRUE(Shows(console, out, "login 1\n"));
 }
 
