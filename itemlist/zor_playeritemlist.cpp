@@ -238,17 +238,22 @@ bool SPlayerItemList::OnLoadRet(IProcResult* result) {
     return true;
 }
 
-bool SPlayerItemList::Save(unsigned char* context, uint32_t contextLength) {
+uint32_t SPlayerItemList::BuildRecord(const uint8_t*& record) {
     SPlayer* player = GetBelongPlayer();
     SItemMgr* mgr = SGetItemMgr();
     // Only the whole list of this session is ever written.
-    if (player == nullptr || mgr == nullptr || m_Loaded == 0) return false;
+    if (player == nullptr || mgr == nullptr || m_Loaded == 0) return 0;
     uint8_t* buffer = mgr->GetItemBlobBuffer();
     const uint32_t length = SItemTransHelper().SaveAllItemData(*this, buffer, kItemBlobSize);
-    if (length == 0) {
-        SItemSysLog(kSysLogGeneral, "%s Item save failed", player->GetName());
-        return false;
-    }
+    if (length == 0) SItemSysLog(kSysLogGeneral, "%s Item save failed", player->GetName());
+    record = buffer;
+    return length;
+}
+
+bool SPlayerItemList::Save(unsigned char* context, uint32_t contextLength) {
+    const uint8_t* buffer = nullptr;
+    const uint32_t length = BuildRecord(buffer);
+    if (length == 0) return false;
     // The suits and the appearance go with the list: one that cannot be queued fails the part,
     // which is written whole again.
     if (!SQueueSetRoleData(m_PlayerIndex, kRecordName, buffer, length, context, contextLength) ||

@@ -120,6 +120,9 @@ public:
     // Writes the record and the item counts. While the list is not loaded only the record
     // kept at logout is written again; otherwise refused (no partial list replaces it).
     bool Save(unsigned char* context, uint32_t contextLength);
+    // The "ItemList" record of the loaded list, built in the item manager's blob buffer (valid
+    // until the next record is built); its length, 0 when it cannot be built.
+    uint32_t BuildRecord(const uint8_t*& record);
     // Queues ClearItemCount and one SetItemCount per template held, when the item bank is
     // switched on (PlayerCfg player_itembank_on).
     bool SaveItemCounts();

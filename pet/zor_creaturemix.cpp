@@ -19,6 +19,7 @@
 #include "player/zor_clientcall.h"
 #include "player/zor_player.h"
 #include "player/zor_playerset.h"
+#include "player/zor_wplayerdbmgr.h"
 #include "player/zor_wplayersvruistate.h"
 #include "runtime/zor_bytecodec.h"
 #include "social/zor_worldchatmgr.h"
@@ -119,10 +120,18 @@ bool SCreatureMix::QueueMix(SPlayer& receiver, SCreature* parent, const SCreatur
     if (paid == MixOf(receiver).m_Payments.end() || paid->second.queued >= 2) return false;
     SCreatureTransferDataV4 record;
     pet->GetCreatureTransfersData(record);
+    // The receiver's money and item list as they stand after the take go with the pet: the
+    // database stores the take in the step that stores the pet, and in no other.
+    SPlayerItemList& items = receiver.GetItemList();
+    const uint8_t* list = nullptr;
+    const uint32_t listBytes = items.BuildRecord(list);
+    if (listBytes == 0) return false;
     uint8_t context[kCrtAddMixContextSize];
     WriteMixContext(context, creature_db_addmix, receiver.GetID(), parent->GetId(), payment);
-    if (SDBAddCreatureMix(receiver.GetUUIDStr(), SBinary{}, SBinary{record.bytes, uint32_t(sizeof record.bytes)},
-                          context, sizeof context, receiver.GetDataSvr()) == 0)
+    if (SDBAddCreatureMix(receiver.GetUUIDStr(), receiver.GetName(), SBinary{list, listBytes},
+                          items.GetMoney(0), items.GetMoney(1), items.GetBindMoney(0), items.GetBindMoney(1),
+                          SBinary{}, SBinary{record.bytes, uint32_t(sizeof record.bytes)}, context,
+                          sizeof context, receiver.GetDataSvr()) == 0)
         return false;
     parent->AddMixTimes(1);
     SMixPet& noted = paid->second.pets[paid->second.queued++];
@@ -164,11 +173,14 @@ void SCreatureMix::SettlePayment(uint32_t number, bool stored) {
     const SPayment back = paid;
     m_Payments.erase(it);
     SPlayer* player = Self();
-    if (back.stored || player == nullptr) return;
-    if (back.money > 0) player->Earn(back.money, kRefundReason, 0, 1);
-    if (back.hasItem)
-        player->SysAddItem(back.item.genre, back.item.detailType, back.item.particular, back.item.level, 1,
-                           kItemCostReason, kItemCostReason, 0, back.bound, 0, 0, -1, -1, -1);
+    if (player == nullptr) return;
+    if (!back.stored) {
+        if (back.money > 0) player->Earn(back.money, kRefundReason, 0, 1);
+        if (back.hasItem)
+            player->SysAddItem(back.item.genre, back.item.detailType, back.item.particular, back.item.level,
+                               1, kItemCostReason, kItemCostReason, 0, back.bound, 0, 0, -1, -1, -1);
+    }
+    if (m_Payments.empty()) player->GetDBMgr().WriteHeldParts();
 }
 
 SCreatureMix::SMixPet* SCreatureMix::FindPet(uint32_t payment, uint32_t parentId) {

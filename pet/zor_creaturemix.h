@@ -10,7 +10,10 @@
 // the database, once it answers again, tells whether the pet's pending mix is there
 // (FindCreatureMix, asked again on the player set's pass while it cannot answer). That answer
 // holds for good: the database stores nothing for a pet it answered not there, also when the
-// pet's queuing call reaches it only afterwards.
+// pet's queuing call reaches it only afterwards. The take reaches the database only with the
+// pets: each queuing call carries the receiver's money and item list as they stand after it,
+// and the role's own writes of both wait while a payment does (SWPlayerDBMgr), so that a stop
+// at any point leaves either the take and a stored pet or neither.
 // The partner's state is changed directly. Called on the player's world core thread only.
 #pragma once
 

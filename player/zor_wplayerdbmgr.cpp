@@ -6,6 +6,7 @@
 #include "actor/zor_npc.h"
 #include "db/zor_dbprocs.h"
 #include "db/zor_dbservice.h"
+#include "pet/zor_creaturemix.h"
 #include "player/zor_player.h"
 #include "player/zor_playerset.h"
 #include "player/zor_rolerecord.h"
@@ -241,6 +242,7 @@ bool SWPlayerDBMgr::SaveRate(SPlayerSaveRate rate) {
 
 bool SWPlayerDBMgr::SaveSubTask(int32_t part) {
     if (part < 0 || part >= kDBPartNum) return false;
+    if (IsHeld(part)) return true;
     uint8_t context[kDBPartContextLength];
     MakeContext(kDBRetSave, uint8_t(part), context);
     const SPlayer* player = Player();
@@ -259,6 +261,17 @@ bool SWPlayerDBMgr::SaveSubTask(int32_t part) {
         ++kept.inFlight;
     }
     return true;
+}
+
+bool SWPlayerDBMgr::IsHeld(int32_t part) const {
+    SPlayer* player = Player();
+    return (part == kDBItem || part == kDBCommonData) && player != nullptr &&
+           player->GetCreatureMix().IsAwaitingAnswer();
+}
+
+void SWPlayerDBMgr::WriteHeldParts() {
+    if (!IsDataLoadReady()) return;
+    for (const int32_t part : {kDBItem, kDBCommonData}) SaveSubTask(part);
 }
 
 bool SWPlayerDBMgr::SavePart(int32_t part, uint8_t* context, uint32_t length) {
@@ -392,8 +405,9 @@ void SWPlayerDBMgr::RetryWrites() {
     if (now < m_RetryAt) return;
     m_RetryAt = now + kRetrySeconds;
     IProcedure* proc = SGetProcedure(player->GetDataSvr());
-    for (SKeptWrite& kept : m_Kept) {
-        if (kept.again == 0) continue;
+    for (int32_t part = 0; part < kDBPartNum; ++part) {
+        SKeptWrite& kept = m_Kept[part];
+        if (kept.again == 0 || IsHeld(part)) continue;
         // A refused queueing leaves the write waiting; records queued before the refusal run
         // twice, which a write of whole records allows.
         if (proc == nullptr || !proc->CallKept(kept.calls)) return;

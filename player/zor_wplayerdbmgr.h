@@ -147,8 +147,12 @@ public:
     // it). A save that stops part of the way resumes from the part that failed on the next call.
     // False until every part is loaded or when a part cannot be queued.
     bool SaveAll(int32_t final);
-    // Writes the part; true when it needs no more writing (queued or nothing to write).
+    // Writes the part; true when it needs no more writing (queued or nothing to write). A part
+    // held for a pet mix is left changed and written once the mix has settled.
     bool SaveSubTask(int32_t part);
+    // Writes the parts a pet mix held, once no payment of the mix waits for the database: the
+    // newest write replaces any older one still waiting to go again.
+    void WriteHeldParts();
     // Queues the failed writes again with their kept bytes, and the final save's Offline when it
     // waits; at most once per kRetrySeconds. Called once a second by the player set.
     void RetryWrites();
@@ -181,6 +185,10 @@ private:
     bool SaveRate(SPlayerSaveRate rate);
     bool LoadPart(int32_t part, uint8_t* context, uint32_t length);
     bool SavePart(int32_t part, uint8_t* context, uint32_t length);
+    // Whether the part is held for a pet mix: while a mix's payment waits for the database,
+    // the role's money and item list go to the database only with the mix's new pets
+    // (AddCreatureMix), so that no save stores the take unless a pet of it is stored.
+    bool IsHeld(int32_t part) const;
     bool OnPartLoaded(int32_t part, IProcResult* result);
     // The parts' load and save operations (context bytes and their length; true when queued) and
     // result handlers (true when the part was taken), by part.

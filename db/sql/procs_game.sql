@@ -1348,9 +1348,16 @@ END//
 -- crt_mix_void first: one already there is a pet FindCreatureMix settled as never stored, and
 -- then nothing is stored. The rows taken are removed again before the commit; holding them
 -- meanwhile makes a FindCreatureMix of the same pet wait for this call and then see its mix.
+-- The mix's take goes with its pets: the money of the role named p_name (bag, store, bound bag,
+-- bound store) and its item list (the "ItemList" record), as they stand once the mix has taken
+-- its cost and item, are written in the same transaction, so that the role's saved data holds
+-- the take exactly when a pet of the mix is stored; the world writes neither by its own saves
+-- meanwhile. Nothing of the role is written for a role not saved yet.
 -- @result 0 stored, -1 not stored.
 DROP PROCEDURE IF EXISTS `AddCreatureMix`//
-CREATE PROCEDURE `AddCreatureMix`(IN p_role BLOB, IN p_rec1 LONGBLOB, IN p_rec2 LONGBLOB)
+CREATE PROCEDURE `AddCreatureMix`(IN p_role BLOB, IN p_name BLOB, IN p_items LONGBLOB, IN p_bag INT,
+                                  IN p_store INT, IN p_bind_bag INT, IN p_bind_store INT,
+                                  IN p_rec1 LONGBLOB, IN p_rec2 LONGBLOB)
 BEGIN
   DECLARE v_seconds INT DEFAULT 0;
   DECLARE v_now BIGINT DEFAULT UNIX_TIMESTAMP();
@@ -1367,6 +1374,13 @@ BEGIN
   ELSE
     INSERT INTO crt_mix (role_key, record1, record2, ready_at) VALUES (p_role, p_rec1, p_rec2, v_now + v_seconds);
     DELETE FROM crt_mix_void WHERE role_key = p_role AND pet_uuid IN (v_pet1, v_pet2);
+    IF EXISTS (SELECT 1 FROM role_base WHERE role_name = p_name) THEN
+      UPDATE role_base SET money_bag = p_bag, money_store = p_store, bind_money_bag = p_bind_bag,
+        bind_money_store = p_bind_store
+        WHERE role_name = p_name;
+      INSERT INTO role_data (role_name, data_name, data) VALUES (p_name, 'ItemList', IFNULL(p_items, ''))
+        ON DUPLICATE KEY UPDATE data = IFNULL(p_items, '');
+    END IF;
     COMMIT;
     SET @result = 0;
   END IF;

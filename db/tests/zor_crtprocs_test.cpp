@@ -5,7 +5,8 @@
 // operator's checks bring a mix beyond one mix time forward and remove mixes that hold no pet;
 // a pending mix is found by the unique id of a pet it holds, for its own role only. A pet not
 // found stays settled: its queuing call arriving later stores nothing, a later mix of new pets
-// stores, and a finding call made while the pet's queuing call is under way waits and finds it.
+// stores, and a finding call made while the pet's queuing call is under way waits and finds it;
+// a mix's take is written with its stored pet only.
 #include <gtest/gtest.h>
 #include <mysql.h>
 
@@ -36,6 +37,8 @@ protected:
     }
 
     const std::string m_A = "crta", m_B = "crtb";
+    // The role arguments of a mix for a role never saved: nothing of it is written.
+    const std::string m_NoRole = "'crt-no-role', NULL, 0, 0, 0, 0";
 };
 
 TEST_F(CrtProcsTest, TheLadderRegistersSwapsAndDrawsCandidates) {
@@ -84,7 +87,7 @@ TEST_F(CrtProcsTest, APendingMixRunsThenWaitsToBeDrawnOnce) {
     EXPECT_EQ(m_db.Query("CALL GetMixTimeup('" + m_A + "', 5)").size(), 0u);
     EXPECT_EQ(Result(), "4") << "no mix stored";
 
-    m_db.Query("CALL AddCreatureMix('" + m_A + "', NULL, 'pet1')");
+    m_db.Query("CALL AddCreatureMix('" + m_A + "', " + m_NoRole + ", NULL, 'pet1')");
     EXPECT_EQ(Result(), "0");
     EXPECT_EQ(m_db.Query(counts), (SRows{{"1", "0"}, {"0", "0"}}));
     EXPECT_TRUE(m_db.Query("CALL GetMixTimeup('" + m_A + "', 5)").empty());
@@ -134,7 +137,7 @@ TEST_F(CrtProcsTest, APetNotFoundStaysSettledAndNewPetsStillQueue) {
     // after reads, per pet named, its pending mixes and its rows settled as never stored.
     const std::string lost = "5e11-lost", early = "5e11-early", fresh = "5e11-fresh", twin = "5e11-twin";
     const auto add = [&](const std::string& rec1, const std::string& rec2) {
-        return "AddCreatureMix('" + m_A + "', " + rec1 + ", " + rec2 + ")";
+        return "AddCreatureMix('" + m_A + "', " + m_NoRole + ", " + rec1 + ", " + rec2 + ")";
     };
     const auto find = [&](const std::string& pet) { return "FindCreatureMix('" + m_A + "', '" + pet + "')"; };
     const auto held = [&](const std::vector<std::string>& pets) {
@@ -185,6 +188,55 @@ TEST_F(CrtProcsTest, APetNotFoundStaysSettledAndNewPetsStillQueue) {
                       });
 }
 
+// A mix's take (the role's money and item list after it) is written in the step that stores its
+// pet and in no other: a pet settled as not stored, or a role write that fails, leaves the role's
+// saved money and items as they were and stores no pet.
+TEST_F(CrtProcsTest, AMixsTakeIsWrittenOnlyWithItsStoredPet) {
+    ASSERT_TRUE(
+        m_db.Exec("INSERT INTO role_base (role_name, account, money_bag, money_store, bind_money_bag, "
+                  "bind_money_store) VALUES ('Mixer', 'a', 900, 80, 70, 60)"));
+    ASSERT_TRUE(
+        m_db.Exec("INSERT INTO role_data (role_name, data_name, data) VALUES ('Mixer', 'ItemList', "
+                  "'seed held')"));
+    const std::string settled = "5e11-settled", stored = "5e11-stored", failed = "5e11-failed";
+    const auto add = [&](const std::string& pet, int bag) {
+        return "AddCreatureMix('" + m_A + "', 'Mixer', 'seed taken', " + std::to_string(bag) +
+               ", 50, 40, 30, NULL, " + Record(pet) + ")";
+    };
+    // The role's saved money and item list, and its pending mixes.
+    const std::string role =
+        "SELECT b.money_bag, b.money_store, b.bind_money_bag, b.bind_money_store, d.data, "
+        "(SELECT COUNT(*) FROM crt_mix WHERE role_key = '" +
+        m_A +
+        "') FROM role_base b JOIN role_data d ON d.role_name = b.role_name AND "
+        "d.data_name = 'ItemList' WHERE b.role_name = 'Mixer'";
+    const struct {
+        const char* why;
+        std::vector<zortest::SProcStep> steps;
+    } cases[] = {
+        {"a pet settled as not stored: no take",
+         {{.call = "FindCreatureMix('" + m_A + "', '" + settled + "')", .result = "0"},
+          {.call = add(settled, 700),
+           .result = "-1",
+           .after = role,
+           .rows = {{"900", "80", "70", "60", "seed held", "0"}}}}},
+        {"a role write that fails: no pet",
+         {{.call = add(failed, -1),
+           .result = "-1",
+           .after = role,
+           .rows = {{"900", "80", "70", "60", "seed held", "0"}}}}},
+        {"a stored pet: the take with it",
+         {{.call = add(stored, 700),
+           .result = "0",
+           .after = role,
+           .rows = {{"700", "50", "40", "30", "seed taken", "1"}}}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.why);
+        ExpectSteps(m_db, c.steps);
+    }
+}
+
 TEST_F(CrtProcsTest, AFindingCallWaitsForTheQueuingCallUnderWay) {
     // A trigger of the test stops the queuing call's insert of the mix on a lock the test holds,
     // after the call has taken its pet's row; the finding call then waits for that row, and
@@ -207,7 +259,7 @@ TEST_F(CrtProcsTest, AFindingCallWaitsForTheQueuingCallUnderWay) {
     };
     std::string added, found;
     std::thread adding([&] {
-        adder.Exec("CALL AddCreatureMix('" + m_A + "', NULL, " + Record(pet) + ")");
+        adder.Exec("CALL AddCreatureMix('" + m_A + "', " + m_NoRole + ", NULL, " + Record(pet) + ")");
         added = adder.Query("SELECT @result")[0][0];
     });
     const bool addWaits = waits(
