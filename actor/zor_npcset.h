@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "runtime/zor_bytecodec.h"
+#include "runtime/zor_bytecodecfwd.h"
 #include "runtime/zor_logicvector.h"
 #include "server/zor_logicmodule.h"
 #include "server/zor_moduleids.h"

@@ -17,7 +17,7 @@
 #include "center/zor_brpaidwait.h"
 #include "center/zor_brticketbook.h"
 #include "center/zor_crolebrfinals.h"
-#include "runtime/zor_bytecodec.h"
+#include "runtime/zor_bytecodecfwd.h"
 #include "server/zor_logicmodule.h"
 #include "server/zor_moduleids.h"
 

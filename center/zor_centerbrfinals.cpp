@@ -14,6 +14,7 @@
 #include "login/zor_centerplayermgr.h"
 #include "login/zor_cplayer.h"
 #include "map/zor_centermapmgr.h"
+#include "runtime/zor_bytecodec.h"
 #include "server/zor_centershrdata.h"
 #include "server/zor_logicrand.h"
 #include "server/zor_stringres.h"

@@ -14,6 +14,7 @@
 #include "map/zor_centermapmgr.h"
 #include "player/zor_cwplayershrdata.h"
 #include "player/zor_playerbattleawardcfg.h"
+#include "runtime/zor_bytecodec.h"
 #include "server/zor_centershrdata.h"
 #include "server/zor_crosssvrhandler.h"
 #include "server/zor_stringres.h"

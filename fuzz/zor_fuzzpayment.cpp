@@ -1,6 +1,7 @@
 #include "fuzz/zor_fuzzpayment.h"
 
 #include "login/zor_payframe.h"
+#include "runtime/zor_bytecodec.h"
 
 namespace zorfuzz {
 

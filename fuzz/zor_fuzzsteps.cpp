@@ -6,6 +6,7 @@
 #include "fuzz/zor_fuzzoracle.h"
 #include "fuzz/zor_fuzzworld.h"
 #include "player/zor_player.h"
+#include "runtime/zor_bytecodec.h"
 #include "script/zor_scriptvalpacker.h"
 #include "server/zor_playermsg.h"
 

@@ -4,9 +4,9 @@
 // Constants only; safe from any thread.
 #pragma once
 
-#include <bit>
 #include <cstdint>
 
+#include "runtime/zor_bytecodecfwd.h"
 #include "server/zor_moduleids.h"
 
 namespace ibshop {
@@ -147,15 +147,12 @@ constexpr uint32_t kRepackField = 256;
 }  // namespace ibshop
 
 class IProcResult;
-template <std::endian Order>
-class SByteWriterOf;
 
 namespace ibshop {
 
 // Writes catalogue record `row` of a search answer (kRecordSize bytes) into out; now is the server
 // time the sale end is told against. The writer fails when it has no room.
-void SWriteCatalogueRecord(IProcResult* result, uint32_t row, uint32_t now,
-                           SByteWriterOf<std::endian::little>& out);
+void SWriteCatalogueRecord(IProcResult* result, uint32_t row, uint32_t now, SByteWriter& out);
 
 // Texts of a gift's mail.
 constexpr uint32_t kStrGiftTitle = 2747;

@@ -21,7 +21,7 @@
 #include "league/zor_leaguestatus.h"
 #include "league/zor_leaguewar.h"
 #include "runtime/zor_blockalloc.h"
-#include "runtime/zor_bytecodec.h"
+#include "runtime/zor_bytecodecfwd.h"
 #include "server/zor_efstat.h"
 #include "server/zor_logicmodule.h"
 #include "server/zor_moduleids.h"

@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "runtime/zor_bytecodec.h"
 #include "runtime/zor_crc.h"
 #include "runtime/zor_tcpconnection.h"
 

@@ -8,6 +8,7 @@
 #include <thread>
 #include <vector>
 
+#include "runtime/zor_bytecodec.h"
 #include "runtime/zor_sysinfo.h"
 #include "runtime/zor_tcpclient.h"
 #include "runtime/zor_tcpserver.h"

@@ -64,6 +64,13 @@ struct SOpened {
 
 }  // namespace
 
+// Out of line so the header needs no codec; every search that orders keys is in this file,
+// where it inlines.
+uint64_t SPlayerInstanceChoicer::SKeyLess::Order(const SInstanceTemplateKey& key) {
+    static_assert(sizeof key == sizeof(uint64_t));
+    return SNetByteReader(&key, sizeof key).U64();
+}
+
 void SPlayerInstanceChoicer::Init(int32_t playerIndex) {
     SPlayerFacet::Init(playerIndex);
     m_Group = 0;

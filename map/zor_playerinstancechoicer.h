@@ -18,7 +18,6 @@
 #include <vector>
 
 #include "player/zor_playerfacet.h"
-#include "runtime/zor_bytecodec.h"
 
 // A record key: a choice key template and a difficulty level. Trivial (no member initialisers), so
 // a list of records grows without zeroing what a load overwrites at once.
@@ -45,10 +44,7 @@ public:
         bool operator()(const SInstanceTemplateKey& a, const SInstanceTemplateKey& b) const {
             return Order(a) < Order(b);
         }
-        static uint64_t Order(const SInstanceTemplateKey& key) {
-            static_assert(sizeof key == sizeof(uint64_t));
-            return SNetByteReader(&key, sizeof key).U64();
-        }
+        static uint64_t Order(const SInstanceTemplateKey& key);
     };
     // Allocates like std::allocator but leaves a new trivial element uninitialised, so the load
     // sizes the list once and writes each record once.

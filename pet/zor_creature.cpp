@@ -19,6 +19,7 @@
 #include "pet/zor_creaturetransfer.h"
 #include "player/zor_clientcall.h"
 #include "player/zor_player.h"
+#include "runtime/zor_bytecodec.h"
 #include "runtime/zor_time.h"
 #include "server/zor_logicrand.h"
 #include "server/zor_servercore.h"

@@ -13,7 +13,7 @@
 #include "actor/zor_npcvalidater.h"
 #include "pet/zor_creatureattr.h"
 #include "pet/zor_creaturetimers.h"
-#include "runtime/zor_bytecodec.h"
+#include "runtime/zor_bytecodecfwd.h"
 #include "runtime/zor_uuid.h"
 
 class SItem;

@@ -17,6 +17,7 @@
 #include "player/zor_player.h"
 #include "player/zor_playercfg.h"
 #include "player/zor_wplayeribagent.h"
+#include "runtime/zor_bytecodec.h"
 #include "runtime/zor_sysinfo.h"
 #include "runtime/zor_uuid.h"
 #include "server/zor_centercall.h"

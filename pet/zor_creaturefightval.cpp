@@ -6,6 +6,7 @@
 #include "pet/zor_creature.h"
 #include "pet/zor_creaturecfg.h"
 #include "pet/zor_crtfight.h"
+#include "runtime/zor_bytecodec.h"
 #include "skill/zor_skill.h"
 #include "skill/zor_skillmgr.h"
 

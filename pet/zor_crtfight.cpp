@@ -7,6 +7,7 @@
 #include "pet/zor_creature.h"
 #include "pet/zor_creaturecfg.h"
 #include "pet/zor_crtfightcfg.h"
+#include "runtime/zor_bytecodec.h"
 #include "server/zor_logicrand.h"
 #include "skill/zor_skillmgr.h"
 

@@ -9,7 +9,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "runtime/zor_bytecodec.h"
+#include "runtime/zor_bytecodecfwd.h"
 
 constexpr size_t kCrtFightUUIDLen = 50;
 constexpr size_t kCrtFightNameLen = 17;

@@ -13,7 +13,7 @@
 
 #include "pet/zor_power.h"
 #include "pet/zor_powerinventory.h"
-#include "runtime/zor_bytecodec.h"
+#include "runtime/zor_bytecodecfwd.h"
 #include "script/zor_scriptconsts.h"
 
 class SNpc;

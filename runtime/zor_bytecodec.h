@@ -9,7 +9,8 @@
 // the end, so a run of fields is checked once with Ok() after the last one. Positioned
 // accesses (At, PutAt) leave the position alone but fail the same way. No allocation, no
 // exceptions; header-only, so each field compiles to one load or store and a compare.
-// A reader or writer belongs to one thread at a time; it owns no bytes.
+// A reader or writer belongs to one thread at a time; it owns no bytes. The names alone are
+// declared in runtime/zor_bytecodecfwd.h, for headers that only pass a reader or writer on.
 #pragma once
 
 #include <bit>
@@ -20,6 +21,8 @@
 #include <span>
 #include <string_view>
 #include <type_traits>
+
+#include "runtime/zor_bytecodecfwd.h"
 
 namespace zor_codec {
 
@@ -440,8 +443,3 @@ private:
     size_t m_Pos = 0;
     bool m_Fail = false;
 };
-
-using SByteReader = SByteReaderOf<std::endian::little>;
-using SByteWriter = SByteWriterOf<std::endian::little>;
-using SNetByteReader = SByteReaderOf<std::endian::big>;
-using SNetByteWriter = SByteWriterOf<std::endian::big>;

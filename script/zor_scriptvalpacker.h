@@ -6,7 +6,7 @@
 
 #include <cstdint>
 
-#include "runtime/zor_bytecodec.h"
+#include "runtime/zor_bytecodecfwd.h"
 
 class IScriptEnv;
 

@@ -2,6 +2,7 @@
 
 #include <optional>
 
+#include "runtime/zor_bytecodec.h"
 #include "runtime/zor_time.h"
 #include "server/zor_efstat.h"
 #include "server/zor_runnermgr.h"

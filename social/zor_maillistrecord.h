@@ -3,16 +3,10 @@
 // thread.
 #pragma once
 
-#include <bit>
 #include <cstdint>
 
+#include "runtime/zor_bytecodecfwd.h"
 #include "social/zor_mailsizes.h"
-
-// The byte codec's reader and writer (runtime/zor_bytecodec.h), named here only.
-template <std::endian Order>
-class SByteReaderOf;
-template <std::endian Order>
-class SByteWriterOf;
 
 namespace mailproto {
 
@@ -30,8 +24,8 @@ struct SMailBasicDesc {
     uint32_t timeLeft = 0;
 
     // Reads one record; false when short.
-    bool Read(SByteReaderOf<std::endian::little>& in);
-    void Write(SByteWriterOf<std::endian::little>& out) const;
+    bool Read(SByteReader& in);
+    void Write(SByteWriter& out) const;
 };
 
 }  // namespace mailproto

@@ -1,5 +1,7 @@
 #include "social/zor_teamproto.h"
 
+#include "runtime/zor_bytecodec.h"
+
 namespace teamproto {
 
 void SMemberRecord::Write(SByteWriter& out) const {

@@ -10,6 +10,7 @@
 #include "player/zor_playercfg.h"
 #include "player/zor_playerset.h"
 #include "player/zor_wplayersvruistate.h"
+#include "runtime/zor_bytecodec.h"
 #include "runtime/zor_time.h"
 #include "script/zor_scriptvalpacker.h"
 #include "server/zor_centershrdata.h"

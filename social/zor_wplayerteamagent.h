@@ -11,7 +11,7 @@
 #include <cstdint>
 
 #include "player/zor_playerfacet.h"
-#include "runtime/zor_bytecodec.h"
+#include "runtime/zor_bytecodecfwd.h"
 
 class SMap;
 class SNpc;

@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "center/tests/zor_rankrig.h"
+#include "runtime/zor_bytecodec.h"
 
 namespace {
 

@@ -9,6 +9,7 @@
 
 #include "center/tests/zor_centerrig.h"
 #include "item/zor_itemtranshelper.h"
+#include "runtime/zor_bytecodec.h"
 #include "server/zor_centercomm.h"
 #include "login/zor_centerplayertransport.h"
 #include "server/zor_stringres.h"

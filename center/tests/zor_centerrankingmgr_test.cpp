@@ -7,6 +7,7 @@
 #include <algorithm>
 
 #include "center/tests/zor_rankrig.h"
+#include "runtime/zor_bytecodec.h"
 
 namespace {
 

@@ -11,6 +11,7 @@
 #include "itemlist/tests/zor_equipimprove.h"
 #include "itemlist/zor_itemlockpwd.h"
 #include "itemlist/zor_itemrequestproto.h"
+#include "runtime/zor_bytecodec.h"
 #include "server/zor_servercore.h"
 
 namespace {

@@ -10,6 +10,7 @@
 #include "actor/zor_npc.h"
 #include "item/tests/zor_itemworld.h"
 #include "itemlist/tests/zor_equipimprove.h"
+#include "runtime/zor_bytecodec.h"
 #include "server/zor_centercomm.h"
 #include "server/zor_servercore.h"
 #include "task/zor_playertask.h"

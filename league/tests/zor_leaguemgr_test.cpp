@@ -1,6 +1,7 @@
 // The world league module and its mirrors driven by the center's league messages: registration
 // and unregistration with the world count of the shared block, the members present, the full
 // information and the other entries in their byte layouts, and the messages that are dropped.
+#include "runtime/zor_bytecodec.h"
 #include "zor_leaguemirror.h"
 
 namespace {

@@ -19,6 +19,7 @@
 #include "league/zor_leaguecfg.h"
 #include "league/zor_playerleague.h"
 #include "player/tests/zor_periphworld.h"
+#include "runtime/zor_bytecodec.h"
 #include "runtime/zor_time.h"
 #include "server/tests/zor_gatecall.h"
 #include "server/zor_stringres.h"

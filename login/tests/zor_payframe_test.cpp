@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "login/tests/zor_streamconn.h"
+#include "runtime/zor_bytecodec.h"
 
 namespace {
 

@@ -13,6 +13,7 @@
 #include "itemlist/zor_playeritemlist.h"
 #include "pet/tests/zor_rideworld.h"
 #include "pet/zor_creature.h"
+#include "runtime/zor_bytecodec.h"
 #include "tests/support/zor_testfile.h"
 
 namespace {

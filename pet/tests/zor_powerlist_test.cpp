@@ -16,6 +16,7 @@
 #include "pet/zor_powercfg.h"
 #include "pet/zor_powerdropmgr.h"
 #include "pet/zor_powermgr.h"
+#include "runtime/zor_bytecodec.h"
 #include "server/zor_scriptapi.h"
 #include "server/zor_servercore.h"
 #include "tests/support/zor_sampletree.h"

@@ -13,6 +13,7 @@
 #include "pet/tests/zor_rideworld.h"
 #include "pet/zor_rideproto.h"
 #include "player/zor_playercfg.h"
+#include "runtime/zor_bytecodec.h"
 #include "server/zor_servercore.h"
 
 namespace {

@@ -17,6 +17,7 @@
 #include "map/zor_obj.h"
 #include "map/zor_objset.h"
 #include "map/zor_playerinstancechoicer.h"
+#include "runtime/zor_bytecodec.h"
 #include "server/zor_logicrand.h"
 #include "social/zor_chatproto.h"
 #include "social/zor_teamproto.h"

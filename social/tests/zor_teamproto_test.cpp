@@ -6,6 +6,8 @@
 
 #include <string>
 
+#include "runtime/zor_bytecodec.h"
+
 namespace {
 
 using namespace teamproto;

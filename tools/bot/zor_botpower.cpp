@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "pet/zor_powerproto.h"
+#include "runtime/zor_bytecodec.h"
 
 namespace bot {
 

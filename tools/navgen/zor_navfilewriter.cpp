@@ -9,6 +9,7 @@
 #include "nav/zor_dcollision.h"
 #include "nav/zor_navgeom.h"
 #include "nav/zor_navmeshcube.h"
+#include "runtime/zor_bytecodec.h"
 #include "zor_navbytes.h"
 
 namespace {

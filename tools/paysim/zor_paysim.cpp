@@ -6,6 +6,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "runtime/zor_bytecodec.h"
 #include "runtime/zor_crc.h"
 #include "runtime/zor_tcpclient.h"
 #include "runtime/zor_tcpserver.h"

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "login/zor_payframe.h"
+#include "runtime/zor_bytecodecfwd.h"
 
 class IClient;
 class IConnection;

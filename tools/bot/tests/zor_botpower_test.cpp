@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "pet/zor_powerproto.h"
+#include "runtime/zor_bytecodec.h"
 
 namespace {
 
