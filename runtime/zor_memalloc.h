@@ -35,6 +35,10 @@ public:
     void* Alloc(size_t n);
     // Null is ignored.
     void Free(void* p);
+    // One step of the trim of the levels' pools, level after level (SMiniBlockAlloc::TrimStep,
+    // a level not worth a trim passed over in the same step); the pages given back go to
+    // released. False once every level has been passed: the next step begins again with the first.
+    bool TrimStep(uint32_t maxBlocks, uint32_t& released);
     // Destroys every level; the allocator is not created any more.
     void Clear();
     // Bytes of the levels' pages; heap blocks are not counted.
@@ -45,5 +49,6 @@ private:
 
     uint32_t m_created = 0;
     int32_t m_levelCount = 0;
+    int32_t m_trimLevel = 0;  // the level TrimStep is at
     SMINIMEM_LEVEL_INFO m_levels[kMaxLevels] = {};
 };
