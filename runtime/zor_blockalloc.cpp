@@ -87,6 +87,16 @@ void SMiniBlockAlloc::Free(void* block) {
     StoreLink(block, m_free);
     m_free = block;
     if (m_live > 0) --m_live;
+    if (!m_inSteps) TrimOnFree();
+}
+
+void SMiniBlockAlloc::TrimOnFree() {
+    ++m_freesSinceTrim;
+    if (Trimming() || m_freesSinceTrim * 2 < uint64_t{m_pages} * uint64_t(m_blocksPerPage) || !WorthTrim())
+        return;
+    uint32_t released = 0;
+    while (TrimStep(UINT32_MAX, released)) {
+    }
 }
 
 bool SMiniBlockAlloc::WorthTrim() const {
@@ -119,6 +129,7 @@ void SMiniBlockAlloc::BeginTrim() {
               [](const STrimPage& a, const STrimPage& b) { return a.page < b.page; });
     m_uncounted = m_free;
     m_free = nullptr;
+    m_freesSinceTrim = 0;
     m_trimAt = 0;
     m_trimGrown = 0;
 }
@@ -214,4 +225,5 @@ void SMiniBlockAlloc::Clear() {
     m_free = nullptr;
     m_pages = 0;
     m_live = 0;
+    m_freesSinceTrim = 0;
 }

@@ -1,9 +1,11 @@
 // SMiniBlockAlloc: a single-thread pool of fixed-size blocks with a free list, growing a
 // page at a time from the general heap up to an optional page limit. Once more than half of
-// its blocks lie free (a large logout, a collection of script garbage), its owner's trimmer
-// gives every page whose blocks are all free back to the heap in bounded steps (TrimStep),
-// so the pool follows the blocks in use, not its high-water mark, and no free or step holds
-// the core long. Owned by one core and called on that core's thread only; it owns its pages.
+// its blocks lie free (a large logout, a collection of script garbage), every page whose
+// blocks are all free goes back to the heap, so the pool follows the blocks in use, not its
+// high-water mark: by default at the free that crosses the mark, its cost spread over the
+// frees that made it; for a pool whose owner's trimmer steps it (TrimInSteps), in bounded
+// steps only (TrimStep), so that no free holds the core long. Owned by one core and called
+// on that core's thread only; it owns its pages.
 #pragma once
 
 #include <cstddef>
@@ -35,6 +37,8 @@ public:
     // is uncounted, so a page with a block in use never goes back.
     bool TrimStep(uint32_t maxBlocks, uint32_t& released);
     bool Trimming() const { return !m_trimPages.empty(); }
+    // Leaves every trim to TrimStep: a free never trims.
+    void TrimInSteps() { m_inSteps = true; }
     // Frees every page (ending a trim under way); the pool stays created and grows again on
     // the next Alloc.
     void Clear();
@@ -52,6 +56,9 @@ private:
     bool Grow();
     // A trim begins when more blocks are free than in use and enough of them to be worth a walk.
     bool WorthTrim() const;
+    // Free's trim, for a pool not trimmed in steps: once as many frees since the last trim as
+    // half the pool's blocks made it worth one, the whole trim at once.
+    void TrimOnFree();
     void BeginTrim();
     void CountStep(uint32_t maxBlocks);
     uint32_t ReleaseStep(uint32_t maxBlocks);
@@ -78,6 +85,8 @@ private:
     uint32_t m_pageSize = 0;
     int32_t m_maxPages = 0;  // -1: no limit
     uint64_t m_live = 0;     // blocks handed out and not freed
+    bool m_inSteps = false;
+    uint64_t m_freesSinceTrim = 0;  // for TrimOnFree
     // The trim under way, when m_trimPages is not empty: the pages at its start with their
     // counted free blocks; the blocks free at its start not yet counted (m_free then holds
     // only those freed since); the next page to give back or hand out again; the pages grown

@@ -14,6 +14,7 @@ bool SMiniMemAlloc::Create(const SMINIMEM_ALLOC_LEVEL* levels, int32_t n) {
         auto* level =
             new (std::nothrow) SMiniBlockAlloc(static_cast<int32_t>(levels[i].size + 1), levels[i].count);
         if (level == nullptr) break;
+        level->TrimInSteps();
         m_levels[m_levelCount++] = {level, static_cast<int32_t>(levels[i].size + 1)};
     }
     if (m_levelCount != count) {

@@ -1,6 +1,7 @@
 // SMiniMemAlloc: a multi-size allocator over several SMiniBlockAlloc levels, with the
 // general heap for requests larger than every level. One byte in front of each block
-// names its level (255: the heap). Single-thread: owned by one core.
+// names its level (255: the heap). Its levels are trimmed only by its owner's steps
+// (TrimStep), never by a free. Single-thread: owned by one core.
 #pragma once
 
 #include <cstddef>

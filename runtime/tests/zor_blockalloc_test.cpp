@@ -79,13 +79,18 @@ uint32_t TrimToEnd(SMiniBlockAlloc& pool, uint32_t maxBlocks = 1000) {
     return given + released;
 }
 
+// A pool gives its wholly free pages back at the free that leaves most of it free, or, when
+// its owner trims it in steps, only through the steps.
 TEST(BlockAlloc, AFreedHalfGivesItsWholePagesBackAndTheRestStaysUsable) {
     struct Case {
         int32_t blockSize;
         bool keepOnePerPage;  // one live block on each page: no page is wholly free
+        bool inSteps;
     };
-    for (const Case c : {Case{5000, false}, Case{100, false}, Case{100, true}}) {
+    for (const Case c : {Case{5000, false, false}, Case{100, false, false}, Case{100, true, false},
+                         Case{5000, false, true}, Case{100, false, true}, Case{100, true, true}}) {
         SMiniBlockAlloc pool(c.blockSize, -1);
+        if (c.inSteps) pool.TrimInSteps();
         const int32_t perPage = pool.GetPageNum();
         std::vector<void*> blocks;
         for (int32_t k = 0; k < 100 * perPage; ++k) blocks.push_back(pool.Alloc());
@@ -99,8 +104,10 @@ TEST(BlockAlloc, AFreedHalfGivesItsWholePagesBackAndTheRestStaysUsable) {
                 pool.Free(blocks[k]);
             }
         }
-        EXPECT_EQ(pool.GetUsedMem(), full) << "a free gives nothing back";
-        TrimToEnd(pool);
+        if (c.inSteps) {
+            EXPECT_EQ(pool.GetUsedMem(), full) << "a free gives nothing back";
+            TrimToEnd(pool);
+        }
         if (c.keepOnePerPage) {
             EXPECT_EQ(pool.GetUsedMem(), full) << c.blockSize;
         } else {
@@ -136,6 +143,7 @@ TEST(BlockAlloc, BlocksTakenOrFreedBetweenTrimStepsStayWithTheirPages) {
     constexpr int32_t kBlockSize = 100;
     for (const Case& c : cases) {
         SMiniBlockAlloc pool(kBlockSize, -1);
+        pool.TrimInSteps();
         const int32_t perPage = pool.GetPageNum();  // 40: 100 pages, 4,000 blocks
         std::vector<void*> blocks;
         for (int32_t k = 0; k < 100 * perPage; ++k) blocks.push_back(pool.Alloc());
