@@ -6,9 +6,10 @@
 // stepped once a loop pass, the logout's heap freed half on the center and half on a world
 // core; the world's (after closed maps) is the same trimmer over a world core's script state
 // that holds 40 MB of garbage as well, the heap all freed on the world, its baseline the full
-// collection and the trim in one call as a world ran it before. The stepped figure is the
-// longest single step of a trim, each step timed by itself; its counters give, in ms, the
-// longest of each kind of step (a collection slice, a pool step, the hand-off of the general
+// collection, the script allocator's pool trim and the heap trim in one call as a world ran
+// them before. The stepped figure is the longest single step of a trim, each step timed by
+// itself; its counters give, in ms, the longest of each kind of step (a collection slice, a
+// step of the script allocator's pools, a pool step, the hand-off of the general
 // heap to the trim thread, a look at whether that trim has ended), the trim thread's trim
 // from hand-off to the look that saw it end, and the most processor time a step took; with
 // the trim's steps and the pool pages released. While the trim thread trims, the trimming
@@ -16,7 +17,8 @@
 // core, a thread of its own arena, runs them throughout: their longest runs beside the heap's
 // trim, and the other core's away from it, are counters too, against the other core's beside
 // the baseline's trim on the core (malloc_trim in the loop pass, as before), which the core's
-// own pass waits out whole. The summary lines carry the machine's load.
+// own pass waits out whole; and the script allocator's pool pages left once the trim has
+// ended, against the baseline's. The summary lines carry the machine's load.
 #include <benchmark/benchmark.h>
 #include <malloc.h>
 
@@ -158,8 +160,10 @@ private:
 // The longest of each kind of step and of the runs beside the heap's trim, in ms, summed over
 // the rounds; with the steps and pages.
 struct SStepSums {
-    double pages = 0, steps = 0, slice = 0, pools = 0, handoff = 0, wait = 0, trim = 0, cpu = 0;
+    double pages = 0, steps = 0, slice = 0, scriptPools = 0, pools = 0, handoff = 0, wait = 0, trim = 0,
+           cpu = 0;
     double corePass = 0, otherPass = 0, otherAway = 0;
+    double scriptPoolKb = 0;  // the script allocator's pool pages once the trim has ended
 
     void Other(SOtherCore& other) {
         other.Stop();
@@ -171,10 +175,11 @@ struct SStepSums {
 // Steps a started trim to its end, one timed step a loop pass, the core running a pass-like
 // run between two looks at the trim thread; the longest step, with the sums added to.
 double StepToEnd(SHeapTrimmer& trimmer, SOtherCore& other, SStepSums& sums) {
-    double longest = 0, slice = 0, pools = 0, handoff = 0, wait = 0, cpu = 0, corePass = 0;
+    double longest = 0, slice = 0, scriptPools = 0, pools = 0, handoff = 0, wait = 0, cpu = 0, corePass = 0;
     std::chrono::steady_clock::time_point handedOff{};
     for (;;) {
         const bool collecting = trimmer.Collecting();
+        const bool ownPools = trimmer.TrimmingOwnPools();
         const SHeapTrim::Phase phase = trimmer.NextHeapPhase();
         const auto t0 = std::chrono::steady_clock::now();
         const double c0 = ThreadCpu();
@@ -183,6 +188,7 @@ double StepToEnd(SHeapTrimmer& trimmer, SOtherCore& other, SStepSums& sums) {
         cpu = std::max(cpu, ThreadCpu() - c0);
         longest = std::max(longest, took);
         double& kind = collecting                          ? slice
+                       : ownPools                          ? scriptPools
                        : phase == SHeapTrim::Phase::kPools ? pools
                        : phase == SHeapTrim::Phase::kHeap  ? handoff
                                                            : wait;
@@ -202,6 +208,7 @@ double StepToEnd(SHeapTrimmer& trimmer, SOtherCore& other, SStepSums& sums) {
         if (phase == SHeapTrim::Phase::kHeapWait) sums.trim += Seconds(handedOff) * 1e3;
     }
     sums.slice += slice * 1e3;
+    sums.scriptPools += scriptPools * 1e3;
     sums.pools += pools * 1e3;
     sums.handoff += handoff * 1e3;
     sums.wait += wait * 1e3;
@@ -229,6 +236,7 @@ void Counters(benchmark::State& state, const SStepSums& sums) {
     state.counters["pages"] = sums.pages / n;
     state.counters["steps"] = sums.steps / n;
     state.counters["slice_ms"] = sums.slice / n;
+    state.counters["script_pools_ms"] = sums.scriptPools / n;
     state.counters["pools_ms"] = sums.pools / n;
     state.counters["handoff_ms"] = sums.handoff / n;
     state.counters["wait_ms"] = sums.wait / n;
@@ -237,6 +245,7 @@ void Counters(benchmark::State& state, const SStepSums& sums) {
     state.counters["core_pass_ms"] = sums.corePass / n;
     state.counters["other_pass_ms"] = sums.otherPass / n;
     state.counters["other_away_ms"] = sums.otherAway / n;
+    state.counters["script_pool_kb"] = sums.scriptPoolKb / n;
 }
 
 // The center's trimmer as it drives it: the count falls, then one step a loop pass. The
@@ -287,12 +296,13 @@ void WorldSteppedTrim(benchmark::State& state) {
         state.PauseTiming();
         SLeftovers left(kHeapBlocks);
         world.core.GetScriptEnv()->DoString(kScriptGarbage);
-        SHeapTrimmer trimmer(SCollectCoreScriptStep);
+        SHeapTrimmer trimmer(SCollectCoreScriptStep, STrimCoreScriptPoolStep);
         trimmer.Start();
         SOtherCore other(0);
         state.ResumeTiming();
         state.SetIterationTime(StepToEnd(trimmer, other, sums));
         sums.Other(other);
+        sums.scriptPoolKb += world.core.GetScriptEnv()->GetCurMemUsed() / 1024.0;
     }
     Counters(state, sums);
 }
@@ -312,9 +322,13 @@ void WorldWholeTrim(benchmark::State& state) {
         state.ResumeTiming();
         const auto t0 = std::chrono::steady_clock::now();
         lua_gc(world.core.GetScriptEnv()->GetState(), LUA_GCCOLLECT, 0);
+        uint32_t released = 0;
+        while (STrimCoreScriptPoolStep(UINT32_MAX, released)) {
+        }
         WholeHeapTrim(other, sums.trim);
         state.SetIterationTime(Seconds(t0));
         sums.Other(other);
+        sums.scriptPoolKb += world.core.GetScriptEnv()->GetCurMemUsed() / 1024.0;
     }
     Counters(state, sums);
 }
@@ -329,19 +343,21 @@ void Summary(const SRatioReporter& reporter, const char* stepped, const char* wh
     if (step == nullptr || all == nullptr || all->time <= 0) return;
     std::printf(
         "%s vs baseline %s: median %.3f vs %.3f ms a loop pass (spread %.1f%% / %.1f%%) = %.3fx the pause, "
-        "over %.0f steps; longest step of each kind: collection slice %.3f, pools %.3f, heap hand-off %.3f, "
+        "over %.0f steps; longest step of each kind: collection slice %.3f, script pools %.3f, pools %.3f, "
+        "heap hand-off %.3f, "
         "look at the trim thread %.3f ms; most processor time of a step %.3f ms (the rest of a step waits "
         "for a "
         "processor); the heap's trim %.3f ms on the trim thread vs %.3f ms on the core; beside it the "
         "longest "
         "pass-like run of the trimming core %.3f ms and of another core %.3f ms (%.3f ms beside the core's "
         "own "
-        "trim; %.3f ms away from a trim), %s\n",
+        "trim; %.3f ms away from a trim); the script pool %.0f vs %.0f KB after the trim, %s\n",
         stepped, whole, step->time, all->time, step->spread, all->spread, step->time / all->time,
-        Counter(*step, "steps"), Counter(*step, "slice_ms"), Counter(*step, "pools_ms"),
-        Counter(*step, "handoff_ms"), Counter(*step, "wait_ms"), Counter(*step, "cpu_ms"),
-        Counter(*step, "trim_ms"), Counter(*all, "trim_ms"), Counter(*step, "core_pass_ms"),
-        Counter(*step, "other_pass_ms"), Counter(*all, "other_pass_ms"), Counter(*step, "other_away_ms"),
+        Counter(*step, "steps"), Counter(*step, "slice_ms"), Counter(*step, "script_pools_ms"),
+        Counter(*step, "pools_ms"), Counter(*step, "handoff_ms"), Counter(*step, "wait_ms"),
+        Counter(*step, "cpu_ms"), Counter(*step, "trim_ms"), Counter(*all, "trim_ms"),
+        Counter(*step, "core_pass_ms"), Counter(*step, "other_pass_ms"), Counter(*all, "other_pass_ms"),
+        Counter(*step, "other_away_ms"), Counter(*step, "script_pool_kb"), Counter(*all, "script_pool_kb"),
         SBenchLoad().c_str());
 }
 

@@ -167,7 +167,8 @@ private:
 
     SMiniBlockAlloc m_Pool;
     uint32_t m_PoolCreated = 0;
-    SHeapTrimmer m_HeapTrim{SCollectCoreScriptStep};  // also collects the center's script garbage
+    // Also collects the center's script garbage and trims its script allocator's pools.
+    SHeapTrimmer m_HeapTrim{SCollectCoreScriptStep, STrimCoreScriptPoolStep};
     Index m_Players;
     Index::iterator m_Iter = m_Players.end();
     Index::iterator m_SaveCursor = m_Players.end();

@@ -178,7 +178,8 @@ private:
     bool m_TrimDue = false;
     uint32_t m_TrimWait = 0;
     bool m_TrimTask = false;
-    SHeapTrimmer m_HeapTrim{SCollectCoreScriptStep};  // collects this world's script garbage first
+    // Collects this world's script garbage first, then trims its script allocator's pools.
+    SHeapTrimmer m_HeapTrim{SCollectCoreScriptStep, STrimCoreScriptPoolStep};
     uint32_t m_TrimSteps = 0;  // the steps and pool pages of the trim under way, for its end line
     uint32_t m_TrimPages = 0;
 };

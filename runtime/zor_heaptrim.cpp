@@ -31,6 +31,7 @@ bool SHeapTrim::Step(uint32_t& released) {
 
 void SHeapTrimmer::Start() {
     m_Ends = m_Collect != nullptr ? 0 : kCollectEnds;
+    m_OwnDue = m_OwnPools != nullptr;
     m_Trim.Start();
 }
 
@@ -38,6 +39,10 @@ bool SHeapTrimmer::Step() {
     m_Released = 0;
     if (m_Ends < kCollectEnds) {
         m_Ends += m_Collect() ? 1 : 0;
+        return true;
+    }
+    if (m_OwnDue) {
+        m_OwnDue = m_OwnPools(kStepBlocks, m_Released);
         return true;
     }
     return m_Trim.Step(m_Released);

@@ -5,7 +5,9 @@
 // trimming owner, used on its thread; the steps themselves are safe beside the pools' users
 // and other owners' trims on any thread.
 // SHeapTrimmer: runs such a trim, after a slice-by-slice collection of its owner's script
-// garbage, one bounded slice a loop pass, so that resident memory follows what is in use.
+// garbage and the stepped trim of its owner's own pools (the core's script allocator, which
+// the collection fills with free blocks), one bounded slice a loop pass, so that resident
+// memory follows what is in use.
 // The center starts it after a large logout: its owner feeds it, once a second, the online
 // count and whether logouts are still under way (players quitting, database calls not yet
 // answered). It starts a trim when the count has fallen by a good part since the last trim
@@ -59,7 +61,15 @@ public:
     // One bounded slice of the owner's own incremental collection (the core's script garbage),
     // run before the heap's steps; true when the slice ended a collection cycle. None by default.
     using CollectFn = bool (*)();
-    explicit SHeapTrimmer(CollectFn collect = nullptr) : m_Collect(collect) {}
+    // One step of the trim of the owner's own single-thread pools, of at most maxBlocks of
+    // their blocks, run after the collection and before the heap's steps, whose general heap
+    // takes the pages it gives back (to released); false once every pool has been passed.
+    // None by default.
+    using PoolTrimFn = bool (*)(uint32_t maxBlocks, uint32_t& released);
+    // The blocks of its own pools a step looks at.
+    static constexpr uint32_t kStepBlocks = 8192;
+    explicit SHeapTrimmer(CollectFn collect = nullptr, PoolTrimFn ownPools = nullptr)
+        : m_Collect(collect), m_OwnPools(ownPools) {}
 
     // The online count of this tick and whether logouts are still under way; true when it
     // started a trim.
@@ -68,16 +78,19 @@ public:
     void Start();
     // One bounded slice of the trim under way, once a loop pass; false when none is.
     bool Step();
-    bool Trimming() const { return m_Ends < kCollectEnds || m_Trim.Running(); }
-    // Whether the next step is a slice of the collection; otherwise the heap trim's phase
-    // says what it is.
+    bool Trimming() const { return m_Ends < kCollectEnds || m_OwnDue || m_Trim.Running(); }
+    // Whether the next step is a slice of the collection, or else a step of the owner's
+    // pools; otherwise the heap trim's phase says what it is.
     bool Collecting() const { return m_Ends < kCollectEnds; }
+    bool TrimmingOwnPools() const { return !Collecting() && m_OwnDue; }
     SHeapTrim::Phase NextHeapPhase() const { return m_Trim.NextPhase(); }
     // The pages of the pools the last step gave back.
     uint32_t LastReleased() const { return m_Released; }
 
 private:
     CollectFn m_Collect;
+    PoolTrimFn m_OwnPools;
+    bool m_OwnDue = false;  // the owner's pools not all passed in this trim
     SHeapTrim m_Trim;
     uint32_t m_Ends = kCollectEnds;  // cycle ends of the collection seen in this trim
     uint32_t m_Released = 0;

@@ -14,6 +14,7 @@ bool SMiniMemAlloc::Create(const SMINIMEM_ALLOC_LEVEL* levels, int32_t n) {
         auto* level =
             new (std::nothrow) SMiniBlockAlloc(static_cast<int32_t>(levels[i].size + 1), levels[i].count);
         if (level == nullptr) break;
+        level->TrimInSteps();
         m_levels[m_levelCount++] = {level, static_cast<int32_t>(levels[i].size + 1)};
     }
     if (m_levelCount != count) {
@@ -56,9 +57,25 @@ void SMiniMemAlloc::Free(void* p) {
     }
 }
 
+bool SMiniMemAlloc::TrimStep(uint32_t maxBlocks, uint32_t& released) {
+    released = 0;
+    for (; m_trimLevel < m_levelCount; ++m_trimLevel) {
+        SMiniBlockAlloc& level = *m_levels[m_trimLevel].allocator;
+        const bool began = level.Trimming();
+        if (level.TrimStep(maxBlocks, released)) return true;
+        if (began) {
+            ++m_trimLevel;
+            return true;
+        }
+    }
+    m_trimLevel = 0;
+    return false;
+}
+
 void SMiniMemAlloc::Clear() {
     for (int32_t i = 0; i < m_levelCount; ++i) delete m_levels[i].allocator;
     m_levelCount = 0;
+    m_trimLevel = 0;
     m_created = 0;
 }
 

@@ -1,6 +1,7 @@
 // SMiniMemAlloc: a multi-size allocator over several SMiniBlockAlloc levels, with the
 // general heap for requests larger than every level. One byte in front of each block
-// names its level (255: the heap). Single-thread: owned by one core.
+// names its level (255: the heap). Its levels are trimmed only by its owner's steps
+// (TrimStep), never by a free. Single-thread: owned by one core.
 #pragma once
 
 #include <cstddef>
@@ -35,6 +36,10 @@ public:
     void* Alloc(size_t n);
     // Null is ignored.
     void Free(void* p);
+    // One step of the trim of the levels' pools, level after level (SMiniBlockAlloc::TrimStep,
+    // a level not worth a trim passed over in the same step); the pages given back go to
+    // released. False once every level has been passed: the next step begins again with the first.
+    bool TrimStep(uint32_t maxBlocks, uint32_t& released);
     // Destroys every level; the allocator is not created any more.
     void Clear();
     // Bytes of the levels' pages; heap blocks are not counted.
@@ -45,5 +50,6 @@ private:
 
     uint32_t m_created = 0;
     int32_t m_levelCount = 0;
+    int32_t m_trimLevel = 0;  // the level TrimStep is at
     SMINIMEM_LEVEL_INFO m_levels[kMaxLevels] = {};
 };

@@ -22,6 +22,11 @@ public:
     // the old block valid.
     void* Realloc(void* block, size_t oldSize, size_t newSize);
     uint32_t GetCurUsedMemory() const;
+    // One step of the pool's trim (SMiniMemAlloc::TrimStep); false in profile mode, whose
+    // blocks are the heap's.
+    bool TrimStep(uint32_t maxBlocks, uint32_t& released) {
+        return m_Profile == 0 && m_Pool.TrimStep(maxBlocks, released);
+    }
     // Must be switched before the first allocation: blocks cannot move between allocators.
     void EnableProfile(uint32_t flag) { m_Profile = flag; }
     bool DumpProfile(const char* path) const { return m_Profiler.DumpProfile(path); }

@@ -259,6 +259,11 @@ uint32_t SScriptEnv::GetCurMemUsed() {
     return m_Alloc != nullptr ? m_Alloc->GetCurUsedMemory() : 0;
 }
 
+bool SScriptEnv::TrimPoolStep(uint32_t maxBlocks, uint32_t& released) {
+    released = 0;
+    return m_Alloc != nullptr && m_Alloc->TrimStep(maxBlocks, released);
+}
+
 bool SScriptEnv::Register(const char* table, const luaL_Reg* functions) {
     if (!m_Valid || functions == nullptr) return false;
     const char* name = (table == nullptr || table[0] == 0) ? "_G" : table;

@@ -89,6 +89,9 @@ public:
     // 0 forbids scripts to create new globals, non-zero allows it again.
     virtual bool EnableGlobalDataModify(uint32_t enable) = 0;
     virtual uint32_t GetCurMemUsed() = 0;
+    // One bounded step of the trim of the allocator's pools (SMiniMemAlloc::TrimStep), for the
+    // core's heap trim; false once every pool has been passed.
+    virtual bool TrimPoolStep(uint32_t maxBlocks, uint32_t& released) = 0;
     // Adds native functions (list ended by a null function) to the named global table
     // ("_G" for null or empty), each with the environment as its first upvalue.
     virtual bool Register(const char* table, const luaL_Reg* functions) = 0;
@@ -187,6 +190,7 @@ public:
     void Print(const char* text) override;
     bool EnableGlobalDataModify(uint32_t enable) override;
     uint32_t GetCurMemUsed() override;
+    bool TrimPoolStep(uint32_t maxBlocks, uint32_t& released) override;
     bool Register(const char* table, const luaL_Reg* functions) override;
     bool EnableDebug(IScriptRemoteDbgSvr* server) override;
     bool IsDebugEnabled() override { return m_Valid && m_DbgId != kNoDbgId; }

@@ -178,6 +178,12 @@ bool SCollectCoreScriptStep() {
     return false;
 }
 
+bool STrimCoreScriptPoolStep(uint32_t maxBlocks, uint32_t& released) {
+    released = 0;
+    IScriptEnv* env = SGetScriptEnv();
+    return env != nullptr && env->TrimPoolStep(maxBlocks, released);
+}
+
 ICompressor* SGetCompressor() {
     SServerCore* core = SGetCurServerCore();
     return core != nullptr ? core->GetCompressor() : nullptr;

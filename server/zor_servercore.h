@@ -126,6 +126,11 @@ SEfStatMgr* SGetEFStatMgr();
 // merges its small free blocks.
 constexpr uint64_t kScriptSliceUs = 1000;
 bool SCollectCoreScriptStep();
+// One bounded step of the trim of the calling core's script allocator pools, which the
+// collection above fills with free blocks (IScriptEnv::TrimPoolStep); false once every pool
+// has been passed, or the core has no script state. For the same stepped heap trim, after the
+// collection and before the general heap, to which the pools' pages go back.
+bool STrimCoreScriptPoolStep(uint32_t maxBlocks, uint32_t& released);
 
 // The process clock in Unix seconds, written by the center core on every pass.
 extern std::atomic<uint32_t> g_SysTime;

@@ -204,6 +204,7 @@ TEST_F(MapSetTest, AClosedCopyIsDestroyedByThePassAndItsBlockFreed) {
     const char* garbage = "local left = {} for i = 1, 20000 do left[i] = {i} end";
     ASSERT_TRUE(SGetScriptEnv()->DoString(garbage));
     const int scriptKb = lua_gc(state, LUA_GCCOUNT, 0);
+    const uint32_t poolBytes = SGetScriptEnv()->GetCurMemUsed();
     SHeapHole hole;
     const size_t written = hole.Resident();
     ASSERT_GE(written, hole.Pages() * 9 / 10);
@@ -223,6 +224,7 @@ TEST_F(MapSetTest, AClosedCopyIsDestroyedByThePassAndItsBlockFreed) {
         EXPECT_LE(hole.Resident(), written / 4) << "the world's turns give free heap back";
     }
     EXPECT_LE(lua_gc(state, LUA_GCCOUNT, 0), scriptKb / 2) << "and collect the script garbage";
+    EXPECT_LE(SGetScriptEnv()->GetCurMemUsed(), poolBytes / 2) << "and give the script pool's pages back";
     EXPECT_EQ(Maps().FindMapIdx(kKeep, 8), -1);
     EXPECT_EQ(Maps().FindGlobalInstanceReg(kKeep, 8), nullptr);
     EXPECT_EQ(g_Maps.Get(index), nullptr);

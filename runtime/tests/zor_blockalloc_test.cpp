@@ -72,13 +72,25 @@ TEST(BlockAlloc, BlocksOfAPageAreDistinctAndDoNotOverlap) {
     }
 }
 
+// Steps a trim to its end; the pages given back.
+uint32_t TrimToEnd(SMiniBlockAlloc& pool, uint32_t maxBlocks = 1000) {
+    uint32_t given = 0, released = 0;
+    while (pool.TrimStep(maxBlocks, released)) given += released;
+    return given + released;
+}
+
+// A pool gives its wholly free pages back at the free that leaves most of it free, or, when
+// its owner trims it in steps, only through the steps.
 TEST(BlockAlloc, AFreedHalfGivesItsWholePagesBackAndTheRestStaysUsable) {
     struct Case {
         int32_t blockSize;
         bool keepOnePerPage;  // one live block on each page: no page is wholly free
+        bool inSteps;
     };
-    for (const Case c : {Case{5000, false}, Case{100, false}, Case{100, true}}) {
+    for (const Case c : {Case{5000, false, false}, Case{100, false, false}, Case{100, true, false},
+                         Case{5000, false, true}, Case{100, false, true}, Case{100, true, true}}) {
         SMiniBlockAlloc pool(c.blockSize, -1);
+        if (c.inSteps) pool.TrimInSteps();
         const int32_t perPage = pool.GetPageNum();
         std::vector<void*> blocks;
         for (int32_t k = 0; k < 100 * perPage; ++k) blocks.push_back(pool.Alloc());
@@ -91,6 +103,10 @@ TEST(BlockAlloc, AFreedHalfGivesItsWholePagesBackAndTheRestStaysUsable) {
             } else {
                 pool.Free(blocks[k]);
             }
+        }
+        if (c.inSteps) {
+            EXPECT_EQ(pool.GetUsedMem(), full) << "a free gives nothing back";
+            TrimToEnd(pool);
         }
         if (c.keepOnePerPage) {
             EXPECT_EQ(pool.GetUsedMem(), full) << c.blockSize;
@@ -106,6 +122,68 @@ TEST(BlockAlloc, AFreedHalfGivesItsWholePagesBackAndTheRestStaysUsable) {
             std::memset(b, 0, size_t(c.blockSize));
         }
         for (void* b : live) EXPECT_EQ(static_cast<uint8_t*>(b)[c.blockSize - 1], 0x5A) << c.blockSize;
+    }
+}
+
+// Blocks taken and freed while a trim's steps run, at each of its stages: a taken block's
+// page stays and the block keeps what was written into it; a block freed meanwhile is not
+// given back under the trim but handed out again; and once all are free, a trim leaves the
+// pool no page.
+TEST(BlockAlloc, BlocksTakenOrFreedBetweenTrimStepsStayWithTheirPages) {
+    struct Case {
+        const char* when;
+        int steps;  // trim steps of 400 blocks before the pool is used again
+    };
+    const Case cases[] = {
+        {"as the trim begins", 1},
+        {"while it counts", 3},
+        {"once all are counted", 11},
+        {"while pages go back", 12},
+    };
+    constexpr int32_t kBlockSize = 100;
+    for (const Case& c : cases) {
+        SMiniBlockAlloc pool(kBlockSize, -1);
+        pool.TrimInSteps();
+        const int32_t perPage = pool.GetPageNum();  // 40: 100 pages, 4,000 blocks
+        std::vector<void*> blocks;
+        for (int32_t k = 0; k < 100 * perPage; ++k) blocks.push_back(pool.Alloc());
+        std::vector<void*> late(blocks.begin(), blocks.begin() + 2 * perPage);
+        for (size_t k = late.size(); k < blocks.size(); ++k) pool.Free(blocks[k]);
+        uint32_t released = 0, given = 0;
+        for (int s = 0; s < c.steps; ++s) {
+            ASSERT_TRUE(pool.TrimStep(400, released)) << c.when;
+            given += released;
+        }
+        // Used again between two steps: taken blocks written, the late ones freed.
+        std::set<void*> live;
+        for (int32_t k = 0; k < 3 * perPage; ++k) {
+            void* b = pool.Alloc();
+            ASSERT_NE(b, nullptr);
+            ASSERT_TRUE(live.insert(b).second) << c.when;
+            std::memset(b, 0x3C, kBlockSize);
+        }
+        for (void* b : late) pool.Free(b);
+        given += TrimToEnd(pool, 400);
+        EXPECT_GT(given, 0u) << c.when;
+        EXPECT_GE(pool.GetUsedMem(), 3u * 4096) << c.when << ": the taken blocks' pages stay";
+        for (int32_t k = 0; k < 2 * perPage; ++k) {
+            void* b = pool.Alloc();
+            ASSERT_TRUE(live.insert(b).second) << c.when << ": a block in use handed out again";
+            std::memset(b, 0x3C, kBlockSize);
+        }
+        for (void* b : live) {
+            const auto* bytes = static_cast<const uint8_t*>(b);
+            ASSERT_EQ(bytes[0], 0x3C) << c.when;
+            ASSERT_EQ(bytes[kBlockSize - 1], 0x3C) << c.when;
+            pool.Free(b);
+        }
+        // Enough blocks to be worth a trim again, then all free.
+        std::vector<void*> again;
+        for (int32_t k = 0; k < 100 * perPage; ++k) again.push_back(pool.Alloc());
+        for (void* b : again) pool.Free(b);
+        TrimToEnd(pool);
+        EXPECT_EQ(pool.GetUsedMem(), 0u) << c.when << ": with every block free every page goes back";
+        EXPECT_NE(pool.Alloc(), nullptr) << c.when;
     }
 }
 
