@@ -51,12 +51,14 @@ protected:
     void Clean() {
         for (const std::string& id : {m_id, m_id + "-new"})
             for (const char* table : {"society", "society_member", "society_quit_member", "society_course",
-                                      "society_offline_op", "society_land", "society_gold_store"})
+                                      "society_offline_op", "society_land"})
                 m_db.Exec(std::string("DELETE FROM ") + table + " WHERE society_id = '" + id + "'");
         m_db.Exec("DELETE FROM role_base WHERE role_uuid LIKE 'rn-" + m_id + "%'");
         m_db.Exec("DELETE FROM society_land WHERE society_id = '" + m_id + "'");
+        // The stores by their key's prefixes: a delete by league scans the table and locks every
+        // row, and deadlocked a parallel process's settling of its own store.
         m_db.Exec("DELETE FROM society_gold_store WHERE store_id LIKE '" + m_id + "%' OR store_id LIKE '" +
-                  ServerPrefix() + "%'");
+                  ServerPrefix() + "%' OR store_id LIKE '" + OtherPrefix() + "%'");
         m_db.Exec("DELETE FROM account WHERE acc_id = " + std::to_string(Account()));
         m_db.Exec("DELETE FROM account_cash WHERE acc_id = " + std::to_string(Account()));
         m_db.Exec("DELETE FROM role_base WHERE role_name = '" + m_name + "m'");
@@ -64,6 +66,7 @@ protected:
     // An account of this process's own, and the ids of a server of its own.
     static uint32_t Account() { return 3200000000u + static_cast<uint32_t>(getpid()); }
     static std::string ServerPrefix() { return "9" + std::to_string(getpid()) + "-"; }
+    static std::string OtherPrefix() { return "9" + std::to_string(getpid()) + "1-"; }
     // The code of a league store of amount (adding added) under the store id, queued through the
     // center's wrapper; -100 when no answer came.
     int32_t Store(const std::string& store, int32_t added, const std::string& limits = "100",
@@ -545,7 +548,7 @@ TEST_F(LeagueProcsTest, SettleSocietyGoldGivesBackOnceAndMarksAStoredOneSettled)
 // After a restart the center finds the stores of its server whose outcome it never settled,
 // pending or stored, with what it needs to ask them again; settled ones and other servers' not.
 TEST_F(LeagueProcsTest, LoadSocietyGoldStoresFindsTheServersUnsettledStores) {
-    const std::string own = ServerPrefix(), other = "9" + std::to_string(getpid()) + "1-";
+    const std::string own = ServerPrefix(), other = OtherPrefix();
     ASSERT_TRUE(m_db.Exec(
         "INSERT INTO society_gold_store (store_id, society_id, acc_id, role_name, amount, added, state, "
         "stored_at, settled_at) VALUES "
