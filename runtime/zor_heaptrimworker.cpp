@@ -30,7 +30,7 @@ public:
     bool Done(uint64_t ticket) const { return m_Done.load(std::memory_order_acquire) >= ticket; }
 
 private:
-    // Takes every request made so far, trims once for them, then marks them done.
+    // Takes every request made before it woke, trims once for them, then marks them done.
     void Run() {
         std::unique_lock<std::mutex> lock(m_Lock);
         for (;;) {
