@@ -76,9 +76,9 @@ END//
 -- account, role and premium units it was taken from. The first step commits the store's row
 -- (society_gold_store, pending) on its own, so that the store outlives a lost answer and a
 -- restart; the second adds to the funds and marks the row stored in one transaction. A call of
--- an id being stored waits for it. @result 1 when stored, 3 when the id was stored already, 4
--- when it was given back already, 2 when refused, 0 for an unknown league, -1 on an error; but
--- for 1 the funds do not change. Rows settled more than 30 days ago are dropped afterwards.
+-- an id being stored waits for it. @result 1 when stored, 3 for an id stored before, 4 for an
+-- id given back before, 2 when refused, 0 for an unknown league, -1 on an error; but for 1 the
+-- funds do not change. Rows settled more than 30 days ago are dropped afterwards.
 DROP PROCEDURE IF EXISTS `StoreSocietyGold`//
 CREATE PROCEDURE `StoreSocietyGold`(IN p_id BLOB, IN p_amount INT, IN p_limits BLOB, IN p_store BLOB,
                                     IN p_acc INT UNSIGNED, IN p_name BLOB, IN p_ib INT)
